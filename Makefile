@@ -1,0 +1,36 @@
+# The newcomer's front door. The build itself is CMake + Ninja in build/.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps deps-test configure build test bench run install package clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh build
+
+deps-test:
+	@scripts/install-deps.sh test
+
+configure: deps-test
+	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) > /dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@scripts/with-display.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: build
+	@scripts/with-display.sh bench/run-all.sh $(BUILD_DIR)
+
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@scripts/run-app.sh $(BUILD_DIR)
+
+install: build
+	@cmake --install $(BUILD_DIR) --prefix "$(or $(PREFIX),/usr/local)"
+
+clean:
+	@rm -rf $(BUILD_DIR)

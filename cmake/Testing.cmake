@@ -1,0 +1,18 @@
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+# One test executable per area and tier; each tier has its own CTest timeout and label.
+function(orvane_test target)
+  cmake_parse_arguments(T "" "TIER;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${T_SOURCES})
+  orvane_warnings(${target})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS ${T_TIER}
+    EXTRA_ARGS --gtest_color=no)
+endfunction()

@@ -1,0 +1,1 @@
+// The fakes are mostly header-only; this unit keeps the library non-empty.
