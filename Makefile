@@ -19,8 +19,11 @@ configure: deps-test
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+FUZZ_SECONDS ?= 20
+
 test: build
 	@scripts/with-display.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@scripts/run-fuzzers.sh $(FUZZ_SECONDS)
 
 bench: build
 	@scripts/with-display.sh bench/run-all.sh $(BUILD_DIR)

@@ -13,7 +13,7 @@ test_packages=(
   xvfb xauth dbus-daemon xdotool
   unicode-data poppler-utils fiu-utils xfsprogs util-linux
   clang libfuzzer-14-dev libclang-rt-14-dev
-  desktop-file-utils appstream
+  desktop-file-utils appstream nodejs
 )
 
 wanted=("${build_packages[@]}")
