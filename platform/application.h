@@ -1,0 +1,30 @@
+#pragma once
+
+namespace orvane::platform {
+
+enum class TerminateReply { Cancel = 0, Now = 1, Later = 2 };
+
+// What the application asks of its delegate, on the main thread.
+struct ApplicationDelegate {
+    virtual void applicationDidFinishLaunching() = 0;
+    // The user launched the application again while it runs.
+    virtual bool applicationShouldHandleReopen(bool hasVisibleWindows) = 0;
+    virtual bool applicationShouldTerminateAfterLastWindowClosed() = 0;
+    // Every quit request passes here: the Quit command, closing the last window, the signals
+    // SIGTERM and SIGINT and the end of the desktop session.
+    virtual TerminateReply applicationShouldTerminate() = 0;
+    virtual ~ApplicationDelegate() = default;
+};
+
+struct Application {
+    // Runs the event loop until the application ends; returns the process's exit status.
+    virtual int run(ApplicationDelegate& delegate) = 0;
+    // Asks to quit, through applicationShouldTerminate.
+    virtual void terminate() = 0;
+    // Answers a Later reply: true goes on with the termination.
+    virtual void replyToApplicationShouldTerminate(bool shouldTerminate) = 0;
+    virtual void activateIgnoringOtherApps() = 0;
+    virtual ~Application() = default;
+};
+
+}  // namespace orvane::platform

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/geometry.h"
+
+namespace orvane::platform {
+
+struct SchemeHandler;
+
+enum class NavigationPolicy { Cancel, Allow, Download };
+enum class ResponsePolicy { Allow, Download };
+
+struct NavigationAction {
+    bool shouldPerformDownload = false;
+    std::optional<std::string> url;  // none: the request has no URL
+};
+
+struct NavigationResponse {
+    bool canShowMIMEType = true;
+    std::optional<std::string> url;
+};
+
+struct NewWindowAction {
+    std::optional<std::string> url;
+};
+
+// The answer to one bridge message: a value, or an error text, exactly once.
+using ScriptMessageReply =
+    std::function<void(std::optional<nlohmann::json> value, std::optional<std::string> error)>;
+
+template <typename T>
+using Completion = std::function<void(T)>;
+
+// Events of one web view, delivered on the main thread. Each completion is called exactly once.
+// The defaults decline: they are what a web view without a host of its own does.
+struct WebViewDelegate {
+    virtual void didFinishNavigation() {}
+    virtual void didFailNavigation() {}
+    virtual void webContentProcessDidTerminate() {}
+    virtual NavigationPolicy decidePolicyForNavigationAction(const NavigationAction&) {
+        return NavigationPolicy::Allow;
+    }
+    virtual ResponsePolicy decidePolicyForNavigationResponse(const NavigationResponse&) {
+        return ResponsePolicy::Allow;
+    }
+    // A request for a new window; no web view is ever created for it.
+    virtual void requestNewWindow(const NewWindowAction&) {}
+    virtual void didReceiveScriptMessage(const nlohmann::json& body, ScriptMessageReply reply) {
+        reply(std::nullopt, "No handler");
+    }
+    // Where a download goes; none cancels it.
+    virtual void decideDownloadDestination(const std::string& suggestedFilename,
+                                           Completion<std::optional<std::filesystem::path>> done) {
+        done(std::nullopt);
+    }
+    virtual void runJavaScriptAlert(const std::string& message, std::function<void()> done) {
+        (void)message;
+        done();
+    }
+    virtual void runJavaScriptConfirm(const std::string& message, Completion<bool> done) {
+        (void)message;
+        done(false);
+    }
+    virtual void runJavaScriptTextInput(const std::string& prompt, const std::optional<std::string>& defaultText,
+                                        Completion<std::optional<std::string>> done) {
+        (void)prompt;
+        (void)defaultText;
+        done(std::nullopt);
+    }
+    virtual void runOpenPanel(bool allowsMultipleSelection,
+                              Completion<std::optional<std::vector<std::filesystem::path>>> done) {
+        (void)allowsMultipleSelection;
+        done(std::nullopt);
+    }
+    virtual ~WebViewDelegate() = default;
+};
+
+struct WebViewConfiguration {
+    std::string urlScheme;                        // served by schemeHandler
+    std::shared_ptr<SchemeHandler> schemeHandler;
+    bool persistentWebsiteDataStore = true;       // false: nothing stored, nothing kept
+    bool javaScriptCanOpenWindowsAutomatically = false;
+    bool elementFullscreenEnabled = false;
+    std::optional<std::string> documentStartScript;  // injected at document start, main frame only
+    std::optional<std::string> scriptMessageHandlerWithReply;  // the handler's name in the page
+    Size initialSize{1320, 860};
+    bool allowsMagnification = false;
+    bool allowsBackForwardNavigationGestures = false;
+    std::optional<Color> underPageBackgroundColor;
+    bool lightAppearance = false;                 // render in light colours whatever the desktop's theme
+};
+
+struct WebView {
+    virtual void load(const std::string& url, double timeoutSeconds) = 0;
+    virtual void loadHTML(const std::string& html, const std::string& baseURL) = 0;
+    virtual void reload() = 0;
+    // Runs the script in the page's main frame; `ended` (may be empty) is called once when the
+    // evaluation has ended, whatever its result or error.
+    virtual void evaluateJavaScript(const std::string& script, std::function<void()> ended) = 0;
+    virtual double pageZoom() const = 0;
+    virtual void setPageZoom(double zoom) = 0;
+    virtual ~WebView() = default;
+};
+
+}  // namespace orvane::platform
