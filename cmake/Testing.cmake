@@ -11,8 +11,13 @@ function(orvane_test target)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  # The app's end-to-end runs share one display and one session bus: they run one at a time.
+  set(serial FALSE)
+  if(T_TIER STREQUAL "e2e")
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS ${T_TIER}
+    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS ${T_TIER} RUN_SERIAL ${serial}
     EXTRA_ARGS --gtest_color=no)
 endfunction()
