@@ -1,0 +1,58 @@
+#include "store/data_folder.h"
+
+#include "store/store_layout.h"
+
+namespace orvane {
+namespace {
+
+bool existsAt(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+// Copies the legacy folder whole, or not at all: the copy is made under a staging name and
+// renamed into place, so a copy that fails part way never leaves a partial data folder that
+// the next start would take for a migrated one.
+bool migrate(const std::filesystem::path& legacy, const std::filesystem::path& current) {
+    std::filesystem::path staging = current.parent_path() / ("." + current.filename().string() + " (migrating)");
+    std::error_code error;
+    std::filesystem::remove_all(staging, error);
+    std::filesystem::copy(legacy, staging,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+                          error);
+    if (!error) std::filesystem::rename(staging, current, error);
+    if (!error) return true;
+    std::error_code ignored;
+    std::filesystem::remove_all(staging, ignored);
+    return false;
+}
+
+std::filesystem::path chooseFolder(const std::filesystem::path& base) {
+    std::filesystem::path current = base / kDataFolderName;
+    std::filesystem::path legacy = base / kLegacyDataFolderName;
+    if (existsAt(current)) return current;
+    if (existsAt(legacy)) return migrate(legacy, current) ? current : legacy;
+    return current;
+}
+
+}  // namespace
+
+std::filesystem::path applicationSupportBase(const platform::Directories& directories) {
+    auto listed = directories.applicationSupportDirectories();
+    if (!listed.empty()) return listed.front();
+#ifdef __APPLE__
+    return directories.homeDirectory() / "Library" / "Application Support";
+#else
+    return directories.homeDirectory() / ".local" / "share";
+#endif
+}
+
+std::filesystem::path prepareDataFolder(const std::filesystem::path& base) {
+    std::filesystem::path folder = chooseFolder(base);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::create_directories(folder / kSnapshotFolderName, ignored);
+    return folder;
+}
+
+}  // namespace orvane

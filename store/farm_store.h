@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/directories.h"
+#include "platform/workspace.h"
+#include "store/serial_queue.h"
+
+namespace orvane {
+
+// The farm data store: the data folder, durable saving of the farm document with a rotated
+// previous copy, and safety snapshots. The document is opaque text; the store never parses it.
+//
+// Saves and snapshots run one at a time, in call order, on the store's serial queue; the caller
+// waits for the disk. They must not be called from a task of that queue.
+class FarmStore {
+public:
+    // Finds, migrates and creates the data folder on the calling thread. The services must
+    // outlive the store.
+    FarmStore(const platform::Directories& directories, const platform::Clock& clock, platform::Workspace& workspace);
+    FarmStore(const FarmStore&) = delete;
+    FarmStore& operator=(const FarmStore&) = delete;
+
+    // Must be called once before the first shared(); main() hands the platform's services here.
+    static void provideSharedEnvironment(const platform::Directories& directories, const platform::Clock& clock,
+                                         platform::Workspace& workspace);
+    // The app's one store, made on first use (safely against concurrent first use) and never
+    // destroyed. Calling it before provideSharedEnvironment() is a programming error and aborts.
+    static FarmStore& shared();
+
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path documentPath() const;
+    std::filesystem::path previousCopyPath() const;
+    std::filesystem::path snapshotFolder() const;
+
+    // Saves the farm document; returns the failure's description, or nothing when it is on disk.
+    // An empty text is refused: it would wipe the farm's records at the next start.
+    std::optional<std::string> persist(const std::string& text);
+    // Copies the document on disk into the snapshot folder under a dated name with the reason,
+    // then cuts the folder down to the newest snapshots. Reports nothing.
+    void snapshot(const std::string& reason);
+    // Shows the document in the file browser, or the data folder while there is no document.
+    void reveal();
+
+    // When the previous copy was last rotated (the distant past until the first rotation).
+    double lastRotation();
+    const std::string& queueLabel() const { return queue_.label(); }
+
+    // The first day of year 1, 00:00 UTC, in seconds since 1970.
+    static constexpr double kDistantPast = -62135596800.0;
+    static constexpr double kRotationInterval = 600.0;
+
+private:
+    void rotatePreviousCopyIfDue();
+    void copySnapshot(const std::string& reason);
+
+    SerialQueue queue_;
+    double lastRotation_ = kDistantPast;  // touched only on queue_
+    const platform::Clock& clock_;
+    platform::Workspace& workspace_;
+    std::filesystem::path folder_;
+};
+
+}  // namespace orvane

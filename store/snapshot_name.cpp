@@ -1,0 +1,59 @@
+#include "store/snapshot_name.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
+namespace orvane {
+
+std::string snapshotTimestamp(double secondsSince1970) {
+    std::time_t seconds = static_cast<std::time_t>(std::floor(secondsSince1970));
+    std::tm local{};
+    if (::localtime_r(&seconds, &local) == nullptr) local = std::tm{};
+    long long year = 1900LL + local.tm_year;
+    // "yyyy" is the year of the era: the year before 1 is 1 BC, written 0001.
+    if (year <= 0) year = 1 - year;
+    char text[48];
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d-%02d-%02d", year, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+std::string firstGraphemeClusters(std::string_view utf8, std::size_t count) {
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> clusters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::string result;
+    if (U_FAILURE(status) || !clusters) {
+        text.toUTF8String(result);
+        return result;
+    }
+    clusters->setText(text);
+    int32_t end = clusters->first();
+    for (std::size_t taken = 0; taken < count; ++taken) {
+        int32_t next = clusters->next();
+        if (next == icu::BreakIterator::DONE) break;
+        end = next;
+    }
+    text.tempSubString(0, end).toUTF8String(result);
+    return result;
+}
+
+std::string cleanSnapshotReason(std::string_view reason) {
+    std::string replaced(reason);
+    for (char& c : replaced) {
+        if (c == '/') c = '-';
+    }
+    return firstGraphemeClusters(replaced, kSnapshotReasonLength);
+}
+
+std::string snapshotFileName(double secondsSince1970, std::string_view reason) {
+    return snapshotTimestamp(secondsSince1970) + " " + cleanSnapshotReason(reason) + ".json";
+}
+
+}  // namespace orvane

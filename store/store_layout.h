@@ -1,0 +1,12 @@
+#pragma once
+
+// The names of the data folder's layout.
+namespace orvane {
+
+inline constexpr const char* kDataFolderName = "Orvane Ploverly";
+inline constexpr const char* kLegacyDataFolderName = "Kestovar Ploverly";
+inline constexpr const char* kDocumentName = "farm-data.json";
+inline constexpr const char* kPreviousCopyName = "farm-data (previous).json";
+inline constexpr const char* kSnapshotFolderName = "Safety Snapshots";
+
+}  // namespace orvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/directories.h"
+
+namespace orvane::fakes {
+
+// Directories that the test chooses, usually inside a temporary folder.
+struct FakeDirectories : platform::Directories {
+    std::vector<std::filesystem::path> applicationSupportDirectories() const override { return supportDirectories; }
+    std::filesystem::path homeDirectory() const override { return home; }
+
+    std::vector<std::filesystem::path> supportDirectories;  // may be empty
+    std::filesystem::path home;
+};
+
+}  // namespace orvane::fakes
