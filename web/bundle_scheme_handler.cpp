@@ -1,0 +1,164 @@
+#include "web/bundle_scheme_handler.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+#include "web/percent_decoding.h"
+#include "web/url_path.h"
+#include "web/utf8.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr std::string_view kIndexPath = "/index.html";
+constexpr std::string_view kFallbackType = "application/octet-stream";
+
+// Drops empty and "." components and removes each ".." with the component before it.
+// The input is absolute; so is the result, without a trailing "/".
+std::string lexicallyNormal(std::string_view absolutePath) {
+    std::vector<std::string_view> components;
+    while (!absolutePath.empty()) {
+        const size_t slash = absolutePath.find('/');
+        const std::string_view component = absolutePath.substr(0, slash);
+        absolutePath.remove_prefix(slash == std::string_view::npos ? absolutePath.size() : slash + 1);
+        if (component.empty() || component == ".") continue;
+        if (component == "..") {
+            if (!components.empty()) components.pop_back();
+            continue;
+        }
+        components.push_back(component);
+    }
+    if (components.empty()) return "/";
+    std::string out;
+    for (const std::string_view component : components) {
+        out += '/';
+        out += component;
+    }
+    return out;
+}
+
+std::string absoluteRoot(const std::filesystem::path& root) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(root, error);
+    return lexicallyNormal((error ? root : absolute).generic_string());
+}
+
+// The URL's path, decoded once, and once more unless that second decoding fails.
+std::string decodedPath(std::string_view url) {
+    std::string path = decodePercentEscapes(urlPath(url));
+    if (path.find('%') == std::string::npos) return path;
+    std::optional<std::string> twice = decodePercentEscapesStrictly(path);
+    if (twice && isValidUtf8(*twice)) return std::move(*twice);
+    return path;
+}
+
+// A regular file's whole content; none when it cannot be opened or read, or is no regular file.
+std::optional<std::string> readRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> content;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        std::string bytes(static_cast<size_t>(info.st_size), '\0');
+        size_t filled = 0;
+        bool failed = false;
+        while (filled < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) failed = true;
+            if (got <= 0) break;
+            filled += static_cast<size_t>(got);
+        }
+        bytes.resize(filled);
+        if (!failed) content = std::move(bytes);
+    }
+    ::close(fd);
+    return content;
+}
+
+std::string_view extensionOf(std::string_view path) {
+    const std::string_view name = path.substr(path.rfind('/') + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
+bool wantsCharset(std::string_view contentType) {
+    return contentType.substr(0, 5) == "text/" || contentType.find("javascript") != std::string_view::npos ||
+           contentType.find("json") != std::string_view::npos;
+}
+
+void sendNotFound(platform::SchemeTask& task, const std::string& url) {
+    task.didReceiveResponse({404, "HTTP/1.1", url, {{"Content-Type", "text/plain"}}});
+    task.didReceiveData("Not found");
+    task.didFinish();
+}
+
+void sendFound(platform::SchemeTask& task, const std::string& url, std::string contentType, std::string body) {
+    task.didReceiveResponse({200,
+                             "HTTP/1.1",
+                             url,
+                             {{"Content-Type", std::move(contentType)},
+                              {"Content-Length", std::to_string(body.size())},
+                              {"Cache-Control", "no-cache"}}});
+    task.didReceiveData(std::move(body));
+    task.didFinish();
+}
+
+}  // namespace
+
+BundleSchemeHandler::BundleSchemeHandler(const std::filesystem::path& root, const platform::TypeRegistry& types)
+    : rootPath_(absoluteRoot(root)),
+      rootPrefix_(rootPath_ == "/" ? rootPath_ : rootPath_ + "/"),
+      types_(types) {
+    root_ = rootPath_;
+}
+
+void BundleSchemeHandler::start(platform::SchemeTask& task) {
+    const std::optional<std::string> url = task.requestURL();
+    if (!url) {
+        task.didFailWithError(platform::kBadURLErrorCode);
+        return;
+    }
+    const std::optional<std::string> candidate = candidateFor(*url);
+    std::optional<std::string> body = candidate ? readRegularFile(*candidate) : std::nullopt;
+    if (!body) {
+        sendNotFound(task, *url);
+        return;
+    }
+    sendFound(task, *url, contentTypeFor(*candidate), std::move(*body));
+}
+
+// The file a URL names below the root; none when it lies outside the root, or when its
+// decoded path holds a NUL byte (the file system would stop reading the path there, after
+// the containment test has checked the whole of it).
+std::optional<std::string> BundleSchemeHandler::candidateFor(std::string_view url) const {
+    std::string path = decodedPath(url);
+    if (path.find('\0') != std::string::npos) return std::nullopt;
+    if (path.empty() || path == "/") path = kIndexPath;
+    std::string_view relative = path;
+    if (relative.front() == '/') relative.remove_prefix(1);
+    std::string candidate = lexicallyNormal(rootPrefix_ + std::string(relative));
+    if (!isInsideRoot(candidate)) return std::nullopt;
+    return candidate;
+}
+
+bool BundleSchemeHandler::isInsideRoot(std::string_view path) const {
+    return path == rootPath_ || path.substr(0, rootPrefix_.size()) == rootPrefix_;
+}
+
+std::string BundleSchemeHandler::contentTypeFor(std::string_view path) const {
+    const std::string_view extension = extensionOf(path);
+    std::optional<std::string> type;
+    if (!extension.empty()) type = types_.preferredMimeType(extension);
+    std::string contentType = type && !type->empty() ? std::move(*type) : std::string(kFallbackType);
+    if (wantsCharset(contentType)) contentType += "; charset=utf-8";
+    return contentType;
+}
+
+}  // namespace orvane
