@@ -1,0 +1,258 @@
+// The farm in memory: the document plus the lookups that the screens need (animals by id, records
+// by animal, who is in withdrawal today, the search index). Every change goes through here, so
+// the lookups stay true and listeners (the screens and the saver) hear about it once.
+import { newId } from '../rules/ids.js';
+import { findTagConflicts } from '../rules/tags.js';
+import { buildSearchIndex } from '../rules/search.js';
+import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
+import { animalChanges, makeRecords, offspringOf, withClearDates } from '../rules/records.js';
+import { COMMON_SPECIES } from '../rules/schema.js';
+
+export class Farm {
+  constructor(doc, { today, nowIso = () => new Date().toISOString() }) {
+    this.today = today;
+    this.nowIso = nowIso;
+    this.listeners = new Set();
+    this.load(doc);
+  }
+
+  load(doc) {
+    this.doc = doc;
+    this.version = (this.version || 0) + 1;
+    this.reindexAll();
+  }
+
+  onChange(listener) {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  }
+
+  changed(what) {
+    this.version++;
+    for (const l of this.listeners) l(what);
+  }
+
+  reindexAll() {
+    const d = this.doc;
+    this.animalsById = new Map(d.animals.map((a) => [a.id, a]));
+    this.locationsById = new Map(d.locations.map((x) => [x.id, x]));
+    this.groupsById = new Map(d.groups.map((x) => [x.id, x]));
+    this.medicinesById = new Map(d.medicines.map((x) => [x.id, x]));
+    this.photosById = new Map(d.photos.map((x) => [x.id, x]));
+    this.recordsById = new Map();
+    this.recordsByAnimal = new Map();
+    for (const r of d.records) this.indexRecord(r);
+    this.recomputeWithdrawal();
+    this.searchIndex = null;
+  }
+
+  indexRecord(r) {
+    this.recordsById.set(r.id, r);
+    let list = this.recordsByAnimal.get(r.animalId);
+    if (!list) this.recordsByAnimal.set(r.animalId, (list = []));
+    list.push(r);
+  }
+
+  recomputeWithdrawal(animalIds = null) {
+    if (!animalIds) this.withdrawal = new Map();
+    const ids = animalIds || new Set(this.doc.records.filter(isLiveTreatment).map((r) => r.animalId));
+    for (const id of ids) {
+      const status = withdrawalStatus(this.recordsByAnimal.get(id) || [], this.today);
+      if (isInWithdrawal(status)) this.withdrawal.set(id, status);
+      else this.withdrawal.delete(id);
+    }
+  }
+
+  setToday(today) {
+    if (today === this.today) return;
+    this.today = today;
+    this.recomputeWithdrawal();
+    this.changed({ kind: 'day' });
+  }
+
+  // --- reading -----------------------------------------------------------------------------
+
+  animal(id) { return this.animalsById.get(id) || null; }
+
+  recordsOf(animalId, { includeDeleted = false } = {}) {
+    const list = this.recordsByAnimal.get(animalId) || [];
+    return (includeDeleted ? list : list.filter((r) => !r.deleted))
+      .slice().sort((a, b) => (b.date || '').localeCompare(a.date || '') || (b.createdAt || '').localeCompare(a.createdAt || ''));
+  }
+
+  withdrawalOf(animalId) { return this.withdrawal.get(animalId) || null; }
+
+  withdrawalOn(animalId, dayIso) { return withdrawalStatus(this.recordsByAnimal.get(animalId) || [], dayIso); }
+
+  locationName(id) { return (this.locationsById.get(id) || {}).name || ''; }
+
+  groupName(id) { return (this.groupsById.get(id) || {}).name || ''; }
+
+  speciesList() {
+    const seen = new Map();
+    for (const s of [...COMMON_SPECIES, ...this.doc.settings.species, ...this.doc.animals.map((a) => a.species)]) {
+      if (s && !seen.has(s.toLowerCase())) seen.set(s.toLowerCase(), s);
+    }
+    return [...seen.values()];
+  }
+
+  getSearchIndex() {
+    if (!this.searchIndex) {
+      this.searchIndex = buildSearchIndex(this.doc.animals, (a) => ({
+        group: this.groupName(a.groupId), location: this.locationName(a.locationId),
+      }));
+    }
+    return this.searchIndex;
+  }
+
+  children(animalId) {
+    return this.doc.animals.filter((a) => a.damId === animalId || a.sireId === animalId);
+  }
+
+  // --- changing ----------------------------------------------------------------------------
+
+  // Adds or updates an animal; refuses clashing tags with their messages.
+  saveAnimal(fields) {
+    const now = this.nowIso();
+    const existing = fields.id ? this.animalsById.get(fields.id) : null;
+    const candidate = existing ? { ...existing, ...fields } : {
+      officialTag: '', managementTag: '', electronicTag: '', name: '', species: '', breed: '', sex: 'unknown',
+      castrated: false, birthDate: '', damId: null, sireId: null, sireText: '', origin: 'born', originDate: '',
+      originFrom: '', groupId: null, locationId: null, onFarm: true, status: 'active', statusDate: null,
+      statusReason: '', notes: '', photoIds: [], createdAt: now, ...fields, id: newId('a'),
+    };
+    const errors = findTagConflicts(this.doc.animals, candidate);
+    if (errors.length) return { ok: false, errors };
+    candidate.updatedAt = now;
+    if (existing) {
+      Object.assign(existing, candidate);
+    } else {
+      this.doc.animals.push(candidate);
+      this.animalsById.set(candidate.id, candidate);
+    }
+    this.rememberSpecies(candidate.species);
+    this.searchIndex = null;
+    this.changed({ kind: 'animal', id: candidate.id });
+    return { ok: true, animal: existing || candidate };
+  }
+
+  rememberSpecies(species) {
+    const s = (species || '').trim();
+    if (!s) return;
+    const known = [...COMMON_SPECIES, ...this.doc.settings.species].some((x) => x.toLowerCase() === s.toLowerCase());
+    if (!known) this.doc.settings.species.push(s);
+  }
+
+  // Records `fields` for each animal; a birth also adds its young. Returns what was added.
+  addRecords(fields, animalIds, young = []) {
+    const now = this.nowIso();
+    const records = makeRecords(fields, animalIds, now);
+    const offspring = [];
+    if (fields.type === 'birth') {
+      for (const record of records) {
+        const dam = this.animalsById.get(record.animalId);
+        const born = offspringOf(dam, record, young, now);
+        const clash = born.flatMap((b) => findTagConflicts([...this.doc.animals, ...offspring, ...born], b));
+        if (clash.length) return { ok: false, errors: clash };
+        record.offspringIds = born.map((b) => b.id);
+        offspring.push(...born);
+      }
+    }
+    for (const animal of offspring) {
+      this.doc.animals.push(animal);
+      this.animalsById.set(animal.id, animal);
+    }
+    for (const record of records) {
+      this.doc.records.push(record);
+      this.indexRecord(record);
+      this.applyToAnimal(record);
+    }
+    this.recomputeWithdrawal(new Set(animalIds));
+    this.searchIndex = null;
+    this.changed({ kind: 'records', ids: records.map((r) => r.id) });
+    return { ok: true, records, offspring };
+  }
+
+  applyToAnimal(record) {
+    const animal = this.animalsById.get(record.animalId);
+    const change = animal && animalChanges(animal, record);
+    if (change) Object.assign(animal, change, { updatedAt: this.nowIso() });
+  }
+
+  updateRecord(id, fields) {
+    const record = this.recordsById.get(id);
+    if (!record) return { ok: false, errors: ['That record no longer exists.'] };
+    Object.assign(record, withClearDates({ ...record, ...fields, id, animalId: record.animalId, type: record.type }),
+      { updatedAt: this.nowIso() });
+    this.applyToAnimal(record);
+    this.recomputeWithdrawal(new Set([record.animalId]));
+    this.changed({ kind: 'records', ids: [id] });
+    return { ok: true, record };
+  }
+
+  deleteRecord(id) {
+    const record = this.recordsById.get(id);
+    if (!record || record.deleted) return;
+    record.deleted = true;
+    record.deletedAt = this.nowIso();
+    this.recomputeWithdrawal(new Set([record.animalId]));
+    this.changed({ kind: 'records', ids: [id] });
+  }
+
+  saveListItem(listName, fields, prefix) {
+    const list = this.doc[listName];
+    const map = { locations: this.locationsById, groups: this.groupsById, medicines: this.medicinesById }[listName];
+    const name = (fields.name || '').trim();
+    if (!name) return { ok: false, errors: ['A name is needed.'] };
+    const clash = list.find((x) => x.id !== fields.id && !x.archived && x.name.trim().toLowerCase() === name.toLowerCase());
+    if (clash) return { ok: false, errors: [`"${name}" is already on the list.`] };
+    let item = fields.id ? map.get(fields.id) : null;
+    if (item) {
+      Object.assign(item, fields, { name, updatedAt: this.nowIso() });
+    } else {
+      item = { archived: false, ...fields, name, id: newId(prefix), createdAt: this.nowIso() };
+      list.push(item);
+      map.set(item.id, item);
+    }
+    this.searchIndex = null;
+    this.changed({ kind: listName, id: item.id });
+    return { ok: true, item };
+  }
+
+  addPhotos(photos, owner) {
+    for (const p of photos) {
+      const photo = { ...p, id: newId('p'), addedAt: this.nowIso() };
+      this.doc.photos.push(photo);
+      this.photosById.set(photo.id, photo);
+      owner.photoIds = [...(owner.photoIds || []), photo.id];
+    }
+    owner.updatedAt = this.nowIso();
+    this.changed({ kind: 'photos' });
+  }
+
+  removePhoto(photoId, owner) {
+    owner.photoIds = (owner.photoIds || []).filter((id) => id !== photoId);
+    const stillUsed = this.doc.animals.some((a) => a.photoIds.includes(photoId)) ||
+      this.doc.records.some((r) => (r.photoIds || []).includes(photoId));
+    if (!stillUsed) {
+      this.doc.photos = this.doc.photos.filter((p) => p.id !== photoId);
+      this.photosById.delete(photoId);
+    }
+    this.changed({ kind: 'photos' });
+  }
+
+  updateFarmDetails(fields) {
+    Object.assign(this.doc.farm, fields);
+    this.changed({ kind: 'farm' });
+  }
+
+  noteBackup(whenIso) {
+    this.doc.settings.lastBackupAt = whenIso;
+    this.changed({ kind: 'settings' });
+  }
+
+  replaceDocument(doc) {
+    this.load(doc);
+    this.changed({ kind: 'replaced' });
+  }
+}

@@ -1,0 +1,34 @@
+// Back-ups are the whole document as JSON. Restoring one replaces every record on the farm, so a
+// chosen file is checked first: it must read as a farm document of a version we understand.
+import { migrateDocument } from './migrations.js';
+
+export function backupFileName(dayIso) {
+  return `Ploverly backup ${dayIso}.json`;
+}
+
+export function serialiseDocument(doc) {
+  return JSON.stringify(doc);
+}
+
+export function checkBackup(text) {
+  if (typeof text !== 'string' || text.trim() === '') return { ok: false, error: 'The file is empty.' };
+  let parsed;
+  try {
+    parsed = JSON.parse(text.charCodeAt(0) === 0xfeff ? text.slice(1) : text);
+  } catch (e) {
+    return { ok: false, error: `The file is not a Ploverly back-up (not JSON: ${e.message}).` };
+  }
+  const result = migrateDocument(parsed);
+  if (!result.ok) return { ok: false, error: `The file is not a usable Ploverly back-up. ${result.error}` };
+  const doc = result.doc;
+  return {
+    ok: true,
+    doc,
+    summary: {
+      farmName: doc.farm.name || '',
+      animals: doc.animals.length,
+      records: doc.records.filter((r) => !r.deleted).length,
+      lastBackupAt: doc.settings.lastBackupAt || null,
+    },
+  };
+}

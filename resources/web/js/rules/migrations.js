@@ -1,0 +1,34 @@
+// Documents carry `schemaVersion`. A document from an older version is brought forward one step
+// at a time; one from a newer version is refused, never rewritten, because this version would
+// drop what it does not know.
+import { CURRENT_SCHEMA_VERSION, shapeError, withDefaults } from './schema.js';
+
+// MIGRATIONS[n] turns a document of version n into one of version n + 1 (it may change it in place).
+export const MIGRATIONS = {};
+
+export function migrateDocument(doc, { current = CURRENT_SCHEMA_VERSION, steps = MIGRATIONS, check = shapeError } = {}) {
+  if (typeof doc !== 'object' || doc === null || Array.isArray(doc)) {
+    return { ok: false, error: 'It is not a farm document (not a JSON object).' };
+  }
+  const from = doc.schemaVersion;
+  if (!Number.isInteger(from) || from < 1) {
+    return { ok: false, error: 'It is not a farm document (it has no schema version).' };
+  }
+  if (from > current) {
+    return { ok: false, error: `It was saved by a newer version of Orvane Ploverly (schema ${from}; this version reads up to ${current}).` };
+  }
+  let migrated = doc;
+  for (let v = from; v < current; v++) {
+    const step = steps[v];
+    if (typeof step !== 'function') return { ok: false, error: `There is no way to bring schema ${v} forward.` };
+    try {
+      migrated = step(migrated) ?? migrated;
+    } catch (e) {
+      return { ok: false, error: `Bringing schema ${v} forward failed: ${e.message}` };
+    }
+    migrated.schemaVersion = v + 1;
+  }
+  const error = check(migrated);
+  if (error) return { ok: false, error };
+  return { ok: true, doc: withDefaults(migrated), migratedFrom: from < current ? from : null };
+}

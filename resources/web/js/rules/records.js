@@ -1,0 +1,155 @@
+// Records happen to animals. Some change the animal as well: a movement changes where it is, a
+// sale or a death takes it off the active lists (never out of the register), a birth adds its
+// offspring. A record is never removed from the document: deleting marks it, so that the medicine
+// book keeps every treatment that was given.
+import { clearDates } from './withdrawal.js';
+import { newId } from './ids.js';
+
+export const RECORD_TYPES = [
+  { type: 'treatment', label: 'Treatment' },
+  { type: 'vaccination', label: 'Vaccination' },
+  { type: 'weight', label: 'Weight' },
+  { type: 'breeding', label: 'Breeding' },
+  { type: 'birth', label: 'Birth' },
+  { type: 'movement', label: 'Movement' },
+  { type: 'sale', label: 'Sale' },
+  { type: 'death', label: 'Death' },
+  { type: 'note', label: 'Note' },
+];
+
+export const RECORD_LABELS = Object.fromEntries(RECORD_TYPES.map((t) => [t.type, t.label]));
+
+export const ROUTES = ['Oral', 'Intramuscular', 'Subcutaneous', 'Intravenous', 'Pour-on', 'Topical',
+  'Intramammary', 'Intranasal', 'In water', 'In feed', 'Other'];
+
+// Withdrawal days come from the medicine when the treatment is recorded and stay with the record:
+// a later change to the medicines list does not rewrite what was given.
+export function treatmentFromMedicine(medicine) {
+  return {
+    medicineId: medicine.id,
+    medicine: medicine.name,
+    doseUnit: medicine.doseUnit || '',
+    route: medicine.route || '',
+    meatDays: medicine.meatDays ?? 0,
+    milkDays: medicine.milkDays ?? 0,
+  };
+}
+
+export function withClearDates(record) {
+  if (record.type !== 'treatment' && record.type !== 'vaccination') return record;
+  const clear = clearDates(record);
+  return { ...record, meatClearDate: clear.meat, milkClearDate: clear.milk };
+}
+
+// One record per animal, sharing an event id when they were recorded together.
+export function makeRecords(fields, animalIds, nowIso) {
+  const eventId = animalIds.length > 1 ? newId('e') : undefined;
+  return animalIds.map((animalId) => withClearDates({
+    ...fields,
+    id: newId('r'),
+    animalId,
+    ...(eventId ? { eventId } : {}),
+    photoIds: [...(fields.photoIds || [])],
+    deleted: false,
+    createdAt: nowIso,
+    updatedAt: nowIso,
+  }));
+}
+
+// What the record changes on its animal, or null. Changes of place and status follow the record
+// only when it is not older than what the animal already shows, so back-dated entries do not
+// move an animal back in time.
+export function animalChanges(animal, record) {
+  const newer = (since) => !since || record.date >= since;
+  switch (record.type) {
+    case 'movement':
+      if (!newer(animal.locationSince)) return null;
+      if (record.direction === 'off') return { onFarm: false, locationId: null, locationSince: record.date };
+      return { onFarm: true, locationId: record.toLocationId || null, locationSince: record.date };
+    case 'sale':
+      if (animal.status !== 'active' && !newer(animal.statusDate)) return null;
+      return { status: 'sold', statusDate: record.date, statusReason: record.buyer ? `Sold to ${record.buyer}` : 'Sold' };
+    case 'death':
+      if (animal.status !== 'active' && !newer(animal.statusDate)) return null;
+      return {
+        status: record.kind === 'culled' ? 'culled' : 'dead',
+        statusDate: record.date,
+        statusReason: record.cause || (record.forMeat ? 'Slaughtered' : ''),
+      };
+    default:
+      return null;
+  }
+}
+
+// The animals a birth adds: species and breed of the dam, her group and place, born on the day.
+export function offspringOf(dam, record, young, nowIso) {
+  return young.map((y) => ({
+    id: newId('a'),
+    officialTag: y.officialTag || '',
+    managementTag: y.managementTag || '',
+    electronicTag: y.electronicTag || '',
+    name: y.name || '',
+    species: dam.species,
+    breed: y.breed || dam.breed || '',
+    sex: y.sex || 'unknown',
+    castrated: false,
+    birthDate: record.date,
+    damId: dam.id,
+    sireId: record.sireId || null,
+    sireText: record.sireId ? '' : (record.sireText || ''),
+    origin: 'born',
+    groupId: dam.groupId || null,
+    locationId: dam.locationId || null,
+    onFarm: true,
+    status: y.stillborn ? 'dead' : 'active',
+    statusDate: y.stillborn ? record.date : null,
+    statusReason: y.stillborn ? 'Stillborn' : '',
+    notes: '',
+    photoIds: [],
+    createdAt: nowIso,
+    updatedAt: nowIso,
+  }));
+}
+
+export function recordSummary(record, names = {}) {
+  const bits = [];
+  switch (record.type) {
+    case 'treatment':
+    case 'vaccination':
+      bits.push(record.medicine || 'Medicine');
+      if (record.dose) bits.push(`${record.dose}${record.doseUnit ? ' ' + record.doseUnit : ''}`);
+      if (record.route) bits.push(record.route);
+      if (record.reason) bits.push(`for ${record.reason}`);
+      break;
+    case 'weight':
+      if (record.weightKg !== undefined && record.weightKg !== '') bits.push(`${record.weightKg} kg`);
+      break;
+    case 'breeding':
+      bits.push(record.method === 'ai' ? 'AI' : 'Natural service');
+      if (names.sire || record.sireText) bits.push(`sire ${names.sire || record.sireText}`);
+      if (record.expectedDate) bits.push(`due ${record.expectedDate}`);
+      break;
+    case 'birth':
+      bits.push(`${(record.offspringIds || []).length} born`);
+      if (names.sire || record.sireText) bits.push(`sire ${names.sire || record.sireText}`);
+      break;
+    case 'movement':
+      if (record.direction === 'off') bits.push(`Off the farm${record.holding ? ' to ' + record.holding : ''}`);
+      else if (record.direction === 'on') bits.push(`Onto the farm${record.holding ? ' from ' + record.holding : ''}${names.to ? ', to ' + names.to : ''}`);
+      else bits.push(`${names.from || '?'} → ${names.to || '?'}`);
+      break;
+    case 'sale':
+      if (record.buyer) bits.push(`to ${record.buyer}`);
+      if (record.price) bits.push(`price ${record.price}`);
+      break;
+    case 'death':
+      bits.push(record.kind === 'culled' ? 'Culled' : 'Died');
+      if (record.forMeat) bits.push('for meat');
+      if (record.cause) bits.push(record.cause);
+      break;
+    default:
+      break;
+  }
+  if (record.notes) bits.push(record.notes);
+  return bits.join(' · ');
+}

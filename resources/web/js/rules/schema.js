@@ -1,0 +1,71 @@
+// The farm document: one JSON object holding the whole farm. Records point to animals by id;
+// photos live in their own list so that the lists of animals and records stay small.
+
+export const CURRENT_SCHEMA_VERSION = 1;
+
+export const COLLECTIONS = ['locations', 'groups', 'medicines', 'animals', 'records', 'photos'];
+
+export const COMMON_SPECIES = ['Cattle', 'Sheep', 'Goats', 'Pigs', 'Poultry', 'Horses'];
+
+export const STATUSES = ['active', 'sold', 'dead', 'culled'];
+
+export function createEmptyDocument(nowIso = new Date().toISOString()) {
+  return {
+    schemaVersion: CURRENT_SCHEMA_VERSION,
+    farm: { name: '', holdingNumber: '', keeper: '', address: '', createdAt: nowIso },
+    settings: { species: [], lastBackupAt: null },
+    locations: [],
+    groups: [],
+    medicines: [],
+    animals: [],
+    records: [],
+    photos: [],
+  };
+}
+
+function isPlainObject(value) {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+// The shape that every reader of the document relies on; returns an error text or null.
+export function shapeError(doc) {
+  if (!isPlainObject(doc)) return 'It is not a farm document (not a JSON object).';
+  if (doc.schemaVersion !== CURRENT_SCHEMA_VERSION) return `It has schema version ${doc.schemaVersion}, not ${CURRENT_SCHEMA_VERSION}.`;
+  if (!isPlainObject(doc.farm)) return 'Its farm details are missing.';
+  if (!isPlainObject(doc.settings)) return 'Its settings are missing.';
+  for (const name of COLLECTIONS) {
+    const list = doc[name];
+    if (!Array.isArray(list)) return `Its list of ${name} is missing.`;
+    const seen = new Set();
+    for (let i = 0; i < list.length; i++) {
+      const item = list[i];
+      if (!isPlainObject(item) || typeof item.id !== 'string' || item.id === '') {
+        return `Entry ${i + 1} of its ${name} has no id.`;
+      }
+      if (seen.has(item.id)) return `Its ${name} hold the id "${item.id}" twice.`;
+      seen.add(item.id);
+    }
+  }
+  for (let i = 0; i < doc.records.length; i++) {
+    const r = doc.records[i];
+    if (typeof r.animalId !== 'string' || typeof r.type !== 'string') return `Record ${i + 1} names no animal or no type.`;
+  }
+  return null;
+}
+
+// Fills what an older or hand-edited document may lack, so that the screens need no checks.
+export function withDefaults(doc) {
+  const empty = createEmptyDocument('');
+  doc.farm = { ...empty.farm, ...doc.farm };
+  doc.settings = { ...empty.settings, ...doc.settings };
+  if (!Array.isArray(doc.settings.species)) doc.settings.species = [];
+  for (const a of doc.animals) {
+    if (!STATUSES.includes(a.status)) a.status = 'active';
+    if (!Array.isArray(a.photoIds)) a.photoIds = [];
+    if (a.onFarm === undefined) a.onFarm = true;
+  }
+  for (const r of doc.records) {
+    if (!Array.isArray(r.photoIds)) r.photoIds = [];
+  }
+  return doc;
+}

@@ -1,0 +1,66 @@
+// Withdrawal periods: after a medicine, meat and milk may enter the food chain again only from the
+// clear date on. The period runs from the last dose, so a course over several days ends later.
+import { addDays, isIsoDate } from './dates.js';
+
+export const TREATMENT_TYPES = new Set(['treatment', 'vaccination']);
+
+export function isLiveTreatment(record) {
+  return TREATMENT_TYPES.has(record.type) && !record.deleted && isIsoDate(record.date);
+}
+
+export function lastDoseDate(record) {
+  if (isIsoDate(record.lastDoseDate) && record.lastDoseDate > record.date) return record.lastDoseDate;
+  return record.date;
+}
+
+function wholeDays(value) {
+  const n = typeof value === 'string' && value.trim() !== '' ? Number(value) : value;
+  return Number.isFinite(n) && n >= 0 ? Math.ceil(n) : 0;
+}
+
+// The first day on which meat (and milk) from the animal is clear again.
+export function clearDates(record) {
+  const last = lastDoseDate(record);
+  return {
+    lastDose: last,
+    meat: addDays(last, wholeDays(record.meatDays)),
+    milk: addDays(last, wholeDays(record.milkDays)),
+  };
+}
+
+// Status of one animal on a given day, from its treatments given on or before that day.
+export function withdrawalStatus(treatments, onIso) {
+  const status = { inMeat: false, inMilk: false, meatClear: null, milkClear: null, meatCause: null, milkCause: null };
+  for (const record of treatments) {
+    if (!isLiveTreatment(record) || record.date > onIso) continue;
+    const clear = clearDates(record);
+    if (clear.meat > onIso && (!status.meatClear || clear.meat > status.meatClear)) {
+      status.meatClear = clear.meat;
+      status.meatCause = record;
+    }
+    if (clear.milk > onIso && (!status.milkClear || clear.milk > status.milkClear)) {
+      status.milkClear = clear.milk;
+      status.milkCause = record;
+    }
+  }
+  status.inMeat = status.meatClear !== null;
+  status.inMilk = status.milkClear !== null;
+  return status;
+}
+
+export function isInWithdrawal(status) {
+  return status.inMeat || status.inMilk;
+}
+
+// What an outgoing record would break: a sale or a move off the farm hands the animal to someone
+// who may milk or slaughter it, and a death for meat puts its carcass in the food chain.
+export function withdrawalWarning(record, status) {
+  if (!status) return null;
+  const meatOnly = record.type === 'death';
+  if (record.type === 'death' && !record.forMeat) return null;
+  if (record.type === 'movement' && record.direction !== 'off') return null;
+  if (!['sale', 'death', 'movement'].includes(record.type)) return null;
+  const meat = status.inMeat ? status.meatClear : null;
+  const milk = status.inMilk && !meatOnly ? status.milkClear : null;
+  return meat || milk ? { meat, milk } : null;
+}

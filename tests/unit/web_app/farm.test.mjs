@@ -1,0 +1,78 @@
+// The farm in memory: what records do to animals, and what stays in the document.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { Farm } from '../../../resources/web/js/core/farm.js';
+import { createEmptyDocument, shapeError } from '../../../resources/web/js/rules/schema.js';
+import { treatmentFromMedicine } from '../../../resources/web/js/rules/records.js';
+
+function newFarm() {
+  const farm = new Farm(createEmptyDocument('2026-01-01T00:00:00Z'), { today: '2026-03-10', nowIso: () => '2026-03-10T09:00:00Z' });
+  const field = farm.saveListItem('locations', { name: 'Top field' }, 'l').item;
+  const shed = farm.saveListItem('locations', { name: 'Shed' }, 'l').item;
+  const dam = farm.saveAnimal({ officialTag: 'UK 0713393 00045', name: 'Bess', species: 'Cattle', breed: 'Dexter', sex: 'female', locationId: field.id }).animal;
+  const bull = farm.saveAnimal({ officialTag: 'UK 0713393 00012', name: 'Hector', species: 'Cattle', sex: 'male' }).animal;
+  return { farm, dam, bull, field, shed };
+}
+
+test('an animal with a tag already in the register is refused and nothing is added', () => {
+  const { farm } = newFarm();
+  const result = farm.saveAnimal({ officialTag: 'uk071339300045', species: 'Cattle' });
+  assert.equal(result.ok, false);
+  assert.match(result.errors[0], /already the official tag of Bess/);
+  assert.equal(farm.doc.animals.length, 2);
+});
+
+test('a birth adds the young with dam and sire; twins may not share a tag', () => {
+  const { farm, dam, bull } = newFarm();
+  const clash = farm.addRecords({ type: 'birth', date: '2026-03-09', sireId: bull.id }, [dam.id],
+    [{ managementTag: '7' }, { managementTag: ' 7 ' }]);
+  assert.equal(clash.ok, false);
+  assert.equal(farm.doc.animals.length, 2);
+  assert.equal(farm.doc.records.length, 0, 'a refused birth leaves no record');
+
+  const { records, offspring } = farm.addRecords({ type: 'birth', date: '2026-03-09', sireId: bull.id }, [dam.id],
+    [{ managementTag: '7', sex: 'female' }, { managementTag: '8', sex: 'male', stillborn: true }]);
+  assert.deepEqual(records[0].offspringIds, offspring.map((o) => o.id));
+  for (const calf of offspring) {
+    assert.deepEqual([calf.damId, calf.sireId, calf.birthDate, calf.species, calf.breed, calf.locationId, calf.origin],
+      [dam.id, bull.id, '2026-03-09', 'Cattle', 'Dexter', dam.locationId, 'born']);
+  }
+  assert.deepEqual(offspring.map((o) => o.status), ['active', 'dead']);
+  assert.deepEqual(farm.children(dam.id).map((c) => c.managementTag), ['7', '8']);
+});
+
+test('a treatment keeps the withdrawal days it was given with; deleting it keeps it in the document', () => {
+  const { farm, dam, bull } = newFarm();
+  const medicine = farm.saveListItem('medicines', { name: 'Oxytet LA', meatDays: 28, milkDays: 7, doseUnit: 'ml' }, 'm').item;
+  const { records } = farm.addRecords({ type: 'treatment', date: '2026-03-08', lastDoseDate: '2026-03-09', dose: '10',
+    ...treatmentFromMedicine(medicine) }, [dam.id, bull.id]);
+  assert.equal(records.length, 2);
+  assert.equal(records[0].eventId, records[1].eventId, 'recorded together');
+  assert.deepEqual([records[0].meatClearDate, records[0].milkClearDate], ['2026-04-06', '2026-03-16']);
+  assert.equal(farm.withdrawalOf(dam.id).meatClear, '2026-04-06');
+
+  farm.saveListItem('medicines', { ...medicine, meatDays: 60 }, 'm');
+  assert.equal(records[0].meatDays, 28, 'a changed medicine does not rewrite history');
+
+  farm.deleteRecord(records[0].id);
+  assert.equal(farm.withdrawalOf(dam.id), null);
+  assert.equal(farm.recordsOf(dam.id).length, 0);
+  const kept = farm.doc.records.find((r) => r.id === records[0].id);
+  assert.deepEqual([kept.deleted, kept.medicine, kept.deletedAt], [true, 'Oxytet LA', '2026-03-10T09:00:00Z']);
+  assert.equal(shapeError(farm.doc), null);
+});
+
+test('movements, sales and deaths change the animal, but older entries do not undo newer ones', () => {
+  const { farm, dam, bull, field, shed } = newFarm();
+  farm.addRecords({ type: 'movement', direction: 'internal', date: '2026-03-05', fromLocationId: field.id, toLocationId: shed.id }, [dam.id]);
+  farm.addRecords({ type: 'movement', direction: 'internal', date: '2026-02-01', toLocationId: field.id }, [dam.id]);
+  assert.equal(dam.locationId, shed.id);
+  farm.addRecords({ type: 'movement', direction: 'off', date: '2026-03-06', holding: 'Show ground' }, [dam.id]);
+  assert.deepEqual([dam.onFarm, dam.locationId], [false, null]);
+
+  farm.addRecords({ type: 'sale', date: '2026-03-09', buyer: 'J. Smith' }, [bull.id]);
+  assert.deepEqual([bull.status, bull.statusDate, bull.statusReason], ['sold', '2026-03-09', 'Sold to J. Smith']);
+  farm.addRecords({ type: 'death', kind: 'culled', date: '2026-03-10', cause: 'Lame' }, [dam.id]);
+  assert.equal(dam.status, 'culled');
+  assert.equal(farm.doc.animals.length, 2, 'departed animals stay in the register');
+});

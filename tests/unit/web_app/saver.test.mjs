@@ -1,0 +1,102 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { Saver } from '../../../resources/web/js/core/saver.js';
+
+// A saver on a virtual clock, with a shell whose replies the test hands out one by one.
+function rig({ delayMs = 400, maxWaitMs = 2000 } = {}) {
+  let clock = 0;
+  let timers = [];
+  const sent = [];
+  const statuses = [];
+  let version = 0;
+  const saver = new Saver({
+    serialise: () => `doc v${version}`,
+    persist: (text) => new Promise((resolve, reject) => sent.push({ text, resolve, reject })),
+    onStatus: (s) => statuses.push(s.error ? `${s.state}: ${s.error}` : s.state),
+    setTimer: (fn, ms) => { const t = { fn, at: clock + ms }; timers.push(t); return t; },
+    clearTimer: (t) => { timers = timers.filter((x) => x !== t); },
+    now: () => clock,
+    delayMs,
+    maxWaitMs,
+  });
+  const advance = (ms) => {
+    clock += ms;
+    for (const t of timers.filter((x) => x.at <= clock)) { timers = timers.filter((x) => x !== t); t.fn(); }
+  };
+  const edit = () => { version++; saver.changed(); };
+  const settle = () => new Promise((r) => setImmediate(r));
+  return { saver, sent, statuses, advance, edit, settle };
+}
+
+test('a burst of changes makes one write of the latest document', async () => {
+  const { sent, statuses, advance, edit, settle } = rig();
+  edit(); advance(300); edit(); advance(300); edit();
+  assert.equal(sent.length, 0);
+  advance(400);
+  assert.deepEqual(sent.map((s) => s.text), ['doc v3']);
+  sent[0].resolve({ ok: true });
+  await settle();
+  assert.deepEqual(statuses.slice(-2), ['saving', 'saved']);
+});
+
+test('changes that never pause are still written within the longest wait', () => {
+  const { sent, advance, edit } = rig();
+  for (let i = 0; i < 10; i++) { edit(); advance(250); }
+  assert.equal(sent.length, 1, 'written once 2 s after the first change');
+  assert.equal(sent[0].text, 'doc v8');
+});
+
+test('a failed write keeps the data, shows the shell\'s text and is retried with the next change', async () => {
+  const { sent, statuses, advance, edit, settle } = rig();
+  edit(); advance(400);
+  sent[0].resolve({ ok: false, error: 'No space left on device' });
+  await settle();
+  assert.equal(statuses.at(-1), 'error: No space left on device');
+  sent.length = 0;
+  edit();
+  assert.equal(statuses.at(-1), 'error: No space left on device', 'the error stays shown until a write succeeds');
+  advance(400);
+  assert.deepEqual(sent.map((s) => s.text), ['doc v2']);
+  sent[0].reject(new Error('Bad message'));
+  await settle();
+  assert.equal(statuses.at(-1), 'error: Bad message', 'a rejected request counts as a failed write');
+});
+
+test('flushNow posts the pending change before it returns', async () => {
+  const { saver, sent, edit, settle } = rig();
+  edit();
+  const flushed = saver.flushNow();
+  assert.deepEqual(sent.map((s) => s.text), ['doc v1'], 'posted synchronously, as quitting cannot wait');
+  sent[0].resolve({ ok: true });
+  assert.equal(await flushed, true);
+  await settle();
+  assert.equal(await saver.flushNow(), true, 'nothing pending: nothing sent');
+  assert.equal(sent.length, 1);
+});
+
+test('an older reply cannot overrule a newer write', async () => {
+  const { saver, sent, statuses, edit, settle } = rig();
+  edit(); saver.flushNow();
+  edit(); saver.flushNow();
+  sent[1].resolve({ ok: true });
+  await settle();
+  sent[0].resolve({ ok: false, error: 'stale failure' });
+  await settle();
+  assert.equal(statuses.at(-1), 'saved');
+  edit(); saver.flushNow();
+  sent[2].resolve({ ok: false, error: 'disk full' });
+  await settle();
+  edit(); saver.flushNow();
+  sent[3].resolve({ ok: true });
+  await settle();
+  assert.equal(statuses.at(-1), 'saved', 'a later success clears the error');
+});
+
+test('a disabled saver never writes', async () => {
+  const { saver, sent, statuses, advance, edit } = rig();
+  saver.disable('The stored farm records could not be read.');
+  edit(); advance(5000);
+  assert.equal(await saver.flushNow(), false);
+  assert.equal(sent.length, 0);
+  assert.equal(statuses.at(-1), 'off: The stored farm records could not be read.');
+});
