@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "store/farm_store.h"
+#include "tests/unit/store/store_test_support.h"
+
+namespace orvane::testing {
+namespace {
+
+class PersistTest : public ::testing::Test, protected StoreFixture {
+protected:
+    fs::path document() const { return dataFolder() / "farm-data.json"; }
+    fs::path previous() const { return dataFolder() / "farm-data (previous).json"; }
+};
+
+TEST_F(PersistTest, TheFirstSaveWithoutADocumentDoesNotRotateAndTheNextOneDoes) {
+    FarmStore store = makeStore();
+    ASSERT_EQ(store.persist(R"({"v":1})"), std::nullopt);
+    EXPECT_EQ(readFile(document()), R"({"v":1})");
+    EXPECT_FALSE(fs::exists(previous()));
+    EXPECT_EQ(store.lastRotation(), FarmStore::kDistantPast);
+
+    clock.advance(1);
+    ASSERT_EQ(store.persist(R"({"v":2})"), std::nullopt);
+    EXPECT_EQ(readFile(previous()), R"({"v":1})");
+    EXPECT_EQ(readFile(document()), R"({"v":2})");
+    EXPECT_EQ(store.lastRotation(), clock.now());
+}
+
+TEST_F(PersistTest, TheFirstSaveOfARunKeepsTheEarlierRunsDocumentAsThePreviousCopy) {
+    writeFile(document(), "earlier run");
+    writeFile(previous(), "older still");
+    FarmStore store = makeStore();
+    ASSERT_EQ(store.persist("this run"), std::nullopt);
+    EXPECT_EQ(readFile(previous()), "earlier run");
+    EXPECT_EQ(readFile(document()), "this run");
+}
+
+// The window runs from the last rotation, not from the last save, and needs more than 600 s.
+TEST_F(PersistTest, SavesEverySixtySecondsRotateAtZeroSixHundredSixtyAndThirteenTwenty) {
+    writeFile(document(), "t=-60");
+    const double start = clock.now();
+    FarmStore store = makeStore();
+    std::vector<int> rotations;
+    for (int t = 0; t <= 1500; t += 60) {
+        clock.set(start + t);
+        std::string before = readFile(document()).value();
+        double rotatedBefore = store.lastRotation();
+        ASSERT_EQ(store.persist("t=" + std::to_string(t)), std::nullopt);
+        if (store.lastRotation() != rotatedBefore) {
+            rotations.push_back(t);
+            EXPECT_EQ(readFile(previous()), before) << "rotation at t=" << t;
+        }
+    }
+    EXPECT_EQ(rotations, (std::vector<int>{0, 660, 1320}));
+    EXPECT_EQ(readFile(previous()), "t=1260");
+}
+
+TEST_F(PersistTest, AClockSetBackDoesNotRotateUntilItIsMoreThanSixHundredSecondsPastTheRotation) {
+    writeFile(document(), "v0");
+    FarmStore store = makeStore();
+    const double rotatedAt = clock.now();
+    ASSERT_EQ(store.persist("v1"), std::nullopt);
+
+    const std::vector<std::pair<double, bool>> steps = {
+        {-3600, false}, {-1, false}, {600, false}, {600.5, true}};
+    for (auto [offset, rotates] : steps) {
+        clock.set(rotatedAt + offset);
+        double rotationBefore = store.lastRotation();
+        ASSERT_EQ(store.persist("at " + std::to_string(offset)), std::nullopt);
+        EXPECT_EQ(store.lastRotation() != rotationBefore, rotates) << "offset " << offset;
+    }
+    EXPECT_EQ(readFile(previous()), "at 600.000000");
+}
+
+TEST_F(PersistTest, TheRotationTimeIsReadAfterTheCopy) {
+    writeFile(document(), "v0");
+    FarmStore store = makeStore();
+    const double first = clock.now();
+    clock.setStepPerRead(7);  // the check reads `first`, the second read after the copy reads first + 7
+    ASSERT_EQ(store.persist("v1"), std::nullopt);
+    clock.setStepPerRead(0);
+    EXPECT_EQ(store.lastRotation(), first + 7);
+}
+
+TEST_F(PersistTest, TextIsStoredAsItsUtf8BytesWithNothingAdded) {
+    FarmStore store = makeStore();
+    const std::string text = "{\"name\":\"K\xC3\xBChe \xF0\x9F\x90\x84 e\xCC\x81\xE2\x80\x8B\",\"n\":\"\\u0000\"}";
+    ASSERT_EQ(store.persist(text), std::nullopt);
+    EXPECT_EQ(readFile(document()), text);
+    EXPECT_EQ(namesIn(dataFolder()), (std::set<std::string>{"Safety Snapshots", "farm-data.json"}));
+}
+
+TEST_F(PersistTest, AnEmptyTextIsRefusedAndNothingIsWrittenOrRotated) {
+    writeFile(document(), "the farm");
+    FarmStore store = makeStore();
+    std::optional<std::string> failure = store.persist("");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->empty());
+    EXPECT_EQ(readFile(document()), "the farm");
+    EXPECT_FALSE(fs::exists(previous()));
+    EXPECT_EQ(store.lastRotation(), FarmStore::kDistantPast);
+}
+
+TEST_F(PersistTest, ARemovedDataFolderFailsTheSaveWithTheFileAndTheReason) {
+    FarmStore store = makeStore();
+    fs::remove_all(dataFolder());
+    std::optional<std::string> failure = store.persist("{}");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->find(document().string()), std::string::npos) << *failure;
+    EXPECT_NE(failure->find("No such file or directory"), std::string::npos) << *failure;
+    EXPECT_FALSE(fs::exists(dataFolder()));
+    EXPECT_EQ(store.lastRotation(), FarmStore::kDistantPast);
+}
+
+// A folder in the document's place makes the final rename fail after the rotation has run.
+TEST_F(PersistTest, AFailedWriteLeavesTheDocumentPathAsItWasAndNoTemporaryFile) {
+    writeFile(document() / "inside", "kept");
+    FarmStore store = makeStore();
+    std::optional<std::string> failure = store.persist("{}");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->find(document().string()), std::string::npos) << *failure;
+    EXPECT_EQ(readFile(document() / "inside"), "kept");
+    EXPECT_EQ(namesIn(dataFolder()), (std::set<std::string>{"Safety Snapshots", "farm-data.json"}));
+    EXPECT_NE(store.lastRotation(), FarmStore::kDistantPast);  // the rotation ran and failed quietly
+}
+
+}  // namespace
+}  // namespace orvane::testing
