@@ -1,0 +1,233 @@
+// The store against real failures of the system: a full disk, a power cut, failing system calls
+// and missing permissions. Each test skips, saying why, where the machine cannot set it up.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "store/farm_store.h"
+#include "tests/unit/store/store_test_support.h"
+
+extern char** environ;
+
+namespace orvane::testing {
+namespace {
+
+struct CommandResult {
+    int exitCode = -1;  // -1: not started or ended by a signal
+    std::string output;  // standard output and error together
+};
+
+CommandResult run(const std::vector<std::string>& arguments) {
+    CommandResult result;
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    if (spawned == 0) {
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) break;
+            result.output.append(buffer, static_cast<std::size_t>(got));
+        }
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    }
+    ::close(pipeEnds[0]);
+    return result;
+}
+
+// The full path of a program, looked up in PATH and the system folders root's tools live in.
+std::optional<std::string> findProgram(const std::string& name) {
+    std::string folders = std::getenv("PATH") ? std::getenv("PATH") : "";
+    folders += ":/usr/sbin:/sbin:/usr/bin:/bin";
+    for (std::size_t start = 0; start <= folders.size();) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        fs::path candidate = fs::path(folders.substr(start, end - start)) / name;
+        if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// Unmounts on every way out of a test, so that no mount outlives it.
+class Mount {
+public:
+    explicit Mount(fs::path point) : point_(std::move(point)) {}
+    ~Mount() { unmount(); }
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
+    bool unmount() {
+        if (point_.empty()) return true;
+        bool clean = ::umount2(point_.c_str(), 0) == 0 || ::umount2(point_.c_str(), MNT_DETACH) == 0;
+        point_.clear();
+        return clean;
+    }
+
+private:
+    fs::path point_;
+};
+
+std::string noRootReason() { return "needs root to mount file systems and to switch users; CI runs as root"; }
+
+std::set<std::string> onlyTheDocumentAndSnapshots() { return {"Safety Snapshots", "farm-data.json"}; }
+
+TEST(StoreFaultTest, AFullDiskFailsTheSaveAndLeavesTheOldDocumentWholeWithNoTemporaryFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << noRootReason();
+    fakes::TemporaryFolder root;
+    const fs::path base = root.path() / "share";
+    fs::create_directories(base);
+    if (::mount("tmpfs", base.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    Mount tiny(base);
+
+    fakes::FakeDirectories directories;
+    directories.supportDirectories = {base};
+    fakes::FakeClock clock(1'900'000'000.0);
+    fakes::FakeWorkspace workspace;
+    FarmStore store(directories, clock, workspace);
+    const std::string old(600 * 1024, 'o');
+    ASSERT_EQ(store.persist(old), std::nullopt);
+
+    std::optional<std::string> failure = store.persist(std::string(600 * 1024, 'n'));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->find(store.documentPath().string()), std::string::npos) << *failure;
+    EXPECT_NE(failure->find("No space left on device"), std::string::npos) << *failure;
+    EXPECT_EQ(readFile(store.documentPath()), old);
+    // The rotation's copy did not fit either, and left no partial previous copy.
+    EXPECT_EQ(namesIn(store.folder()), onlyTheDocumentAndSnapshots());
+
+    store.snapshot("disk full");
+    EXPECT_TRUE(namesIn(store.snapshotFolder()).empty()) << "a partial snapshot was left";
+}
+
+TEST(StoreFaultTest, AfterAPowerCutTheSavedDocumentIsTheNewOneWhole) {
+    if (::geteuid() != 0) GTEST_SKIP() << noRootReason();
+    auto mkfs = findProgram("mkfs.xfs");
+    auto xfsIo = findProgram("xfs_io");
+    if (!mkfs || !xfsIo) GTEST_SKIP() << "needs mkfs.xfs and xfs_io (Debian package xfsprogs)";
+    fakes::TemporaryFolder root("/var/tmp");
+    const fs::path image = root.path() / "xfs.img";
+    const fs::path base = root.path() / "share";
+    fs::create_directories(base);
+    { std::ofstream(image).close(); }
+    fs::resize_file(image, 320ull << 20);  // sparse; mkfs.xfs wants at least 300 MB
+    CommandResult made = run({*mkfs, "-q", "-f", image.string()});
+    if (made.exitCode != 0) GTEST_SKIP() << "mkfs.xfs failed: " << made.output;
+    CommandResult mounted = run({"mount", "-o", "loop", image.string(), base.string()});
+    if (mounted.exitCode != 0) GTEST_SKIP() << "cannot loop-mount an XFS image: " << mounted.output;
+    auto firstMount = std::make_unique<Mount>(base);
+
+    fs::path documentPath;
+    std::string saved;
+    {
+        fakes::FakeDirectories directories;
+        directories.supportDirectories = {base};
+        fakes::FakeClock clock(1'900'000'000.0);
+        fakes::FakeWorkspace workspace;
+        FarmStore store(directories, clock, workspace);
+        documentPath = store.documentPath();
+        ASSERT_EQ(store.persist("{\"old\":true}"), std::nullopt);
+        for (int i = 0; i < 40000; ++i) saved += "{\"animal\":" + std::to_string(i) + "},";
+        ASSERT_EQ(store.persist(saved), std::nullopt);
+    }
+    // Without -f the log is not flushed: whatever was not on the disk yet is lost, as at a power cut.
+    CommandResult shutdown = run({*xfsIo, "-x", "-c", "shutdown", base.string()});
+    ASSERT_EQ(shutdown.exitCode, 0) << shutdown.output;
+    ASSERT_TRUE(firstMount->unmount());
+    firstMount.reset();
+
+    CommandResult remounted = run({"mount", "-o", "loop", image.string(), base.string()});
+    ASSERT_EQ(remounted.exitCode, 0) << remounted.output;
+    Mount secondMount(base);
+    EXPECT_EQ(readFile(documentPath), saved);
+    EXPECT_EQ(namesIn(documentPath.parent_path()),
+              (std::set<std::string>{"Safety Snapshots", "farm-data.json", "farm-data (previous).json"}));
+}
+
+class ProbeTest : public ::testing::Test {
+protected:
+    // A data folder holding an old document, and a text file holding the new one.
+    void prepare(const fs::path& where) {
+        base_ = where / "share";
+        dataFolder_ = base_ / "Orvane Ploverly";
+        writeFile(dataFolder_ / "farm-data.json", "old");
+        fs::create_directories(dataFolder_ / "Safety Snapshots");
+        textFile_ = where / "new.json";
+        writeFile(textFile_, "{\"new\":true}");
+    }
+    void expectFailedAndUnchanged(const CommandResult& result, const std::string& reason,
+                                  const std::set<std::string>& names) {
+        EXPECT_EQ(result.exitCode, 1) << result.output;
+        EXPECT_NE(result.output.find((dataFolder_ / "farm-data.json").string()), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find(reason), std::string::npos) << result.output;
+        EXPECT_EQ(readFile(dataFolder_ / "farm-data.json"), "old");
+        EXPECT_EQ(namesIn(dataFolder_), names);
+    }
+
+    fs::path base_, dataFolder_, textFile_;
+};
+
+// A failed fsync must not be followed by the rename: the old document must still be in place.
+TEST_F(ProbeTest, FailingFsyncOrRenameLeavesTheOldDocumentAndNoTemporaryFile) {
+    auto fiuRun = findProgram("fiu-run");
+    if (!fiuRun) GTEST_SKIP() << "needs fiu-run (Debian package fiu-utils)";
+    struct Case {
+        const char* failurePoint;
+        int error;
+    };
+    for (Case c : {Case{"posix/io/sync/fsync", EIO}, Case{"posix/io/dir/rename", ENOSPC}}) {
+        SCOPED_TRACE(c.failurePoint);
+        fakes::TemporaryFolder root;
+        prepare(root.path());
+        std::string enable = "enable name=" + std::string(c.failurePoint) + ",failinfo=" + std::to_string(c.error);
+        CommandResult result =
+            run({*fiuRun, "-x", "-f", "", "-c", enable, STORE_FAULT_PROBE, base_.string(), textFile_.string()});
+        // The rotation copies without fsync or rename, so the previous copy is made.
+        expectFailedAndUnchanged(result, std::strerror(c.error),
+                                 {"Safety Snapshots", "farm-data.json", "farm-data (previous).json"});
+    }
+}
+
+TEST_F(ProbeTest, AUserWithoutWritePermissionGetsTheSystemsReasonAndTheDocumentStays) {
+    if (::geteuid() != 0) GTEST_SKIP() << noRootReason();
+    auto setpriv = findProgram("setpriv");
+    if (!setpriv) GTEST_SKIP() << "needs setpriv (Debian package util-linux)";
+    fakes::TemporaryFolder root("/var/tmp");
+    fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    prepare(root.path());
+    // The probe is copied beside the data so that the other user can run it wherever the build is.
+    const fs::path probe = root.path() / "store_fault_probe";
+    fs::copy_file(STORE_FAULT_PROBE, probe);
+    fs::permissions(probe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+
+    CommandResult result = run({*setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", probe.string(),
+                                base_.string(), textFile_.string()});
+    if (result.exitCode != 0 && result.exitCode != 1)
+        GTEST_SKIP() << "cannot run the probe as user 65534: " << result.output;
+    expectFailedAndUnchanged(result, "Permission denied", onlyTheDocumentAndSnapshots());
+}
+
+}  // namespace
+}  // namespace orvane::testing
