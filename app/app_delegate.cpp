@@ -1,0 +1,67 @@
+#include "app/app_delegate.h"
+
+#include "store/farm_store.h"
+#include "web/farm_web_view.h"
+
+namespace orvane {
+
+namespace {
+constexpr platform::Color kWindowBackground{0.114, 0.137, 0.153, 1.0};
+}
+
+AppDelegate::AppDelegate(platform::Platform& platform)
+    : platform_(platform), self_(std::make_shared<AppDelegate*>(this)) {}
+
+AppDelegate::~AppDelegate() = default;
+
+std::function<void()> AppDelegate::whileAlive(void (AppDelegate::*action)()) {
+    return [weak = std::weak_ptr<AppDelegate*>(self_), action] {
+        if (const auto self = weak.lock()) ((*self)->*action)();
+    };
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    buildMenus();
+    web_ = std::make_unique<FarmWebView>(platform_, FarmStore::shared());
+    createWindow();
+    web_->onFirstLoad = whileAlive(&AppDelegate::showWindow);
+    web_->window = window_;
+    web_->load();
+    platform_.mainQueue().after(kFirstShowFallbackSeconds, whileAlive(&AppDelegate::showWindow));
+}
+
+void AppDelegate::buildMenus() {}
+
+void AppDelegate::createWindow() {
+    platform::WindowParameters parameters;
+    parameters.contentSize = {1320, 860};
+    parameters.minimumSize = {900, 600};
+    parameters.title = kWindowTitle;
+    parameters.backgroundColor = kWindowBackground;
+    window_ = platform_.createWindow(parameters);
+    window_->setContentWebView(web_->webView());
+    // The first run opens centred; later runs open where the user left the window.
+    window_->center();
+    window_->setFrameAutosaveName(kFrameAutosaveName);
+}
+
+void AppDelegate::showWindow() {
+    if (window_->isVisible()) return;
+    window_->makeKeyAndOrderFront();
+    platform_.application().activateIgnoringOtherApps();
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
+    if (!hasVisibleWindows && window_) window_->makeKeyAndOrderFront();
+    return true;
+}
+
+platform::TerminateReply AppDelegate::applicationShouldTerminate() {
+    if (quitting_ || !web_) return platform::TerminateReply::Now;
+    quitting_ = true;
+    auto& application = platform_.application();
+    web_->flush([&application] { application.replyToApplicationShouldTerminate(true); });
+    return platform::TerminateReply::Later;
+}
+
+}  // namespace orvane

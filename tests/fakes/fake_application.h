@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/application.h"
+#include "tests/fakes/call_log.h"
+
+namespace orvane::fakes {
+
+class FakeApplication : public platform::Application {
+public:
+    explicit FakeApplication(CallLog& log) : log_(log) {}
+
+    int run(platform::ApplicationDelegate& delegate) override {
+        delegate.applicationDidFinishLaunching();
+        return 0;
+    }
+    void terminate() override { log_.add("application.terminate"); }
+    void replyToApplicationShouldTerminate(bool shouldTerminate) override {
+        terminationReplies.push_back(shouldTerminate);
+        log_.add("application.replyToApplicationShouldTerminate");
+    }
+    void activateIgnoringOtherApps() override {
+        ++activations;
+        log_.add("application.activateIgnoringOtherApps");
+    }
+
+    std::vector<bool> terminationReplies;
+    int activations = 0;
+
+private:
+    CallLog& log_;
+};
+
+}  // namespace orvane::fakes

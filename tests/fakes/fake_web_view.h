@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/web_view.h"
+#include "tests/fakes/call_log.h"
+
+namespace orvane::fakes {
+
+// A web view that records what it is asked; a test plays the engine's side through `delegate`.
+class FakeWebView : public platform::WebView {
+public:
+    struct Evaluation {
+        std::string script;
+        std::function<void()> ended;
+    };
+
+    FakeWebView(const platform::WebViewConfiguration& configuration, platform::WebViewDelegate& delegate,
+                CallLog& log)
+        : configuration(configuration), delegate(delegate), log_(log) {}
+
+    void load(const std::string& url, double timeoutSeconds) override {
+        loads.push_back(url);
+        loadTimeout = timeoutSeconds;
+        log_.add("webView.load " + url);
+    }
+    void loadHTML(const std::string& html, const std::string& baseURL) override {
+        loadedHTML.push_back({html, baseURL});
+        log_.add("webView.loadHTML " + baseURL);
+    }
+    void reload() override {
+        ++reloads;
+        log_.add("webView.reload");
+    }
+    void evaluateJavaScript(const std::string& script, std::function<void()> ended) override {
+        evaluations.push_back({script, std::move(ended)});
+        log_.add("webView.evaluate");
+    }
+    double pageZoom() const override { return zoom; }
+    void setPageZoom(double value) override { zoom = value; }
+
+    // Ends the evaluation at `index` as the engine would, once.
+    void endEvaluation(size_t index) {
+        auto ended = std::move(evaluations.at(index).ended);
+        evaluations.at(index).ended = nullptr;
+        if (ended) ended();
+    }
+
+    platform::WebViewConfiguration configuration;
+    platform::WebViewDelegate& delegate;
+    std::vector<std::string> loads;
+    double loadTimeout = 0;
+    std::vector<std::pair<std::string, std::string>> loadedHTML;
+    int reloads = 0;
+    std::vector<Evaluation> evaluations;
+    double zoom = 1.0;
+
+private:
+    CallLog& log_;
+};
+
+}  // namespace orvane::fakes

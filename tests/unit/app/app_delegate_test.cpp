@@ -1,0 +1,123 @@
+#include "app/app_delegate.h"
+
+#include <gtest/gtest.h>
+
+#include "store/farm_store.h"
+#include "tests/fakes/fake_platform.h"
+#include "tests/fakes/temporary_folder.h"
+#include "web/farm_web_view.h"
+
+namespace orvane {
+namespace {
+
+using platform::TerminateReply;
+
+// The shared store of this test process lives in a temporary folder, never the user's.
+class SharedStoreInTemporaryFolder : public ::testing::Environment {
+public:
+    void SetUp() override {
+        directories.supportDirectories = {folder.path()};
+        FarmStore::provideSharedEnvironment(directories, clock, workspace);
+    }
+    fakes::TemporaryFolder folder;
+    fakes::FakeDirectories directories;
+    fakes::FakeClock clock;
+    fakes::FakeWorkspace workspace;
+};
+const auto* const kSharedStore = ::testing::AddGlobalTestEnvironment(new SharedStoreInTemporaryFolder);
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    void launch() { delegate.applicationDidFinishLaunching(); }
+
+    fakes::FakePlatform platform;
+    AppDelegate delegate{platform};
+};
+
+TEST_F(AppDelegateTest, LaunchesInOrderAndLeavesTheWindowHidden) {
+    launch();
+    const std::vector<std::string> expected = {
+        "platform.createWebView",
+        "platform.createWindow",
+        "window.setContentWebView",
+        "window.center",
+        "window.setFrameAutosaveName KestovarPloverlyMain",
+        "webView.load kestovar-farm://app/index.html",
+    };
+    EXPECT_EQ(platform.log.calls, expected);
+    EXPECT_FALSE(platform.window().visible);
+    EXPECT_EQ(platform.window().content, &platform.webView());
+    EXPECT_EQ(delegate.web()->window.lock().get(), delegate.window());
+}
+
+TEST_F(AppDelegateTest, TheMainWindowHasTheApplicationsParameters) {
+    launch();
+    const auto& parameters = platform.window().parameters;
+    EXPECT_EQ(parameters.title, "Orvane Ploverly");
+    EXPECT_EQ(parameters.contentSize, (platform::Size{1320, 860}));
+    EXPECT_EQ(parameters.minimumSize, (platform::Size{900, 600}));
+    EXPECT_EQ(parameters.backgroundColor, (platform::Color{0.114, 0.137, 0.153, 1.0}));
+}
+
+TEST_F(AppDelegateTest, TheWindowIsShownOnceAtTheFirstLoad) {
+    launch();
+    platform.queue.advance(1.0);
+    platform.webView().delegate.didFinishNavigation();
+    EXPECT_TRUE(platform.window().visible);
+    platform.queue.advance(2.0);  // the fallback finds the window shown
+    EXPECT_EQ(platform.window().timesOrderedFront, 1);
+    EXPECT_EQ(platform.app.activations, 1);
+}
+
+TEST_F(AppDelegateTest, TheWindowIsShownAfterTwoAndAHalfSecondsWithoutALoad) {
+    launch();
+    platform.queue.advance(2.499);
+    EXPECT_FALSE(platform.window().visible);
+    platform.queue.advance(0.001);
+    EXPECT_TRUE(platform.window().visible);
+    platform.webView().delegate.didFinishNavigation();  // a late first load changes nothing
+    EXPECT_EQ(platform.window().timesOrderedFront, 1);
+    EXPECT_EQ(platform.app.activations, 1);
+}
+
+TEST_F(AppDelegateTest, ReopenBringsBackAHiddenWindowWithoutActivating) {
+    launch();
+    EXPECT_TRUE(delegate.applicationShouldHandleReopen(true));
+    EXPECT_EQ(platform.window().timesOrderedFront, 0);
+    EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
+    EXPECT_EQ(platform.window().timesOrderedFront, 1);
+    EXPECT_EQ(platform.app.activations, 0);
+}
+
+TEST_F(AppDelegateTest, ClosingTheLastWindowQuits) { EXPECT_TRUE(delegate.applicationShouldTerminateAfterLastWindowClosed()); }
+
+TEST_F(AppDelegateTest, TheFirstQuitRequestFlushesAndTerminatesWhenTheFlushCompletes) {
+    launch();
+    EXPECT_EQ(delegate.applicationShouldTerminate(), TerminateReply::Later);
+    EXPECT_TRUE(delegate.quitting());
+    ASSERT_EQ(platform.webView().evaluations.size(), 1u);
+    EXPECT_EQ(platform.webView().evaluations[0].script, FarmWebView::kFlushScript);
+    platform.webView().endEvaluation(0);
+    platform.queue.advance(0.15);
+    EXPECT_EQ(platform.app.terminationReplies, std::vector<bool>{true});
+}
+
+TEST_F(AppDelegateTest, ASecondQuitRequestTerminatesAtOnce) {
+    launch();
+    EXPECT_EQ(delegate.applicationShouldTerminate(), TerminateReply::Later);
+    EXPECT_EQ(delegate.applicationShouldTerminate(), TerminateReply::Now);
+    EXPECT_EQ(platform.webView().evaluations.size(), 1u) << "no second flush";
+    EXPECT_TRUE(platform.app.terminationReplies.empty());
+}
+
+TEST_F(AppDelegateTest, DeferredCallbacksDoNothingOnceTheDelegateIsGone) {
+    auto shortLived = std::make_unique<AppDelegate>(platform);
+    shortLived->applicationDidFinishLaunching();
+    auto window = platform.windows.at(0);
+    shortLived.reset();
+    platform.queue.advance(3.0);
+    EXPECT_FALSE(window->visible);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,176 @@
+#include "web/farm_web_view.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/scheme_task.h"
+#include "store/farm_store.h"
+#include "tests/fakes/fake_platform.h"
+#include "tests/fakes/temporary_folder.h"
+#include "web/base64.h"
+#include "web/bundle_scheme_handler.h"
+
+namespace orvane {
+namespace {
+
+using fakes::FakePlatform;
+
+class FarmWebViewTest : public ::testing::Test {
+protected:
+    FarmWebViewTest() {
+        platform.folders.supportDirectories = {home.path() / "share"};
+        platform.folders.home = home.path();
+    }
+
+    FarmStore& store() {
+        if (!store_) store_ = std::make_unique<FarmStore>(platform.folders, platform.wallClock, platform.desktop);
+        return *store_;
+    }
+    void writeDocument(const std::string& bytes) {
+        std::ofstream(store().documentPath(), std::ios::binary) << bytes;
+    }
+    FarmWebView& host() {
+        if (!host_) host_ = std::make_unique<FarmWebView>(platform, store());
+        return *host_;
+    }
+    fakes::FakeWebView& view() {
+        host();
+        return platform.webView();
+    }
+
+    fakes::TemporaryFolder home;
+    FakePlatform platform;
+    std::unique_ptr<FarmStore> store_;
+    std::unique_ptr<FarmWebView> host_;
+};
+
+TEST_F(FarmWebViewTest, ConfiguresTheOneWebViewForTheFarmApplication) {
+    const auto& configuration = view().configuration;
+    EXPECT_EQ(configuration.urlScheme, "kestovar-farm");
+    EXPECT_TRUE(configuration.persistentWebsiteDataStore);
+    EXPECT_FALSE(configuration.javaScriptCanOpenWindowsAutomatically);
+    EXPECT_TRUE(configuration.elementFullscreenEnabled);
+    EXPECT_EQ(configuration.scriptMessageHandlerWithReply, "orvaneNative");
+    EXPECT_EQ(configuration.initialSize, (platform::Size{1320, 860}));
+    EXPECT_TRUE(configuration.allowsMagnification);
+    EXPECT_FALSE(configuration.allowsBackForwardNavigationGestures);
+    EXPECT_EQ(configuration.underPageBackgroundColor, (platform::Color{0.114, 0.137, 0.153, 1.0}));
+    EXPECT_FALSE(configuration.lightAppearance);
+
+    const auto* handler = dynamic_cast<BundleSchemeHandler*>(configuration.schemeHandler.get());
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->root(), std::filesystem::path("/opt/ploverly/resources/web"));
+}
+
+TEST_F(FarmWebViewTest, TheSchemeRootIsNormalised) {
+    platform.resources = "/opt/ploverly/bin/../resources/./";
+    const auto* handler = dynamic_cast<BundleSchemeHandler*>(view().configuration.schemeHandler.get());
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->root(), std::filesystem::path("/opt/ploverly/resources/web"));
+}
+
+TEST_F(FarmWebViewTest, TheBootstrapScriptCarriesTheStoredBytesOnlyWhenThereAreAny) {
+    const std::string shellOnly = "window.__KV_SHELL = 'mac-native';";
+    struct Case {
+        const char* name;
+        std::optional<std::string> document;
+        std::string script;
+    };
+    const std::string notUtf8("{\"n\":\"\xff\xfe\x00\x80\"}", 12);
+    const std::vector<Case> cases = {
+        {"no document", std::nullopt, shellOnly},
+        {"empty document", std::string(), shellOnly},
+        {"one byte", std::string("x"), shellOnly + " window.__KV_DB_B64 = 'eA==';"},
+        {"bytes that are not UTF-8", notUtf8, shellOnly + " window.__KV_DB_B64 = '" + base64Encode(notUtf8) + "';"},
+    };
+    for (const auto& c : cases) {
+        FakePlatform fresh;
+        fakes::TemporaryFolder folder;
+        fresh.folders.supportDirectories = {folder.path()};
+        FarmStore freshStore(fresh.folders, fresh.wallClock, fresh.desktop);
+        if (c.document) std::ofstream(freshStore.documentPath(), std::ios::binary) << *c.document;
+        FarmWebView freshHost(fresh, freshStore);
+        EXPECT_EQ(fresh.webView().configuration.documentStartScript, c.script) << c.name;
+    }
+}
+
+TEST_F(FarmWebViewTest, AFolderInPlaceOfTheDocumentCountsAsNoDocument) {
+    std::filesystem::create_directories(store().documentPath());
+    EXPECT_EQ(view().configuration.documentStartScript, "window.__KV_SHELL = 'mac-native';");
+}
+
+TEST_F(FarmWebViewTest, LoadsTheApplicationPage) {
+    host().load();
+    ASSERT_EQ(view().loads, std::vector<std::string>{"kestovar-farm://app/index.html"});
+    EXPECT_EQ(view().loadTimeout, 60.0);
+}
+
+TEST_F(FarmWebViewTest, OnlyTheFirstFinishedNavigationCallsOnFirstLoad) {
+    int calls = 0;
+    host().onFirstLoad = [&] { ++calls; };
+    view().delegate.didFinishNavigation();
+    view().delegate.didFinishNavigation();
+    view().delegate.webContentProcessDidTerminate();
+    view().delegate.didFinishNavigation();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(view().reloads, 1);
+}
+
+TEST_F(FarmWebViewTest, AFinishedNavigationWithoutCallbackIsHarmless) {
+    view().delegate.didFinishNavigation();
+    int calls = 0;
+    host().onFirstLoad = [&] { ++calls; };
+    view().delegate.didFinishNavigation();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(FarmWebViewTest, FlushAsksThePageAndCompletesShortlyAfterItsAnswer) {
+    int completions = 0;
+    host().flush([&] { ++completions; });
+    ASSERT_EQ(view().evaluations.size(), 1u);
+    EXPECT_EQ(view().evaluations[0].script, "window.kvFlushNow ? window.kvFlushNow() : true");
+
+    platform.queue.advance(0.3);
+    view().endEvaluation(0);
+    platform.queue.advance(0.149);
+    EXPECT_EQ(completions, 0);
+    platform.queue.advance(0.001);
+    EXPECT_EQ(completions, 1);
+    platform.queue.advance(5.0);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(FarmWebViewTest, FlushCompletesAfterOneSecondWhenThePageNeverAnswers) {
+    int completions = 0;
+    host().flush([&] { ++completions; });
+    platform.queue.advance(0.999);
+    EXPECT_EQ(completions, 0);
+    platform.queue.advance(0.001);
+    EXPECT_EQ(completions, 1);
+    view().endEvaluation(0);  // a late answer changes nothing
+    platform.queue.advance(1.0);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(FarmWebViewTest, OverlappingFlushesEachCompleteOnce) {
+    int first = 0;
+    int second = 0;
+    host().flush([&] { ++first; });
+    platform.queue.advance(0.5);
+    host().flush([&] { ++second; });
+    view().endEvaluation(1);
+    platform.queue.advance(0.15);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    platform.queue.advance(0.35);
+    EXPECT_EQ(first, 1);
+    platform.queue.advance(2.0);
+    view().endEvaluation(0);
+    platform.queue.advance(1.0);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
+}  // namespace
+}  // namespace orvane

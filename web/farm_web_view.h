@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace orvane {
+
+class FarmStore;
+class BridgeDispatcher;
+class ExportSaver;
+
+// The host of the one web view in which the farm application runs: its scheme, the bootstrap
+// script with the stored document, the native bridge, and the delegate duties of the view.
+class FarmWebView : public platform::WebViewDelegate {
+public:
+    static constexpr const char* kScheme = "kestovar-farm";
+    static constexpr const char* kApplicationURL = "kestovar-farm://app/index.html";
+    static constexpr const char* kBridgeName = "orvaneNative";
+    static constexpr const char* kFlushScript = "window.kvFlushNow ? window.kvFlushNow() : true";
+
+    FarmWebView(platform::Platform& platform, FarmStore& store);
+    ~FarmWebView() override;
+    FarmWebView(const FarmWebView&) = delete;
+    FarmWebView& operator=(const FarmWebView&) = delete;
+
+    platform::WebView& webView() { return *webView_; }
+
+    // The window showing the web view, held weakly: the parent of panels and sheets.
+    std::weak_ptr<platform::Window> window;
+    // Called once, after the first finished navigation.
+    std::function<void()> onFirstLoad;
+
+    void load();
+    // Asks the page to write out pending changes; `completion` runs exactly once, on the main
+    // thread, 0.15 s after the page's answer or 1.0 s after the call, whichever comes first.
+    void flush(std::function<void()> completion);
+
+    void didFinishNavigation() override;
+    void webContentProcessDidTerminate() override;
+    void didReceiveScriptMessage(const nlohmann::json& body, platform::ScriptMessageReply reply) override;
+
+private:
+    platform::WebViewConfiguration makeConfiguration(FarmStore& store) const;
+
+    platform::Platform& platform_;
+    bool loadedOnce_ = false;
+    std::unique_ptr<ExportSaver> exportSaver_;
+    std::unique_ptr<BridgeDispatcher> bridge_;
+    std::unique_ptr<platform::WebView> webView_;
+};
+
+}  // namespace orvane
