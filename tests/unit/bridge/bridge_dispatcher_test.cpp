@@ -1,0 +1,243 @@
+#include "web/bridge_dispatcher.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "store/farm_store.h"
+#include "tests/fakes/call_log.h"
+#include "tests/fakes/fake_clock.h"
+#include "tests/fakes/fake_directories.h"
+#include "tests/fakes/fake_main_queue.h"
+#include "tests/fakes/fake_workspace.h"
+#include "tests/fakes/temporary_folder.h"
+#include "tests/unit/bridge/bridge_test_support.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::readBytes;
+using testing::RecordedReplies;
+using testing::writeBytes;
+
+struct PrintCall {
+    std::optional<std::string> html;
+    std::string title;
+};
+
+// A dispatcher over a real store on a temporary folder, with the main queue, the desktop and
+// the save and print handlers as doubles.
+class BridgeDispatcherTest : public ::testing::Test {
+protected:
+    static fakes::FakeDirectories directoriesIn(const fs::path& folder) {
+        fakes::FakeDirectories directories;
+        directories.supportDirectories = {folder / "share"};
+        directories.home = folder / "home";
+        return directories;
+    }
+
+    RecordedReplies send(const json& body) {
+        RecordedReplies recorded;
+        dispatcher.dispatch(body, recorded.callback());
+        return recorded;
+    }
+
+    // The one value reply to `body`; fails the test on anything else.
+    json valueOf(const json& body) {
+        RecordedReplies recorded = send(body);
+        EXPECT_EQ(recorded.replies.size(), 1u) << body;
+        if (recorded.replies.size() != 1) return nullptr;
+        EXPECT_FALSE(recorded.replies[0].error) << body;
+        return recorded.replies[0].value.value_or(nullptr);
+    }
+
+    std::vector<std::string> snapshotNames() const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(store.snapshotFolder(), error)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    fakes::TemporaryFolder root;
+    fakes::FakeDirectories directories = directoriesIn(root.path());
+    fakes::FakeClock clock{1'900'000'000.0};
+    fakes::FakeWorkspace workspace;
+    FarmStore store{directories, clock, workspace};
+    fakes::FakeMainQueue mainQueue;
+    fakes::CallLog log;
+    std::vector<json> savedMessages;
+    std::vector<platform::ScriptMessageReply> saveReplies;
+    std::vector<PrintCall> printCalls;
+    BridgeDispatcher dispatcher{store, mainQueue,
+                                [this](const json& message, platform::ScriptMessageReply reply) {
+                                    savedMessages.push_back(message);
+                                    saveReplies.push_back(std::move(reply));
+                                },
+                                [this](std::optional<std::string> html, std::string title) {
+                                    log.add("print");
+                                    printCalls.push_back({std::move(html), std::move(title)});
+                                }};
+};
+
+TEST_F(BridgeDispatcherTest, AnswersEachMessageOnceWithItsValueOrError) {
+    const json ok = {{"ok", true}};
+    const json ping = {{"version", 2}, {"dataPath", store.documentPath().string()}, {"shell", "mac-native"}};
+    const json noDocument = {{"ok", false}, {"error", BridgeDispatcher::kNoDocumentToPersist}};
+    struct Case {
+        const char* name;
+        json body;
+        std::optional<json> value;
+        std::optional<std::string> error;
+    };
+    const std::vector<Case> cases = {
+        {"text body", "ping", {}, "Bad message"},
+        {"number body", 2, {}, "Bad message"},
+        {"array body", json::array({{{"action", "ping"}}}), {}, "Bad message"},
+        {"null body", nullptr, {}, "Bad message"},
+        {"boolean body", true, {}, "Bad message"},
+        {"empty dictionary", json::object(), {}, "Bad message"},
+        {"number as action", {{"action", 1}}, {}, "Bad message"},
+        {"null as action", {{"action", nullptr}}, {}, "Bad message"},
+        {"array as action", {{"action", json::array({"ping"})}}, {}, "Bad message"},
+        {"upper-case ping", {{"action", "PING"}}, {}, "Unknown action: PING"},
+        {"empty action", {{"action", ""}}, {}, "Unknown action: "},
+        {"action with a blank", {{"action", "ping "}}, {}, "Unknown action: ping "},
+        {"unknown action", {{"action", "fly"}, {"content", "x"}}, {}, "Unknown action: fly"},
+        {"ping", {{"action", "ping"}}, ping, {}},
+        {"ping with unread fields", {{"action", "ping"}, {"version", "9"}, {"shell", 1}}, ping, {}},
+        {"persist without content", {{"action", "persist"}}, noDocument, {}},
+        {"persist with a number as content", {{"action", "persist"}, {"content", 12}}, noDocument, {}},
+        {"persist with null content", {{"action", "persist"}, {"content", nullptr}}, noDocument, {}},
+        {"persist with an object as content", {{"action", "persist"}, {"content", {{"a", 1}}}}, noDocument, {}},
+        {"persist", {{"action", "persist"}, {"content", "{\"animals\":[]}"}, {"reason", 4}}, ok, {}},
+        {"snapshot without reason", {{"action", "snapshot"}}, ok, {}},
+        {"snapshot with a number as reason", {{"action", "snapshot"}, {"reason", 3}}, ok, {}},
+        {"print", {{"action", "print"}, {"html", "<p>Herd</p>"}, {"title", "Herd"}}, ok, {}},
+        {"print with unread fields", {{"action", "print"}, {"copies", 3}}, ok, {}},
+        {"reveal", {{"action", "reveal"}, {"path", "/etc"}}, ok, {}},
+    };
+    for (const Case& c : cases) {
+        RecordedReplies recorded = send(c.body);
+        ASSERT_EQ(recorded.replies.size(), 1u) << c.name;
+        EXPECT_EQ(recorded.replies[0].value, c.value) << c.name;
+        EXPECT_EQ(recorded.replies[0].error, c.error) << c.name;
+    }
+}
+
+TEST_F(BridgeDispatcherTest, PingNamesTheDocumentBeforeItExistsWithAnIntegerVersion) {
+    const json reply = valueOf({{"action", "ping"}});
+    ASSERT_TRUE(reply["version"].is_number_integer());
+    EXPECT_EQ(reply["version"].get<int>(), 2);
+    ASSERT_TRUE(reply["dataPath"].is_string());
+    const fs::path dataPath = reply["dataPath"].get<std::string>();
+    EXPECT_TRUE(dataPath.is_absolute());
+    EXPECT_EQ(dataPath.filename(), "farm-data.json");
+    EXPECT_EQ(dataPath.parent_path(), store.folder());
+    EXPECT_FALSE(fs::exists(dataPath));
+}
+
+TEST_F(BridgeDispatcherTest, PersistSavesTheTextUnchangedAndRefusesAMessageWithoutOne) {
+    const std::string document = "{\"herd\":\"Kühe – Färse\",\"n\":1}\r\n";
+    EXPECT_EQ(valueOf({{"action", "persist"}, {"content", document}}), json({{"ok", true}}));
+    EXPECT_EQ(readBytes(store.documentPath()), document);
+
+    for (const json& refused : {json{{"action", "persist"}}, json{{"action", "persist"}, {"content", false}},
+                                json{{"action", "persist"}, {"content", json::array({"x"})}}}) {
+        const json reply = valueOf(refused);
+        EXPECT_EQ(reply["ok"], false) << refused;
+        EXPECT_TRUE(reply["error"].is_string()) << refused;
+    }
+    EXPECT_EQ(readBytes(store.documentPath()), document);
+    EXPECT_FALSE(fs::exists(store.previousCopyPath())) << "a refused persist must not rotate either";
+}
+
+TEST_F(BridgeDispatcherTest, PersistThatTheStoreCannotWriteRepliesWithTheStoresText) {
+    std::error_code error;
+    fs::remove_all(store.folder(), error);
+    ASSERT_FALSE(error);
+
+    RecordedReplies recorded = send({{"action", "persist"}, {"content", "{}"}});
+    const std::optional<std::string> storeText = store.persist("{}");
+    ASSERT_TRUE(storeText);
+    ASSERT_EQ(recorded.replies.size(), 1u);
+    EXPECT_FALSE(recorded.replies[0].error) << "a failed save is a value, not an error reply";
+    EXPECT_EQ(recorded.replies[0].value, json({{"ok", false}, {"error", *storeText}}));
+}
+
+TEST_F(BridgeDispatcherTest, SnapshotTakesItsReasonOrTheDefault) {
+    writeBytes(store.documentPath(), "{\"n\":1}");
+    valueOf({{"action", "snapshot"}});
+    clock.advance(1);
+    valueOf({{"action", "snapshot"}, {"reason", "before import"}});
+    clock.advance(1);
+    valueOf({{"action", "snapshot"}, {"reason", true}});
+
+    std::vector<std::string> names = snapshotNames();
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_TRUE(names[0].ends_with(" snapshot.json")) << names[0];
+    EXPECT_TRUE(names[1].ends_with(" before import.json")) << names[1];
+    EXPECT_TRUE(names[2].ends_with(" snapshot.json")) << names[2];
+    for (const std::string& name : names) EXPECT_EQ(readBytes(store.snapshotFolder() / name), "{\"n\":1}");
+}
+
+TEST_F(BridgeDispatcherTest, SaveHandsTheWholeMessageAndTheReplyOver) {
+    const json message = {{"action", "save"}, {"filename", "herd.csv"}, {"content", "a,b"}, {"extra", {1, 2}}};
+    RecordedReplies recorded = send(message);
+    EXPECT_TRUE(recorded.replies.empty()) << "the save handler owns the reply";
+    ASSERT_EQ(savedMessages.size(), 1u);
+    EXPECT_EQ(savedMessages[0], message);
+
+    saveReplies[0](json{{"cancelled", true}}, std::nullopt);
+    ASSERT_EQ(recorded.replies.size(), 1u);
+    EXPECT_EQ(recorded.replies[0].value, json({{"cancelled", true}}));
+}
+
+TEST_F(BridgeDispatcherTest, PrintRepliesBeforeAnyPrintWorkThenPrintsOnALaterTurn) {
+    struct Case {
+        json body;
+        std::optional<std::string> html;
+        std::string title;
+    };
+    const std::vector<Case> cases = {
+        {{{"action", "print"}, {"html", "<h1>Herd</h1>"}, {"title", "Herd list"}}, "<h1>Herd</h1>", "Herd list"},
+        {{{"action", "print"}, {"html", "<h1>Herd</h1>"}}, "<h1>Herd</h1>", "Ploverly"},
+        {{{"action", "print"}, {"html", "<p>x</p>"}, {"title", 7}}, "<p>x</p>", "Ploverly"},
+        {{{"action", "print"}, {"html", ""}, {"title", "Herd"}}, std::nullopt, "Herd"},
+        {{{"action", "print"}, {"html", 5}}, std::nullopt, "Ploverly"},
+        {{{"action", "print"}}, std::nullopt, "Ploverly"},
+    };
+    for (const Case& c : cases) {
+        printCalls.clear();
+        log.clear();
+        dispatcher.dispatch(c.body, [&](std::optional<json> value, std::optional<std::string>) {
+            log.add("reply " + value.value_or(nullptr).dump());
+        });
+        EXPECT_TRUE(printCalls.empty()) << "printing waits for a later turn of the main queue";
+        EXPECT_EQ(mainQueue.runPending(), 1u);
+        ASSERT_EQ(printCalls.size(), 1u) << c.body;
+        EXPECT_EQ(printCalls[0].html, c.html) << c.body;
+        EXPECT_EQ(printCalls[0].title, c.title) << c.body;
+        EXPECT_EQ(log.calls, (std::vector<std::string>{"reply {\"ok\":true}", "print"})) << c.body;
+    }
+}
+
+TEST_F(BridgeDispatcherTest, RevealShowsTheDocumentOrTheDataFolder) {
+    valueOf({{"action", "reveal"}});
+    writeBytes(store.documentPath(), "{}");
+    valueOf({{"action", "reveal"}});
+
+    ASSERT_EQ(workspace.openedFolders, std::vector<fs::path>{store.folder()});
+    ASSERT_EQ(workspace.shownFiles, std::vector<std::vector<fs::path>>{{store.documentPath()}});
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,59 @@
+#include "web/bridge_dispatcher.h"
+
+#include "store/farm_store.h"
+#include "web/bridge_values.h"
+
+namespace orvane {
+
+BridgeDispatcher::BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save,
+                                   PrintHandler print)
+    : store_(store), mainQueue_(mainQueue), save_(std::move(save)), print_(std::move(print)) {}
+
+void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMessageReply reply) {
+    const std::string* action = bridgeTextField(body, "action");
+    if (!action) return replyWithError(reply, kBadMessage);
+
+    if (*action == "ping") return ping(reply);
+    if (*action == "persist") return persist(body, reply);
+    if (*action == "snapshot") return snapshot(body, reply);
+    if (*action == "save") return save_(body, std::move(reply));
+    if (*action == "print") return print(body, reply);
+    if (*action == "reveal") return reveal(reply);
+    replyWithError(reply, kUnknownActionPrefix + *action);
+}
+
+void BridgeDispatcher::ping(const platform::ScriptMessageReply& reply) {
+    replyWithValue(reply, {{"version", kProtocolVersion},
+                           {"dataPath", store_.documentPath().string()},
+                           {"shell", kShellName}});
+}
+
+void BridgeDispatcher::persist(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const std::string* content = bridgeTextField(message, "content");
+    if (!content) return replyWithValue(reply, bridgeFailure(kNoDocumentToPersist));
+    if (auto failure = store_.persist(*content)) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
+
+void BridgeDispatcher::snapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    store_.snapshot(bridgeTextField(message, "reason", kDefaultSnapshotReason));
+    replyWithValue(reply, bridgeOk());
+}
+
+void BridgeDispatcher::print(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    // The page hears back before any print panel can appear.
+    replyWithValue(reply, bridgeOk());
+    std::optional<std::string> html;
+    if (const std::string* text = bridgeTextField(message, "html"); text && !text->empty()) html = *text;
+    std::string title = bridgeTextField(message, "title", kDefaultPrintTitle);
+    mainQueue_.async([print = print_, html = std::move(html), title = std::move(title)]() mutable {
+        if (print) print(std::move(html), std::move(title));
+    });
+}
+
+void BridgeDispatcher::reveal(const platform::ScriptMessageReply& reply) {
+    store_.reveal();
+    replyWithValue(reply, bridgeOk());
+}
+
+}  // namespace orvane

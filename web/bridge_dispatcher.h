@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/main_queue.h"
+#include "platform/web_view.h"
+
+namespace orvane {
+
+class FarmStore;
+
+// Answers the messages that the page posts to the native bridge. Each message gets exactly one
+// reply, a value or an error text; for "save" that duty passes, with the reply, to the save
+// handler. Runs on the main thread; "persist" and "snapshot" wait there for the store.
+class BridgeDispatcher {
+public:
+    // Given the whole "save" message and the reply, which it must call exactly once.
+    using SaveHandler = std::function<void(const nlohmann::json& message, platform::ScriptMessageReply reply)>;
+    // Prints the HTML document under the title, or the page shown when there is no HTML (none
+    // stands for a missing, non-text or empty "html"). Runs on a later turn of the main queue.
+    using PrintHandler = std::function<void(std::optional<std::string> html, std::string title)>;
+
+    static constexpr int kProtocolVersion = 2;
+    static constexpr const char* kShellName = "mac-native";
+    static constexpr const char* kBadMessage = "Bad message";
+    static constexpr const char* kUnknownActionPrefix = "Unknown action: ";
+    static constexpr const char* kDefaultSnapshotReason = "snapshot";
+    static constexpr const char* kDefaultPrintTitle = "Ploverly";
+    // A "persist" without a text document is refused rather than saved as an empty document,
+    // which would wipe the farm's records.
+    static constexpr const char* kNoDocumentToPersist =
+        "Nothing was saved: the message has no farm document (\"content\" is missing or not a text).";
+
+    // The store and the queue must outlive the dispatcher; the save handler must be set.
+    BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save, PrintHandler print);
+
+    void dispatch(const nlohmann::json& body, platform::ScriptMessageReply reply);
+
+private:
+    void ping(const platform::ScriptMessageReply& reply);
+    void persist(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void snapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void print(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void reveal(const platform::ScriptMessageReply& reply);
+
+    FarmStore& store_;
+    platform::MainQueue& mainQueue_;
+    SaveHandler save_;
+    PrintHandler print_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/web_view.h"
+
+namespace orvane {
+
+// A field of a bridge message counts only when it is present and holds a text: any other value
+// (number, boolean, null, array, object) reads as missing, so the field's default applies.
+// Returns the text inside the message, or null.
+const std::string* bridgeTextField(const nlohmann::json& message, std::string_view key);
+std::string bridgeTextField(const nlohmann::json& message, std::string_view key, std::string_view fallback);
+
+// The two kinds of reply; each sends exactly one of a value and an error text.
+void replyWithValue(const platform::ScriptMessageReply& reply, nlohmann::json value);
+void replyWithError(const platform::ScriptMessageReply& reply, std::string error);
+
+// {"ok": true}, the one success value of every action that has no more to say.
+nlohmann::json bridgeOk();
+// {"ok": false, "error": error}: a failure the page is told about as a value, not as an error.
+nlohmann::json bridgeFailure(std::string error);
+
+}  // namespace orvane
