@@ -1,0 +1,64 @@
+// Real messages from a real page through the real bridge.
+#include <filesystem>
+
+#include "tests/gui/web_host/farm_web_view_harness.h"
+#include "web/whole_file.h"
+
+namespace orvane::test {
+namespace {
+
+const std::string kPage = R"(<!doctype html><meta charset="utf-8"><title>bridge</title><script>
+window.post = (message) => window.webkit.messageHandlers.orvaneNative.postMessage(message);
+</script>)";
+
+class BridgeGui : public FarmWebViewHarness {
+protected:
+    void SetUp() override {
+        FarmWebViewHarness::SetUp();
+        servePage("index.html", kPage);
+        launch();
+    }
+};
+
+TEST_F(BridgeGui, PingAnswersWithTheProtocolVersionAsANumber) {
+    const auto reply = inPage("const r = await post({action: 'ping'}); return {r, versionType: typeof r.version};");
+    EXPECT_EQ(reply["r"]["version"], 2);
+    EXPECT_EQ(reply["versionType"], "number");
+    EXPECT_EQ(reply["r"]["shell"], "mac-native");
+    EXPECT_EQ(reply["r"]["dataPath"], store->documentPath().string());
+}
+
+TEST_F(BridgeGui, MessagesOfTheWrongShapeAreRejectedWithTheirErrorText) {
+    struct Case {
+        const char* message;
+        const char* error;
+    };
+    for (const Case& c : {Case{"'ping'", "Bad message"}, Case{"[1, 2]", "Bad message"}, Case{"null", "Bad message"},
+                          Case{"{action: 7}", "Bad message"}, Case{"{action: 'PING'}", "Unknown action: PING"},
+                          Case{"{action: ''}", "Unknown action: "}}) {
+        const auto reply = inPage(std::string("return await post(") + c.message + ");");
+        EXPECT_EQ(reply, (nlohmann::json{{"rejected", c.error}})) << c.message;
+    }
+}
+
+TEST_F(BridgeGui, PersistWritesTheDocumentAndReportsAFailedWriteAsAValue) {
+    const std::string document = "{\"farm\":\"Hafod Ŷr 🐑\"}";
+    EXPECT_EQ(inPage("return await post({action: 'persist', content: '" + document + "'});"),
+              (nlohmann::json{{"ok", true}}));
+    EXPECT_EQ(readWholeFile(store->documentPath()), document);
+
+    std::filesystem::remove_all(store->folder());
+    const auto failed = inPage("return await post({action: 'persist', content: '{}'});");
+    EXPECT_EQ(failed["ok"], false);
+    ASSERT_TRUE(failed["error"].is_string());
+    EXPECT_NE(failed["error"].get<std::string>().find("farm-data.json"), std::string::npos) << failed;
+}
+
+TEST_F(BridgeGui, PersistWithoutAnyContentIsRefusedAndWritesNothing) {
+    const auto reply = inPage("return await post({action: 'persist'});");
+    EXPECT_EQ(reply["ok"], false);
+    EXPECT_FALSE(std::filesystem::exists(store->documentPath()));
+}
+
+}  // namespace
+}  // namespace orvane::test

@@ -1,0 +1,103 @@
+#include "tests/gui/web_host/farm_web_view_harness.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <webkit/webkit.h>
+
+#include "platform/gtk/gtk_web_view.h"
+#include "tests/gui/web_view/gui_wait.h"
+
+namespace orvane::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// GLib reads the XDG folders once per process, so the web engine's own data and cache live in
+// one folder for the whole test run, never in the user's.
+void useEngineFoldersOfTheTestRun() {
+    static fakes::TemporaryFolder engineFolders;
+    static const bool set = [] {
+        ::setenv("XDG_DATA_HOME", (engineFolders.path() / "data").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (engineFolders.path() / "cache").c_str(), 1);
+        return true;
+    }();
+    (void)set;
+}
+
+}  // namespace
+
+void FarmWebViewHarness::SetUp() {
+    useEngineFoldersOfTheTestRun();
+    gtk_init();
+    fs::create_directories(root.path() / "bin" / "resources" / "web");
+    directories.supportDirectories = {root.path() / "share"};
+    directories.home = root.path();
+    platform = std::make_unique<gtk::GtkPlatform>(root.path() / "bin" / "orvane-ploverly");
+    store = std::make_unique<FarmStore>(directories, platform->clock(), platform->workspace());
+}
+
+void FarmWebViewHarness::TearDown() {
+    host.reset();
+    if (window) gtk_window_destroy(GTK_WINDOW(window));
+    runUntil([] { return !g_main_context_pending(nullptr); }, 5);
+}
+
+void FarmWebViewHarness::servePage(const std::string& name, const std::string& html) {
+    std::ofstream(root.path() / "bin" / "resources" / "web" / name, std::ios::binary) << html;
+}
+
+void FarmWebViewHarness::storeDocument(const std::optional<std::string>& bytes) {
+    std::error_code ignored;
+    fs::remove_all(store->documentPath(), ignored);
+    if (bytes) std::ofstream(store->documentPath(), std::ios::binary) << *bytes;
+}
+
+void FarmWebViewHarness::launch() {
+    host = std::make_unique<FarmWebView>(*platform, *store);
+    host->onFirstLoad = [this] { ++firstLoads; };
+    GtkWidget* view = gtk::gtkWidgetOf(host->webView());
+    g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                         if (event == WEBKIT_LOAD_FINISHED) ++static_cast<FarmWebViewHarness*>(self)->navigations;
+                     }),
+                     this);
+    if (!window) window = gtk_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(window), 900, 600);
+    gtk_window_set_child(GTK_WINDOW(window), view);
+    gtk_window_present(GTK_WINDOW(window));
+    host->load();
+    ASSERT_TRUE(runUntil([this] { return firstLoads == 1; })) << "the page never finished loading";
+}
+
+nlohmann::json FarmWebViewHarness::inPage(const std::string& body) {
+    const std::string wrapped = "return (async () => { " + body +
+                                " })().then(v => JSON.stringify(v === undefined ? null : v),"
+                                " e => JSON.stringify({rejected: String(e && e.message !== undefined ? e.message : e)}));";
+    std::optional<std::string> result;
+    webkit_web_view_call_async_javascript_function(
+        WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())), wrapped.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+        +[](GObject* view, GAsyncResult* outcome, gpointer target) {
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), outcome, &error);
+            auto& text = *static_cast<std::optional<std::string>*>(target);
+            if (!value) {
+                text = nlohmann::json{{"scriptError", error ? error->message : "unknown"}}.dump();
+                g_clear_error(&error);
+                return;
+            }
+            char* json = jsc_value_to_string(value);
+            text = json;
+            g_free(json);
+            g_object_unref(value);
+        },
+        &result);
+    if (!runUntil([&] { return result.has_value(); })) return nlohmann::json{{"scriptError", "timed out"}};
+    return nlohmann::json::parse(*result, nullptr, false);
+}
+
+bool FarmWebViewHarness::waitForNavigations(int count) {
+    return runUntil([this, count] { return navigations >= count; });
+}
+
+}  // namespace orvane::test
