@@ -1,0 +1,204 @@
+// The store's saving and snapshots against the least the disk allows:
+//   persist of 1, 10 and 50 MB against a minimal write + fsync + rename + folder fsync of the same bytes;
+//   snapshot into a full folder of 40 entries against a plain copy of the same file (10 MB and 1 MB).
+// Prints "ratio NAME VALUE goal GOAL" on standard output (medians of interleaved repetitions);
+// Google Benchmark's own table goes to standard error.
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <linux/magic.h>
+#include <map>
+#include <string>
+#include <sys/vfs.h>
+#include <unistd.h>
+#include <vector>
+
+#include "store/farm_store.h"
+#include "tests/fakes/fake_clock.h"
+#include "tests/fakes/fake_directories.h"
+#include "tests/fakes/fake_workspace.h"
+
+namespace fs = std::filesystem;
+
+constexpr int kRepetitions = 15;
+
+namespace {
+
+// A folder on a real disk: page-cache-only file systems would make every fsync free.
+fs::path makeBenchFolder() {
+    for (const char* parent : {"/var/tmp", "/work", "."}) {
+        struct statfs info {};
+        if (::statfs(parent, &info) != 0 || info.f_type == TMPFS_MAGIC) continue;
+        std::string pattern = std::string(parent) + "/orvane-bench-XXXXXX";
+        if (::mkdtemp(pattern.data())) return pattern;
+    }
+    std::cerr << "no folder on a real disk for the benchmark\n";
+    std::exit(1);
+}
+
+std::string farmDocument(std::size_t bytes) {
+    std::string text = "{\"animals\":[";
+    for (int i = 0; text.size() + 64 < bytes; ++i) text += "{\"tag\":\"KV-" + std::to_string(i) + "\",\"weight\":512},";
+    text += std::string(bytes - text.size() - 3, ' ') + "0]}";
+    return text;
+}
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::perror(what);
+        std::exit(1);
+    }
+}
+
+// The least a durable replacement can do.
+void floorWrite(const fs::path& folder, const std::string& bytes) {
+    const fs::path temporary = folder / "floor.json.tmp";
+    const fs::path target = folder / "floor.json";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    check(fd >= 0, "open");
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        check(put > 0, "write");
+        done += static_cast<std::size_t>(put);
+    }
+    check(::fsync(fd) == 0, "fsync");
+    check(::close(fd) == 0, "close");
+    check(::rename(temporary.c_str(), target.c_str()) == 0, "rename");
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    check(dir >= 0 && ::fsync(dir) == 0, "fsync folder");
+    ::close(dir);
+}
+
+struct StoreUnderTest {
+    orvane::fakes::FakeDirectories directories;
+    orvane::fakes::FakeClock clock{1'940'000'000.0};
+    orvane::fakes::FakeWorkspace workspace;
+    std::unique_ptr<orvane::FarmStore> store;
+
+    explicit StoreUnderTest(const fs::path& base) {
+        directories.supportDirectories = {base};
+        store = std::make_unique<orvane::FarmStore>(directories, clock, workspace);
+    }
+};
+
+class MedianCollector : public benchmark::ConsoleReporter {
+public:
+    MedianCollector() {
+        SetOutputStream(&std::cerr);
+        SetErrorStream(&std::cerr);
+    }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
+void printRatio(const MedianCollector& collected, const std::string& name, const std::string& measured,
+                const std::string& reference, const char* goal) {
+    auto a = collected.medians.find(measured);
+    auto b = collected.medians.find(reference);
+    if (a == collected.medians.end() || b == collected.medians.end() || b->second <= 0) return;
+    std::printf("ratio %s %.2f goal %s\n", name.c_str(), a->second / b->second, goal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+
+    const fs::path root = makeBenchFolder();
+    std::cerr << "benchmark folder: " << root << "\n";
+
+    struct Size {
+        const char* label;
+        std::size_t bytes;
+        int iterations;
+    };
+    const std::vector<Size> sizes = {{"1MB", 1u << 20, 40}, {"10MB", 10u << 20, 8}, {"50MB", 50u << 20, 2}};
+    std::vector<std::string> documents;
+    documents.reserve(sizes.size());
+    StoreUnderTest saving(root / "persist");
+    const fs::path floorFolder = root / "floor";
+    std::error_code made;
+    fs::create_directories(floorFolder, made);
+    for (const Size& size : sizes) {
+        const std::string& text = documents.emplace_back(farmDocument(size.bytes));
+        saving.store->persist(text);  // the first saves rotate; the clock stands still, so no later one does
+        saving.store->persist(text);
+        benchmark::RegisterBenchmark((std::string("persist_") + size.label).c_str(), [&saving, &text](benchmark::State& state) {
+            for (auto _ : state) {
+                if (auto failure = saving.store->persist(text)) {
+                    state.SkipWithError(failure->c_str());
+                    break;
+                }
+            }
+        })->Iterations(size.iterations)->Repetitions(kRepetitions)->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("floor_") + size.label).c_str(), [&floorFolder, &text](benchmark::State& state) {
+            for (auto _ : state) floorWrite(floorFolder, text);
+        })->Iterations(size.iterations)->Repetitions(kRepetitions)->UseRealTime()->Unit(benchmark::kMillisecond);
+    }
+
+    // A full snapshot folder: every snapshot adds one and prunes one, so it stays at 40.
+    struct SnapshotCase {
+        const char* label;
+        std::size_t bytes;
+        int iterations;
+    };
+    const std::vector<SnapshotCase> snapshotCases = {{"10MB", 10u << 20, 10}, {"1MB", 1u << 20, 50}};
+    std::vector<std::unique_ptr<StoreUnderTest>> snapshotStores;
+    for (const SnapshotCase& c : snapshotCases) {
+        auto& stored = *snapshotStores.emplace_back(std::make_unique<StoreUnderTest>(root / "snapshot" / c.label));
+        stored.store->persist(farmDocument(c.bytes));
+        for (int i = 0; i < 40; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "2000-01-01 00-00-%02d before import.json", i);
+            std::error_code error;
+            fs::copy_file(stored.store->documentPath(), stored.store->snapshotFolder() / name, error);
+            check(!error, "filling the snapshot folder");
+        }
+        stored.clock.setStepPerRead(1.0);  // a new name for every snapshot
+        benchmark::RegisterBenchmark((std::string("snapshot_full_folder_") + c.label).c_str(), [&stored](benchmark::State& state) {
+            for (auto _ : state) stored.store->snapshot("before import");
+        })->Iterations(c.iterations)->Repetitions(kRepetitions)->UseRealTime()->Unit(benchmark::kMillisecond);
+        // Each copy goes to a new name, as a snapshot does; the copies are removed after the timed loop.
+        const fs::path copyFolder = root / "copy" / c.label;
+        fs::create_directories(copyFolder, made);
+        benchmark::RegisterBenchmark((std::string("plain_copy_") + c.label).c_str(), [&stored, copyFolder](benchmark::State& state) {
+            int next = 0;
+            std::error_code error;
+            for (auto _ : state) fs::copy_file(stored.store->documentPath(), copyFolder / std::to_string(next++), error);
+            for (int i = 0; i < next; ++i) fs::remove(copyFolder / std::to_string(i), error);
+        })->Iterations(c.iterations)->Repetitions(kRepetitions)->UseRealTime()->Unit(benchmark::kMillisecond);
+    }
+
+    MedianCollector collected;
+    benchmark::RunSpecifiedBenchmarks(&collected);
+    benchmark::Shutdown();
+
+    for (const Size& size : sizes) {
+        printRatio(collected, std::string("persist_") + size.label + "_vs_floor", std::string("persist_") + size.label,
+                   std::string("floor_") + size.label, "1.10");
+    }
+    // The headline figure uses the middle document size of the persist figures; the 1 MB figure
+    // shows the fixed cost of listing, naming and pruning against a short copy.
+    printRatio(collected, "snapshot_full_folder_vs_copy", "snapshot_full_folder_10MB", "plain_copy_10MB", "1.5");
+    printRatio(collected, "snapshot_full_folder_1MB_vs_copy", "snapshot_full_folder_1MB", "plain_copy_1MB", "1.5");
+
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    return 0;
+}
