@@ -12,6 +12,7 @@ namespace orvane {
 std::string snapshotTimestamp(double secondsSince1970) {
     std::time_t seconds = static_cast<std::time_t>(std::floor(secondsSince1970));
     std::tm local{};
+    ::tzset();  // localtime_r alone keeps the zone it first saw; a changed system zone must show
     if (::localtime_r(&seconds, &local) == nullptr) local = std::tm{};
     long long year = 1900LL + local.tm_year;
     // "yyyy" is the year of the era: the year before 1 is 1 BC, written 0001.
