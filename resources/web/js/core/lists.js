@@ -1,0 +1,130 @@
+// The columns of every list, shared by the CSV exports and the printed documents, so that what is
+// printed for an inspector and what goes to a spreadsheet say the same thing.
+import { RECORD_LABELS, recordSummary } from '../rules/records.js';
+import { animalLabel } from '../rules/tags.js';
+
+const yesNo = (v) => (v ? 'yes' : 'no');
+const sexText = (a) => ({ female: 'Female', male: 'Male' }[a.sex] || 'Unknown') + (a.castrated ? ' (castrated)' : '');
+
+export function parentText(farm, id, text) {
+  const parent = id ? farm.animal(id) : null;
+  return parent ? animalLabel(parent) : (text || '');
+}
+
+export function registerColumns(farm) {
+  return [
+    { title: 'Official tag', value: (a) => a.officialTag, print: true },
+    { title: 'Management tag', value: (a) => a.managementTag, print: true },
+    { title: 'Electronic tag', value: (a) => a.electronicTag },
+    { title: 'Name', value: (a) => a.name, print: true },
+    { title: 'Species', value: (a) => a.species, print: true },
+    { title: 'Breed', value: (a) => a.breed, print: true },
+    { title: 'Sex', value: sexText, print: true },
+    { title: 'Birth date', value: (a) => a.birthDate, print: true },
+    { title: 'Dam', value: (a) => parentText(farm, a.damId, a.damText), print: true },
+    { title: 'Sire', value: (a) => parentText(farm, a.sireId, a.sireText) },
+    { title: 'Origin', value: (a) => (a.origin === 'bought' ? 'Bought in' : 'Born here'), print: true },
+    { title: 'Arrived', value: (a) => (a.origin === 'bought' ? a.originDate : '') , print: true },
+    { title: 'Bought from', value: (a) => (a.origin === 'bought' ? a.originFrom : '') },
+    { title: 'Group', value: (a) => farm.groupName(a.groupId) },
+    { title: 'Location', value: (a) => (a.onFarm === false ? 'Off the farm' : farm.locationName(a.locationId)) },
+    { title: 'Status', value: (a) => a.status, print: true },
+    { title: 'Status date', value: (a) => a.statusDate || '', print: true },
+    { title: 'Status reason', value: (a) => a.statusReason || '' },
+    { title: 'Meat clear', value: (a) => (farm.withdrawalOf(a.id) || {}).meatClear || '' },
+    { title: 'Milk clear', value: (a) => (farm.withdrawalOf(a.id) || {}).milkClear || '' },
+    { title: 'Notes', value: (a) => a.notes },
+  ];
+}
+
+function animalColumns(farm) {
+  const of = (r) => farm.animal(r.animalId) || {};
+  return [
+    { title: 'Official tag', value: (r) => of(r).officialTag, print: true },
+    { title: 'Management tag', value: (r) => of(r).managementTag, print: true },
+    { title: 'Name', value: (r) => of(r).name },
+    { title: 'Species', value: (r) => of(r).species },
+  ];
+}
+
+export function medicineBookColumns(farm) {
+  return [
+    { title: 'Date', value: (r) => r.date, print: true },
+    { title: 'Last dose', value: (r) => (r.lastDoseDate && r.lastDoseDate !== r.date ? r.lastDoseDate : ''), print: true },
+    ...animalColumns(farm),
+    { title: 'Kind', value: (r) => RECORD_LABELS[r.type] },
+    { title: 'Medicine', value: (r) => r.medicine, print: true },
+    { title: 'Batch', value: (r) => r.batch, print: true },
+    { title: 'Dose', value: (r) => r.dose, print: true },
+    { title: 'Unit', value: (r) => r.doseUnit, print: true },
+    { title: 'Route', value: (r) => r.route, print: true },
+    { title: 'Reason', value: (r) => r.reason, print: true },
+    { title: 'Given by', value: (r) => r.givenBy, print: true },
+    { title: 'Meat withdrawal (days)', value: (r) => Number(r.meatDays) || 0, print: true },
+    { title: 'Milk withdrawal (days)', value: (r) => Number(r.milkDays) || 0, print: true },
+    { title: 'Meat clear', value: (r) => r.meatClearDate, print: true },
+    { title: 'Milk clear', value: (r) => r.milkClearDate, print: true },
+    { title: 'Notes', value: (r) => r.notes },
+  ];
+}
+
+export function recordNames(farm, r) {
+  return {
+    sire: r.sireId ? animalLabel(farm.animal(r.sireId) || {}) : '',
+    from: farm.locationName(r.fromLocationId),
+    to: farm.locationName(r.toLocationId),
+  };
+}
+
+export function recordColumns(farm) {
+  return [
+    { title: 'Date', value: (r) => r.date, print: true },
+    ...animalColumns(farm),
+    { title: 'Record', value: (r) => RECORD_LABELS[r.type] || r.type, print: true },
+    { title: 'Details', value: (r) => recordSummary({ ...r, notes: '' }, recordNames(farm, r)), print: true },
+    { title: 'Notes', value: (r) => r.notes, print: true },
+  ];
+}
+
+export function withdrawalColumns(farm) {
+  const w = (a) => farm.withdrawalOf(a.id) || {};
+  return [
+    { title: 'Official tag', value: (a) => a.officialTag, print: true },
+    { title: 'Management tag', value: (a) => a.managementTag, print: true },
+    { title: 'Name', value: (a) => a.name, print: true },
+    { title: 'Species', value: (a) => a.species, print: true },
+    { title: 'Meat clear on', value: (a) => w(a).meatClear || '', print: true },
+    { title: 'Meat: medicine', value: (a) => (w(a).meatCause || {}).medicine || '', print: true },
+    { title: 'Milk clear on', value: (a) => w(a).milkClear || '', print: true },
+    { title: 'Milk: medicine', value: (a) => (w(a).milkCause || {}).medicine || '', print: true },
+  ];
+}
+
+export function medicineColumns() {
+  return [
+    { title: 'Medicine', value: (m) => m.name, print: true },
+    { title: 'Meat withdrawal (days)', value: (m) => Number(m.meatDays) || 0, print: true },
+    { title: 'Milk withdrawal (days)', value: (m) => Number(m.milkDays) || 0, print: true },
+    { title: 'Dose unit', value: (m) => m.doseUnit, print: true },
+    { title: 'Route', value: (m) => m.route, print: true },
+    { title: 'Notes', value: (m) => m.notes, print: true },
+    { title: 'No longer used', value: (m) => yesNo(m.archived) },
+  ];
+}
+
+// Treatments and vaccinations that are not deleted, newest first.
+export function medicineBook(farm, { from = '', to = '' } = {}) {
+  return farm.doc.records
+    .filter((r) => (r.type === 'treatment' || r.type === 'vaccination') && !r.deleted &&
+      (!from || r.date >= from) && (!to || r.date <= to))
+    .sort(byDateDesc);
+}
+
+export function byDateDesc(a, b) {
+  return (b.date || '').localeCompare(a.date || '') || (b.createdAt || '').localeCompare(a.createdAt || '');
+}
+
+export function animalsInWithdrawal(farm) {
+  return farm.doc.animals.filter((a) => a.status === 'active' && farm.withdrawalOf(a.id))
+    .sort((a, b) => (farm.withdrawalOf(b.id).meatClear || '').localeCompare(farm.withdrawalOf(a.id).meatClear || ''));
+}

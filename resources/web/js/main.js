@@ -1,0 +1,49 @@
+// Start-up: read the document that the shell handed over, wire saving to the shell's bridge, and
+// give the shell what it calls: kvFlushNow() when quitting and printPage(title) from the menu.
+import { readStoredDocument } from './rules/bootstrap.js';
+import { createEmptyDocument } from './rules/schema.js';
+import { serialiseDocument } from './rules/backup.js';
+import { todayIso } from './rules/dates.js';
+import { connectBridge } from './core/bridge.js';
+import { Farm } from './core/farm.js';
+import { Saver } from './core/saver.js';
+import { App } from './ui/app.js';
+
+performance.mark('kv-start');
+const bridge = connectBridge(window);
+const startup = { ...readStoredDocument(window.__KV_DB_B64), b64: window.__KV_DB_B64 };
+performance.mark('kv-decoded');
+
+const farm = new Farm(startup.state === 'ok' ? startup.doc : createEmptyDocument(), { today: todayIso() });
+const saver = new Saver({
+  serialise: () => serialiseDocument(farm.doc),
+  persist: (content) => bridge.post('persist', { content }),
+  onStatus: (status) => app && app.showSaveStatus(status),
+});
+let app = null;
+
+if (startup.state === 'unreadable') {
+  // Never written over: the farmer may still rescue it, or restore a back-up.
+  saver.disable('Saving is off: the stored data could not be read.');
+} else if (!bridge.available) {
+  saver.disable('Saving unavailable');
+}
+farm.onChange(() => saver.changed());
+
+window.kvFlushNow = () => saver.flushNow();
+window.printPage = (title) => app.printPage(title);
+window.addEventListener('pagehide', () => { saver.flushNow(); });
+setInterval(() => farm.setToday(todayIso()), 60000);
+
+app = new App({ farm, saver, bridge, startup });
+app.mount(document.getElementById('app'));
+window.__kvApp = app;
+performance.mark('kv-register-usable');
+
+// A document from an older version is kept as it was in a snapshot before the brought-forward
+// form is written over it.
+if (startup.state === 'ok' && startup.migratedFrom && bridge.available) {
+  bridge.post('snapshot', { reason: `before upgrade from schema ${startup.migratedFrom}` })
+    .then(() => { saver.changed(); })
+    .catch(() => {});
+}

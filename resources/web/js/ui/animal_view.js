@@ -1,0 +1,117 @@
+// One animal's card: its identity and details, family, photos, withdrawal and every record.
+import { h, select } from './dom.js';
+import { formatDate, ageText } from '../rules/dates.js';
+import { animalLabel } from '../rules/tags.js';
+import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
+import { recordNames, registerColumns } from '../core/lists.js';
+import { definitionList, escapeHtml } from '../core/print_html.js';
+import { openAnimalForm } from './animal_form.js';
+import { openRecordForm } from './record_form.js';
+import { statusBadges } from './register_view.js';
+import { pickFiles, preparePhotos, photoSrc, showPhoto } from './photos.js';
+
+function animalLink(app, id, text) {
+  const a = app.farm.animal(id);
+  if (!a) return text || '';
+  return h('button.link', { type: 'button', onclick: () => app.show('animal', { animalId: id }) }, animalLabel(a));
+}
+
+export function photoStrip(app, owner, { editable = true } = {}) {
+  const farm = app.farm;
+  const photos = (owner.photoIds || []).map((id) => farm.photosById.get(id)).filter(Boolean);
+  if (!photos.length) return null;
+  return h('ul.photos', photos.map((p) => h('li',
+    h('button.thumb', { type: 'button', onclick: () => showPhoto(p), 'aria-label': `Show photo ${p.name || ''}` },
+      h('img', { src: photoSrc(p), alt: p.name || 'Photo', loading: 'lazy', width: 120, height: 90 })),
+    editable ? h('button.link.remove', { type: 'button', onclick: () => { if (window.confirm('Remove this photo?')) farm.removePhoto(p.id, owner); } }, 'Remove') : null)));
+}
+
+export async function addPhotosTo(app, owner) {
+  const files = await pickFiles();
+  if (!files.length) return;
+  app.notify('Preparing photos…');
+  const { photos, failed } = await preparePhotos(files);
+  if (photos.length) app.farm.addPhotos(photos, owner);
+  app.notify(`${photos.length} photo${photos.length === 1 ? '' : 's'} added.` + (failed.length ? ` Not images: ${failed.join(', ')}.` : ''));
+}
+
+export function animalView(app, el, { animalId }) {
+  const farm = app.farm;
+  const a = farm.animal(animalId);
+  if (!a) {
+    el.append(h('p', 'That animal is not in the register.'));
+    return {};
+  }
+  const w = farm.withdrawalOf(a.id);
+  const records = farm.recordsOf(a.id);
+  const children = farm.children(a.id);
+  const addRecord = select([['', 'Add a record…'], ...RECORD_TYPES.map((t) => [t.type, t.label])], '', { 'aria-label': 'Add a record' });
+  addRecord.addEventListener('change', () => {
+    const type = addRecord.value;
+    addRecord.value = '';
+    if (type) openRecordForm(app, { type, animalIds: [a.id] });
+  });
+  const sexText = { female: 'Female', male: a.castrated ? 'Male, castrated' : 'Male' }[a.sex] || 'Not known';
+  const details = [
+    ['Official tag', a.officialTag], ['Management tag', a.managementTag], ['Electronic tag', a.electronicTag],
+    ['Species', a.species], ['Breed', a.breed], ['Sex', sexText],
+    ['Born', a.birthDate ? `${formatDate(a.birthDate)} (${ageText(a.birthDate, farm.today)})` : ''],
+    ['Origin', a.origin === 'bought' ? `Bought in${a.originDate ? ' ' + formatDate(a.originDate) : ''}${a.originFrom ? ' from ' + a.originFrom : ''}` : 'Born here'],
+    ['Group', farm.groupName(a.groupId)],
+    ['Location', a.onFarm === false ? 'Off the farm' : farm.locationName(a.locationId)],
+    ['Status', a.status === 'active' ? 'Active' : `${a.status}${a.statusDate ? ' on ' + formatDate(a.statusDate) : ''}${a.statusReason ? ' — ' + a.statusReason : ''}`],
+  ].filter(([, v]) => v);
+
+  el.append(
+    h('div.toolbar',
+      h('button.link', { type: 'button', onclick: () => app.show('register') }, '← Register'),
+      h('h1', animalLabel(a), ' ', statusBadges(farm, a)),
+      h('div.actions',
+        addRecord,
+        h('button', { type: 'button', onclick: () => addPhotosTo(app, a) }, 'Add photos…'),
+        h('button', { type: 'button', onclick: () => openAnimalForm(app, a) }, 'Edit…'),
+        h('button', { type: 'button', onclick: () => app.printPage() }, 'Print card'))),
+    h('div.card-page',
+      w ? h('div.notice.warn', { role: 'note' }, 'In withdrawal: ',
+        w.meatClear ? `meat clear on ${formatDate(w.meatClear)} (${(w.meatCause || {}).medicine || ''})` : '',
+        w.meatClear && w.milkClear ? '; ' : '',
+        w.milkClear ? `milk clear on ${formatDate(w.milkClear)} (${(w.milkCause || {}).medicine || ''})` : '') : null,
+      h('section.details',
+        h('dl.facts', details.map(([k, v]) => [h('dt', k), h('dd', v)])),
+        h('dl.facts',
+          h('dt', 'Dam'), h('dd', a.damId ? animalLink(app, a.damId) : (a.damText || '—')),
+          h('dt', 'Sire'), h('dd', a.sireId ? animalLink(app, a.sireId) : (a.sireText || '—')),
+          h('dt', 'Offspring'), h('dd', children.length ? children.map((c, i) => [i ? ', ' : '', animalLink(app, c.id)]) : '—'))),
+      a.notes ? h('p.notes', a.notes) : null,
+      photoStrip(app, a),
+      h('h2', `Records (${records.length})`),
+      records.length ? h('table.records',
+        h('thead', h('tr', h('th', 'Date'), h('th', 'Record'), h('th', 'Details'), h('th', h('span.visually-hidden', 'Actions')))),
+        h('tbody', records.map((r) => h('tr',
+          h('td', formatDate(r.date)),
+          h('td', RECORD_LABELS[r.type] || r.type),
+          h('td', recordSummary(r, recordNames(farm, r)),
+            r.type === 'birth' && r.offspringIds && r.offspringIds.length ? h('div', 'Young: ', r.offspringIds.map((id, i) => [i ? ', ' : '', animalLink(app, id)])) : null,
+            (r.type === 'treatment' || r.type === 'vaccination') ? h('div.muted', `Meat clear ${formatDate(r.meatClearDate)} · milk clear ${formatDate(r.milkClearDate)}`) : null,
+            photoStrip(app, r)),
+          h('td.row-actions',
+            h('button.link', { type: 'button', onclick: () => openRecordForm(app, { record: r }) }, 'Edit'),
+            h('button.link', { type: 'button', onclick: () => addPhotosTo(app, r) }, 'Photo'),
+            h('button.link.danger', { type: 'button', onclick: () => {
+              if (window.confirm(`Delete this ${RECORD_LABELS[r.type].toLowerCase()} record of ${formatDate(r.date)}? It stays in the back-ups and the data, marked deleted.`)) farm.deleteRecord(r.id);
+            } }, 'Delete')))))) : h('p.muted', 'No records yet.')));
+
+  return {
+    printDocument: () => {
+      const cardPairs = registerColumns(farm).map((c) => [c.title, c.value(a)]);
+      const photos = (a.photoIds || []).map((id) => farm.photosById.get(id)).filter(Boolean)
+        .map((p) => `<img src="data:image/jpeg;base64,${p.thumb || p.jpeg}" alt="">`).join('');
+      const rows = records.map((r) => `<tr><td>${escapeHtml(r.date)}</td><td>${escapeHtml(RECORD_LABELS[r.type] || r.type)}</td><td>${escapeHtml(recordSummary(r, recordNames(farm, r)))}${
+        r.type === 'treatment' || r.type === 'vaccination' ? `<br><small>Batch ${escapeHtml(r.batch || '—')} · given by ${escapeHtml(r.givenBy || '—')} · meat clear ${escapeHtml(r.meatClearDate)} · milk clear ${escapeHtml(r.milkClearDate)}</small>` : ''}</td></tr>`).join('\n');
+      const body = definitionList([...cardPairs, ['Offspring', children.length ? children.map(animalLabel).join(', ') : '']]) +
+        (photos ? `<div class="photos">${photos}</div>` : '') +
+        `<h2>Records</h2><table><thead><tr><th>Date</th><th>Record</th><th>Details</th></tr></thead><tbody>${rows}</tbody></table>`;
+      return app.printHtml(`Animal record: ${animalLabel(a)}`, body);
+    },
+  };
+}

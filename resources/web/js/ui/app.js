@@ -1,0 +1,336 @@
+// The page around the views: the top bar (search, save status, back-up), the side navigation, and
+// what every view shares: exporting, printing, back-ups and restoring.
+import { h, clear } from './dom.js';
+import { registerView } from './register_view.js';
+import { animalView } from './animal_view.js';
+import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
+import { medicinesView, placesView, farmView } from './settings_views.js';
+import { pickFiles } from './photos.js';
+import { toCsv } from '../rules/csv.js';
+import { formatDate } from '../rules/dates.js';
+import { backupFileName, checkBackup, serialiseDocument } from '../rules/backup.js';
+import { printDocument, printTable } from '../core/print_html.js';
+import {
+  animalsInWithdrawal, byDateDesc, medicineBook, medicineBookColumns, medicineColumns, recordColumns,
+  registerColumns, withdrawalColumns,
+} from '../core/lists.js';
+
+const VIEWS = {
+  register: { label: 'Register', title: 'Herd register', render: registerView },
+  animal: { nav: 'register', title: 'Animal record', render: animalView },
+  withdrawal: { label: 'In withdrawal', title: 'In withdrawal', render: withdrawalView },
+  'medicine-book': { label: 'Medicine book', title: 'Medicine book', render: medicineBookView },
+  records: { label: 'Records', title: 'Records', render: recordsView },
+  medicines: { label: 'Medicines', title: 'Medicines', render: medicinesView },
+  places: { label: 'Places and groups', title: 'Places and groups', render: placesView },
+  farm: { label: 'Farm and back-ups', title: 'Farm and back-ups', render: farmView },
+};
+
+const EXPORTS = {
+  register: { name: 'herd register', columns: registerColumns, rows: (farm) => farm.doc.animals },
+  withdrawal: { name: 'in withdrawal', columns: withdrawalColumns, rows: animalsInWithdrawal },
+  'medicine-book': { name: 'medicine book', columns: medicineBookColumns, rows: (farm) => medicineBook(farm) },
+  records: { name: 'records', columns: recordColumns, rows: (farm) => farm.doc.records.filter((r) => !r.deleted).sort(byDateDesc) },
+  medicines: { name: 'medicines', columns: medicineColumns, rows: (farm) => farm.doc.medicines },
+};
+
+export class App {
+  constructor({ farm, saver, bridge, startup }) {
+    Object.assign(this, { farm, saver, bridge, startup });
+    this.readOnly = startup.state === 'unreadable';
+    this.state = {
+      view: 'register', params: {}, query: '',
+      filters: { species: '', status: 'active', groupId: '', inWithdrawal: false },
+      sort: { key: 'managementTag', dir: 1 },
+      selected: new Set(),
+      book: { from: '', to: '', text: '' },
+      records: { type: '', from: '', to: '', text: '' },
+    };
+    this.controller = null;
+    this.renderQueued = false;
+    this.dataPath = null;
+  }
+
+  mount(root) {
+    this.search = h('input#global-search', {
+      type: 'search', placeholder: 'Find an animal: tag, name, breed…', 'aria-label': 'Find an animal', autocomplete: 'off',
+      disabled: this.readOnly,
+    });
+    this.search.addEventListener('input', () => this.setQuery(this.search.value));
+    this.search.addEventListener('keydown', (e) => this.onSearchKey(e));
+    this.saveStatus = h('span#save-status', { role: 'status', 'aria-live': 'polite' });
+    this.backupButton = h('button#backup-top', { type: 'button', onclick: () => this.backup() }, 'Back up');
+    this.farmName = h('span.farm-name');
+    this.nav = h('nav.sidebar', { 'aria-label': 'Sections' });
+    this.main = h('main#view', { tabIndex: -1 });
+    this.banner = h('div#banner');
+    this.toast = h('div#toast', { role: 'status', 'aria-live': 'polite' });
+    root.append(
+      h('header.topbar', h('span.brand', 'Orvane Ploverly'), this.farmName, this.search, h('span.spacer'), this.saveStatus, this.backupButton),
+      this.banner,
+      h('div.body', this.nav, this.main),
+      this.toast);
+    this.showSaveStatus(this.saver.status);
+    if (!this.bridge.available && !this.readOnly) {
+      this.banner.append(h('p.notice', 'Saving is unavailable: this page is not running inside Orvane Ploverly. Changes stay in memory until the page is closed.'));
+    }
+    if (this.readOnly) {
+      this.renderRecovery();
+      return;
+    }
+    this.farm.onChange((what) => this.onFarmChange(what));
+    this.renderNav();
+    this.show('register');
+    if (this.bridge.available) {
+      this.bridge.post('ping').then((reply) => { this.dataPath = reply && reply.dataPath; }).catch(() => {});
+    }
+  }
+
+  // --- navigation ----------------------------------------------------------------------------
+
+  renderNav() {
+    clear(this.nav);
+    const current = (VIEWS[this.state.view] || {}).nav || this.state.view;
+    const inWithdrawal = this.farm.withdrawal.size;
+    for (const [key, view] of Object.entries(VIEWS)) {
+      if (!view.label) continue;
+      this.nav.append(h('button', {
+        type: 'button', 'aria-current': key === current ? 'page' : undefined,
+        onclick: () => this.show(key),
+      }, view.label, key === 'withdrawal' && inWithdrawal ? h('span.pill', String(inWithdrawal)) : null));
+    }
+    this.farmName.textContent = this.farm.doc.farm.name || '';
+  }
+
+  show(view, params = {}) {
+    const changingView = view !== this.state.view || params.animalId !== this.state.params.animalId;
+    this.state.view = view;
+    this.state.params = params;
+    this.render();
+    if (changingView) this.main.scrollTop = 0;
+  }
+
+  render() {
+    if (this.controller && this.controller.destroy) this.controller.destroy();
+    clear(this.main);
+    const view = VIEWS[this.state.view] || VIEWS.register;
+    this.controller = view.render(this, this.main, this.state.params) || {};
+    this.renderNav();
+    const farmName = this.farm.doc.farm.name;
+    document.title = `${this.viewTitle()}${farmName ? ' — ' + farmName : ''}`;
+  }
+
+  viewTitle() {
+    if (this.state.view === 'animal') {
+      const a = this.farm.animal(this.state.params.animalId);
+      return a ? `Animal record ${a.officialTag || a.managementTag || a.name}` : 'Animal record';
+    }
+    return (VIEWS[this.state.view] || VIEWS.register).title;
+  }
+
+  onFarmChange() {
+    if (this.renderQueued) return;
+    this.renderQueued = true;
+    queueMicrotask(() => {
+      this.renderQueued = false;
+      if (this.controller.refresh) {
+        this.controller.refresh();
+        this.renderNav();
+      } else {
+        const scroll = this.main.scrollTop;
+        this.render();
+        this.main.scrollTop = scroll;
+      }
+    });
+  }
+
+  setQuery(query) {
+    this.state.query = query;
+    if (this.state.view !== 'register') this.show('register');
+    else this.controller.refresh({ top: true });
+  }
+
+  onSearchKey(e) {
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      if (this.state.view !== 'register') this.show('register');
+      this.controller.openFirst();
+    } else if (e.key === 'ArrowDown' && this.controller.focusList) {
+      e.preventDefault();
+      this.controller.focusList();
+    } else if (e.key === 'Escape' && this.search.value) {
+      e.preventDefault();
+      this.search.value = '';
+      this.setQuery('');
+    }
+  }
+
+  // --- status and messages ---------------------------------------------------------------------
+
+  showSaveStatus(status) {
+    if (!this.saveStatus) return;
+    clear(this.saveStatus);
+    this.saveStatus.className = `save-${status.state}`;
+    const texts = { saved: 'All changes saved', pending: 'Saving…', saving: 'Saving…' };
+    if (status.state === 'error') {
+      this.saveStatus.append(`Not saved: ${status.error}`, ' ',
+        h('button.link', { type: 'button', onclick: () => this.saver.flushNow() }, 'Try again'));
+    } else if (status.state === 'off') {
+      this.saveStatus.append(status.error || 'Saving is off');
+    } else {
+      this.saveStatus.append(texts[status.state] || '');
+    }
+  }
+
+  notify(text, { error = false } = {}) {
+    clear(this.toast);
+    this.toast.className = error ? 'error' : '';
+    this.toast.append(h('span', text), h('button.link', { type: 'button', 'aria-label': 'Dismiss', onclick: () => clear(this.toast) }, '×'));
+    clearTimeout(this.toastTimer);
+    if (!error) this.toastTimer = setTimeout(() => clear(this.toast), 6000);
+  }
+
+  // --- files -----------------------------------------------------------------------------------
+
+  // Hands a file to the user through the shell's save panel; in a plain browser, as a download.
+  async saveFile({ filename, content, base64 = false }) {
+    if (!this.bridge.available) {
+      const bytes = base64 ? Uint8Array.from(atob(content), (c) => c.charCodeAt(0)) : content;
+      const url = URL.createObjectURL(new Blob([bytes]));
+      const link = h('a', { href: url, download: filename, hidden: true });
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 10000);
+      return { ok: true, path: filename };
+    }
+    try {
+      return await this.bridge.post('save', { filename, content, base64 });
+    } catch (e) {
+      return { ok: false, error: e.message };
+    }
+  }
+
+  reportSaved(reply, what) {
+    if (reply && reply.cancelled) this.notify(`${what}: not saved.`);
+    else if (reply && reply.ok) this.notify(`${what} saved${reply.path ? ` to ${reply.path}` : ''}.`);
+    else this.notify(`${what} could not be saved: ${(reply && reply.error) || 'no answer'}`, { error: true });
+  }
+
+  async exportList(key, rows) {
+    const spec = EXPORTS[key];
+    const csv = toCsv(spec.columns(this.farm), rows || spec.rows(this.farm));
+    const reply = await this.saveFile({ filename: `Ploverly ${spec.name} ${this.farm.today}.csv`, content: csv });
+    this.reportSaved(reply, `The ${spec.name} list`);
+  }
+
+  async backup() {
+    if (this.readOnly) {
+      // What is stored cannot be read, but it may still be rescued: keep its bytes exactly.
+      const reply = await this.saveFile({ filename: `Ploverly unreadable data ${this.farm.today}.json`, content: this.startup.b64, base64: true });
+      this.reportSaved(reply, 'A copy of the stored data');
+      return;
+    }
+    const when = new Date().toISOString();
+    const previous = this.farm.doc.settings.lastBackupAt;
+    this.farm.doc.settings.lastBackupAt = when;
+    const content = serialiseDocument(this.farm.doc);
+    this.farm.doc.settings.lastBackupAt = previous;
+    const reply = await this.saveFile({ filename: backupFileName(this.farm.today), content });
+    if (reply && reply.ok) this.farm.noteBackup(when);
+    this.reportSaved(reply, 'The back-up');
+  }
+
+  async chooseRestoreFile() {
+    const [file] = await pickFiles({ accept: '.json,application/json', multiple: false });
+    if (file) await this.restoreFrom(file);
+  }
+
+  async restoreFrom(file) {
+    let text;
+    try {
+      text = await file.text();
+    } catch (e) {
+      window.alert(`The file could not be read: ${e.message}`);
+      return;
+    }
+    const check = checkBackup(text);
+    if (!check.ok) {
+      window.alert(check.error);
+      return;
+    }
+    const s = check.summary;
+    const now = this.readOnly ? 'The stored data that could not be read' :
+      `Now: ${this.farm.doc.animals.length} animals and ${this.farm.doc.records.filter((r) => !r.deleted).length} records`;
+    const question = `Replace all the farm's data with this back-up?\n\n` +
+      `Back-up "${file.name}": ${s.farmName ? s.farmName + ', ' : ''}${s.animals} animals and ${s.records} records` +
+      `${s.lastBackupAt ? `, made ${formatDate(s.lastBackupAt.slice(0, 10))}` : ''}.\n${now} will be replaced.\n\n` +
+      'A safety snapshot of the current data is taken first.';
+    if (!window.confirm(question)) return;
+    if (this.bridge.available) {
+      try {
+        await this.bridge.post('snapshot', { reason: 'before import/restore' });
+      } catch (e) {
+        window.alert(`The safety snapshot could not be taken, so nothing was replaced: ${e.message}`);
+        return;
+      }
+    }
+    if (this.bridge.available) this.saver.enable();
+    this.farm.replaceDocument(check.doc);
+    this.state.selected.clear();
+    if (this.readOnly) {
+      this.readOnly = false;
+      clear(this.banner);
+      this.search.disabled = false;
+      this.nav.hidden = false;
+      this.farm.onChange((what) => this.onFarmChange(what));
+    }
+    this.saver.changed();
+    await this.saver.flushNow();
+    this.show('register');
+    this.notify(`Restored ${s.animals} animals and ${s.records} records from ${file.name}.`);
+  }
+
+  // --- printing --------------------------------------------------------------------------------
+
+  printHtml(title, body, subtitle = '') {
+    return printDocument({ title, farm: this.farm.doc.farm, printedOn: this.farm.today, body, subtitle });
+  }
+
+  printTable(title, columns, rows, subtitle = '') {
+    return this.printHtml(title, printTable(columns, rows), subtitle);
+  }
+
+  // Prints the current view as a clean document of its own (the register, the medicine book, an
+  // animal's card...), rendered by the shell with the print style sheet.
+  printPage(title) {
+    if (this.readOnly) return;
+    const controller = this.controller && this.controller.printDocument ? this.controller : null;
+    const html = controller ? controller.printDocument() : this.printTable('Herd register', registerColumns(this.farm), this.farm.doc.animals);
+    const jobTitle = typeof title === 'string' && title.trim() ? title : document.title;
+    if (this.bridge.available) {
+      this.bridge.post('print', { html, title: jobTitle }).catch((e) => this.notify(`Printing failed: ${e.message}`, { error: true }));
+      return;
+    }
+    const frame = h('iframe', { srcdoc: html, hidden: true, title: 'Print' });
+    frame.addEventListener('load', () => { frame.contentWindow.print(); setTimeout(() => frame.remove(), 1000); });
+    document.body.append(frame);
+  }
+
+  // --- a document that cannot be read ----------------------------------------------------------
+
+  renderRecovery() {
+    const { error, text } = this.startup;
+    document.title = 'Orvane Ploverly — the stored data could not be read';
+    this.nav.hidden = true;
+    this.main.append(h('section.recovery',
+      h('h1', 'The farm records on this computer could not be read'),
+      h('p.notice.warn', error),
+      h('p', 'Nothing has been changed: the stored file is left exactly as it is, and nothing will be saved over it. ' +
+        'You can restore the farm from a back-up file, or save a copy of the stored file to send for help.'),
+      h('div.buttons',
+        h('button.primary', { type: 'button', onclick: () => this.chooseRestoreFile() }, 'Restore from a back-up…'),
+        h('button', { type: 'button', onclick: () => this.backup() }, 'Save a copy of the stored file…')),
+      text ? h('details', h('summary', 'Show the stored text'), h('pre.stored-text', text.length > 20000 ? text.slice(0, 20000) + '\n…' : text)) : null));
+  }
+}

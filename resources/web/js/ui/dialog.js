@@ -1,0 +1,58 @@
+// Forms open in a modal dialog: Enter in a field submits, Escape cancels, focus returns to where
+// it was. `onSubmit` returns a list of error texts to show (the dialog stays open), or nothing.
+import { h, clear } from './dom.js';
+
+export function openDialog({ title, body, submitLabel = 'Save', onSubmit, wide = false, extraButtons = [] }) {
+  const returnFocus = document.activeElement;
+  const errors = h('div.form-errors', { role: 'alert', 'aria-live': 'assertive' });
+  const submit = h('button.primary', { type: 'submit' }, submitLabel);
+  const cancel = h('button', { type: 'button', onclick: () => close() }, onSubmit ? 'Cancel' : 'Close');
+  const form = h('form', { method: 'dialog', novalidate: true },
+    h('h2', { id: 'dialog-title' }, title),
+    errors,
+    h('div.dialog-body', body),
+    h('div.dialog-buttons', extraButtons, cancel, onSubmit ? submit : null));
+  const dialog = h(`dialog.modal${wide ? '.wide' : ''}`, { 'aria-labelledby': 'dialog-title' }, form);
+
+  let busy = false;
+  form.addEventListener('submit', async (e) => {
+    e.preventDefault();
+    if (!onSubmit || busy) return;
+    busy = true;
+    submit.disabled = true;
+    try {
+      const problems = await onSubmit(form);
+      if (problems && problems.length) {
+        showErrors(problems);
+      } else if (problems !== false) {
+        close();
+      }
+    } catch (err) {
+      showErrors([err.message || String(err)]);
+    } finally {
+      busy = false;
+      submit.disabled = false;
+    }
+  });
+  dialog.addEventListener('close', () => {
+    dialog.remove();
+    if (returnFocus && returnFocus.isConnected) returnFocus.focus();
+  });
+
+  function showErrors(list) {
+    clear(errors);
+    errors.append(h('ul', list.map((t) => h('li', t))));
+    errors.scrollIntoView({ block: 'nearest' });
+  }
+
+  function close() {
+    if (dialog.open) dialog.close();
+  }
+
+  document.body.append(dialog);
+  dialog.showModal();
+  const first = dialog.querySelector('[autofocus]') ||
+    dialog.querySelector('.dialog-body input:not([type=hidden]):not([disabled]), .dialog-body select, .dialog-body textarea');
+  if (first) first.focus();
+  return { dialog, form, close, showErrors };
+}

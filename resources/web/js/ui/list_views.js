@@ -1,0 +1,158 @@
+// The lists an inspector asks for: animals in withdrawal, the medicine book, and every record.
+import { h, select } from './dom.js';
+import { VirtualList } from './virtual_list.js';
+import { formatDate } from '../rules/dates.js';
+import { animalLabel } from '../rules/tags.js';
+import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
+import { searchAnimals, foldText } from '../rules/search.js';
+import { animalsInWithdrawal, byDateDesc, medicineBook, medicineBookColumns, recordColumns, recordNames, withdrawalColumns } from '../core/lists.js';
+import { openRecordForm } from './record_form.js';
+
+function gridList(app, { label, cells, onOpen }) {
+  return new VirtualList({
+    label,
+    onOpen,
+    renderRow: (item) => h('div.grid-row', cells(item).map((c) => h(`span.cell${c.cls ? '.' + c.cls : ''}`, { role: 'gridcell' }, c.text))),
+  });
+}
+
+function gridHead(titles) {
+  return h('div.grid-row.grid-head', { role: 'row' }, titles.map(([t, cls]) => h(`span.cell${cls ? '.' + cls : ''}`, { role: 'columnheader' }, t)));
+}
+
+function dateRange(state, onChange) {
+  const from = h('input', { type: 'date', value: state.from || '', 'aria-label': 'From' });
+  const to = h('input', { type: 'date', value: state.to || '', 'aria-label': 'To' });
+  const read = () => { state.from = from.value; state.to = to.value; onChange(); };
+  from.addEventListener('change', read);
+  to.addEventListener('change', read);
+  return h('span.range', h('span.muted', 'From '), from, h('span.muted', ' to '), to);
+}
+
+function textFilter(state, onChange, placeholder) {
+  const input = h('input', { type: 'search', value: state.text || '', placeholder, 'aria-label': placeholder });
+  input.addEventListener('input', () => { state.text = input.value; onChange(); });
+  return input;
+}
+
+// Records whose animal matches the text (by tag or name), or whose own text does.
+function matchText(app, records, text) {
+  const q = foldText(text).trim();
+  if (!q) return records;
+  const animals = new Set(searchAnimals(app.farm.getSearchIndex(), text, { status: 'all' }).map((a) => a.id));
+  return records.filter((r) => animals.has(r.animalId) ||
+    foldText(`${r.medicine || ''} ${r.batch || ''} ${r.reason || ''} ${r.givenBy || ''} ${r.notes || ''}`).includes(q));
+}
+
+const animalCell = (app, r) => animalLabel(app.farm.animal(r.animalId) || {});
+
+export function withdrawalView(app, el) {
+  const farm = app.farm;
+  const animals = animalsInWithdrawal(farm);
+  const w = (a) => farm.withdrawalOf(a.id);
+  const list = gridList(app, {
+    label: 'Animals in withdrawal',
+    onOpen: (a) => app.show('animal', { animalId: a.id }),
+    cells: (a) => [
+      { text: animalLabel(a) }, { text: a.species || '' },
+      { text: w(a).meatClear ? formatDate(w(a).meatClear) : 'clear' }, { text: (w(a).meatCause || {}).medicine || '' },
+      { text: w(a).milkClear ? formatDate(w(a).milkClear) : 'clear' }, { text: (w(a).milkCause || {}).medicine || '' },
+    ],
+  });
+  el.append(
+    h('div.toolbar',
+      h('h1', 'In withdrawal'),
+      h('span.count', `${animals.length} animal${animals.length === 1 ? '' : 's'} not clear on ${formatDate(farm.today)}`),
+      h('div.actions',
+        h('button', { type: 'button', onclick: () => app.exportList('withdrawal', animals) }, 'Export CSV'),
+        h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
+    animals.length ? h('div.table.withdrawal-table', gridHead([['Animal'], ['Species'], ['Meat clear on'], ['Because of'], ['Milk clear on'], ['Because of']]), list.el)
+      : h('p.empty', 'No animal is in withdrawal today: meat and milk from every animal are clear.'));
+  list.setItems(animals);
+  return {
+    printDocument: () => app.printTable('Animals in withdrawal', withdrawalColumns(farm), animals, `Not clear on ${formatDate(farm.today)}`),
+    destroy: () => list.destroy(),
+  };
+}
+
+export function medicineBookView(app, el) {
+  const farm = app.farm;
+  const state = app.state.book;
+  let rows = [];
+  const list = gridList(app, {
+    label: 'Medicine book',
+    onOpen: (r) => openRecordForm(app, { record: r }),
+    cells: (r) => [
+      { text: formatDate(r.date) + (r.lastDoseDate && r.lastDoseDate !== r.date ? ` – ${formatDate(r.lastDoseDate)}` : '') },
+      { text: animalCell(app, r) }, { text: r.medicine || '' }, { text: r.batch || '', cls: 'wide-only' },
+      { text: `${r.dose || ''} ${r.doseUnit || ''}` }, { text: r.route || '', cls: 'wide-only' },
+      { text: r.givenBy || '', cls: 'wide-only' },
+      { text: formatDate(r.meatClearDate) }, { text: formatDate(r.milkClearDate) },
+    ],
+  });
+  const count = h('span.count', { 'aria-live': 'polite' });
+  const refresh = () => {
+    rows = matchText(app, medicineBook(farm, state), state.text);
+    list.setItems(rows);
+    count.textContent = `${rows.length} treatment${rows.length === 1 ? '' : 's'}`;
+  };
+  el.append(
+    h('div.toolbar',
+      h('h1', 'Medicine book'),
+      h('div.filters', dateRange(state, refresh), textFilter(state, refresh, 'Animal, medicine or batch')),
+      count,
+      h('div.actions',
+        h('button.primary', { type: 'button', onclick: () => openRecordForm(app, { type: 'treatment', animalIds: [...app.state.selected] }) }, 'Record a treatment…'),
+        h('button', { type: 'button', onclick: () => app.exportList('medicine-book', rows) }, 'Export CSV'),
+        h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
+    h('div.table.book-table', gridHead([['Date'], ['Animal'], ['Medicine'], ['Batch', 'wide-only'], ['Dose'], ['Route', 'wide-only'], ['Given by', 'wide-only'], ['Meat clear'], ['Milk clear']]), list.el));
+  refresh();
+  return {
+    refresh,
+    printDocument: () => app.printTable('Medicine book', medicineBookColumns(farm), rows,
+      [state.from || state.to ? `${state.from ? formatDate(state.from) : 'first record'} to ${state.to ? formatDate(state.to) : formatDate(farm.today)}` : 'All treatments and vaccinations',
+        state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · ')),
+    destroy: () => list.destroy(),
+  };
+}
+
+export function recordsView(app, el) {
+  const farm = app.farm;
+  const state = app.state.records;
+  let rows = [];
+  const type = select([['', 'All records'], ...RECORD_TYPES.map((t) => [t.type, t.label])], state.type || '', { 'aria-label': 'Kind of record' });
+  const list = gridList(app, {
+    label: 'Records',
+    onOpen: (r) => app.show('animal', { animalId: r.animalId }),
+    cells: (r) => [
+      { text: formatDate(r.date) }, { text: RECORD_LABELS[r.type] || r.type }, { text: animalCell(app, r) },
+      { text: recordSummary(r, recordNames(farm, r)) },
+    ],
+  });
+  const count = h('span.count', { 'aria-live': 'polite' });
+  const refresh = () => {
+    const live = farm.doc.records.filter((r) => !r.deleted && (!state.type || r.type === state.type) &&
+      (!state.from || r.date >= state.from) && (!state.to || r.date <= state.to));
+    rows = matchText(app, live, state.text).sort(byDateDesc);
+    list.setItems(rows);
+    count.textContent = `${rows.length} record${rows.length === 1 ? '' : 's'}`;
+  };
+  type.addEventListener('change', () => { state.type = type.value; refresh(); });
+  el.append(
+    h('div.toolbar',
+      h('h1', 'Records'),
+      h('div.filters', type, dateRange(state, refresh), textFilter(state, refresh, 'Animal or text')),
+      count,
+      h('div.actions',
+        h('button.primary', { type: 'button', onclick: () => openRecordForm(app, { type: state.type || 'treatment', animalIds: [...app.state.selected] }) }, 'Add a record…'),
+        h('button', { type: 'button', onclick: () => app.exportList('records', rows) }, 'Export CSV'),
+        h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
+    h('div.table.records-table', gridHead([['Date'], ['Record'], ['Animal'], ['Details']]), list.el));
+  refresh();
+  return {
+    refresh,
+    printDocument: () => app.printTable(state.type ? `${RECORD_LABELS[state.type]} records` : 'Records', recordColumns(farm), rows,
+      state.from || state.to ? `${state.from ? formatDate(state.from) : 'first record'} to ${state.to ? formatDate(state.to) : formatDate(farm.today)}` : ''),
+    destroy: () => list.destroy(),
+  };
+}

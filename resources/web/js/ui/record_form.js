@@ -1,0 +1,317 @@
+// Recording something that happened to one animal or to many at once. Each type has its own
+// fields; a treatment takes its withdrawal days from the medicines list and shows the clear dates
+// as they will be recorded. Sales, deaths for meat and moves off the farm ask before recording an
+// animal that is still in withdrawal.
+import { h, field, select, clear } from './dom.js';
+import { openDialog } from './dialog.js';
+import { AnimalPicker } from './animal_picker.js';
+import { listOptions } from './animal_form.js';
+import { preparePhotos, pickFiles } from './photos.js';
+import { RECORD_TYPES, RECORD_LABELS, ROUTES, treatmentFromMedicine } from '../rules/records.js';
+import { clearDates, withdrawalWarning } from '../rules/withdrawal.js';
+import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
+import { animalLabel } from '../rules/tags.js';
+
+const GESTATION_DAYS = { cattle: 283, sheep: 147, goats: 150, goat: 150, pigs: 114, pig: 114, horses: 340, horse: 340 };
+
+function numberInput(name, value, props = {}) {
+  return h('input', { name, type: 'number', min: '0', step: 'any', inputmode: 'decimal', value: value ?? '', ...props });
+}
+
+function treatmentFields(app, r) {
+  const farm = app.farm;
+  const meds = farm.doc.medicines.filter((m) => !m.archived || m.id === r.medicineId)
+    .sort((a, b) => a.name.localeCompare(b.name));
+  const OTHER = '__other';
+  const medicine = select([['', 'Choose a medicine…'], ...meds.map((m) => [m.id, m.name]), [OTHER, 'Not on the list…']],
+    r.medicineId && farm.medicinesById.has(r.medicineId) ? r.medicineId : (r.medicine ? OTHER : ''), { name: 'medicineId', required: true });
+  const medicineName = h('input', { name: 'medicine', value: r.medicineId ? '' : r.medicine || '' });
+  const medicineNameField = field('Medicine name', medicineName);
+  const batch = h('input', { name: 'batch', value: r.batch || '' });
+  const dose = h('input', { name: 'dose', value: r.dose || '', inputmode: 'decimal' });
+  const doseUnit = h('input', { name: 'doseUnit', value: r.doseUnit || '', list: 'dose-units', placeholder: 'ml' });
+  const route = h('input', { name: 'route', value: r.route || '', list: 'routes' });
+  const reason = h('input', { name: 'reason', value: r.reason || '' });
+  const givenBy = h('input', { name: 'givenBy', value: r.givenBy ?? (farm.doc.settings.lastGivenBy || '') });
+  const meatDays = numberInput('meatDays', r.meatDays, { required: true });
+  const milkDays = numberInput('milkDays', r.milkDays, { required: true });
+  const lastDose = h('input', { name: 'lastDoseDate', type: 'date', value: r.lastDoseDate || '' });
+  const clearLine = h('p.clear-dates', { 'aria-live': 'polite' });
+
+  const fromMedicine = () => {
+    medicineNameField.hidden = medicine.value !== OTHER;
+    const m = farm.medicinesById.get(medicine.value);
+    if (m) {
+      const t = treatmentFromMedicine(m);
+      meatDays.value = t.meatDays;
+      milkDays.value = t.milkDays;
+      if (t.doseUnit) doseUnit.value = t.doseUnit;
+      if (t.route) route.value = t.route;
+    }
+  };
+  medicine.addEventListener('change', () => { fromMedicine(); showClear(); });
+  medicineNameField.hidden = medicine.value !== OTHER;
+
+  let dateInput = null;
+  const showClear = () => {
+    const date = dateInput && dateInput.value;
+    if (!isIsoDate(date) || meatDays.value === '' || milkDays.value === '') { clearLine.textContent = ''; return; }
+    const c = clearDates({ date, lastDoseDate: lastDose.value, meatDays: meatDays.value, milkDays: milkDays.value });
+    clearLine.textContent = `Meat clear on ${formatDate(c.meat)} · milk clear on ${formatDate(c.milk)} (counted from the last dose, ${formatDate(c.lastDose)})`;
+  };
+  [meatDays, milkDays, lastDose].forEach((el) => el.addEventListener('input', showClear));
+
+  return {
+    attach(date) { dateInput = date; date.addEventListener('input', showClear); showClear(); },
+    el: [
+      h('datalist', { id: 'routes' }, ROUTES.map((x) => h('option', { value: x }))),
+      h('datalist', { id: 'dose-units' }, ['ml', 'ml/kg', 'mg', 'g', 'tablet', 'dose', 'tube', 'bolus'].map((x) => h('option', { value: x }))),
+      h('div.row', field('Medicine', medicine), medicineNameField),
+      h('div.row', field('Batch number', batch), field('Given by', givenBy)),
+      h('div.row.three', field('Dose', dose), field('Unit', doseUnit), field('Route', route)),
+      field('Reason', reason),
+      h('div.row.three', field('Meat withdrawal (days)', meatDays), field('Milk withdrawal (days)', milkDays),
+        field('Last dose (for a course)', lastDose, 'Leave empty for a single dose')),
+      clearLine,
+    ],
+    read(problems) {
+      const m = farm.medicinesById.get(medicine.value);
+      const name = m ? m.name : medicineName.value.trim();
+      if (!name) problems.push('Choose the medicine, or type its name.');
+      for (const [label, el] of [['meat', meatDays], ['milk', milkDays]]) {
+        if (el.value === '' || !(Number(el.value) >= 0)) problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
+      }
+      if (lastDose.value && !isIsoDate(lastDose.value)) problems.push('The last dose is not a date.');
+      if (lastDose.value && dateInput && lastDose.value < dateInput.value) problems.push('The last dose is before the first.');
+      return {
+        medicineId: m ? m.id : null, medicine: name, batch: batch.value.trim(), dose: dose.value.trim(),
+        doseUnit: doseUnit.value.trim(), route: route.value.trim(), reason: reason.value.trim(), givenBy: givenBy.value.trim(),
+        meatDays: Number(meatDays.value), milkDays: Number(milkDays.value), lastDoseDate: lastDose.value || '',
+      };
+    },
+  };
+}
+
+function sirePicker(app, r) {
+  const picker = new AnimalPicker({ farm: app.farm, value: r.sireId ? [r.sireId] : [], status: 'all', accept: (x) => x.sex !== 'female' });
+  const text = h('input', { name: 'sireText', value: r.sireText || '', placeholder: 'AI straw or a sire not in the register' });
+  return {
+    el: h('div.row', field('Sire', picker.el), field('Or sire not in the register', text)),
+    read: () => ({ sireId: picker.value[0] || null, sireText: picker.value[0] ? '' : text.value.trim() }),
+  };
+}
+
+function typeFields(app, type, r, animals, editing) {
+  const farm = app.farm;
+  switch (type) {
+    case 'treatment':
+    case 'vaccination':
+      return treatmentFields(app, r);
+    case 'weight': {
+      const kg = numberInput('weightKg', r.weightKg, { required: true });
+      return { el: [field('Weight (kg)', kg)], read: (p) => { if (!(Number(kg.value) > 0)) p.push('Give the weight in kg.'); return { weightKg: Number(kg.value) }; } };
+    }
+    case 'breeding': {
+      const method = select([['natural', 'Natural service'], ['ai', 'Artificial insemination']], r.method || 'natural', { name: 'method' });
+      const sire = sirePicker(app, r);
+      const due = h('input', { name: 'expectedDate', type: 'date', value: r.expectedDate || '' });
+      return {
+        el: [field('Method', method), sire.el, field('Expected due date', due, 'Left empty, it is worked out from the species\' usual gestation')],
+        attach(date) {
+          const fill = () => {
+            const days = GESTATION_DAYS[(animals[0] && animals[0].species || '').toLowerCase()];
+            if (days && isIsoDate(date.value) && !due.dataset.touched) due.value = addDays(date.value, days);
+          };
+          due.addEventListener('input', () => { due.dataset.touched = '1'; });
+          if (!r.expectedDate) { date.addEventListener('input', fill); fill(); }
+        },
+        read: () => ({ method: method.value, ...sire.read(), expectedDate: due.value || '' }),
+      };
+    }
+    case 'birth': {
+      const sire = sirePicker(app, r);
+      if (editing) return { el: [sire.el], read: () => sire.read() };
+      const count = select([1, 2, 3, 4, 5, 6].map((n) => [String(n), String(n)]), '1', { name: 'count' });
+      const rows = h('div.offspring');
+      const drawRows = () => {
+        const keep = [...rows.querySelectorAll('.young')].map(readYoung);
+        clear(rows);
+        for (let i = 0; i < Number(count.value); i++) rows.append(youngRow(i, keep[i] || {}));
+      };
+      count.addEventListener('change', drawRows);
+      drawRows();
+      return {
+        el: [sire.el, field('Number born', count), rows],
+        read: (p) => {
+          const young = [...rows.querySelectorAll('.young')].map(readYoung);
+          if (animals.length !== 1) p.push('Record a birth for one dam at a time.');
+          return { ...sire.read(), young };
+        },
+      };
+    }
+    case 'movement': {
+      const first = animals[0] || {};
+      const direction = select([['internal', 'Between places on the farm'], ['on', 'Onto the farm'], ['off', 'Off the farm']],
+        r.direction || 'internal', { name: 'direction' });
+      const from = select(listOptions(farm.doc.locations, 'Not set'), r.fromLocationId ?? (animals.length === 1 ? first.locationId || '' : ''), { name: 'fromLocationId' });
+      const to = select(listOptions(farm.doc.locations, 'Not set'), r.toLocationId || '', { name: 'toLocationId' });
+      const holding = h('input', { name: 'holding', value: r.holding || '', placeholder: 'Holding number or name' });
+      const fromField = field('From', from);
+      const toField = field('To', to);
+      const holdingField = field('Other holding', holding);
+      const sync = () => {
+        fromField.hidden = direction.value === 'on';
+        toField.hidden = direction.value === 'off';
+        holdingField.hidden = direction.value === 'internal';
+      };
+      direction.addEventListener('change', sync);
+      sync();
+      return {
+        el: [field('Movement', direction), h('div.row', fromField, toField), holdingField],
+        read: (p) => {
+          if (direction.value === 'internal' && !to.value) p.push('Choose where the animals went.');
+          return {
+            direction: direction.value,
+            fromLocationId: direction.value === 'on' ? null : from.value || null,
+            toLocationId: direction.value === 'off' ? null : to.value || null,
+            holding: direction.value === 'internal' ? '' : holding.value.trim(),
+          };
+        },
+      };
+    }
+    case 'sale': {
+      const buyer = h('input', { name: 'buyer', value: r.buyer || '' });
+      const price = h('input', { name: 'price', value: r.price || '', inputmode: 'decimal' });
+      return { el: [h('div.row', field('Buyer', buyer), field('Price', price))], read: () => ({ buyer: buyer.value.trim(), price: price.value.trim() }) };
+    }
+    case 'death': {
+      const kind = select([['died', 'Died'], ['culled', 'Culled']], r.kind || 'died', { name: 'kind' });
+      const forMeat = h('input', { type: 'checkbox', name: 'forMeat', checked: !!r.forMeat });
+      const cause = h('input', { name: 'cause', value: r.cause || '' });
+      return {
+        el: [h('div.row', field('How', kind), field('Cause', cause)), h('div.field.check', h('label', forMeat, ' Slaughtered for meat (goes into the food chain)'))],
+        read: () => ({ kind: kind.value, forMeat: forMeat.checked, cause: cause.value.trim() }),
+      };
+    }
+    default:
+      return { el: [], read: () => ({}) };
+  }
+}
+
+function youngRow(i, y) {
+  return h('fieldset.young', h('legend', `Young ${i + 1}`),
+    h('div.row.four',
+      field('Sex', select([['female', 'Female'], ['male', 'Male'], ['unknown', 'Not known']], y.sex || 'unknown', { name: 'sex' })),
+      field('Management tag', h('input', { name: 'managementTag', value: y.managementTag || '' })),
+      field('Official tag', h('input', { name: 'officialTag', value: y.officialTag || '' })),
+      field('Name', h('input', { name: 'name', value: y.name || '' }))),
+    h('div.field.check', h('label', h('input', { type: 'checkbox', name: 'stillborn', checked: !!y.stillborn }), ' Stillborn')));
+}
+
+function readYoung(fs) {
+  const v = (n) => fs.querySelector(`[name=${n}]`);
+  return { sex: v('sex').value, managementTag: v('managementTag').value.trim(), officialTag: v('officialTag').value.trim(),
+    name: v('name').value.trim(), stillborn: v('stillborn').checked };
+}
+
+function confirmWithdrawal(app, type, fields, animalIds) {
+  const lines = [];
+  for (const id of animalIds) {
+    const warning = withdrawalWarning({ type, ...fields }, app.farm.withdrawalOn(id, fields.date));
+    if (!warning) continue;
+    const parts = [];
+    if (warning.meat) parts.push(`meat until ${formatDate(warning.meat)}`);
+    if (warning.milk) parts.push(`milk until ${formatDate(warning.milk)}`);
+    lines.push(`${animalLabel(app.farm.animal(id))}: ${parts.join(', ')}`);
+  }
+  if (!lines.length) return true;
+  const what = { sale: 'Record the sale', death: 'Record the death for meat', movement: 'Record the move off the farm' }[type];
+  const shown = lines.slice(0, 12).join('\n') + (lines.length > 12 ? `\n…and ${lines.length - 12} more` : '');
+  return window.confirm(`${lines.length === 1 ? 'This animal is' : `${lines.length} animals are`} still in withdrawal on ${formatDate(fields.date)}:\n${shown}\n\n${what} anyway?`);
+}
+
+// options: { type, animalIds, record } — `record` to edit an existing one.
+export function openRecordForm(app, { type = 'treatment', animalIds = [], record = null } = {}) {
+  const farm = app.farm;
+  const editing = !!record;
+  const r = record || {};
+  let currentType = editing ? record.type : type;
+  const typeSelect = select(RECORD_TYPES.map((t) => [t.type, t.label]), currentType, { name: 'type', disabled: editing });
+  const date = h('input', { name: 'date', type: 'date', value: r.date || farm.today, required: true });
+  const picker = new AnimalPicker({ farm, multiple: !editing, value: editing ? [record.animalId] : animalIds });
+  const groupAdd = select(listOptions(farm.doc.groups, 'Add a whole group…'), '', { 'aria-label': 'Add every active animal of a group' });
+  groupAdd.addEventListener('change', () => {
+    const ids = farm.doc.animals.filter((a) => a.status === 'active' && a.groupId === groupAdd.value).map((a) => a.id);
+    picker.set([...new Set([...picker.value, ...ids])]);
+    groupAdd.value = '';
+  });
+  const count = h('span.muted', { 'aria-live': 'polite' });
+  picker.onChange = (ids) => { count.textContent = ids.length > 1 ? `${ids.length} animals` : ''; };
+  picker.onChange(picker.value);
+  const notes = h('textarea', { name: 'notes', rows: 2 }, r.notes || '');
+  const specific = h('div.type-fields');
+  const pendingPhotos = [];
+  const photoNote = h('span.muted');
+  const addPhotos = h('button', { type: 'button', onclick: async () => {
+    const { photos, failed } = await preparePhotos(await pickFiles());
+    pendingPhotos.push(...photos);
+    photoNote.textContent = `${pendingPhotos.length} photo${pendingPhotos.length === 1 ? '' : 's'} to add` + (failed.length ? ` (not images: ${failed.join(', ')})` : '');
+  } }, 'Add photos…');
+
+  let current;
+  const drawType = () => {
+    currentType = typeSelect.value;
+    const animals = picker.value.map((id) => farm.animal(id)).filter(Boolean);
+    current = typeFields(app, currentType, r, animals, editing);
+    clear(specific).append(...[current.el].flat());
+    if (current.attach) current.attach(date);
+  };
+  typeSelect.addEventListener('change', drawType);
+  drawType();
+
+  const body = [
+    h('div.row', field('Record', typeSelect), field('Date', date)),
+    editing ? field('Animal', h('p.static', animalLabel(farm.animal(record.animalId) || {})))
+      : h('div.field', h('label', { for: picker.input.id || (picker.input.id = 'record-animals') }, 'Animals ', count), picker.el,
+        farm.doc.groups.some((g) => !g.archived) ? groupAdd : null),
+    specific,
+    field('Notes', notes),
+    editing ? null : h('div.buttons', addPhotos, photoNote),
+  ];
+
+  openDialog({
+    title: editing ? `Edit ${RECORD_LABELS[record.type].toLowerCase()} record` : 'Add a record',
+    body,
+    wide: true,
+    submitLabel: editing ? 'Save changes' : 'Record',
+    onSubmit: () => {
+      const problems = [];
+      const ids = editing ? [record.animalId] : picker.value;
+      if (!ids.length) problems.push('Choose at least one animal.');
+      if (!isIsoDate(date.value)) problems.push('Give the date.');
+      const specificFields = current.read(problems);
+      if (currentType === 'note' && !notes.value.trim()) problems.push('Write the note.');
+      if (problems.length) return problems;
+      const { young, ...rest } = specificFields;
+      const fields = { type: currentType, date: date.value, notes: notes.value.trim(), ...rest };
+      const outgoing = ['sale', 'death', 'movement'].includes(currentType);
+      if (outgoing && !confirmWithdrawal(app, currentType, fields, ids)) return false;
+      if (rest.givenBy) farm.doc.settings.lastGivenBy = rest.givenBy;
+      if (editing) {
+        const result = farm.updateRecord(record.id, fields);
+        return result.ok ? null : result.errors;
+      }
+      const result = farm.addRecords(fields, ids, young || []);
+      if (!result.ok) return result.errors;
+      if (pendingPhotos.length) {
+        // One copy of each photo in the document, shared by the records made together.
+        const [first, ...others] = result.records;
+        for (const rec of others) rec.photoIds = [];
+        farm.addPhotos(pendingPhotos, first);
+        for (const rec of others) rec.photoIds = [...first.photoIds];
+      }
+      app.notify(`${RECORD_LABELS[currentType]} recorded for ${ids.length === 1 ? animalLabel(farm.animal(ids[0])) : `${ids.length} animals`}.`);
+      return null;
+    },
+  });
+}

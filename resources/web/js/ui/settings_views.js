@@ -1,0 +1,149 @@
+// The farm's own lists (medicines, places, groups), its details, and back-ups.
+import { h, field } from './dom.js';
+import { openDialog } from './dialog.js';
+import { ROUTES } from '../rules/records.js';
+import { formatDate } from '../rules/dates.js';
+import { medicineColumns } from '../core/lists.js';
+
+function openMedicineForm(app, m = null) {
+  const v = m || {};
+  const name = h('input', { name: 'name', value: v.name || '', autofocus: true, required: true });
+  const meat = h('input', { type: 'number', min: '0', step: '1', name: 'meatDays', value: v.meatDays ?? '', required: true });
+  const milk = h('input', { type: 'number', min: '0', step: '1', name: 'milkDays', value: v.milkDays ?? '', required: true });
+  const unit = h('input', { name: 'doseUnit', value: v.doseUnit || '', placeholder: 'ml' });
+  const route = h('input', { name: 'route', value: v.route || '', list: 'medicine-routes' });
+  const notes = h('textarea', { name: 'notes', rows: 2 }, v.notes || '');
+  const archived = h('input', { type: 'checkbox', checked: !!v.archived });
+  openDialog({
+    title: m ? `Edit ${m.name}` : 'Add a medicine',
+    body: [
+      h('datalist', { id: 'medicine-routes' }, ROUTES.map((r) => h('option', { value: r }))),
+      field('Name', name),
+      h('div.row', field('Meat withdrawal (days)', meat), field('Milk withdrawal (days)', milk)),
+      h('div.row', field('Usual dose unit', unit), field('Usual route', route)),
+      field('Notes', notes),
+      m ? h('div.field.check', h('label', archived, ' No longer used (kept for the records that name it)')) : null,
+      h('p.muted', 'The withdrawal days are copied onto each treatment when it is recorded; changing them here does not change treatments already recorded.'),
+    ],
+    onSubmit: () => {
+      const problems = [];
+      for (const [label, el] of [['meat', meat], ['milk', milk]]) {
+        if (el.value === '' || !(Number(el.value) >= 0)) problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
+      }
+      if (problems.length) return problems;
+      const result = app.farm.saveListItem('medicines', {
+        id: m ? m.id : undefined, name: name.value, meatDays: Number(meat.value), milkDays: Number(milk.value),
+        doseUnit: unit.value.trim(), route: route.value.trim(), notes: notes.value.trim(), archived: archived.checked,
+      }, 'm');
+      return result.ok ? null : result.errors;
+    },
+  });
+}
+
+export function medicinesView(app, el) {
+  const farm = app.farm;
+  const meds = farm.doc.medicines.slice().sort((a, b) => (a.archived - b.archived) || a.name.localeCompare(b.name));
+  el.append(
+    h('div.toolbar',
+      h('h1', 'Medicines'),
+      h('div.actions',
+        h('button.primary', { type: 'button', onclick: () => openMedicineForm(app) }, 'Add a medicine…'),
+        h('button', { type: 'button', onclick: () => app.exportList('medicines', meds) }, 'Export CSV'),
+        h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
+    meds.length ? h('table.plain',
+      h('thead', h('tr', ['Medicine', 'Meat (days)', 'Milk (days)', 'Dose unit', 'Route', 'Notes', ''].map((t) => h('th', t)))),
+      h('tbody', meds.map((m) => h(`tr${m.archived ? '.departed' : ''}`,
+        h('td', m.name, m.archived ? h('span.badge', 'not used') : null), h('td', String(m.meatDays ?? '')), h('td', String(m.milkDays ?? '')),
+        h('td', m.doseUnit || ''), h('td', m.route || ''), h('td', m.notes || ''),
+        h('td', h('button.link', { type: 'button', onclick: () => openMedicineForm(app, m) }, 'Edit'))))))
+      : h('p.empty', 'No medicines yet. Add the ones you use, with their withdrawal periods, so that treatments are quick to record.'));
+  return {
+    printDocument: () => app.printTable('Medicines', medicineColumns(), meds.filter((m) => !m.archived)),
+  };
+}
+
+function openNameForm(app, listName, item, noun) {
+  const name = h('input', { name: 'name', value: item ? item.name : '', autofocus: true });
+  const notes = h('input', { name: 'notes', value: item ? item.notes || '' : '' });
+  const archived = h('input', { type: 'checkbox', checked: !!(item && item.archived) });
+  openDialog({
+    title: item ? `Edit ${item.name}` : `Add a ${noun}`,
+    body: [field('Name', name), field('Notes', notes), item ? h('div.field.check', h('label', archived, ' No longer used')) : null],
+    onSubmit: () => {
+      const result = app.farm.saveListItem(listName, { id: item ? item.id : undefined, name: name.value, notes: notes.value.trim(), archived: archived.checked }, listName[0]);
+      return result.ok ? null : result.errors;
+    },
+  });
+}
+
+export function placesView(app, el) {
+  const farm = app.farm;
+  const counts = (key) => {
+    const m = new Map();
+    for (const a of farm.doc.animals) if (a.status === 'active' && a[key]) m.set(a[key], (m.get(a[key]) || 0) + 1);
+    return m;
+  };
+  const section = (title, listName, noun, key, hint) => {
+    const n = counts(key);
+    const items = farm.doc[listName].slice().sort((a, b) => (a.archived - b.archived) || a.name.localeCompare(b.name));
+    return h('section.panel',
+      h('div.toolbar', h('h2', title), h('div.actions', h('button', { type: 'button', onclick: () => openNameForm(app, listName, null, noun) }, `Add a ${noun}…`))),
+      items.length ? h('table.plain',
+        h('thead', h('tr', h('th', 'Name'), h('th', 'Animals'), h('th', 'Notes'), h('th', ''))),
+        h('tbody', items.map((x) => h(`tr${x.archived ? '.departed' : ''}`,
+          h('td', x.name), h('td', String(n.get(x.id) || 0)), h('td', x.notes || ''),
+          h('td', h('button.link', { type: 'button', onclick: () => openNameForm(app, listName, x, noun) }, 'Edit'))))))
+        : h('p.empty', hint));
+  };
+  el.append(
+    h('div.toolbar', h('h1', 'Places and groups')),
+    h('div.two-panels',
+      section('Places', 'locations', 'place', 'locationId', 'Fields, sheds and pens: where the animals are.'),
+      section('Groups', 'groups', 'group', 'groupId', 'Herds, flocks, mobs or batches that you manage together.')));
+  return {};
+}
+
+export function farmView(app, el) {
+  const farm = app.farm;
+  const f = farm.doc.farm;
+  const input = (name, props = {}) => h('input', { name, value: f[name] || '', ...props });
+  const name = input('name');
+  const holding = input('holdingNumber', { placeholder: 'e.g. 12/345/6789' });
+  const keeper = input('keeper');
+  const address = h('textarea', { name: 'address', rows: 2 }, f.address || '');
+  const saved = h('span.muted', { 'aria-live': 'polite' });
+  const details = h('form.panel', {
+    onsubmit: (e) => {
+      e.preventDefault();
+      farm.updateFarmDetails({ name: name.value.trim(), holdingNumber: holding.value.trim(), keeper: keeper.value.trim(), address: address.value.trim() });
+      saved.textContent = 'Farm details updated.';
+    },
+  },
+  h('h2', 'Farm details'),
+  h('div.row', field('Farm name', name), field('Holding number', holding)),
+  h('div.row', field('Keeper', keeper), field('Address', address)),
+  h('div.buttons', h('button.primary', { type: 'submit' }, 'Save farm details'), ' ', saved));
+
+  const last = farm.doc.settings.lastBackupAt;
+  const exports = [['register', 'Herd register'], ['withdrawal', 'In withdrawal'], ['medicine-book', 'Medicine book'], ['records', 'All records'], ['medicines', 'Medicines']];
+  const dataPath = h('code', app.dataPath || '—');
+  el.append(
+    h('div.toolbar', h('h1', 'Farm and back-ups')),
+    details,
+    h('section.panel',
+      h('h2', 'Back-ups'),
+      h('p', last ? `Last back-up made from this page: ${formatDate(last.slice(0, 10))}.` : 'No back-up has been made from this page yet.'),
+      h('p.muted', 'A back-up is one file holding every animal, record and photo. Keep copies somewhere other than this computer, such as a USB stick.'),
+      h('div.buttons',
+        h('button.primary', { type: 'button', onclick: () => app.backup() }, 'Back up now…'),
+        h('button', { type: 'button', onclick: () => app.chooseRestoreFile() }, 'Restore from a back-up…'))),
+    h('section.panel',
+      h('h2', 'Export to a spreadsheet (CSV)'),
+      h('div.buttons', exports.map(([key, label]) => h('button', { type: 'button', onclick: () => app.exportList(key) }, label)))),
+    h('section.panel',
+      h('h2', 'Where the data is kept'),
+      h('p', dataPath),
+      app.bridge.available ? h('button', { type: 'button', onclick: () => app.bridge.post('reveal').catch(() => {}) }, 'Show in the file manager') : null,
+      h('p.muted', `${farm.doc.animals.length} animals, ${farm.doc.records.filter((r) => !r.deleted).length} records, ${farm.doc.photos.length} photos.`)));
+  return {};
+}
