@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <utility>
-#include <vector>
 
 #include "web/percent_decoding.h"
 #include "web/url_path.h"
@@ -18,35 +17,31 @@ namespace {
 
 constexpr std::string_view kIndexPath = "/index.html";
 constexpr std::string_view kFallbackType = "application/octet-stream";
+constexpr std::string_view kCharsetSuffix = "; charset=utf-8";
 
-// Drops empty and "." components and removes each ".." with the component before it.
-// The input is absolute; so is the result, without a trailing "/".
-std::string lexicallyNormal(std::string_view absolutePath) {
-    std::vector<std::string_view> components;
-    while (!absolutePath.empty()) {
-        const size_t slash = absolutePath.find('/');
-        const std::string_view component = absolutePath.substr(0, slash);
-        absolutePath.remove_prefix(slash == std::string_view::npos ? absolutePath.size() : slash + 1);
+// Appends a path's components to an absolute path that is already normal ("" for "/"):
+// empty and "." components are dropped and each ".." removes the component before it.
+void appendNormalized(std::string& normal, std::string_view path) {
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view component = path.substr(0, slash);
+        path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
         if (component.empty() || component == ".") continue;
         if (component == "..") {
-            if (!components.empty()) components.pop_back();
+            normal.resize(normal.empty() ? 0 : normal.rfind('/'));
             continue;
         }
-        components.push_back(component);
+        normal += '/';
+        normal += component;
     }
-    if (components.empty()) return "/";
-    std::string out;
-    for (const std::string_view component : components) {
-        out += '/';
-        out += component;
-    }
-    return out;
 }
 
 std::string absoluteRoot(const std::filesystem::path& root) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(root, error);
-    return lexicallyNormal((error ? root : absolute).generic_string());
+    std::string normal;
+    appendNormalized(normal, (error ? root : absolute).generic_string());
+    return normal.empty() ? "/" : normal;
 }
 
 // The URL's path, decoded once, and once more unless that second decoding fails.
@@ -93,19 +88,21 @@ bool wantsCharset(std::string_view contentType) {
            contentType.find("json") != std::string_view::npos;
 }
 
-void sendNotFound(platform::SchemeTask& task, const std::string& url) {
-    task.didReceiveResponse({404, "HTTP/1.1", url, {{"Content-Type", "text/plain"}}});
+void sendNotFound(platform::SchemeTask& task, std::string url) {
+    platform::SchemeResponse response{404, "HTTP/1.1", std::move(url), {}};
+    response.headers.emplace_back("Content-Type", "text/plain");
+    task.didReceiveResponse(response);
     task.didReceiveData("Not found");
     task.didFinish();
 }
 
-void sendFound(platform::SchemeTask& task, const std::string& url, std::string contentType, std::string body) {
-    task.didReceiveResponse({200,
-                             "HTTP/1.1",
-                             url,
-                             {{"Content-Type", std::move(contentType)},
-                              {"Content-Length", std::to_string(body.size())},
-                              {"Cache-Control", "no-cache"}}});
+void sendFound(platform::SchemeTask& task, std::string url, std::string contentType, std::string body) {
+    platform::SchemeResponse response{200, "HTTP/1.1", std::move(url), {}};
+    response.headers.reserve(3);
+    response.headers.emplace_back("Content-Type", std::move(contentType));
+    response.headers.emplace_back("Content-Length", std::to_string(body.size()));
+    response.headers.emplace_back("Cache-Control", "no-cache");
+    task.didReceiveResponse(response);
     task.didReceiveData(std::move(body));
     task.didFinish();
 }
@@ -120,7 +117,7 @@ BundleSchemeHandler::BundleSchemeHandler(const std::filesystem::path& root, cons
 }
 
 void BundleSchemeHandler::start(platform::SchemeTask& task) {
-    const std::optional<std::string> url = task.requestURL();
+    std::optional<std::string> url = task.requestURL();
     if (!url) {
         task.didFailWithError(platform::kBadURLErrorCode);
         return;
@@ -128,10 +125,10 @@ void BundleSchemeHandler::start(platform::SchemeTask& task) {
     const std::optional<std::string> candidate = candidateFor(*url);
     std::optional<std::string> body = candidate ? readRegularFile(*candidate) : std::nullopt;
     if (!body) {
-        sendNotFound(task, *url);
+        sendNotFound(task, std::move(*url));
         return;
     }
-    sendFound(task, *url, contentTypeFor(*candidate), std::move(*body));
+    sendFound(task, std::move(*url), contentTypeFor(*candidate), std::move(*body));
 }
 
 // The file a URL names below the root; none when it lies outside the root, or when its
@@ -143,7 +140,11 @@ std::optional<std::string> BundleSchemeHandler::candidateFor(std::string_view ur
     if (path.empty() || path == "/") path = kIndexPath;
     std::string_view relative = path;
     if (relative.front() == '/') relative.remove_prefix(1);
-    std::string candidate = lexicallyNormal(rootPrefix_ + std::string(relative));
+    std::string candidate;
+    candidate.reserve(rootPrefix_.size() + relative.size());
+    candidate = rootPath_ == "/" ? std::string_view() : std::string_view(rootPath_);
+    appendNormalized(candidate, relative);
+    if (candidate.empty()) candidate = "/";
     if (!isInsideRoot(candidate)) return std::nullopt;
     return candidate;
 }
@@ -157,7 +158,7 @@ std::string BundleSchemeHandler::contentTypeFor(std::string_view path) const {
     std::optional<std::string> type;
     if (!extension.empty()) type = types_.preferredMimeType(extension);
     std::string contentType = type && !type->empty() ? std::move(*type) : std::string(kFallbackType);
-    if (wantsCharset(contentType)) contentType += "; charset=utf-8";
+    if (wantsCharset(contentType)) contentType += kCharsetSuffix;
     return contentType;
 }
 

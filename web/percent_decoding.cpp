@@ -1,5 +1,7 @@
 #include "web/percent_decoding.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -22,19 +24,19 @@ int escapedByte(std::string_view text, size_t at) {
 std::optional<std::string> decode(std::string_view text, bool strict) {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        const int byte = escapedByte(text, i);
+    for (size_t at = 0; at < text.size();) {
+        const size_t percent = std::min(text.find('%', at), text.size());
+        out.append(text, at, percent - at);
+        if (percent == text.size()) break;
+        const int byte = escapedByte(text, percent);
         if (byte < 0) {
             if (strict) return std::nullopt;
             out += '%';
-            continue;
+            at = percent + 1;
+        } else {
+            out += static_cast<char>(byte);
+            at = percent + 3;
         }
-        out += static_cast<char>(byte);
-        i += 2;
     }
     return out;
 }

@@ -38,10 +38,7 @@ std::optional<std::string> mimeTypeOfContentType(const char* contentType) {
     return result;
 }
 
-}  // namespace
-
-std::optional<std::string> GioTypeRegistry::preferredMimeType(std::string_view extension) const {
-    if (extension.empty() || extension.find('\0') != std::string_view::npos) return std::nullopt;
+std::optional<std::string> guessedMimeType(std::string_view extension) {
     const std::string lower = asciiLowercase(extension);
     for (const KnownType& known : kWebApplicationTypes) {
         if (known.extension == lower) return std::string(known.mimeType);
@@ -54,6 +51,17 @@ std::optional<std::string> GioTypeRegistry::preferredMimeType(std::string_view e
     std::optional<std::string> mimeType = mimeTypeOfContentType(contentType);
     g_free(contentType);
     return mimeType;
+}
+
+}  // namespace
+
+std::optional<std::string> GioTypeRegistry::preferredMimeType(std::string_view extension) const {
+    if (extension.empty() || extension.find('\0') != std::string_view::npos) return std::nullopt;
+    const std::lock_guard lock(mutex_);
+    if (const auto kept = answers_.find(extension); kept != answers_.end()) return kept->second;
+    std::optional<std::string> answer = guessedMimeType(extension);
+    if (answers_.size() < kMaxKeptAnswers) answers_.emplace(extension, answer);
+    return answer;
 }
 
 }  // namespace orvane::gtk
