@@ -1,0 +1,154 @@
+// Property: whatever body the page posts, the dispatcher answers exactly once, with a value or an
+// error text and never both; a value is a dictionary of texts, integers and booleans; the error
+// is the one the protocol names for that body; "save" hands the reply on and sends none itself;
+// "print" replies before its print task runs, and the task runs once; and a "persist" that does
+// not carry a text document leaves the document on disk as it was.
+// Input: a JSON text (anything else is posted as a text body).
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "store/farm_store.h"
+#include "tests/fakes/fake_clock.h"
+#include "tests/fakes/fake_directories.h"
+#include "tests/fakes/fake_main_queue.h"
+#include "tests/fakes/fake_workspace.h"
+#include "tests/fakes/temporary_folder.h"
+#include "web/bridge_dispatcher.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace fakes = orvane::fakes;
+using nlohmann::json;
+
+// In memory when the system offers it: every accepted "persist" flushes to the disk.
+fs::path scratchParent() {
+    std::error_code error;
+    return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
+fakes::FakeDirectories directoriesIn(const fs::path& folder) {
+    fakes::FakeDirectories directories;
+    directories.supportDirectories = {folder / "share"};
+    directories.home = folder / "home";
+    return directories;
+}
+
+struct Reply {
+    std::optional<json> value;
+    std::optional<std::string> error;
+};
+
+struct Harness {
+    fakes::TemporaryFolder root{scratchParent()};
+    fakes::FakeDirectories directories = directoriesIn(root.path());
+    fakes::FakeClock clock{1'900'000'000.0};
+    fakes::FakeWorkspace workspace;
+    orvane::FarmStore store{directories, clock, workspace};
+    fakes::FakeMainQueue mainQueue;
+    std::vector<json> savedMessages;
+    int printTasksRun = 0;
+    orvane::BridgeDispatcher dispatcher{
+        store, mainQueue,
+        [this](const json& message, orvane::platform::ScriptMessageReply) { savedMessages.push_back(message); },
+        [this](std::optional<std::string>, std::string) { ++printTasksRun; }};
+};
+
+
+std::optional<std::string> readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool isReplyValue(const json& value) {
+    if (!value.is_object()) return false;
+    for (const auto& entry : value.items()) {
+        if (!entry.value().is_string() && !entry.value().is_number_integer() && !entry.value().is_boolean()) return false;
+    }
+    return true;
+}
+
+const std::string* textAt(const json& body, const char* key) {
+    if (!body.is_object() || !body.contains(key) || !body.at(key).is_string()) return nullptr;
+    return &body.at(key).get_ref<const std::string&>();
+}
+
+void checkPersist(Harness& harness, const json& body, const Reply& reply, const std::optional<std::string>& before) {
+    require(reply.value && !reply.error);
+    const std::optional<std::string> after = readBytes(harness.store.documentPath());
+    const std::string* content = textAt(body, "content");
+    if (!content) {
+        require(*reply.value == json({{"ok", false}, {"error", orvane::BridgeDispatcher::kNoDocumentToPersist}}));
+        require(after == before);
+    } else if (reply.value->at("ok") == true) {
+        require(after == *content);
+    } else {
+        require(reply.value->at("error").is_string());
+        require(after == before);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Harness harness;
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    json body = json::parse(input, nullptr, false);
+    if (body.is_discarded()) body = input;
+
+    const std::string* action = textAt(body, "action");
+    const bool isPersist = action && *action == "persist";
+    const std::optional<std::string> before =
+        isPersist ? readBytes(harness.store.documentPath()) : std::optional<std::string>();
+    const size_t savesBefore = harness.savedMessages.size();
+    const int printsBefore = harness.printTasksRun;
+    harness.workspace = {};
+
+    std::vector<Reply> replies;
+    harness.dispatcher.dispatch(body, [&replies](std::optional<json> value, std::optional<std::string> error) {
+        replies.push_back({std::move(value), std::move(error)});
+    });
+    require(harness.printTasksRun == printsBefore);
+    harness.mainQueue.runPending();
+
+    if (action && *action == "save") {
+        require(replies.empty());
+        require(harness.savedMessages.size() == savesBefore + 1 && harness.savedMessages.back() == body);
+        harness.savedMessages.clear();
+        return 0;
+    }
+    require(replies.size() == 1);
+    const Reply& reply = replies.front();
+    require(reply.value.has_value() != reply.error.has_value());
+    if (reply.value) require(isReplyValue(*reply.value));
+
+    const int printsRun = harness.printTasksRun - printsBefore;
+    require(printsRun == (action && *action == "print" ? 1 : 0));
+    if (!action) {
+        require(reply.error == "Bad message");
+    } else if (isPersist) {
+        checkPersist(harness, body, reply, before);
+    } else if (*action == "ping") {
+        require(reply.value && reply.value->size() == 3 && reply.value->at("version").is_number_integer() &&
+                reply.value->at("version") == 2 && reply.value->at("shell") == "mac-native");
+    } else if (*action == "snapshot" || *action == "print" || *action == "reveal") {
+        require(reply.value == json({{"ok", true}}));
+    } else {
+        require(reply.error == "Unknown action: " + *action);
+    }
+    return 0;
+}
