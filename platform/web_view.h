@@ -32,6 +32,11 @@ struct NewWindowAction {
     std::optional<std::string> url;
 };
 
+struct OwnSchemeDownload {
+    std::string url;
+    std::optional<std::string> suggestedFilename;  // the name the page gave, when the engine knows it
+};
+
 // The answer to one bridge message: a value, or an error text, exactly once.
 using ScriptMessageReply =
     std::function<void(std::optional<nlohmann::json> value, std::optional<std::string> error)>;
@@ -53,14 +58,17 @@ struct WebViewDelegate {
     }
     // A request for a new window; no web view is ever created for it.
     virtual void requestNewWindow(const NewWindowAction&) {}
-    virtual void didReceiveScriptMessage(const nlohmann::json& body, ScriptMessageReply reply) {
+    virtual void didReceiveScriptMessage(const nlohmann::json& /*body*/, ScriptMessageReply reply) {
         reply(std::nullopt, "No handler");
     }
     // Where a download goes; none cancels it.
-    virtual void decideDownloadDestination(const std::string& suggestedFilename,
+    virtual void decideDownloadDestination(const std::string& /*suggestedFilename*/,
                                            Completion<std::optional<std::filesystem::path>> done) {
         done(std::nullopt);
     }
+    // A download of a URL under the configuration's own scheme, which the engine cannot fetch
+    // for a download: it hands the download over, and the delegate completes it or drops it.
+    virtual void downloadFromOwnScheme(const OwnSchemeDownload& download) { (void)download; }
     virtual void runJavaScriptAlert(const std::string& message, std::function<void()> done) {
         (void)message;
         done();
