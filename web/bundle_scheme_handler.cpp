@@ -138,12 +138,11 @@ std::optional<std::string> BundleSchemeHandler::candidateFor(std::string_view ur
     std::string path = decodedPath(url);
     if (path.find('\0') != std::string::npos) return std::nullopt;
     if (path.empty() || path == "/") path = kIndexPath;
-    std::string_view relative = path;
-    if (relative.front() == '/') relative.remove_prefix(1);
+    // The path's leading "/" needs no dropping: empty components fall away in normalizing.
     std::string candidate;
-    candidate.reserve(rootPrefix_.size() + relative.size());
+    candidate.reserve(rootPath_.size() + path.size());
     candidate = rootPath_ == "/" ? std::string_view() : std::string_view(rootPath_);
-    appendNormalized(candidate, relative);
+    appendNormalized(candidate, path);
     if (candidate.empty()) candidate = "/";
     if (!isInsideRoot(candidate)) return std::nullopt;
     return candidate;
