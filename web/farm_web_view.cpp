@@ -4,7 +4,10 @@
 #include "web/bootstrap_script.h"
 #include "web/bridge_dispatcher.h"
 #include "web/bundle_scheme_handler.h"
+#include "web/download_saver.h"
 #include "web/export_saver.h"
+#include "web/navigation_policy.h"
+#include "web/page_dialogs.h"
 
 namespace orvane {
 
@@ -24,7 +27,10 @@ std::filesystem::path webFolder(platform::Platform& platform) {
 
 FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store)
     : platform_(platform),
+      schemeHandler_(std::make_shared<BundleSchemeHandler>(webFolder(platform), platform.typeRegistry())),
       exportSaver_(std::make_unique<ExportSaver>(platform.panels())),
+      downloadSaver_(std::make_unique<DownloadSaver>(platform.panels(), *schemeHandler_)),
+      pageDialogs_(std::make_unique<PageDialogs>(platform.panels())),
       bridge_(std::make_unique<BridgeDispatcher>(
           store, platform.mainQueue(),
           [this](const nlohmann::json& message, platform::ScriptMessageReply reply) {
@@ -39,8 +45,7 @@ FarmWebView::~FarmWebView() = default;
 platform::WebViewConfiguration FarmWebView::makeConfiguration(FarmStore& store) const {
     platform::WebViewConfiguration configuration;
     configuration.urlScheme = kScheme;
-    configuration.schemeHandler =
-        std::make_shared<BundleSchemeHandler>(webFolder(platform_), platform_.typeRegistry());
+    configuration.schemeHandler = schemeHandler_;
     configuration.persistentWebsiteDataStore = true;
     configuration.javaScriptCanOpenWindowsAutomatically = false;
     configuration.elementFullscreenEnabled = true;
@@ -78,6 +83,47 @@ void FarmWebView::webContentProcessDidTerminate() { webView_->reload(); }
 
 void FarmWebView::didReceiveScriptMessage(const nlohmann::json& body, platform::ScriptMessageReply reply) {
     bridge_->dispatch(body, std::move(reply));
+}
+
+platform::NavigationPolicy FarmWebView::decidePolicyForNavigationAction(const platform::NavigationAction& action) {
+    NavigationDecision decision = decideNavigationAction(action);
+    if (decision.openExternally) platform_.workspace().openURL(*decision.openExternally);
+    return decision.policy;
+}
+
+platform::ResponsePolicy FarmWebView::decidePolicyForNavigationResponse(const platform::NavigationResponse& response) {
+    return decideNavigationResponse(response);
+}
+
+void FarmWebView::requestNewWindow(const platform::NewWindowAction& action) {
+    if (auto url = externalURLForNewWindow(action)) platform_.workspace().openURL(*url);
+}
+
+void FarmWebView::decideDownloadDestination(const std::string& suggestedFilename,
+                                            platform::Completion<std::optional<std::filesystem::path>> done) {
+    downloadSaver_->decideDestination(suggestedFilename, window.lock(), std::move(done));
+}
+
+void FarmWebView::downloadFromOwnScheme(const platform::OwnSchemeDownload& download) {
+    downloadSaver_->saveFromOwnScheme(download, window.lock());
+}
+
+void FarmWebView::runJavaScriptAlert(const std::string& message, std::function<void()> done) {
+    pageDialogs_->alert(message, window.lock(), std::move(done));
+}
+
+void FarmWebView::runJavaScriptConfirm(const std::string& message, platform::Completion<bool> done) {
+    pageDialogs_->confirm(message, window.lock(), std::move(done));
+}
+
+void FarmWebView::runJavaScriptTextInput(const std::string& prompt, const std::optional<std::string>& defaultText,
+                                         platform::Completion<std::optional<std::string>> done) {
+    pageDialogs_->prompt(prompt, defaultText, std::move(done));
+}
+
+void FarmWebView::runOpenPanel(bool allowsMultipleSelection,
+                               platform::Completion<std::optional<std::vector<std::filesystem::path>>> done) {
+    pageDialogs_->chooseFiles(allowsMultipleSelection, window.lock(), std::move(done));
 }
 
 }  // namespace orvane

@@ -9,7 +9,9 @@ namespace orvane {
 
 class FarmStore;
 class BridgeDispatcher;
+class DownloadSaver;
 class ExportSaver;
+class PageDialogs;
 
 // The host of the one web view in which the farm application runs: its scheme, the bootstrap
 // script with the stored document, the native bridge, and the delegate duties of the view.
@@ -41,12 +43,30 @@ public:
     void webContentProcessDidTerminate() override;
     void didReceiveScriptMessage(const nlohmann::json& body, platform::ScriptMessageReply reply) override;
 
+    platform::NavigationPolicy decidePolicyForNavigationAction(const platform::NavigationAction& action) override;
+    platform::ResponsePolicy decidePolicyForNavigationResponse(const platform::NavigationResponse& response) override;
+    void requestNewWindow(const platform::NewWindowAction& action) override;
+
+    void decideDownloadDestination(const std::string& suggestedFilename,
+                                   platform::Completion<std::optional<std::filesystem::path>> done) override;
+    void downloadFromOwnScheme(const platform::OwnSchemeDownload& download) override;
+
+    void runJavaScriptAlert(const std::string& message, std::function<void()> done) override;
+    void runJavaScriptConfirm(const std::string& message, platform::Completion<bool> done) override;
+    void runJavaScriptTextInput(const std::string& prompt, const std::optional<std::string>& defaultText,
+                                platform::Completion<std::optional<std::string>> done) override;
+    void runOpenPanel(bool allowsMultipleSelection,
+                      platform::Completion<std::optional<std::vector<std::filesystem::path>>> done) override;
+
 private:
     platform::WebViewConfiguration makeConfiguration(FarmStore& store) const;
 
     platform::Platform& platform_;
     bool loadedOnce_ = false;
+    std::shared_ptr<platform::SchemeHandler> schemeHandler_;
     std::unique_ptr<ExportSaver> exportSaver_;
+    std::unique_ptr<DownloadSaver> downloadSaver_;
+    std::unique_ptr<PageDialogs> pageDialogs_;
     std::unique_ptr<BridgeDispatcher> bridge_;
     std::unique_ptr<platform::WebView> webView_;
 };
