@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { clearDates, withdrawalStatus, withdrawalWarning } from '../../../resources/web/js/rules/withdrawal.js';
-import { addDays, ageText, isIsoDate } from '../../../resources/web/js/rules/dates.js';
+import { addDays, ageText, dayNumber, isIsoDate, isoFromDayNumber } from '../../../resources/web/js/rules/dates.js';
 
 const dose = (fields) => ({ type: 'treatment', animalId: 'a1', deleted: false, ...fields });
 
@@ -62,4 +62,16 @@ test('calendar helpers', () => {
   assert.equal(ageText('2024-05-10', '2026-08-09'), '2 y 2 m');
   assert.equal(ageText('2026-07-01', '2026-07-15'), '14 d');
   assert.equal(ageText('2026-07-01', '2026-06-15'), '');
+});
+
+test('day numbers agree with the calendar for every day from 1899 to 2101', () => {
+  const start = Date.UTC(1899, 0, 1);
+  for (let day = 0; day < 202 * 366; day++) {
+    const ms = start + day * 86400000;
+    const iso = new Date(ms).toISOString().slice(0, 10);
+    const n = ms / 86400000;
+    if (dayNumber(iso) !== n || isoFromDayNumber(n) !== iso || !isIsoDate(iso)) {
+      assert.fail(`${iso}: ${dayNumber(iso)} / ${isoFromDayNumber(n)} / ${isIsoDate(iso)}`);
+    }
+  }
 });

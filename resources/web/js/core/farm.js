@@ -29,7 +29,10 @@ export class Farm {
 
   changed(what) {
     this.version++;
-    for (const l of this.listeners) l(what);
+    for (const l of this.listeners) {
+      // A failing screen must not undo or hide a change that has been made.
+      try { l(what); } catch (e) { queueMicrotask(() => { throw e; }); }
+    }
   }
 
   reindexAll() {

@@ -4,7 +4,7 @@
 // or flushNow(), writes again. The shell handles messages in order, so a write may be sent while
 // an earlier one is still waiting for its reply: the newest reply decides the status.
 export class Saver {
-  constructor({ serialise, persist, onStatus = () => {}, setTimer = setTimeout, clearTimer = clearTimeout,
+  constructor({ serialise, persist, onStatus = () => {}, setTimer = (fn, ms) => setTimeout(fn, ms), clearTimer = (t) => clearTimeout(t),
     now = () => Date.now(), delayMs = 400, maxWaitMs = 2000 }) {
     Object.assign(this, { serialise, persist, onStatus, setTimer, clearTimer, now, delayMs, maxWaitMs });
     this.enabled = true;

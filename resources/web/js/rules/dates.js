@@ -1,32 +1,55 @@
 // Calendar dates are kept as "YYYY-MM-DD" texts: they sort as text, survive JSON unchanged and
-// carry no time zone. Arithmetic is done in UTC so that a change of summer time never moves a day.
+// carry no time zone. Arithmetic is on whole day numbers, so a change of summer time never moves a day.
 
 const ISO_DATE = /^(\d{4})-(\d{2})-(\d{2})$/;
+const MONTH_DAYS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
+
+const isLeap = (y) => (y % 4 === 0 && y % 100 !== 0) || y % 400 === 0;
 
 export function isIsoDate(text) {
-  if (typeof text !== 'string') return false;
+  if (typeof text !== 'string' || text.length !== 10) return false;
   const m = ISO_DATE.exec(text);
   if (!m) return false;
-  const [y, mo, d] = [Number(m[1]), Number(m[2]), Number(m[3])];
-  const date = new Date(Date.UTC(y, mo - 1, d));
-  return date.getUTCFullYear() === y && date.getUTCMonth() === mo - 1 && date.getUTCDate() === d;
+  const y = Number(m[1]);
+  const mo = Number(m[2]);
+  const d = Number(m[3]);
+  if (mo < 1 || mo > 12 || d < 1) return false;
+  return d <= (mo === 2 && isLeap(y) ? 29 : MONTH_DAYS[mo - 1]);
 }
 
-function toUtc(iso) {
-  const m = ISO_DATE.exec(iso);
-  return Date.UTC(Number(m[1]), Number(m[2]) - 1, Number(m[3]));
+// Days since 1970-01-01 for a valid "YYYY-MM-DD", by whole-number arithmetic (no Date objects:
+// the withdrawal lists do this for every treatment on the farm at start-up).
+export function dayNumber(iso) {
+  let y = Number(iso.slice(0, 4));
+  const m = Number(iso.slice(5, 7));
+  const d = Number(iso.slice(8, 10));
+  y -= m <= 2 ? 1 : 0;
+  const era = Math.floor(y / 400);
+  const yoe = y - era * 400;
+  const doy = Math.floor((153 * (m + (m > 2 ? -3 : 9)) + 2) / 5) + d - 1;
+  const doe = yoe * 365 + Math.floor(yoe / 4) - Math.floor(yoe / 100) + doy;
+  return era * 146097 + doe - 719468;
 }
 
-function fromUtc(ms) {
-  return new Date(ms).toISOString().slice(0, 10);
+export function isoFromDayNumber(n) {
+  const z = n + 719468;
+  const era = Math.floor(z / 146097);
+  const doe = z - era * 146097;
+  const yoe = Math.floor((doe - Math.floor(doe / 1460) + Math.floor(doe / 36524) - Math.floor(doe / 146096)) / 365);
+  const doy = doe - (365 * yoe + Math.floor(yoe / 4) - Math.floor(yoe / 100));
+  const mp = Math.floor((5 * doy + 2) / 153);
+  const d = doy - Math.floor((153 * mp + 2) / 5) + 1;
+  const m = mp + (mp < 10 ? 3 : -9);
+  const y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  return `${String(y).padStart(4, '0')}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
 }
 
 export function addDays(iso, days) {
-  return fromUtc(toUtc(iso) + days * 86400000);
+  return isoFromDayNumber(dayNumber(iso) + days);
 }
 
 export function daysBetween(fromIso, toIso) {
-  return Math.round((toUtc(toIso) - toUtc(fromIso)) / 86400000);
+  return dayNumber(toIso) - dayNumber(fromIso);
 }
 
 // The farmer's calendar day, in local time.

@@ -1,6 +1,6 @@
 // Withdrawal periods: after a medicine, meat and milk may enter the food chain again only from the
 // clear date on. The period runs from the last dose, so a course over several days ends later.
-import { addDays, isIsoDate } from './dates.js';
+import { addDays, dayNumber, isIsoDate, isoFromDayNumber } from './dates.js';
 
 export const TREATMENT_TYPES = new Set(['treatment', 'vaccination']);
 
@@ -29,20 +29,22 @@ export function clearDates(record) {
 }
 
 // Status of one animal on a given day, from its treatments given on or before that day.
+// Worked in day numbers: this runs over every treatment of the farm when the page starts.
 export function withdrawalStatus(treatments, onIso) {
   const status = { inMeat: false, inMilk: false, meatClear: null, milkClear: null, meatCause: null, milkCause: null };
+  const today = dayNumber(onIso);
+  let meatBest = today;
+  let milkBest = today;
   for (const record of treatments) {
     if (!isLiveTreatment(record) || record.date > onIso) continue;
-    const clear = clearDates(record);
-    if (clear.meat > onIso && (!status.meatClear || clear.meat > status.meatClear)) {
-      status.meatClear = clear.meat;
-      status.meatCause = record;
-    }
-    if (clear.milk > onIso && (!status.milkClear || clear.milk > status.milkClear)) {
-      status.milkClear = clear.milk;
-      status.milkCause = record;
-    }
+    const last = dayNumber(lastDoseDate(record));
+    const meat = last + wholeDays(record.meatDays);
+    const milk = last + wholeDays(record.milkDays);
+    if (meat > meatBest) { meatBest = meat; status.meatCause = record; }
+    if (milk > milkBest) { milkBest = milk; status.milkCause = record; }
   }
+  if (status.meatCause) status.meatClear = isoFromDayNumber(meatBest);
+  if (status.milkCause) status.milkClear = isoFromDayNumber(milkBest);
   status.inMeat = status.meatClear !== null;
   status.inMilk = status.milkClear !== null;
   return status;

@@ -269,6 +269,8 @@ export class App {
     if (!window.confirm(question)) return;
     if (this.bridge.available) {
       try {
+        // The snapshot copies what is on disk, so the latest changes go there first.
+        if (!this.readOnly) await this.saver.flushNow();
         await this.bridge.post('snapshot', { reason: 'before import/restore' });
       } catch (e) {
         window.alert(`The safety snapshot could not be taken, so nothing was replaced: ${e.message}`);

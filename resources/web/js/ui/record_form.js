@@ -220,8 +220,8 @@ function confirmWithdrawal(app, type, fields, animalIds) {
     const warning = withdrawalWarning({ type, ...fields }, app.farm.withdrawalOn(id, fields.date));
     if (!warning) continue;
     const parts = [];
-    if (warning.meat) parts.push(`meat until ${formatDate(warning.meat)}`);
-    if (warning.milk) parts.push(`milk until ${formatDate(warning.milk)}`);
+    if (warning.meat) parts.push(`meat clear only on ${formatDate(warning.meat)}`);
+    if (warning.milk) parts.push(`milk clear only on ${formatDate(warning.milk)}`);
     lines.push(`${animalLabel(app.farm.animal(id))}: ${parts.join(', ')}`);
   }
   if (!lines.length) return true;

@@ -139,7 +139,8 @@ export function registerView(app, el) {
         h('button.primary', { type: 'button', onclick: () => openAnimalForm(app, null, (a) => app.show('animal', { animalId: a.id })) }, 'Add an animal…'),
         h('button', { type: 'button', onclick: () => app.exportList('register', results) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    h('div.table', { role: 'presentation' }, head, list.el));
+    farm.doc.animals.length ? h('div.table', { role: 'presentation' }, head, list.el)
+      : h('div.empty', h('p', 'The register is empty. Add your animals one by one with “Add an animal…”, or restore a back-up under “Farm and back-ups”.')));
   refresh();
 
   return {
