@@ -36,11 +36,14 @@ void appendNormalized(std::string& normal, std::string_view path) {
     }
 }
 
+// Empty when the root cannot be made absolute (an empty path, say), and then nothing is
+// served: falling back to "/" would serve the whole file system.
 std::string absoluteRoot(const std::filesystem::path& root) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(root, error);
+    if (error || absolute.empty()) return {};
     std::string normal;
-    appendNormalized(normal, (error ? root : absolute).generic_string());
+    appendNormalized(normal, absolute.generic_string());
     return normal.empty() ? "/" : normal;
 }
 
@@ -111,7 +114,7 @@ void sendFound(platform::SchemeTask& task, std::string url, std::string contentT
 
 BundleSchemeHandler::BundleSchemeHandler(const std::filesystem::path& root, const platform::TypeRegistry& types)
     : rootPath_(absoluteRoot(root)),
-      rootPrefix_(rootPath_ == "/" ? rootPath_ : rootPath_ + "/"),
+      rootPrefix_(rootPath_.empty() || rootPath_ == "/" ? rootPath_ : rootPath_ + "/"),
       types_(types) {
     root_ = rootPath_;
 }
@@ -149,6 +152,7 @@ std::optional<std::string> BundleSchemeHandler::candidateFor(std::string_view ur
 }
 
 bool BundleSchemeHandler::isInsideRoot(std::string_view path) const {
+    if (rootPath_.empty()) return false;
     return path == rootPath_ || path.substr(0, rootPrefix_.size()) == rootPrefix_;
 }
 

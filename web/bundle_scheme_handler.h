@@ -18,7 +18,8 @@ public:
     // `types` must outlive the handler.
     BundleSchemeHandler(const std::filesystem::path& root, const platform::TypeRegistry& types);
 
-    // The folder served: absolute, with "." and ".." resolved.
+    // The folder served: absolute, with "." and ".." resolved; empty (nothing is served)
+    // when the given root cannot be made absolute.
     const std::filesystem::path& root() const { return root_; }
 
     void start(platform::SchemeTask& task) override;

@@ -158,5 +158,10 @@ TEST_F(BundleSchemeHandlerTest, NormalizesTheRootAtConstruction) {
     }
 }
 
+TEST_F(BundleSchemeHandlerTest, ServesNothingFromAnEmptyRoot) {
+    EXPECT_EQ(BundleSchemeHandler("", types).root(), fs::path());
+    expectNotFound(serve("kestovar-farm://app" + (base / "outside.txt").string(), ""));
+}
+
 }  // namespace
 }  // namespace orvane
