@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gtk/gtk_application_host.h"
+#include "platform/gtk/gtk_compat.h"
 #include "platform/gtk/gtk_web_view.h"
 
 namespace orvane::gtk {
@@ -47,11 +48,8 @@ GtkMainWindow::GtkMainWindow(GtkApplicationHost& host, const platform::WindowPar
 }
 
 GtkMainWindow::~GtkMainWindow() {
-    if (saveSource_ != 0) {
-        g_source_remove(saveSource_);
-        saveSource_ = 0;
-        saveFrame();
-    }
+    if (saveSource_ != 0) g_source_remove(saveSource_);
+    saveFrame();  // the last frame of the run, however the application ended
     g_signal_handlers_disconnect_by_data(window_.get(), this);
     if (background_) {
         gtk_style_context_remove_provider_for_display(gtk_widget_get_display(window_.get()),
@@ -150,7 +148,7 @@ void GtkMainWindow::applyBackground(const platform::Color& color) {
     std::string cssClass = "orvane-window-" + std::to_string(++windowCount);
     std::string css = "window." + cssClass + " { background-color: " + cssColor(color) + "; }";
     background_ = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
-    gtk_css_provider_load_from_data(background_.get(), css.c_str(), -1);
+    compat::loadCss(background_.get(), css.c_str());
     gtk_style_context_add_provider_for_display(gtk_widget_get_display(window_.get()),
                                                GTK_STYLE_PROVIDER(background_.get()),
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);

@@ -1,0 +1,185 @@
+#include <fstream>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/gtk/gtk_main_window.h"
+#include "platform/gtk/gtk_web_view.h"
+#include "platform/gtk/window_state_file.h"
+#include "tests/gui/gtk_app/app_fixture.h"
+#include "tests/gui/gtk_app/test_environment.h"
+
+namespace orvane::gtk::testing {
+namespace {
+
+const platform::WindowParameters kParameters{{1320, 860}, {900, 600}, "Orvane Ploverly", {0.114, 0.137, 0.153, 1.0}};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+Size defaultSize(GtkWindow* window) {
+    Size size;
+    gtk_window_get_default_size(window, &size.width, &size.height);
+    return size;
+}
+
+void writeStateFile(const std::string& text) {
+    const auto path = WindowStateFile::defaultPath();
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The colour of the window's middle pixel as GTK renders the window.
+std::optional<std::array<guint8, 4>> renderedMiddlePixel(GtkWindow* window) {
+    GtkWidget* widget = GTK_WIDGET(window);
+    int width = gtk_widget_get_width(widget), height = gtk_widget_get_height(widget);
+    GdkPaintable* paintable = gtk_widget_paintable_new(widget);
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gdk_paintable_snapshot(paintable, snapshot, width, height);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    g_object_unref(paintable);
+    if (!node) return std::nullopt;
+    GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(window));
+    graphene_rect_t area = GRAPHENE_RECT_INIT(float(width / 2), float(height / 2), 1, 1);
+    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &area);
+    gsk_render_node_unref(node);
+    std::array<guint8, 4> bgra{};
+    gdk_texture_download(texture, bgra.data(), 4);
+    g_object_unref(texture);
+    return bgra;
+}
+
+TEST(MainWindow, HasItsParametersAndStaysHiddenUntilOrderedFront) {
+    insideApplication([](GtkApplicationHost& host) {
+        GtkMainWindow window(host, kParameters);
+        GtkWindow* gtkWindow = window.gtkWindow();
+        EXPECT_STREQ(gtk_window_get_title(gtkWindow), "Orvane Ploverly");
+        EXPECT_EQ(defaultSize(gtkWindow), (Size{1320, 860}));
+        int minimumWidth = 0, minimumHeight = 0;
+        gtk_widget_get_size_request(GTK_WIDGET(gtkWindow), &minimumWidth, &minimumHeight);
+        EXPECT_EQ((Size{minimumWidth, minimumHeight}), (Size{900, 600}));
+        EXPECT_EQ(gtkWindowOf(&window), gtkWindow);
+        EXPECT_EQ(gtkWindowOf(nullptr), nullptr);
+
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(iterateUntil([&] { return g_main_context_pending(nullptr) == FALSE; }));
+        EXPECT_FALSE(gtk_widget_get_mapped(GTK_WIDGET(gtkWindow)));
+
+        window.makeKeyAndOrderFront();
+        EXPECT_TRUE(window.isVisible());
+        ASSERT_TRUE(iterateUntil([&] { return gtk_widget_get_width(GTK_WIDGET(gtkWindow)) > 0; }));
+        EXPECT_EQ((Size{gtk_widget_get_width(GTK_WIDGET(gtkWindow)), gtk_widget_get_height(GTK_WIDGET(gtkWindow))}),
+                  (Size{1320, 860}));
+
+        // The background colour, 0.114 0.137 0.153, is what an empty window shows.
+        auto pixel = renderedMiddlePixel(gtkWindow);
+        ASSERT_TRUE(pixel);
+        EXPECT_NEAR((*pixel)[2], 0.114 * 255, 1.5);  // red (the bytes are B, G, R, A)
+        EXPECT_NEAR((*pixel)[1], 0.137 * 255, 1.5);
+        EXPECT_NEAR((*pixel)[0], 0.153 * 255, 1.5);
+    });
+}
+
+TEST(MainWindow, KeepsItsFrameInTheStateFileAndRestoresItUnderTheSameName) {
+    insideApplication([](GtkApplicationHost& host) {
+        const std::string name = "KestovarPloverlyMain";
+        WindowStateFile file;
+        EXPECT_EQ(file.path(), TestEnvironment::get().stateHome / "orvane-ploverly" / "window-state.ini");
+        std::filesystem::remove(file.path());
+        {
+            GtkMainWindow first(host, kParameters);
+            first.setFrameAutosaveName(name);
+            EXPECT_EQ(defaultSize(first.gtkWindow()), (Size{1320, 860}));  // nothing kept yet
+
+            gtk_window_set_default_size(first.gtkWindow(), 1000, 700);  // as a resize by the user leaves it
+            EXPECT_TRUE(iterateUntil([&] { return file.load(name) == WindowFrameState{1000, 700, false, false}; }));
+            first.zoom();
+            EXPECT_TRUE(iterateUntil([&] { return file.load(name) == WindowFrameState{1000, 700, true, false}; }));
+        }
+        writeStateFile([&] {
+            std::ifstream kept(file.path());
+            return std::string(std::istreambuf_iterator<char>(kept), {}) + "[AnotherWindow]\nwidth=10\nheight=20\n";
+        }());
+
+        GtkMainWindow second(host, kParameters);
+        second.setFrameAutosaveName(name);
+        EXPECT_EQ(defaultSize(second.gtkWindow()), (Size{1000, 700}));
+        EXPECT_TRUE(gtk_window_is_maximized(second.gtkWindow()));
+
+        // Closing saves the frame at once and keeps the other groups of the file.
+        second.makeKeyAndOrderFront();
+        ASSERT_TRUE(iterateUntil([&] { return gtk_widget_get_width(GTK_WIDGET(second.gtkWindow())) > 0; }));
+        gtk_window_set_default_size(second.gtkWindow(), 1100, 750);
+        second.performClose();
+        auto closed = file.load(name);
+        ASSERT_TRUE(closed);
+        EXPECT_EQ((Size{closed->width, closed->height}), (Size{1100, 750}));
+        EXPECT_EQ(file.load("AnotherWindow"), (WindowFrameState{10, 20, false, false}));
+        EXPECT_FALSE(second.isVisible());  // closed, and kept
+    });
+}
+
+TEST(MainWindow, AnUnreadableStateFileMeansTheDefaultSize) {
+    const std::vector<std::string> unreadable = {
+        std::string("\xff\xfe\x00garbage[[[", 13),
+        "[KestovarPloverlyMain]\nwidth=wide\nheight=700\n",
+        "[KestovarPloverlyMain]\nwidth=-1000\nheight=700\n",
+        "[KestovarPloverlyMain]\nwidth=1000\n",
+        "[SomeOtherWindow]\nwidth=1000\nheight=700\nmaximized=true\n",
+    };
+    insideApplication([&](GtkApplicationHost& host) {
+        for (const auto& text : unreadable) {
+            writeStateFile(text);
+            GtkMainWindow window(host, kParameters);
+            window.setFrameAutosaveName("KestovarPloverlyMain");
+            EXPECT_EQ(defaultSize(window.gtkWindow()), (Size{1320, 860})) << text;
+            EXPECT_FALSE(gtk_window_is_maximized(window.gtkWindow())) << text;
+        }
+        // A later save replaces the unreadable file with one that can be read.
+        writeStateFile(unreadable.front());
+        GtkMainWindow window(host, kParameters);
+        window.setFrameAutosaveName("KestovarPloverlyMain");
+        window.makeKeyAndOrderFront();
+        ASSERT_TRUE(iterateUntil([&] { return gtk_widget_get_width(GTK_WIDGET(window.gtkWindow())) > 0; }));
+        window.performClose();
+        EXPECT_EQ(WindowStateFile().load("KestovarPloverlyMain"), (WindowFrameState{1320, 860, false, false}));
+    });
+}
+
+TEST(MainWindow, HiddenWebViewsRenderBeneathTheContent) {
+    insideApplication([](GtkApplicationHost& host) {
+        platform::WebViewDelegate events;
+        platform::WebViewConfiguration configuration;
+        configuration.persistentWebsiteDataStore = false;
+        auto content = createGtkWebView(configuration, events);
+        auto hidden = createGtkWebView(configuration, events);
+        GtkMainWindow window(host, kParameters);
+        window.setContentWebView(*content);
+        window.addHiddenWebView(*hidden);
+        window.makeKeyAndOrderFront();
+        GtkWidget* contentWidget = gtkWidgetOf(*content);
+        GtkWidget* hiddenWidget = gtkWidgetOf(*hidden);
+        ASSERT_TRUE(iterateUntil([&] {
+            return gtk_widget_get_mapped(hiddenWidget) && gtk_widget_get_width(contentWidget) > 0 &&
+                   gtk_widget_get_width(hiddenWidget) > 0;
+        }));
+
+        // Both fill the window; what lies at any point is the content.
+        EXPECT_EQ(gtk_widget_get_width(hiddenWidget), gtk_widget_get_width(contentWidget));
+        EXPECT_EQ(gtk_widget_get_height(hiddenWidget), gtk_widget_get_height(contentWidget));
+        EXPECT_GT(gtk_widget_get_width(contentWidget), 1000);
+        GtkWidget* picked = gtk_widget_pick(GTK_WIDGET(window.gtkWindow()), 200, 200, GTK_PICK_DEFAULT);
+        EXPECT_TRUE(picked == contentWidget || gtk_widget_is_ancestor(picked, contentWidget));
+        EXPECT_FALSE(gtk_widget_get_can_focus(hiddenWidget));
+
+        window.removeHiddenWebView(*hidden);
+        EXPECT_EQ(gtk_widget_get_parent(hiddenWidget), nullptr);
+        EXPECT_TRUE(gtk_widget_get_mapped(contentWidget));
+    });
+}
+
+}  // namespace
+}  // namespace orvane::gtk::testing
