@@ -13,26 +13,26 @@ export function parentText(farm, id, text) {
 
 export function registerColumns(farm) {
   return [
-    { title: 'Official tag', value: (a) => a.officialTag, print: true },
-    { title: 'Management tag', value: (a) => a.managementTag, print: true },
+    { title: 'Official tag', nowrap: true, value: (a) => a.officialTag, print: true },
+    { title: 'Management tag', nowrap: true, value: (a) => a.managementTag, print: true },
     { title: 'Electronic tag', value: (a) => a.electronicTag },
     { title: 'Name', value: (a) => a.name, print: true },
     { title: 'Species', value: (a) => a.species, print: true },
     { title: 'Breed', value: (a) => a.breed, print: true },
     { title: 'Sex', value: sexText, print: true },
-    { title: 'Birth date', value: (a) => a.birthDate, print: true },
+    { title: 'Birth date', nowrap: true, value: (a) => a.birthDate, print: true },
     { title: 'Dam', value: (a) => parentText(farm, a.damId, a.damText), print: true },
     { title: 'Sire', value: (a) => parentText(farm, a.sireId, a.sireText) },
     { title: 'Origin', value: (a) => (a.origin === 'bought' ? 'Bought in' : 'Born here'), print: true },
-    { title: 'Arrived', value: (a) => (a.origin === 'bought' ? a.originDate : '') , print: true },
+    { title: 'Arrived', nowrap: true, value: (a) => (a.origin === 'bought' ? a.originDate : '') , print: true },
     { title: 'Bought from', value: (a) => (a.origin === 'bought' ? a.originFrom : '') },
     { title: 'Group', value: (a) => farm.groupName(a.groupId) },
     { title: 'Location', value: (a) => (a.onFarm === false ? 'Off the farm' : farm.locationName(a.locationId)) },
     { title: 'Status', value: (a) => a.status, print: true },
-    { title: 'Status date', value: (a) => a.statusDate || '', print: true },
+    { title: 'Status date', nowrap: true, value: (a) => a.statusDate || '', print: true },
     { title: 'Status reason', value: (a) => a.statusReason || '' },
-    { title: 'Meat clear', value: (a) => (farm.withdrawalOf(a.id) || {}).meatClear || '' },
-    { title: 'Milk clear', value: (a) => (farm.withdrawalOf(a.id) || {}).milkClear || '' },
+    { title: 'Meat clear', nowrap: true, value: (a) => (farm.withdrawalOf(a.id) || {}).meatClear || '' },
+    { title: 'Milk clear', nowrap: true, value: (a) => (farm.withdrawalOf(a.id) || {}).milkClear || '' },
     { title: 'Notes', value: (a) => a.notes },
   ];
 }
@@ -40,30 +40,38 @@ export function registerColumns(farm) {
 function animalColumns(farm) {
   const of = (r) => farm.animal(r.animalId) || {};
   return [
-    { title: 'Official tag', value: (r) => of(r).officialTag, print: true },
-    { title: 'Management tag', value: (r) => of(r).managementTag, print: true },
+    { title: 'Official tag', nowrap: true, value: (r) => of(r).officialTag, print: true },
+    { title: 'Management tag', nowrap: true, value: (r) => of(r).managementTag, print: true },
     { title: 'Name', value: (r) => of(r).name },
     { title: 'Species', value: (r) => of(r).species },
   ];
 }
 
+// On paper the book has to fit a portrait page, so related fields share a column there; the CSV
+// keeps every field in a column of its own.
 export function medicineBookColumns(farm) {
+  const of = (r) => farm.animal(r.animalId) || {};
+  const both = (a, b) => [a, b].filter((x) => x !== '' && x !== undefined && x !== null).join(' / ');
   return [
-    { title: 'Date', value: (r) => r.date, print: true },
-    { title: 'Last dose', value: (r) => (r.lastDoseDate && r.lastDoseDate !== r.date ? r.lastDoseDate : ''), print: true },
-    ...animalColumns(farm),
+    { title: 'Date', nowrap: true, value: (r) => r.date },
+    { title: 'Last dose', value: (r) => (r.lastDoseDate && r.lastDoseDate !== r.date ? r.lastDoseDate : '') },
+    { title: 'Date (last dose)', nowrap: true, printOnly: true, value: (r) => (r.lastDoseDate && r.lastDoseDate !== r.date ? `${r.date} (to ${r.lastDoseDate})` : r.date) },
+    ...animalColumns(farm).map((c) => ({ ...c, print: false })),
+    { title: 'Animal', nowrap: true, printOnly: true, value: (r) => both(of(r).officialTag, of(r).managementTag) || of(r).name },
     { title: 'Kind', value: (r) => RECORD_LABELS[r.type] },
     { title: 'Medicine', value: (r) => r.medicine, print: true },
     { title: 'Batch', value: (r) => r.batch, print: true },
-    { title: 'Dose', value: (r) => r.dose, print: true },
-    { title: 'Unit', value: (r) => r.doseUnit, print: true },
+    { title: 'Dose', value: (r) => r.dose },
+    { title: 'Unit', value: (r) => r.doseUnit },
+    { title: 'Dose', printOnly: true, nowrap: true, value: (r) => [r.dose, r.doseUnit].filter(Boolean).join(' ') },
     { title: 'Route', value: (r) => r.route, print: true },
     { title: 'Reason', value: (r) => r.reason, print: true },
     { title: 'Given by', value: (r) => r.givenBy, print: true },
-    { title: 'Meat withdrawal (days)', value: (r) => Number(r.meatDays) || 0, print: true },
-    { title: 'Milk withdrawal (days)', value: (r) => Number(r.milkDays) || 0, print: true },
-    { title: 'Meat clear', value: (r) => r.meatClearDate, print: true },
-    { title: 'Milk clear', value: (r) => r.milkClearDate, print: true },
+    { title: 'Meat withdrawal (days)', value: (r) => Number(r.meatDays) || 0 },
+    { title: 'Milk withdrawal (days)', value: (r) => Number(r.milkDays) || 0 },
+    { title: 'Withdrawal days meat / milk', printOnly: true, value: (r) => `${Number(r.meatDays) || 0} / ${Number(r.milkDays) || 0}` },
+    { title: 'Meat clear', nowrap: true, value: (r) => r.meatClearDate, print: true },
+    { title: 'Milk clear', nowrap: true, value: (r) => r.milkClearDate, print: true },
     { title: 'Notes', value: (r) => r.notes },
   ];
 }
@@ -78,7 +86,7 @@ export function recordNames(farm, r) {
 
 export function recordColumns(farm) {
   return [
-    { title: 'Date', value: (r) => r.date, print: true },
+    { title: 'Date', nowrap: true, value: (r) => r.date, print: true },
     ...animalColumns(farm),
     { title: 'Record', value: (r) => RECORD_LABELS[r.type] || r.type, print: true },
     { title: 'Details', value: (r) => recordSummary({ ...r, notes: '' }, recordNames(farm, r)), print: true },
@@ -89,13 +97,13 @@ export function recordColumns(farm) {
 export function withdrawalColumns(farm) {
   const w = (a) => farm.withdrawalOf(a.id) || {};
   return [
-    { title: 'Official tag', value: (a) => a.officialTag, print: true },
-    { title: 'Management tag', value: (a) => a.managementTag, print: true },
+    { title: 'Official tag', nowrap: true, value: (a) => a.officialTag, print: true },
+    { title: 'Management tag', nowrap: true, value: (a) => a.managementTag, print: true },
     { title: 'Name', value: (a) => a.name, print: true },
     { title: 'Species', value: (a) => a.species, print: true },
-    { title: 'Meat clear on', value: (a) => w(a).meatClear || '', print: true },
+    { title: 'Meat clear on', nowrap: true, value: (a) => w(a).meatClear || '', print: true },
     { title: 'Meat: medicine', value: (a) => (w(a).meatCause || {}).medicine || '', print: true },
-    { title: 'Milk clear on', value: (a) => w(a).milkClear || '', print: true },
+    { title: 'Milk clear on', nowrap: true, value: (a) => w(a).milkClear || '', print: true },
     { title: 'Milk: medicine', value: (a) => (w(a).milkCause || {}).medicine || '', print: true },
   ];
 }

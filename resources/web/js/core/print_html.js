@@ -9,9 +9,9 @@ export function escapeHtml(value) {
 }
 
 export function printTable(columns, rows) {
-  const shown = columns.filter((c) => c.print);
+  const shown = columns.filter((c) => c.print || c.printOnly);
   const head = shown.map((c) => `<th>${escapeHtml(c.title)}</th>`).join('');
-  const body = rows.map((row) => `<tr>${shown.map((c) => `<td>${escapeHtml(c.value(row))}</td>`).join('')}</tr>`).join('\n');
+  const body = rows.map((row) => `<tr>${shown.map((c) => `<td${c.nowrap ? ' class="nw"' : ''}>${escapeHtml(c.value(row))}</td>`).join('')}</tr>`).join('\n');
   return `<table><thead><tr>${head}</tr></thead><tbody>\n${body}\n</tbody></table>`;
 }
 

@@ -219,7 +219,7 @@ export class App {
 
   async exportList(key, rows) {
     const spec = EXPORTS[key];
-    const csv = toCsv(spec.columns(this.farm), rows || spec.rows(this.farm));
+    const csv = toCsv(spec.columns(this.farm).filter((c) => !c.printOnly), rows || spec.rows(this.farm));
     const reply = await this.saveFile({ filename: `Ploverly ${spec.name} ${this.farm.today}.csv`, content: csv });
     this.reportSaved(reply, `The ${spec.name} list`);
   }
