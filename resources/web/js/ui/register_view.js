@@ -92,7 +92,7 @@ export function registerView(app, el) {
       const check = h('input', { type: 'checkbox', checked: state.selected.has(a.id), 'aria-label': `Select ${a.name || a.officialTag || a.managementTag}`, tabIndex: -1, onchange: () => toggle(a.id) });
       return h(`div.grid-row${a.status !== 'active' ? '.departed' : ''}${state.selected.has(a.id) ? '.selected' : ''}`,
         h('span.cell.sel', { role: 'gridcell' }, check),
-        cols.map((c) => h(`span.cell${c.cls ? '.' + c.cls : ''}`, { role: 'gridcell' }, c.value(a))),
+        cols.map((c) => { const v = c.value(a); return h(`span.cell${c.cls ? '.' + c.cls : ''}`, { role: 'gridcell', title: v.length > 12 ? v : undefined }, v); }),
         h('span.cell.status', { role: 'gridcell' }, statusBadges(farm, a)));
     },
   });
