@@ -11,7 +11,9 @@ import { App } from './ui/app.js';
 
 performance.mark('kv-start');
 const bridge = connectBridge(window);
-const startup = { ...readStoredDocument(window.__KV_DB_B64), b64: window.__KV_DB_B64 };
+const stored = readStoredDocument(window.__KV_DB_B64);
+// The raw text is kept only when it could not be read, so that it can be saved out unchanged.
+const startup = stored.state === 'unreadable' ? { ...stored, b64: window.__KV_DB_B64 } : stored;
 performance.mark('kv-decoded');
 
 const farm = new Farm(startup.state === 'ok' ? startup.doc : createEmptyDocument(), { today: todayIso() });
