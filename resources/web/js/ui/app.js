@@ -26,6 +26,9 @@ const VIEWS = {
   farm: { label: 'Farm and back-ups', title: 'Farm and back-ups', render: farmView },
 };
 
+// Changes after which a list needs new rows but not a new screen.
+const ROW_CHANGES = new Set(['animal', 'records', 'photos', 'day', 'settings', 'farm']);
+
 const EXPORTS = {
   register: { name: 'herd register', columns: registerColumns, rows: (farm) => farm.doc.animals },
   withdrawal: { name: 'in withdrawal', columns: withdrawalColumns, rows: animalsInWithdrawal },
@@ -128,12 +131,19 @@ export class App {
     return (VIEWS[this.state.view] || VIEWS.register).title;
   }
 
-  onFarmChange() {
+  // Changes come in bursts (a record and its photos); the screen is redrawn once for them. Lists
+  // that only need new rows keep their scroll position and focus.
+  onFarmChange(what) {
+    this.changeKinds = this.changeKinds || new Set();
+    this.changeKinds.add(what && what.kind);
     if (this.renderQueued) return;
     this.renderQueued = true;
     queueMicrotask(() => {
+      const kinds = this.changeKinds;
+      this.changeKinds = new Set();
       this.renderQueued = false;
-      if (this.controller.refresh) {
+      const rowsOnly = [...kinds].every((k) => ROW_CHANGES.has(k));
+      if (this.controller.refresh && rowsOnly && this.controller.canRefresh !== false) {
         this.controller.refresh();
         this.renderNav();
       } else {

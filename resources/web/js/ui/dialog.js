@@ -36,7 +36,9 @@ export function openDialog({ title, body, submitLabel = 'Save', onSubmit, wide =
   });
   dialog.addEventListener('close', () => {
     dialog.remove();
+    // The screen behind may have been redrawn meanwhile; then focus its main area.
     if (returnFocus && returnFocus.isConnected) returnFocus.focus();
+    else if (document.querySelector('main')) document.querySelector('main').focus();
   });
 
   function showErrors(list) {

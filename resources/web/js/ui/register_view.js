@@ -145,6 +145,7 @@ export function registerView(app, el) {
 
   return {
     refresh,
+    canRefresh: farm.doc.animals.length > 0,
     focusList: () => list.moveTo(0),
     openFirst: () => { if (results[0]) app.show('animal', { animalId: results[0].id }); },
     printDocument: () => app.printTable('Herd register', registerColumns(farm), results,
