@@ -228,10 +228,10 @@ export class App {
   }
 
   async exportList(key, rows) {
-    const spec = EXPORTS[key];
-    const csv = toCsv(spec.columns(this.farm).filter((c) => !c.printOnly), rows || spec.rows(this.farm));
-    const reply = await this.saveFile({ filename: `Ploverly ${spec.name} ${this.farm.today}.csv`, content: csv });
-    this.reportSaved(reply, `The ${spec.name} list`);
+    const list = EXPORTS[key];
+    const csv = toCsv(list.columns(this.farm).filter((c) => !c.printOnly), rows || list.rows(this.farm));
+    const reply = await this.saveFile({ filename: `Ploverly ${list.name} ${this.farm.today}.csv`, content: csv });
+    this.reportSaved(reply, `The ${list.name} list`);
   }
 
   async backup() {

@@ -1,7 +1,7 @@
 // A small element builder: h('button.primary', { onclick }, 'Save'). Text children are always set
 // as text, never parsed as HTML, so what a farmer types can never turn into markup.
-export function h(spec, props = {}, ...children) {
-  const [tagAndId, ...classes] = spec.split('.');
+export function h(selector, props = {}, ...children) {
+  const [tagAndId, ...classes] = selector.split('.');
   const [tag, id] = tagAndId.split('#');
   const el = document.createElement(tag || 'div');
   if (id) el.id = id;

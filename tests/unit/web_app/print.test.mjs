@@ -1,0 +1,42 @@
+// Printed documents and exported lists: what an inspector gets on paper and in a spreadsheet.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { Farm } from '../../../resources/web/js/core/farm.js';
+import { medicineBook, medicineBookColumns } from '../../../resources/web/js/core/lists.js';
+import { printDocument, printTable } from '../../../resources/web/js/core/print_html.js';
+import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
+import { toCsv } from '../../../resources/web/js/rules/csv.js';
+
+function farmWithTreatment() {
+  const farm = new Farm(createEmptyDocument(''), { today: '2026-03-10', nowIso: () => '2026-03-10T09:00:00Z' });
+  const cow = farm.saveAnimal({ officialTag: 'UK 0713393 00045', managementTag: '45', name: '<b>Bess</b>', species: 'Cattle' }).animal;
+  farm.addRecords({ type: 'treatment', date: '2026-03-01', lastDoseDate: '2026-03-03', medicine: 'Oxytet "LA"', batch: 'B-77',
+    dose: '10', doseUnit: 'ml', route: 'Intramuscular', reason: 'Foul', givenBy: 'A. Vet', meatDays: 28, milkDays: 7 }, [cow.id]);
+  farm.addRecords({ type: 'weight', date: '2026-03-02', weightKg: 400 }, [cow.id]);
+  farm.addRecords({ type: 'vaccination', date: '2026-02-01', medicine: 'Bovipast', meatDays: 0, milkDays: 0, deleted: false }, [cow.id]);
+  return farm;
+}
+
+test('the printed medicine book holds what an inspector asks for, escaped, with the print style sheet', () => {
+  const farm = farmWithTreatment();
+  farm.updateFarmDetails({ name: 'Heath & Sons', holdingNumber: '12/345/6789' });
+  const rows = medicineBook(farm);
+  assert.deepEqual(rows.map((r) => r.type), ['treatment', 'vaccination'], 'newest first, weights left out');
+  const html = printDocument({ title: 'Medicine book', farm: farm.doc.farm, printedOn: '2026-03-10', body: printTable(medicineBookColumns(farm), rows) });
+  assert.match(html, /<link rel="stylesheet" href="css\/print.css">/);
+  assert.match(html, /Heath &amp; Sons · Holding 12\/345\/6789/);
+  for (const text of ['2026-03-01 (to 2026-03-03)', 'UK 0713393 00045 / 45', 'Oxytet &quot;LA&quot;', 'B-77', '10 ml', 'Intramuscular', 'A. Vet', '28 / 7', '2026-03-31', '2026-03-10']) {
+    assert.ok(html.includes(text), text);
+  }
+  assert.ok(!html.includes('<b>'), 'no markup from the data');
+});
+
+test('the exported medicine book keeps every field in a column of its own', () => {
+  const farm = farmWithTreatment();
+  const columns = medicineBookColumns(farm).filter((c) => !c.printOnly);
+  const [head, first] = toCsv(columns, medicineBook(farm)).slice(1).split('\r\n');
+  const cells = Object.fromEntries(head.split(',').map((title, i) => [title, first.split(',')[i]]));
+  assert.deepEqual(
+    [cells.Date, cells['Last dose'], cells['Official tag'], cells.Batch, cells.Dose, cells.Unit, cells['Meat withdrawal (days)'], cells['Meat clear'], cells['Milk clear']],
+    ['2026-03-01', '2026-03-03', 'UK 0713393 00045', 'B-77', '10', 'ml', '28', '2026-03-31', '2026-03-10']);
+});
