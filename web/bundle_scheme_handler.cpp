@@ -1,15 +1,11 @@
 #include "web/bundle_scheme_handler.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
 #include "web/percent_decoding.h"
 #include "web/url_path.h"
 #include "web/utf8.h"
+#include "web/whole_file.h"
 
 namespace orvane {
 
@@ -54,30 +50,6 @@ std::string decodedPath(std::string_view url) {
     std::optional<std::string> twice = decodePercentEscapesStrictly(path);
     if (twice && isValidUtf8(*twice)) return std::move(*twice);
     return path;
-}
-
-// A regular file's whole content; none when it cannot be opened or read, or is no regular file.
-std::optional<std::string> readRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> content;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        std::string bytes(static_cast<size_t>(info.st_size), '\0');
-        size_t filled = 0;
-        bool failed = false;
-        while (filled < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) failed = true;
-            if (got <= 0) break;
-            filled += static_cast<size_t>(got);
-        }
-        bytes.resize(filled);
-        if (!failed) content = std::move(bytes);
-    }
-    ::close(fd);
-    return content;
 }
 
 std::string_view extensionOf(std::string_view path) {
@@ -126,7 +98,7 @@ void BundleSchemeHandler::start(platform::SchemeTask& task) {
         return;
     }
     const std::optional<std::string> candidate = candidateFor(*url);
-    std::optional<std::string> body = candidate ? readRegularFile(*candidate) : std::nullopt;
+    std::optional<std::string> body = candidate ? readWholeFile(*candidate) : std::nullopt;
     if (!body) {
         sendNotFound(task, std::move(*url));
         return;

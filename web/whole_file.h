@@ -6,7 +6,8 @@
 
 namespace orvane {
 
-// The whole file's bytes; none when it cannot be read (missing, a folder, no permission).
+// A regular file's whole content; none when it cannot be opened or read, or is no regular
+// file (missing, a folder, a device, no permission).
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
 }  // namespace orvane
