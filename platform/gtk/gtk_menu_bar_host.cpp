@@ -1,0 +1,179 @@
+#include "platform/gtk/gtk_menu_bar_host.h"
+
+#include <string_view>
+#include <vector>
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_application_host.h"
+
+namespace orvane::gtk {
+
+namespace {
+
+// How the menu model shows on Linux; an action without a rule is shown as the model has it.
+//  - Linux desktops do not hide applications: "Hide" minimises the main window instead, and
+//    "Hide Others" and "Show All" are left out (they stay in the model for the Mac).
+//  - The file browser is the desktop's file manager, not the Finder.
+//  - Full screen is F11 on the Linux desktops, not Control+Command+F.
+//  - The model's windows and help menus need nothing more here: GTK lists no windows in a menu
+//    and has no help search.
+struct LinuxMenuRule {
+    std::string_view action;
+    bool shown = true;
+    std::string_view title;        // empty: the model's title
+    std::string_view accelerator;  // empty: from the model's key equivalent
+    std::string_view performs;     // empty: the item's own action
+};
+
+constexpr LinuxMenuRule kLinuxMenuRules[] = {
+    // action                   shown  title                               accelerator  performs
+    {"hide:",                   true,  "",                                 "",          "performMiniaturize:"},
+    {"hideOtherApplications:",  false, "",                                 "",          ""},
+    {"unhideAllApplications:",  false, "",                                 "",          ""},
+    {"revealData",              true,  "Show Data Folder in File Manager", "",          ""},
+    {"toggleFullScreen:",       true,  "",                                 "F11",       ""},
+};
+
+const LinuxMenuRule* ruleFor(const std::string& action) {
+    for (const auto& rule : kLinuxMenuRules) {
+        if (rule.action == action) return &rule;
+    }
+    return nullptr;
+}
+
+// Menu labels take "_" as the mark of a mnemonic; a doubled one shows as itself.
+std::string withoutMnemonics(std::string_view title) {
+    std::string label;
+    for (const char c : title) {
+        label += c;
+        if (c == '_') label += '_';
+    }
+    return label;
+}
+
+}  // namespace
+
+GtkMenuBarHost::GtkMenuBarHost(GtkApplicationHost& host) : host_(host) {}
+
+GtkMenuBarHost::~GtkMenuBarHost() {
+    if (windowAddedHandler_ != 0) g_signal_handler_disconnect(application(), windowAddedHandler_);
+    removeInstalledActions();
+}
+
+GtkApplication* GtkMenuBarHost::application() const { return host_.gtkApplication(); }
+
+std::string GtkMenuBarHost::actionName(const std::string& action) {
+    std::string name;
+    for (const char c : action) {
+        if (c != ':') name += c;
+    }
+    return name;
+}
+
+std::optional<std::string> GtkMenuBarHost::accelerator(const std::string& keyEquivalent, std::uint32_t modifierMask) {
+    if (keyEquivalent.empty()) return std::nullopt;
+    gunichar character = g_utf8_get_char_validated(keyEquivalent.c_str(), static_cast<gssize>(keyEquivalent.size()));
+    if (character == static_cast<gunichar>(-1) || character == static_cast<gunichar>(-2)) return std::nullopt;
+    auto modifiers = static_cast<GdkModifierType>(0);
+    // An upper-case key equivalent implies Shift.
+    if (g_unichar_isupper(character)) {
+        character = g_unichar_tolower(character);
+        modifiers = static_cast<GdkModifierType>(modifiers | GDK_SHIFT_MASK);
+    }
+    if (modifierMask & platform::kShiftKey) modifiers = static_cast<GdkModifierType>(modifiers | GDK_SHIFT_MASK);
+    if (modifierMask & (platform::kCommandKey | platform::kControlKey)) {
+        modifiers = static_cast<GdkModifierType>(modifiers | GDK_CONTROL_MASK);
+    }
+    if (modifierMask & platform::kOptionKey) modifiers = static_cast<GdkModifierType>(modifiers | GDK_ALT_MASK);
+    gchar* name = gtk_accelerator_name(gdk_unicode_to_keyval(character), modifiers);
+    std::string result = name;
+    g_free(name);
+    return result;
+}
+
+void GtkMenuBarHost::installMainMenu(const platform::MenuBar& bar,
+                                     std::function<void(const std::string& action)> perform) {
+    removeInstalledActions();
+    perform_ = std::move(perform);
+
+    auto menuBar = GObjectPtr<GMenu>::adopt(g_menu_new());
+    for (const auto& menu : bar.menus) {
+        auto submenu = GObjectPtr<GMenu>::adopt(g_menu_new());
+        auto section = GObjectPtr<GMenu>::adopt(g_menu_new());
+        auto closeSection = [&] {
+            if (g_menu_model_get_n_items(G_MENU_MODEL(section.get())) > 0) {
+                g_menu_append_section(submenu.get(), nullptr, G_MENU_MODEL(section.get()));
+            }
+            section = GObjectPtr<GMenu>::adopt(g_menu_new());
+        };
+        for (const auto& item : menu.items) {
+            if (item.isSeparator) {
+                closeSection();
+                continue;
+            }
+            const LinuxMenuRule* rule = ruleFor(item.action);
+            if (rule && !rule->shown) continue;
+            const std::string title = rule && !rule->title.empty() ? std::string(rule->title) : item.title;
+            const std::string performs = rule && !rule->performs.empty() ? std::string(rule->performs) : item.action;
+            const auto keys = rule && !rule->accelerator.empty() ? std::optional<std::string>(rule->accelerator)
+                                                                 : accelerator(item.keyEquivalent, item.modifierMask);
+            addAction(item, performs, keys);
+            const std::string detailed = "app." + actionName(item.action);
+            g_menu_append(section.get(), withoutMnemonics(title).c_str(), detailed.c_str());
+        }
+        closeSection();
+        const std::string label = menu.title.empty() ? bar.applicationName : menu.title;
+        g_menu_append_submenu(menuBar.get(), withoutMnemonics(label).c_str(), G_MENU_MODEL(submenu.get()));
+    }
+    gtk_application_set_menubar(application(), G_MENU_MODEL(menuBar.get()));
+
+    for (GList* window = gtk_application_get_windows(application()); window; window = window->next) {
+        onWindowAdded(application(), GTK_WINDOW(window->data), this);
+    }
+    if (windowAddedHandler_ == 0) {
+        windowAddedHandler_ = g_signal_connect(application(), "window-added", G_CALLBACK(onWindowAdded), this);
+    }
+}
+
+void GtkMenuBarHost::addAction(const platform::MenuItem& item, const std::string& performs,
+                               const std::optional<std::string>& accelerator) {
+    const std::string name = actionName(item.action);
+    if (performs_.contains(name)) return;
+    performs_[name] = performs;
+    auto action = GObjectPtr<GSimpleAction>::adopt(g_simple_action_new(name.c_str(), nullptr));
+    g_signal_connect(action.get(), "activate", G_CALLBACK(onActivate), this);
+    g_action_map_add_action(G_ACTION_MAP(application()), G_ACTION(action.get()));
+    const std::string detailed = "app." + name;
+    const char* accelerators[] = {accelerator ? accelerator->c_str() : nullptr, nullptr};
+    gtk_application_set_accels_for_action(application(), detailed.c_str(), accelerators);
+}
+
+void GtkMenuBarHost::removeInstalledActions() {
+    for (const auto& [name, performs] : performs_) {
+        const std::string detailed = "app." + name;
+        const char* none[] = {nullptr};
+        gtk_application_set_accels_for_action(application(), detailed.c_str(), none);
+        GAction* action = g_action_map_lookup_action(G_ACTION_MAP(application()), name.c_str());
+        if (action) g_signal_handlers_disconnect_by_data(action, this);
+        g_action_map_remove_action(G_ACTION_MAP(application()), name.c_str());
+    }
+    performs_.clear();
+}
+
+void GtkMenuBarHost::onActivate(GSimpleAction* action, GVariant*, gpointer self) {
+    auto* host = static_cast<GtkMenuBarHost*>(self);
+    const auto performs = host->performs_.find(g_action_get_name(G_ACTION(action)));
+    if (performs == host->performs_.end() || !host->perform_) return;
+    // The action may replace the menu bar; it gets copies of what it needs.
+    const std::string chosen = performs->second;
+    auto perform = host->perform_;
+    perform(chosen);
+}
+
+void GtkMenuBarHost::onWindowAdded(GtkApplication*, GtkWindow* window, gpointer) {
+    if (GTK_IS_APPLICATION_WINDOW(window)) {
+        gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), TRUE);
+    }
+}
+
+}  // namespace orvane::gtk

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/menu_bar.h"
+#include "tests/fakes/call_log.h"
+
+namespace orvane::fakes {
+
+// Keeps the installed menu bar; a test chooses an item by its action through choose().
+class FakeMenuBarHost : public platform::MenuBarHost {
+public:
+    explicit FakeMenuBarHost(CallLog& log) : log_(log) {}
+
+    void installMainMenu(const platform::MenuBar& bar,
+                         std::function<void(const std::string& action)> perform) override {
+        installed = bar;
+        perform_ = std::move(perform);
+        ++installs;
+        log_.add("menuBar.installMainMenu");
+    }
+
+    // Chooses an item of the installed bar, as the user would.
+    void choose(const std::string& action) {
+        if (perform_) perform_(action);
+    }
+
+    std::optional<platform::MenuBar> installed;
+    int installs = 0;
+
+private:
+    CallLog& log_;
+    std::function<void(const std::string&)> perform_;
+};
+
+}  // namespace orvane::fakes
