@@ -7,10 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/about_panel.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/directories.h"
 #include "platform/main_queue.h"
+#include "platform/menu_bar.h"
 #include "platform/panels.h"
 #include "platform/web_view.h"
 #include "platform/window.h"
@@ -30,6 +32,8 @@ struct Platform {
     virtual const Directories& directories() = 0;
     virtual Panels& panels() = 0;
     virtual const TypeRegistry& typeRegistry() = 0;
+    virtual MenuBarHost& menuBarHost() = 0;
+    virtual AboutPanel& aboutPanel() = 0;
 
     // The application's resources folder; none when it cannot be found.
     virtual std::optional<std::filesystem::path> resourcesFolder() = 0;

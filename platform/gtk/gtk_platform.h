@@ -6,8 +6,10 @@
 #include <string>
 
 #include "platform/gtk/gio_type_registry.h"
+#include "platform/gtk/gtk_about_panel.h"
 #include "platform/gtk/gtk_application_host.h"
 #include "platform/gtk/gtk_main_queue.h"
+#include "platform/gtk/gtk_menu_bar_host.h"
 #include "platform/gtk/gtk_panels.h"
 #include "platform/gtk/gtk_workspace.h"
 #include "platform/gtk/system_clock.h"
@@ -32,6 +34,8 @@ public:
     const platform::Directories& directories() override { return directories_; }
     platform::Panels& panels() override { return panels_; }
     const platform::TypeRegistry& typeRegistry() override { return typeRegistry_; }
+    platform::MenuBarHost& menuBarHost() override { return menuBar_; }
+    platform::AboutPanel& aboutPanel() override { return aboutPanel_; }
 
     // <executable's folder>/resources, else <executable's folder>/../share/orvane-ploverly.
     std::optional<std::filesystem::path> resourcesFolder() override;
@@ -56,6 +60,8 @@ private:
     XdgDirectories directories_;
     GtkPanels panels_;
     GioTypeRegistry typeRegistry_;
+    GtkMenuBarHost menuBar_{host_};
+    GtkAboutPanel aboutPanel_{host_, workspace_};
 };
 
 }  // namespace orvane::gtk

@@ -6,10 +6,12 @@
 
 #include "platform/platform.h"
 #include "tests/fakes/call_log.h"
+#include "tests/fakes/fake_about_panel.h"
 #include "tests/fakes/fake_application.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_directories.h"
 #include "tests/fakes/fake_main_queue.h"
+#include "tests/fakes/fake_menu_bar_host.h"
 #include "tests/fakes/fake_panels.h"
 #include "tests/fakes/fake_type_registry.h"
 #include "tests/fakes/fake_web_view.h"
@@ -29,6 +31,8 @@ public:
     const platform::Directories& directories() override { return folders; }
     platform::Panels& panels() override { return panelsDouble; }
     const platform::TypeRegistry& typeRegistry() override { return types; }
+    platform::MenuBarHost& menuBarHost() override { return menuBar; }
+    platform::AboutPanel& aboutPanel() override { return about; }
     std::optional<std::filesystem::path> resourcesFolder() override { return resources; }
     nlohmann::json infoDictionary() override { return info; }
     std::string operatingSystemVersionString() override { return osVersion; }
@@ -58,6 +62,8 @@ public:
     FakeDirectories folders;
     FakePanels panelsDouble;
     FakeTypeRegistry types;
+    FakeMenuBarHost menuBar{log};
+    FakeAboutPanel about{log};
     std::optional<std::filesystem::path> resources = std::filesystem::path("/opt/ploverly/resources");
     nlohmann::json info;
     std::string osVersion = "Debian GNU/Linux 12 (bookworm), Linux 6.1.0";
