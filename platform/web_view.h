@@ -115,6 +115,9 @@ struct WebView {
     virtual void evaluateJavaScript(const std::string& script, std::function<void()> ended) = 0;
     virtual double pageZoom() const = 0;
     virtual void setPageZoom(double zoom) = 0;
+    // Runs one of the engine's editing commands ("Undo", "Redo", "Cut", "Copy", "Paste",
+    // "SelectAll") on the page's focused element.
+    virtual void executeEditingCommand(const std::string& command) { (void)command; }
     virtual ~WebView() = default;
 };
 

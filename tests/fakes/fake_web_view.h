@@ -40,6 +40,10 @@ public:
     }
     double pageZoom() const override { return zoom; }
     void setPageZoom(double value) override { zoom = value; }
+    void executeEditingCommand(const std::string& command) override {
+        editingCommands.push_back(command);
+        log_.add("webView.executeEditingCommand " + command);
+    }
 
     // Ends the evaluation at `index` as the engine would, once.
     void endEvaluation(size_t index) {
@@ -56,6 +60,7 @@ public:
     int reloads = 0;
     std::vector<Evaluation> evaluations;
     double zoom = 1.0;
+    std::vector<std::string> editingCommands;
 
 private:
     CallLog& log_;
