@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace orvane {
+
+// What the menu bar's items do: the application's commands and the standard window, editing and
+// quit actions. They act on the main window and its web view while there are some.
+class MenuCommands {
+public:
+    // Scripts run in the page; their results and errors are ignored.
+    static constexpr const char* kBackUpScript =
+        "(function(){var b=document.getElementById('backup-top'); if(b) b.click();})()";
+    static constexpr const char* kPrintScript =
+        "if (typeof printPage === 'function') { printPage(document.title); } else { window.print(); }";
+    static constexpr const char* kFindAnimalScript =
+        "(function(){var s=document.getElementById('global-search'); if(s){s.focus(); s.select();}})()";
+
+    static constexpr double kZoomStep = 0.1;
+    static constexpr double kMinimumZoom = 0.6;
+    static constexpr double kMaximumZoom = 2.0;
+    static constexpr const char* kSupportSubject = "Orvane Ploverly support";
+    static constexpr const char* kApplicationName = "Orvane Ploverly";
+
+    MenuCommands(platform::Platform& platform, std::function<platform::WebView*()> webView,
+                 std::function<platform::Window*()> window);
+
+    // Carries out a menu item's action; false when the action is none of these (the platform's own).
+    bool perform(const std::string& action);
+
+    void about();
+    void backUp();
+    void printPage();
+    void findAnimal();
+    void zoomIn();
+    void zoomOut();
+    void zoomReset();
+    void reload();
+    void revealData();
+    void openWebsite();
+    void support();
+
+private:
+    void evaluate(const char* script);
+    void setZoom(double zoom);
+    void onWindow(void (platform::Window::*action)());
+    void edit(const char* command);
+
+    platform::Platform& platform_;
+    std::function<platform::WebView*()> webView_;
+    std::function<platform::Window*()> window_;
+};
+
+}  // namespace orvane
