@@ -1,5 +1,7 @@
 #include "app/app_delegate.h"
 
+#include "app/menu_commands.h"
+#include "app/menu_model.h"
 #include "store/farm_store.h"
 #include "web/farm_web_view.h"
 
@@ -30,7 +32,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     platform_.mainQueue().after(kFirstShowFallbackSeconds, whileAlive(&AppDelegate::showWindow));
 }
 
-void AppDelegate::buildMenus() {}
+void AppDelegate::buildMenus() {
+    commands_ = std::make_unique<MenuCommands>(
+        platform_, [this]() -> platform::WebView* { return web_ ? &web_->webView() : nullptr; },
+        [this] { return window_.get(); });
+    platform_.menuBarHost().installMainMenu(mainMenuBar(), [this](const std::string& action) { commands_->perform(action); });
+}
 
 void AppDelegate::createWindow() {
     platform::WindowParameters parameters;

@@ -7,6 +7,7 @@
 namespace orvane {
 
 class FarmWebView;
+class MenuCommands;
 
 // Launches the app, owns the main window and the web host for the life of the process, and
 // lets the page write out its pending changes before the process ends.
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<FarmWebView> web_;
     bool quitting_ = false;
     std::shared_ptr<AppDelegate*> self_;  // what deferred callbacks hold weakly
+    std::unique_ptr<MenuCommands> commands_;
 };
 
 }  // namespace orvane

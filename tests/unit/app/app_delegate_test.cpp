@@ -37,6 +37,7 @@ protected:
 TEST_F(AppDelegateTest, LaunchesInOrderAndLeavesTheWindowHidden) {
     launch();
     const std::vector<std::string> expected = {
+        "menuBar.installMainMenu",
         "platform.createWebView",
         "platform.createWindow",
         "window.setContentWebView",
