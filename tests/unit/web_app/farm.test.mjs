@@ -54,6 +54,10 @@ test('a treatment keeps the withdrawal days it was given with; deleting it keeps
   farm.saveListItem('medicines', { ...medicine, meatDays: 60 }, 'm');
   assert.equal(records[0].meatDays, 28, 'a changed medicine does not rewrite history');
 
+  farm.updateRecord(records[0].id, { lastDoseDate: '2026-03-20' });
+  assert.deepEqual([records[0].meatClearDate, farm.withdrawalOf(dam.id).meatClear], ['2026-04-17', '2026-04-17'],
+    'a longer course moves the clear date');
+
   farm.deleteRecord(records[0].id);
   assert.equal(farm.withdrawalOf(dam.id), null);
   assert.equal(farm.recordsOf(dam.id).length, 0);
