@@ -55,6 +55,7 @@ void GtkAboutPanel::build() {
     gtk_widget_set_margin_bottom(GTK_WIDGET(version_), 8);
     credits_ = addLabel(box);
     g_signal_connect(credits_, "activate-link", G_CALLBACK(onActivateLink), this);
+    gtk_widget_set_focusable(box, TRUE);
     gtk_window_set_child(window, box);
 }
 
@@ -81,6 +82,8 @@ void GtkAboutPanel::orderFrontStandardAboutPanel(const platform::AboutPanelOptio
     gtk_label_set_markup(credits_, credits.markup.c_str());
     gtk_label_set_justify(credits_, credits.justification);
 
+    // The focus starts on the box, which draws no focus ring, not on the link.
+    gtk_window_set_focus(window, gtk_window_get_child(window));
     gtk_window_present(window);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_application_host.h"
+#include "platform/gtk/gtk_compat.h"
 
 namespace orvane::gtk {
 
@@ -57,7 +58,21 @@ GtkMenuBarHost::GtkMenuBarHost(GtkApplicationHost& host) : host_(host) {}
 
 GtkMenuBarHost::~GtkMenuBarHost() {
     if (windowAddedHandler_ != 0) g_signal_handler_disconnect(application(), windowAddedHandler_);
+    if (style_) {
+        gtk_style_context_remove_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(style_.get()));
+    }
     removeInstalledActions();
+}
+
+// The bar lies on the window's own background, which the page's colours set; it keeps the
+// theme's colours, as a desktop's menu bar does.
+void GtkMenuBarHost::styleMenuBar() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (style_ || !display) return;
+    style_ = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
+    compat::loadCss(style_.get(), "menubar { background-color: @theme_bg_color; color: @theme_fg_color; }");
+    gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(style_.get()),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 GtkApplication* GtkMenuBarHost::application() const { return host_.gtkApplication(); }
@@ -126,6 +141,7 @@ void GtkMenuBarHost::installMainMenu(const platform::MenuBar& bar,
         g_menu_append_submenu(menuBar.get(), withoutMnemonics(label).c_str(), G_MENU_MODEL(submenu.get()));
     }
     gtk_application_set_menubar(application(), G_MENU_MODEL(menuBar.get()));
+    styleMenuBar();
 
     for (GList* window = gtk_application_get_windows(application()); window; window = window->next) {
         onWindowAdded(application(), GTK_WINDOW(window->data), this);

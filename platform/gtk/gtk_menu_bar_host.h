@@ -7,6 +7,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/gobject_ptr.h"
 #include "platform/menu_bar.h"
 
 namespace orvane::gtk {
@@ -39,6 +40,7 @@ private:
 
     GtkApplication* application() const;
     void removeInstalledActions();
+    void styleMenuBar();
     void addAction(const platform::MenuItem& item, const std::string& performs,
                    const std::optional<std::string>& accelerator);
 
@@ -46,6 +48,7 @@ private:
     std::function<void(const std::string&)> perform_;
     std::map<std::string, std::string> performs_;  // GAction name -> the action it carries out
     gulong windowAddedHandler_ = 0;
+    GObjectPtr<GtkCssProvider> style_;
 };
 
 }  // namespace orvane::gtk
