@@ -1,0 +1,300 @@
+#include "platform/gtk/gtk_web_view.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <webkit/webkit.h>
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_download_destination.h"
+#include "platform/gtk/gtk_page_dialogs.h"
+#include "platform/gtk/gtk_scheme_router.h"
+#include "platform/gtk/gtk_script_reply.h"
+#include "platform/gtk/jsc_json.h"
+
+namespace orvane::gtk {
+namespace {
+
+std::optional<std::string> urlOf(const char* uri) {
+    if (!uri || !*uri) return std::nullopt;
+    return std::string(uri);
+}
+
+std::optional<std::string> urlOf(WebKitNavigationAction* action) {
+    WebKitURIRequest* request = action ? webkit_navigation_action_get_request(action) : nullptr;
+    return urlOf(request ? webkit_uri_request_get_uri(request) : nullptr);
+}
+
+GObjectPtr<WebKitNetworkSession> sessionFor(const platform::WebViewConfiguration& configuration) {
+    if (configuration.persistentWebsiteDataStore)
+        return GObjectPtr<WebKitNetworkSession>::ref(webkit_network_session_get_default());
+    return GObjectPtr<WebKitNetworkSession>::adopt(webkit_network_session_new_ephemeral());
+}
+
+GObjectPtr<WebKitSettings> settingsFor(const platform::WebViewConfiguration& configuration) {
+    auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+    webkit_settings_set_javascript_can_open_windows_automatically(settings.get(),
+                                                                  configuration.javaScriptCanOpenWindowsAutomatically);
+    webkit_settings_set_enable_fullscreen(settings.get(), configuration.elementFullscreenEnabled);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(),
+                                                                configuration.allowsBackForwardNavigationGestures);
+    return settings;
+}
+
+GObjectPtr<WebKitUserContentManager> contentManagerFor(const platform::WebViewConfiguration& configuration) {
+    auto manager = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    if (configuration.documentStartScript) {
+        WebKitUserScript* script = webkit_user_script_new(
+            configuration.documentStartScript->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(manager.get(), script);
+        webkit_user_script_unref(script);
+    }
+    if (configuration.scriptMessageHandlerWithReply)
+        webkit_user_content_manager_register_script_message_handler_with_reply(
+            manager.get(), configuration.scriptMessageHandlerWithReply->c_str(), nullptr);
+    return manager;
+}
+
+class GtkWebView final : public platform::WebView {
+public:
+    GtkWebView(const platform::WebViewConfiguration& configuration, platform::WebViewDelegate& delegate);
+    ~GtkWebView() override;
+    GtkWebView(const GtkWebView&) = delete;
+    GtkWebView& operator=(const GtkWebView&) = delete;
+
+    void load(const std::string& url, double timeoutSeconds) override;
+    void loadHTML(const std::string& html, const std::string& baseURL) override;
+    void reload() override;
+    void evaluateJavaScript(const std::string& script, std::function<void()> ended) override;
+    double pageZoom() const override;
+    void setPageZoom(double zoom) override;
+
+    WebKitWebView* view() const { return view_.get(); }
+
+private:
+    void connectSignals(const platform::WebViewConfiguration& configuration);
+    void applyAppearance(const platform::WebViewConfiguration& configuration);
+
+    static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, char*, GError*, gpointer self);
+    static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
+    static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
+    static gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* body, WebKitScriptMessageReply* reply,
+                                    gpointer self);
+    static gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
+    static gboolean onRunFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self);
+    static void onDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer self);
+    static gboolean onDecideDestination(WebKitDownload* download, char* suggestedFilename, gpointer self);
+    static void onDownloadFinished(WebKitDownload* download, gpointer self);
+
+    void decideNavigationAction(WebKitNavigationPolicyDecision* decision);
+    void decideResponse(WebKitResponsePolicyDecision* decision);
+
+    platform::WebViewDelegate& delegate_;
+    std::string scheme_;
+    GObjectPtr<WebKitNetworkSession> session_;
+    GObjectPtr<WebKitUserContentManager> contentManager_;
+    GObjectPtr<WebKitWebView> view_;
+    std::vector<GObjectPtr<WebKitDownload>> downloads_;  // ours, until they finish
+    bool loadFailed_ = false;
+};
+
+GtkWebView::GtkWebView(const platform::WebViewConfiguration& configuration, platform::WebViewDelegate& delegate)
+    : delegate_(delegate),
+      scheme_(configuration.urlScheme),
+      session_(sessionFor(configuration)),
+      contentManager_(contentManagerFor(configuration)) {
+    WebKitWebContext* context =
+        scheme_.empty() ? webkit_web_context_get_default() : scheme_router::contextForScheme(scheme_);
+    auto settings = settingsFor(configuration);
+    view_ = GObjectPtr<WebKitWebView>::refSink(WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session_.get(), "web-context", context,
+                     "user-content-manager", contentManager_.get(), "settings", settings.get(), nullptr)));
+    if (!scheme_.empty()) scheme_router::attach(view_.get(), scheme_, configuration.schemeHandler);
+    applyAppearance(configuration);
+    connectSignals(configuration);
+}
+
+GtkWebView::~GtkWebView() {
+    g_signal_handlers_disconnect_by_data(view_.get(), this);
+    g_signal_handlers_disconnect_by_data(contentManager_.get(), this);
+    g_signal_handlers_disconnect_by_data(session_.get(), this);
+    for (const auto& download : downloads_) g_signal_handlers_disconnect_by_data(download.get(), this);
+    if (!scheme_.empty()) scheme_router::detach(view_.get(), scheme_);
+}
+
+void GtkWebView::applyAppearance(const platform::WebViewConfiguration& configuration) {
+    if (const auto& colour = configuration.underPageBackgroundColor) {
+        const GdkRGBA rgba{static_cast<float>(colour->red), static_cast<float>(colour->green),
+                           static_cast<float>(colour->blue), static_cast<float>(colour->alpha)};
+        webkit_web_view_set_background_color(view_.get(), &rgba);
+    }
+}
+
+void GtkWebView::connectSignals(const platform::WebViewConfiguration& configuration) {
+    WebKitWebView* view = view_.get();
+    g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), this);
+    g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), this);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+    g_signal_connect(view, "create", G_CALLBACK(onCreate), this);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), this);
+    g_signal_connect(view, "run-file-chooser", G_CALLBACK(onRunFileChooser), this);
+    g_signal_connect(session_.get(), "download-started", G_CALLBACK(onDownloadStarted), this);
+    if (configuration.scriptMessageHandlerWithReply) {
+        const std::string signal = "script-message-with-reply-received::" + *configuration.scriptMessageHandlerWithReply;
+        g_signal_connect(contentManager_.get(), signal.c_str(), G_CALLBACK(onScriptMessage), this);
+    }
+}
+
+void GtkWebView::load(const std::string& url, double /*timeoutSeconds*/) {
+    webkit_web_view_load_uri(view_.get(), url.c_str());
+}
+
+void GtkWebView::loadHTML(const std::string& html, const std::string& baseURL) {
+    webkit_web_view_load_html(view_.get(), html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
+}
+
+void GtkWebView::reload() { webkit_web_view_reload(view_.get()); }
+
+void GtkWebView::evaluateJavaScript(const std::string& script, std::function<void()> ended) {
+    auto* pending = new std::function<void()>(std::move(ended));
+    auto finished = [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::function<void()>> callback(static_cast<std::function<void()>*>(data));
+        GError* error = nullptr;
+        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error))
+            g_object_unref(value);
+        if (error) g_error_free(error);
+        if (*callback) (*callback)();
+    };
+    webkit_web_view_evaluate_javascript(view_.get(), script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, finished, pending);
+}
+
+double GtkWebView::pageZoom() const { return webkit_web_view_get_zoom_level(view_.get()); }
+
+void GtkWebView::setPageZoom(double zoom) { webkit_web_view_set_zoom_level(view_.get(), zoom); }
+
+// Delegate calls come last in each handler: the delegate may destroy this web view.
+
+void GtkWebView::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<GtkWebView*>(data);
+    if (event == WEBKIT_LOAD_STARTED) self->loadFailed_ = false;
+    // WebKit also reports a failed load as finished, after load-failed.
+    if (event == WEBKIT_LOAD_FINISHED && !self->loadFailed_) self->delegate_.didFinishNavigation();
+}
+
+gboolean GtkWebView::onLoadFailed(WebKitWebView*, WebKitLoadEvent, char*, GError*, gpointer data) {
+    auto* self = static_cast<GtkWebView*>(data);
+    self->loadFailed_ = true;
+    self->delegate_.didFailNavigation();
+    return TRUE;  // handled: no error page replaces what the view shows
+}
+
+void GtkWebView::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+    static_cast<GtkWebView*>(data)->delegate_.webContentProcessDidTerminate();
+}
+
+gboolean GtkWebView::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                    gpointer data) {
+    auto* self = static_cast<GtkWebView*>(data);
+    switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+        self->decideNavigationAction(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+        self->decideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void GtkWebView::decideNavigationAction(WebKitNavigationPolicyDecision* decision) {
+    WebKitPolicyDecision* policy = WEBKIT_POLICY_DECISION(decision);
+    platform::NavigationAction action;
+    action.url = urlOf(webkit_navigation_policy_decision_get_navigation_action(decision));
+    switch (delegate_.decidePolicyForNavigationAction(action)) {
+    case platform::NavigationPolicy::Cancel:
+        webkit_policy_decision_ignore(policy);
+        break;
+    case platform::NavigationPolicy::Allow:
+        webkit_policy_decision_use(policy);
+        break;
+    case platform::NavigationPolicy::Download:
+        webkit_policy_decision_download(policy);
+        break;
+    }
+}
+
+void GtkWebView::decideResponse(WebKitResponsePolicyDecision* decision) {
+    WebKitPolicyDecision* policy = WEBKIT_POLICY_DECISION(decision);
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+    platform::NavigationResponse navigationResponse;
+    navigationResponse.canShowMIMEType = webkit_response_policy_decision_is_mime_type_supported(decision);
+    navigationResponse.url = urlOf(response ? webkit_uri_response_get_uri(response) : nullptr);
+    if (delegate_.decidePolicyForNavigationResponse(navigationResponse) == platform::ResponsePolicy::Download)
+        webkit_policy_decision_download(policy);
+    else
+        webkit_policy_decision_use(policy);
+}
+
+GtkWidget* GtkWebView::onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    platform::NewWindowAction request;
+    request.url = urlOf(action);
+    static_cast<GtkWebView*>(data)->delegate_.requestNewWindow(request);
+    return nullptr;
+}
+
+gboolean GtkWebView::onScriptMessage(WebKitUserContentManager*, JSCValue* body, WebKitScriptMessageReply* reply,
+                                     gpointer data) {
+    auto* self = static_cast<GtkWebView*>(data);
+    self->delegate_.didReceiveScriptMessage(jsonFromJSCValue(body),
+                                            makeScriptMessageReply(reply, jsc_value_get_context(body)));
+    return TRUE;  // the reply holds its own reference and answers, now or later
+}
+
+gboolean GtkWebView::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+    return runScriptDialog(dialog, static_cast<GtkWebView*>(data)->delegate_);
+}
+
+gboolean GtkWebView::onRunFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer data) {
+    runFileChooser(request, static_cast<GtkWebView*>(data)->delegate_);
+    return TRUE;
+}
+
+void GtkWebView::onDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer data) {
+    auto* self = static_cast<GtkWebView*>(data);
+    if (webkit_download_get_web_view(download) != self->view_.get()) return;
+    self->downloads_.push_back(GObjectPtr<WebKitDownload>::ref(download));
+    g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), self);
+    g_signal_connect(download, "finished", G_CALLBACK(onDownloadFinished), self);
+}
+
+gboolean GtkWebView::onDecideDestination(WebKitDownload* download, char* suggestedFilename, gpointer data) {
+    return decideDownloadDestination(download, suggestedFilename, static_cast<GtkWebView*>(data)->delegate_);
+}
+
+void GtkWebView::onDownloadFinished(WebKitDownload* download, gpointer data) {
+    auto* self = static_cast<GtkWebView*>(data);
+    g_signal_handlers_disconnect_by_data(download, self);
+    std::erase_if(self->downloads_, [download](const auto& held) { return held.get() == download; });
+}
+
+}  // namespace
+
+std::unique_ptr<platform::WebView> createGtkWebView(const platform::WebViewConfiguration& configuration,
+                                                    platform::WebViewDelegate& delegate) {
+    return std::make_unique<GtkWebView>(configuration, delegate);
+}
+
+GtkWidget* gtkWidgetOf(platform::WebView& webView) {
+    auto* gtkWebView = dynamic_cast<GtkWebView*>(&webView);
+    return gtkWebView ? GTK_WIDGET(gtkWebView->view()) : nullptr;
+}
+
+}  // namespace orvane::gtk

@@ -1,0 +1,111 @@
+#include "platform/gtk/jsc_json.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace orvane::gtk {
+namespace {
+
+constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
+
+struct GCharDeleter {
+    void operator()(char* text) const { g_free(text); }
+};
+using GCharPtr = std::unique_ptr<char, GCharDeleter>;
+
+std::string textOf(JSCValue* value) {
+    GCharPtr text(jsc_value_to_string(value));
+    return text ? std::string(text.get()) : std::string();
+}
+
+nlohmann::json numberFrom(double number) {
+    if (!std::isfinite(number)) return nullptr;
+    if (std::trunc(number) == number && std::fabs(number) <= kLargestExactInteger)
+        return static_cast<std::int64_t>(number);
+    return number;
+}
+
+nlohmann::json convert(JSCValue* value, int depth);
+
+nlohmann::json arrayFrom(JSCValue* value, int depth) {
+    auto array = nlohmann::json::array();
+    auto length = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(value, "length"));
+    const double count = length ? jsc_value_to_double(length.get()) : 0;
+    for (unsigned index = 0; index < count; ++index) {
+        auto element = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, index));
+        array.push_back(convert(element.get(), depth + 1));
+    }
+    return array;
+}
+
+nlohmann::json objectFrom(JSCValue* value, int depth) {
+    auto object = nlohmann::json::object();
+    char** names = jsc_value_object_enumerate_properties(value);
+    for (char** name = names; name && *name; ++name) {
+        auto member = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(value, *name));
+        if (!member || jsc_value_is_undefined(member.get())) continue;
+        object[*name] = convert(member.get(), depth + 1);
+    }
+    g_strfreev(names);
+    return object;
+}
+
+nlohmann::json convert(JSCValue* value, int depth) {
+    if (!value || depth > kMaxJsonDepth) return nullptr;
+    if (jsc_value_is_undefined(value) || jsc_value_is_null(value)) return nullptr;
+    if (jsc_value_is_boolean(value)) return static_cast<bool>(jsc_value_to_boolean(value));
+    if (jsc_value_is_number(value)) return numberFrom(jsc_value_to_double(value));
+    if (jsc_value_is_string(value)) return textOf(value);
+    if (jsc_value_is_function(value)) return nullptr;
+    if (jsc_value_is_array(value)) return arrayFrom(value, depth);
+    if (jsc_value_is_object(value)) return objectFrom(value, depth);
+    return nullptr;  // symbols, big integers
+}
+
+}  // namespace
+
+nlohmann::json jsonFromJSCValue(JSCValue* value) { return convert(value, 0); }
+
+GObjectPtr<JSCValue> jscValueFromJson(JSCContext* context, const nlohmann::json& json) {
+    using Ptr = GObjectPtr<JSCValue>;
+    switch (json.type()) {
+    case nlohmann::json::value_t::null:
+        return Ptr::adopt(jsc_value_new_null(context));
+    case nlohmann::json::value_t::boolean:
+        return Ptr::adopt(jsc_value_new_boolean(context, json.get<bool>()));
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float:
+        return Ptr::adopt(jsc_value_new_number(context, json.get<double>()));
+    case nlohmann::json::value_t::string:
+        return Ptr::adopt(jsc_value_new_string(context, json.get_ref<const std::string&>().c_str()));
+    case nlohmann::json::value_t::array: {
+        auto array = Ptr::adopt(jsc_value_new_array(context, G_TYPE_NONE));
+        unsigned index = 0;
+        for (const auto& element : json)
+            jsc_value_object_set_property_at_index(array.get(), index++, jscValueFromJson(context, element).get());
+        return array;
+    }
+    case nlohmann::json::value_t::object: {
+        auto object = Ptr::adopt(jsc_value_new_object(context, nullptr, nullptr));
+        for (const auto& [name, member] : json.items())
+            jsc_value_object_set_property(object.get(), name.c_str(), jscValueFromJson(context, member).get());
+        return object;
+    }
+    case nlohmann::json::value_t::binary: {
+        auto array = Ptr::adopt(jsc_value_new_array(context, G_TYPE_NONE));
+        unsigned index = 0;
+        for (auto byte : json.get_binary())
+            jsc_value_object_set_property_at_index(array.get(), index++,
+                                                   Ptr::adopt(jsc_value_new_number(context, byte)).get());
+        return array;
+    }
+    case nlohmann::json::value_t::discarded:
+        break;
+    }
+    return Ptr::adopt(jsc_value_new_undefined(context));
+}
+
+}  // namespace orvane::gtk
