@@ -14,6 +14,7 @@
 #include "platform/main_queue.h"
 #include "platform/menu_bar.h"
 #include "platform/panels.h"
+#include "platform/print.h"
 #include "platform/web_view.h"
 #include "platform/window.h"
 #include "platform/workspace.h"
@@ -34,6 +35,7 @@ struct Platform {
     virtual const TypeRegistry& typeRegistry() = 0;
     virtual MenuBarHost& menuBarHost() = 0;
     virtual AboutPanel& aboutPanel() = 0;
+    virtual PrintOperations& printOperations() = 0;
 
     // The application's resources folder; none when it cannot be found.
     virtual std::optional<std::filesystem::path> resourcesFolder() = 0;

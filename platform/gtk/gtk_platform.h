@@ -11,6 +11,7 @@
 #include "platform/gtk/gtk_main_queue.h"
 #include "platform/gtk/gtk_menu_bar_host.h"
 #include "platform/gtk/gtk_panels.h"
+#include "platform/gtk/gtk_print_operations.h"
 #include "platform/gtk/gtk_workspace.h"
 #include "platform/gtk/system_clock.h"
 #include "platform/gtk/xdg_directories.h"
@@ -36,6 +37,7 @@ public:
     const platform::TypeRegistry& typeRegistry() override { return typeRegistry_; }
     platform::MenuBarHost& menuBarHost() override { return menuBar_; }
     platform::AboutPanel& aboutPanel() override { return aboutPanel_; }
+    platform::PrintOperations& printOperations() override { return printOperations_; }
 
     // <executable's folder>/resources, else <executable's folder>/../share/orvane-ploverly.
     std::optional<std::filesystem::path> resourcesFolder() override;
@@ -50,6 +52,7 @@ public:
     std::shared_ptr<platform::Window> createWindow(const platform::WindowParameters& parameters) override;
 
     GtkApplicationHost& applicationHost() { return host_; }
+    GtkPrintOperations& gtkPrintOperations() { return printOperations_; }
 
 private:
     std::optional<std::filesystem::path> executable_;
@@ -62,6 +65,7 @@ private:
     GioTypeRegistry typeRegistry_;
     GtkMenuBarHost menuBar_{host_};
     GtkAboutPanel aboutPanel_{host_, workspace_};
+    GtkPrintOperations printOperations_;
 };
 
 }  // namespace orvane::gtk

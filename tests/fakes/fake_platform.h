@@ -13,6 +13,7 @@
 #include "tests/fakes/fake_main_queue.h"
 #include "tests/fakes/fake_menu_bar_host.h"
 #include "tests/fakes/fake_panels.h"
+#include "tests/fakes/fake_print_operations.h"
 #include "tests/fakes/fake_type_registry.h"
 #include "tests/fakes/fake_web_view.h"
 #include "tests/fakes/fake_window.h"
@@ -33,6 +34,7 @@ public:
     const platform::TypeRegistry& typeRegistry() override { return types; }
     platform::MenuBarHost& menuBarHost() override { return menuBar; }
     platform::AboutPanel& aboutPanel() override { return about; }
+    platform::PrintOperations& printOperations() override { return printing; }
     std::optional<std::filesystem::path> resourcesFolder() override { return resources; }
     nlohmann::json infoDictionary() override { return info; }
     std::string operatingSystemVersionString() override { return osVersion; }
@@ -64,6 +66,7 @@ public:
     FakeTypeRegistry types;
     FakeMenuBarHost menuBar{log};
     FakeAboutPanel about{log};
+    FakePrintOperations printing{log};
     std::optional<std::filesystem::path> resources = std::filesystem::path("/opt/ploverly/resources");
     nlohmann::json info;
     std::string osVersion = "Debian GNU/Linux 12 (bookworm), Linux 6.1.0";
