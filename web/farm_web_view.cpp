@@ -8,6 +8,7 @@
 #include "web/export_saver.h"
 #include "web/navigation_policy.h"
 #include "web/page_dialogs.h"
+#include "web/web_folder.h"
 
 namespace orvane {
 
@@ -18,16 +19,13 @@ constexpr double kFlushSettleSeconds = 0.15;
 constexpr double kFlushTimeoutSeconds = 1.0;
 constexpr platform::Color kUnderPageBackground{0.114, 0.137, 0.153, 1.0};
 
-std::filesystem::path webFolder(platform::Platform& platform) {
-    const auto resources = platform.resourcesFolder().value_or(std::filesystem::path{});
-    return (resources / "web" / "").lexically_normal();
-}
-
 }  // namespace
 
-FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store)
+FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJobFactory makePrintJob)
     : platform_(platform),
-      schemeHandler_(std::make_shared<BundleSchemeHandler>(webFolder(platform), platform.typeRegistry())),
+      makePrintJob_(std::move(makePrintJob)),
+      schemeHandler_(std::make_shared<BundleSchemeHandler>(webFolderOf(platform).value_or(std::filesystem::path{}),
+                                                           platform.typeRegistry())),
       exportSaver_(std::make_unique<ExportSaver>(platform.panels())),
       downloadSaver_(std::make_unique<DownloadSaver>(platform.panels(), *schemeHandler_)),
       pageDialogs_(std::make_unique<PageDialogs>(platform.panels())),
@@ -36,7 +34,13 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store)
           [this](const nlohmann::json& message, platform::ScriptMessageReply reply) {
               exportSaver_->save(message, window.lock(), std::move(reply));
           },
-          [](std::optional<std::string> /*html*/, std::string /*title*/) {})) {
+          [this](std::optional<std::string> html, std::string title) {
+              if (html) {
+                  printDocument(*html, title);
+              } else {
+                  printMainView();
+              }
+          })) {
     webView_ = platform.createWebView(makeConfiguration(store), *this);
 }
 
@@ -71,6 +75,23 @@ void FarmWebView::flush(std::function<void()> completion) {
     auto& mainQueue = platform_.mainQueue();
     webView_->evaluateJavaScript(kFlushScript, [&mainQueue, finish] { mainQueue.after(kFlushSettleSeconds, finish); });
     mainQueue.after(kFlushTimeoutSeconds, finish);
+}
+
+void FarmWebView::printDocument(const std::string& html, const std::string& title) {
+    auto parent = window.lock();
+    if (!parent || printJob_ || !makePrintJob_) return;
+    const auto folder = webFolderOf(platform_);
+    if (!folder) return;
+    printJob_ = makePrintJob_(html, title, std::move(parent), *folder);
+    // The host owns the job, so the job can only end while the host exists.
+    printJob_->onDone = [this] { printJob_.reset(); };
+    printJob_->start();
+}
+
+void FarmWebView::printMainView() {
+    const auto parent = window.lock();
+    if (!parent) return;
+    platform_.printOperations().runPrintDialog(*webView_, *parent, platform::PageSettings{}, std::nullopt, {});
 }
 
 void FarmWebView::didFinishNavigation() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "web/hosted_print_job.h"
 
 namespace orvane {
 
@@ -22,7 +23,8 @@ public:
     static constexpr const char* kBridgeName = "orvaneNative";
     static constexpr const char* kFlushScript = "window.kvFlushNow ? window.kvFlushNow() : true";
 
-    FarmWebView(platform::Platform& platform, FarmStore& store);
+    // Without a print job factory, HTML prints are dropped (the page itself still prints).
+    FarmWebView(platform::Platform& platform, FarmStore& store, PrintJobFactory makePrintJob = {});
     ~FarmWebView() override;
     FarmWebView(const FarmWebView&) = delete;
     FarmWebView& operator=(const FarmWebView&) = delete;
@@ -38,6 +40,14 @@ public:
     // Asks the page to write out pending changes; `completion` runs exactly once, on the main
     // thread, 0.15 s after the page's answer or 1.0 s after the call, whichever comes first.
     void flush(std::function<void()> completion);
+
+    // Prints the HTML document in a job of its own, one at a time: a request made while a job
+    // runs is dropped, as is one without a window or a resources folder.
+    void printDocument(const std::string& html, const std::string& title);
+    // Prints what the web view shows, with the page settings and no job title.
+    void printMainView();
+    // The HTML print in progress, if any.
+    const HostedPrintJob* printJob() const { return printJob_.get(); }
 
     void didFinishNavigation() override;
     void webContentProcessDidTerminate() override;
@@ -62,6 +72,8 @@ private:
     platform::WebViewConfiguration makeConfiguration(FarmStore& store) const;
 
     platform::Platform& platform_;
+    PrintJobFactory makePrintJob_;
+    std::shared_ptr<HostedPrintJob> printJob_;
     bool loadedOnce_ = false;
     std::shared_ptr<platform::SchemeHandler> schemeHandler_;
     std::unique_ptr<ExportSaver> exportSaver_;
