@@ -2,6 +2,7 @@
 
 #include "app/menu_commands.h"
 #include "app/menu_model.h"
+#include "print/print_job.h"
 #include "store/farm_store.h"
 #include "web/farm_web_view.h"
 
@@ -24,7 +25,7 @@ std::function<void()> AppDelegate::whileAlive(void (AppDelegate::*action)()) {
 
 void AppDelegate::applicationDidFinishLaunching() {
     buildMenus();
-    web_ = std::make_unique<FarmWebView>(platform_, FarmStore::shared());
+    web_ = std::make_unique<FarmWebView>(platform_, FarmStore::shared(), PrintJob::factory(platform_));
     createWindow();
     web_->onFirstLoad = whileAlive(&AppDelegate::showWindow);
     web_->window = window_;

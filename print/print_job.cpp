@@ -1,0 +1,87 @@
+#include "print/print_job.h"
+
+#include <utility>
+
+#include "web/bundle_scheme_handler.h"
+#include "web/farm_web_view.h"
+
+namespace orvane {
+
+std::shared_ptr<PrintJob> PrintJob::create(std::string html, std::string title,
+                                           std::shared_ptr<platform::Window> window,
+                                           const std::filesystem::path& webFolder, platform::Platform& platform) {
+    std::shared_ptr<PrintJob> job(new PrintJob(std::move(html), std::move(title), std::move(window), platform));
+    job->createPrintView(webFolder);
+    return job;
+}
+
+PrintJobFactory PrintJob::factory(platform::Platform& platform) {
+    return [&platform](const std::string& html, const std::string& title, std::shared_ptr<platform::Window> window,
+                       const std::filesystem::path& webFolder) -> std::shared_ptr<HostedPrintJob> {
+        return create(html, title, std::move(window), webFolder, platform);
+    };
+}
+
+platform::PageSettings PrintJob::printInfo() { return platform::PageSettings{}; }
+
+PrintJob::PrintJob(std::string html, std::string title, std::shared_ptr<platform::Window> window,
+                   platform::Platform& platform)
+    : html(std::move(html)), title(std::move(title)), window(std::move(window)), platform_(platform) {}
+
+PrintJob::~PrintJob() {
+    if (placed_) window->removeHiddenWebView(*printView_);
+}
+
+void PrintJob::createPrintView(const std::filesystem::path& webFolder) {
+    platform::WebViewConfiguration configuration;
+    configuration.urlScheme = FarmWebView::kScheme;
+    configuration.schemeHandler = std::make_shared<BundleSchemeHandler>(webFolder, platform_.typeRegistry());
+    // Nothing of the main view's storage, cookies or caches is seen or kept.
+    configuration.persistentWebsiteDataStore = false;
+    configuration.initialSize = kPrintViewSize;
+    configuration.lightAppearance = true;
+    printView_ = platform_.createWebView(configuration, *this);
+}
+
+std::function<void()> PrintJob::whileAlive(void (PrintJob::*action)()) {
+    return [weak = weak_from_this(), action] {
+        if (const auto job = weak.lock()) ((*job).*action)();
+    };
+}
+
+void PrintJob::start() {
+    window->addHiddenWebView(*printView_);
+    placed_ = true;
+    printView_->loadHTML(html, kBaseURL);
+    platform_.mainQueue().after(kFallbackSeconds, whileAlive(&PrintJob::beginPrinting));
+}
+
+void PrintJob::didFinishNavigation() {
+    auto& mainQueue = platform_.mainQueue();
+    // Whatever the script gives back, or if it fails, printing follows once it has ended.
+    printView_->evaluateJavaScript(kFontsReadyScript, [&mainQueue, settled = whileAlive(&PrintJob::beginPrinting)] {
+        mainQueue.after(kSettleSeconds, settled);
+    });
+}
+
+void PrintJob::didFailNavigation() { beginPrinting(); }
+
+void PrintJob::beginPrinting() {
+    if (started_) return;
+    started_ = true;
+    platform_.printOperations().runPrintDialog(*printView_, *window, printInfo(), title,
+                                               [weak = weak_from_this()](platform::PrintOutcome) {
+                                                   if (const auto job = weak.lock()) job->printFinished();
+                                               });
+}
+
+void PrintJob::printFinished() {
+    if (placed_) {
+        window->removeHiddenWebView(*printView_);
+        placed_ = false;
+    }
+    // The host may release this job from within onDone: nothing of it is touched afterwards.
+    if (const auto done = onDone) done();
+}
+
+}  // namespace orvane
