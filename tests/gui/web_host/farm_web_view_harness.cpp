@@ -49,6 +49,14 @@ void FarmWebViewHarness::servePage(const std::string& name, const std::string& h
     std::ofstream(root.path() / "bin" / "resources" / "web" / name, std::ios::binary) << html;
 }
 
+void FarmWebViewHarness::serveFolder(const fs::path& folder) {
+    const fs::path web = root.path() / "bin" / "resources" / "web";
+    std::error_code error;
+    fs::remove_all(web, error);
+    fs::create_directory_symlink(folder, web, error);
+    if (error) ADD_FAILURE() << "cannot serve " << folder << ": " << error.message();
+}
+
 void FarmWebViewHarness::storeDocument(const std::optional<std::string>& bytes) {
     std::error_code ignored;
     fs::remove_all(store->documentPath(), ignored);

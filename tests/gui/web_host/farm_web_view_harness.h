@@ -26,6 +26,9 @@ protected:
 
     // Writes a file of the web application.
     void servePage(const std::string& name, const std::string& html);
+    // Serves a whole existing folder (the real web application, for example) in place of the
+    // test's own files; call before launch().
+    void serveFolder(const std::filesystem::path& folder);
     // Writes the stored farm document before the host is made; none leaves no document.
     void storeDocument(const std::optional<std::string>& bytes);
 
