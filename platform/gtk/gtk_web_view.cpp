@@ -70,6 +70,7 @@ public:
     void evaluateJavaScript(const std::string& script, std::function<void()> ended) override;
     double pageZoom() const override;
     void setPageZoom(double zoom) override;
+    void executeEditingCommand(const std::string& command) override;
 
     WebKitWebView* view() const { return view_.get(); }
 
@@ -178,6 +179,10 @@ void GtkWebView::evaluateJavaScript(const std::string& script, std::function<voi
 double GtkWebView::pageZoom() const { return webkit_web_view_get_zoom_level(view_.get()); }
 
 void GtkWebView::setPageZoom(double zoom) { webkit_web_view_set_zoom_level(view_.get(), zoom); }
+
+void GtkWebView::executeEditingCommand(const std::string& command) {
+    webkit_web_view_execute_editing_command(view_.get(), command.c_str());
+}
 
 // Delegate calls come last in each handler: the delegate may destroy this web view.
 
