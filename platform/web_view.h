@@ -117,7 +117,7 @@ struct WebView {
     virtual void setPageZoom(double zoom) = 0;
     // Runs one of the engine's editing commands ("Undo", "Redo", "Cut", "Copy", "Paste",
     // "SelectAll") on the page's focused element.
-    virtual void executeEditingCommand(const std::string& command) { (void)command; }
+    virtual void executeEditingCommand(const std::string& command) = 0;
     virtual ~WebView() = default;
 };
 
