@@ -10,7 +10,7 @@
 namespace orvane {
 
 std::string snapshotTimestamp(double secondsSince1970) {
-    std::time_t seconds = static_cast<std::time_t>(std::floor(secondsSince1970));
+    auto seconds = static_cast<std::time_t>(std::floor(secondsSince1970));
     std::tm local{};
     ::tzset();  // localtime_r alone keeps the zone it first saw; a changed system zone must show
     if (::localtime_r(&seconds, &local) == nullptr) local = std::tm{};
