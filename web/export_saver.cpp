@@ -50,7 +50,7 @@ nlohmann::json writeExport(const std::filesystem::path& location, const ExportRe
 
 ExportSaver::ExportSaver(platform::Panels& panels) : panels_(panels) {}
 
-void ExportSaver::save(const nlohmann::json& message, std::shared_ptr<platform::Window> parent,
+void ExportSaver::save(const nlohmann::json& message, const std::shared_ptr<platform::Window>& parent,
                        platform::ScriptMessageReply reply) {
     ExportRequest request = readRequest(message);
     platform::SavePanelOptions options;

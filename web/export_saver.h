@@ -25,7 +25,7 @@ public:
 
     // Reads "filename", "content" and "base64" from the message. The panel is modal on `parent`,
     // or application-modal when there is none. The reply comes once the user has answered.
-    void save(const nlohmann::json& message, std::shared_ptr<platform::Window> parent,
+    void save(const nlohmann::json& message, const std::shared_ptr<platform::Window>& parent,
               platform::ScriptMessageReply reply);
 
 private:
