@@ -1,0 +1,203 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "app/menu_model.h"
+#include "platform/gtk/gtk_menu_bar_host.h"
+#include "tests/gui/gtk_app/app_fixture.h"
+#include "tests/gui/menus/x11_window.h"
+#include "tests/gui/web_view/gui_wait.h"
+
+namespace orvane::gtk::testing {
+namespace {
+
+struct Entry {
+    std::string label;
+    std::string action;
+    bool operator==(const Entry&) const = default;
+};
+using Section = std::vector<Entry>;
+struct RenderedMenu {
+    std::string label;
+    std::vector<Section> sections;
+    bool operator==(const RenderedMenu&) const = default;
+};
+
+std::string textAttribute(GMenuModel* model, int index, const char* attribute) {
+    gchar* value = nullptr;
+    if (!g_menu_model_get_item_attribute(model, index, attribute, "s", &value)) return "";
+    std::string text = value;
+    g_free(value);
+    return text;
+}
+
+// The menu bar as GTK holds it: menus of sections of items.
+std::vector<RenderedMenu> rendered(GMenuModel* bar) {
+    std::vector<RenderedMenu> menus;
+    for (int m = 0; m < g_menu_model_get_n_items(bar); ++m) {
+        RenderedMenu menu{textAttribute(bar, m, G_MENU_ATTRIBUTE_LABEL), {}};
+        GMenuModel* submenu = g_menu_model_get_item_link(bar, m, G_MENU_LINK_SUBMENU);
+        for (int s = 0; submenu && s < g_menu_model_get_n_items(submenu); ++s) {
+            GMenuModel* section = g_menu_model_get_item_link(submenu, s, G_MENU_LINK_SECTION);
+            Section entries;
+            for (int i = 0; section && i < g_menu_model_get_n_items(section); ++i) {
+                entries.push_back({textAttribute(section, i, G_MENU_ATTRIBUTE_LABEL),
+                                   textAttribute(section, i, G_MENU_ATTRIBUTE_ACTION)});
+            }
+            if (section) g_object_unref(section);
+            menu.sections.push_back(entries);
+        }
+        if (submenu) g_object_unref(submenu);
+        menus.push_back(menu);
+    }
+    return menus;
+}
+
+const std::vector<RenderedMenu> kLinuxMenuBar = {
+    {"Orvane Ploverly",
+     {{{"About Orvane Ploverly", "app.about"}},
+      {{"Show Data Folder in File Manager", "app.revealData"}},
+      {{"Hide Orvane Ploverly", "app.hide"}},
+      {{"Quit Orvane Ploverly", "app.terminate"}}}},
+    {"File", {{{"Back Up\u2026", "app.backUp"}}, {{"Print\u2026", "app.printPage"}}, {{"Close Window", "app.performClose"}}}},
+    {"Edit",
+     {{{"Undo", "app.undo"}, {"Redo", "app.redo"}},
+      {{"Cut", "app.cut"}, {"Copy", "app.copy"}, {"Paste", "app.paste"}, {"Select All", "app.selectAll"}},
+      {{"Find an Animal\u2026", "app.findAnimal"}}}},
+    {"View",
+     {{{"Actual Size", "app.zoomReset"}, {"Zoom In", "app.zoomIn"}, {"Zoom Out", "app.zoomOut"}},
+      {{"Reload", "app.reload"}, {"Enter Full Screen", "app.toggleFullScreen"}}}},
+    {"Window", {{{"Minimize", "app.performMiniaturize"}, {"Zoom", "app.performZoom"}}}},
+    {"Help", {{{"Kestovar Website", "app.openWebsite"}, {"Contact Support\u2026", "app.support"}}}},
+};
+
+struct Key {
+    guint keyval = 0;
+    GdkModifierType modifiers = GdkModifierType(0);
+    bool operator==(const Key&) const = default;
+};
+
+Key parsed(const char* accelerator) {
+    Key key;
+    gtk_accelerator_parse(accelerator, &key.keyval, &key.modifiers);
+    return key;
+}
+
+std::vector<Key> accelsFor(GtkApplication* app, const std::string& action) {
+    std::vector<Key> keys;
+    gchar** accels = gtk_application_get_accels_for_action(app, ("app." + action).c_str());
+    for (gchar** accel = accels; accel && *accel; ++accel) keys.push_back(parsed(*accel));
+    g_strfreev(accels);
+    return keys;
+}
+
+TEST(MenuBarGui, ShowsTheModelWithTheLinuxRules) {
+    insideApplication([](GtkApplicationHost& host) {
+        GtkMenuBarHost menus(host);
+        menus.installMainMenu(mainMenuBar(), [](const std::string&) {});
+        GMenuModel* bar = gtk_application_get_menubar(host.gtkApplication());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(rendered(bar), kLinuxMenuBar);
+        for (const char* hidden : {"hideOtherApplications", "unhideAllApplications"}) {
+            EXPECT_FALSE(g_action_group_has_action(G_ACTION_GROUP(host.gtkApplication()), hidden)) << hidden;
+        }
+    });
+}
+
+TEST(MenuBarGui, AcceleratorsFollowTheKeyEquivalents) {
+    insideApplication([](GtkApplicationHost& host) {
+        GtkMenuBarHost menus(host);
+        menus.installMainMenu(mainMenuBar(), [](const std::string&) {});
+        const std::vector<std::pair<std::string, const char*>> cases = {
+            {"about", nullptr},
+            {"revealData", nullptr},
+            {"hide", "<Control>h"},
+            {"terminate", "<Control>q"},
+            {"backUp", "<Control>b"},
+            {"printPage", "<Control>p"},
+            {"performClose", "<Control>w"},
+            {"undo", "<Control>z"},
+            {"redo", "<Shift><Control>z"},
+            {"cut", "<Control>x"},
+            {"copy", "<Control>c"},
+            {"paste", "<Control>v"},
+            {"selectAll", "<Control>a"},
+            {"findAnimal", "<Control>k"},
+            {"zoomReset", "<Control>0"},
+            {"zoomIn", "<Control>plus"},
+            {"zoomOut", "<Control>minus"},
+            {"reload", "<Control>r"},
+            {"toggleFullScreen", "F11"},
+            {"performMiniaturize", "<Control>m"},
+            {"performZoom", nullptr},
+            {"openWebsite", nullptr},
+            {"support", nullptr},
+        };
+        for (const auto& [action, accelerator] : cases) {
+            const std::vector<Key> expected =
+                accelerator ? std::vector<Key>{parsed(accelerator)} : std::vector<Key>{};
+            EXPECT_EQ(accelsFor(host.gtkApplication(), action), expected) << action;
+        }
+    });
+}
+
+TEST(MenuBarGui, ActionsCarryOutTheModelsActionsAndHideMinimises) {
+    insideApplication([](GtkApplicationHost& host) {
+        GtkMenuBarHost menus(host);
+        std::vector<std::string> performed;
+        menus.installMainMenu(mainMenuBar(), [&](const std::string& action) { performed.push_back(action); });
+        for (const char* action : {"about", "hide", "redo", "performClose", "toggleFullScreen", "support"}) {
+            g_action_group_activate_action(G_ACTION_GROUP(host.gtkApplication()), action, nullptr);
+        }
+        const std::vector<std::string> expected = {"about",         "performMiniaturize:", "redo:",
+                                                   "performClose:", "toggleFullScreen:",   "support"};
+        EXPECT_EQ(performed, expected);
+    });
+}
+
+bool xdotool(const std::string& arguments) {
+    gint status = -1;
+    const std::string command = "xdotool " + arguments;
+    return g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr) &&
+           g_spawn_check_wait_status(status, nullptr);
+}
+
+TEST(MenuBarGui, KeysPressedInAWindowReachTheirActions) {
+    gchar* found = g_find_program_in_path("xdotool");
+    const bool installed = found != nullptr;
+    g_free(found);
+    if (!installed) GTEST_SKIP() << "xdotool is not installed";
+    insideApplication([](GtkApplicationHost& host) {
+        GtkMenuBarHost menus(host);
+        std::vector<std::string> performed;
+        menus.installMainMenu(mainMenuBar(), [&](const std::string& action) { performed.push_back(action); });
+        // A window made after the bar was installed shows it too.
+        GtkWidget* window = gtk_application_window_new(host.gtkApplication());
+        EXPECT_TRUE(gtk_application_window_get_show_menubar(GTK_APPLICATION_WINDOW(window)));
+        gtk_window_present(GTK_WINDOW(window));
+        ASSERT_TRUE(test::runUntil([&] { return gtk_widget_get_mapped(window); }, 30));
+        const auto xid = x11WindowOf(GTK_WINDOW(window));
+        if (xid == 0) {
+            gtk_window_destroy(GTK_WINDOW(window));
+            GTEST_SKIP() << "key presses are sent through X11";
+        }
+        ASSERT_TRUE(xdotool("windowfocus " + std::to_string(xid)));
+        ASSERT_TRUE(test::runUntil([&] { return gtk_window_is_active(GTK_WINDOW(window)); }, 30));
+
+        const std::vector<std::pair<std::string, std::string>> presses = {
+            {"ctrl+shift+z", "redo:"}, {"F11", "toggleFullScreen:"}, {"ctrl+plus", "zoomIn"}, {"ctrl+k", "findAnimal"},
+            {"ctrl+h", "performMiniaturize:"}};
+        for (const auto& [keys, action] : presses) {
+            performed.clear();
+            ASSERT_TRUE(xdotool("key " + keys));
+            EXPECT_TRUE(test::runUntil([&] { return !performed.empty(); }, 30)) << keys;
+            EXPECT_EQ(performed, std::vector<std::string>{action}) << keys;
+        }
+        gtk_window_destroy(GTK_WINDOW(window));
+    });
+}
+
+}  // namespace
+}  // namespace orvane::gtk::testing
