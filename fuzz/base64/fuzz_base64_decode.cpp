@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +12,7 @@
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Written for plainness, not speed: a bit accumulator over the characters before the padding.
 std::optional<std::string> referenceDecode(std::string_view text) {
@@ -26,9 +25,9 @@ std::optional<std::string> referenceDecode(std::string_view text) {
     unsigned long bits = 0;
     int bitCount = 0;
     for (char c : data) {
-        const void* found = c == '\0' ? nullptr : std::memchr(kAlphabet, c, 64);
-        if (!found) return std::nullopt;
-        bits = (bits << 6 | static_cast<unsigned long>(static_cast<const char*>(found) - kAlphabet)) & 0xFFFFFF;
+        const std::size_t value = kAlphabet.find(c);
+        if (value == std::string_view::npos) return std::nullopt;
+        bits = (bits << 6 | value) & 0xFFFFFF;
         bitCount += 6;
         if (bitCount >= 8) {
             bitCount -= 8;
