@@ -60,7 +60,7 @@ struct Harness {
     orvane::BridgeDispatcher dispatcher{
         store, mainQueue,
         [this](const json& message, orvane::platform::ScriptMessageReply) { savedMessages.push_back(message); },
-        [this](std::optional<std::string>, std::string) { ++printTasksRun; }};
+        [this](const std::optional<std::string>&, const std::string&) { ++printTasksRun; }};
 };
 
 
