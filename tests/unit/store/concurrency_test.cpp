@@ -38,6 +38,7 @@ TEST(SerialQueueTest, TasksFromManyThreadsRunOneAtATimeOnOneThreadInEachCallersO
     std::vector<std::thread::id> workers;
 
     std::vector<std::thread> callers;
+    callers.reserve(8);
     for (int caller = 0; caller < 8; ++caller) {
         callers.emplace_back([&, caller] {
             for (int sequence = 0; sequence < 200; ++sequence) {
@@ -100,12 +101,13 @@ TEST(FarmStoreConcurrencyTest, SavesAndSnapshotsFromSeveralThreadsRunInTurnAndIn
     constexpr int kThreads = 4;
     constexpr int kRounds = 10;  // 40 snapshots: the folder keeps them all
     std::vector<std::thread> callers;
+    callers.reserve(kThreads);
     std::vector<std::vector<std::string>> documents(kThreads);
     for (int caller = 0; caller < kThreads; ++caller) {
         callers.emplace_back([&, caller] {
             for (int round = 0; round < kRounds; ++round) {
-                std::string text = "{\"caller\":" + std::to_string(caller) + ",\"round\":" + std::to_string(round) +
-                                   ",\"padding\":\"" + std::string(20000, 'p') + "\"}";
+                std::string text = R"({"caller":)" + std::to_string(caller) + R"(,"round":)" + std::to_string(round) +
+                                   R"(,"padding":")" + std::string(20000, 'p') + R"("})";
                 documents[caller].push_back(text);
                 EXPECT_EQ(store.persist(text), std::nullopt);
                 store.snapshot("caller " + std::to_string(caller) + " round " + std::to_string(round));

@@ -110,6 +110,7 @@ TEST(SharedFarmStoreTest, IsMadeOnceFromTheProvidedEnvironmentWhateverThreadCome
     FarmStore::provideSharedEnvironment(fixture.directories, fixture.clock, fixture.workspace);
     std::vector<FarmStore*> seen(8);
     std::vector<std::thread> threads;
+    threads.reserve(seen.size());
     for (auto& slot : seen) threads.emplace_back([&slot] { slot = &FarmStore::shared(); });
     for (auto& thread : threads) thread.join();
     for (FarmStore* store : seen) EXPECT_EQ(store, seen[0]);

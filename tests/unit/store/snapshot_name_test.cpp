@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -85,7 +86,7 @@ TEST(SnapshotNameTest, CutsAtTheClusterBoundariesOfTheUnicodeGraphemeBreakTests)
 
     int lines = 0;
     for (std::string line; std::getline(file, line);) {
-        line = line.substr(0, line.find('#'));
+        line.resize(std::min(line.size(), line.find('#')));
         if (line.find("\xC3\xB7") == std::string::npos) continue;
         std::istringstream tokens(line);
         std::string text;

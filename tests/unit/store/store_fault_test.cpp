@@ -33,6 +33,7 @@ CommandResult run(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t child = -1;
@@ -105,10 +106,10 @@ TEST(StoreFaultTest, AFullDiskFailsTheSaveAndLeavesTheOldDocumentWholeWithNoTemp
     fakes::FakeClock clock(1'900'000'000.0);
     fakes::FakeWorkspace workspace;
     FarmStore store(directories, clock, workspace);
-    const std::string old(600 * 1024, 'o');
+    const std::string old(std::size_t{600} * 1024, 'o');
     ASSERT_EQ(store.persist(old), std::nullopt);
 
-    std::optional<std::string> failure = store.persist(std::string(600 * 1024, 'n'));
+    std::optional<std::string> failure = store.persist(std::string(std::size_t{600} * 1024, 'n'));
     ASSERT_TRUE(failure.has_value());
     EXPECT_NE(failure->find(store.documentPath().string()), std::string::npos) << *failure;
     EXPECT_NE(failure->find("No space left on device"), std::string::npos) << *failure;
