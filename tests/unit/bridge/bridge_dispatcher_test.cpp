@@ -218,7 +218,7 @@ TEST_F(BridgeDispatcherTest, PrintRepliesBeforeAnyPrintWorkThenPrintsOnALaterTur
     for (const Case& c : cases) {
         printCalls.clear();
         log.clear();
-        dispatcher.dispatch(c.body, [&](std::optional<json> value, std::optional<std::string>) {
+        dispatcher.dispatch(c.body, [&](const std::optional<json>& value, const std::optional<std::string>&) {
             log.add("reply " + value.value_or(nullptr).dump());
         });
         EXPECT_TRUE(printCalls.empty()) << "printing waits for a later turn of the main queue";
