@@ -15,16 +15,16 @@ struct RecordingSchemeTask : platform::SchemeTask {
 
     std::optional<std::string> requestURL() const override { return url; }
     void didReceiveResponse(const platform::SchemeResponse& sent) override {
-        calls.push_back("response");
+        calls.emplace_back("response");
         response = sent;
     }
     void didReceiveData(std::string sent) override {
-        calls.push_back("data");
+        calls.emplace_back("data");
         body = std::move(sent);
     }
-    void didFinish() override { calls.push_back("finish"); }
+    void didFinish() override { calls.emplace_back("finish"); }
     void didFailWithError(int code) override {
-        calls.push_back("fail");
+        calls.emplace_back("fail");
         errorCode = code;
     }
 
