@@ -17,6 +17,9 @@ bool isShownOnScreen(GtkWindow* window) {
 
 GtkApplicationHost::GtkApplicationHost(const std::string& applicationId)
     : app_(GObjectPtr<GtkApplication>::adopt(gtk_application_new(applicationId.c_str(), G_APPLICATION_DEFAULT_FLAGS))) {
+    // X11 desktops group windows and find the desktop entry by WM_CLASS, which GDK takes from the
+    // program name; Wayland desktops use the application id. Both then name the same entry.
+    g_set_prgname(applicationId.c_str());
     // The session manager then tells us when the session is about to end ("query-end").
     g_object_set(app_.get(), "register-session", TRUE, nullptr);
     g_signal_connect(app_.get(), "startup", G_CALLBACK(onStartup), this);
@@ -79,6 +82,8 @@ void GtkApplicationHost::onStartup(GtkApplication* app, gpointer) {
     // Only the primary instance starts up. It ends only through quit(): windows come and go,
     // the hold stays. (A hold in a second instance would keep it from returning.)
     g_application_hold(G_APPLICATION(app));
+    // The installed icon carries the application id as its name (window lists, the About window).
+    gtk_window_set_default_icon_name(g_application_get_application_id(G_APPLICATION(app)));
 }
 
 void GtkApplicationHost::onActivate(GtkApplication*, gpointer self) {
