@@ -33,7 +33,10 @@ run: configure
 	@scripts/run-app.sh $(BUILD_DIR)
 
 install: build
-	@cmake --install $(BUILD_DIR) --prefix "$(or $(PREFIX),/usr/local)"
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(or $(PREFIX),/usr/local)"
+
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -7,10 +7,11 @@ set -euo pipefail
 build_packages=(
   build-essential cmake ninja-build pkg-config
   libgtk-4-dev libwebkitgtk-6.0-dev libicu-dev nlohmann-json3-dev
+  dpkg-dev file
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth dbus-daemon xdotool
+  xvfb xauth dbus-daemon xdotool x11-utils
   unicode-data poppler-utils fiu-utils xfsprogs util-linux
   clang libfuzzer-14-dev libclang-rt-14-dev
   desktop-file-utils appstream nodejs
