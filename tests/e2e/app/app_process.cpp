@@ -1,6 +1,7 @@
 #include "tests/e2e/app/app_process.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -30,24 +31,19 @@ void writeFile(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
-AppInstall::AppInstall(const fs::path& builtApp, const fs::path& builtResources, const std::string& indexHtml)
-    : root_(makeTemporaryRoot()) {
-    fs::create_directories(root_ / "bin" / "resources" / "web");
-    fs::copy_file(builtApp, executable());
-    fs::copy_file(builtResources / "Info.json", root_ / "bin" / "resources" / "Info.json");
-    writeFile(root_ / "bin" / "resources" / "web" / "index.html", indexHtml);
+TemporaryHome::TemporaryHome() : root_(makeTemporaryRoot()) {
     for (const char* folder : {"home", "data", "state", "config", "cache", "runtime"}) fs::create_directories(root_ / folder);
     fs::permissions(root_ / "runtime", fs::perms::owner_all);
 }
 
-AppInstall::~AppInstall() {
+TemporaryHome::~TemporaryHome() {
     std::error_code ignored;
     fs::remove_all(root_, ignored);
 }
 
-fs::path AppInstall::dataFolder() const { return root_ / "data" / "Orvane Ploverly"; }
+fs::path TemporaryHome::dataFolder() const { return root_ / "data" / "Orvane Ploverly"; }
 
-std::vector<std::string> AppInstall::environment() const {
+std::vector<std::string> TemporaryHome::environment(const std::vector<std::string>& extra) const {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable(*entry);
@@ -60,15 +56,24 @@ std::vector<std::string> AppInstall::environment() const {
     variables.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
     variables.push_back("XDG_CACHE_HOME=" + (root_ / "cache").string());
     variables.push_back("XDG_RUNTIME_DIR=" + (root_ / "runtime").string());
+    variables.insert(variables.end(), extra.begin(), extra.end());
     return variables;
 }
 
-AppProcess::AppProcess(const AppInstall& install) {
-    const auto variables = install.environment();
+AppInstall::AppInstall(const fs::path& builtApp, const fs::path& builtResources, const std::string& indexHtml) {
+    fs::create_directories(root() / "bin" / "resources" / "web");
+    fs::copy_file(builtApp, executable());
+    fs::copy_file(builtResources / "Info.json", root() / "bin" / "resources" / "Info.json");
+    writeFile(root() / "bin" / "resources" / "web" / "index.html", indexHtml);
+}
+
+AppProcess::AppProcess(const AppInstall& install) : AppProcess(install.executable(), install.environment()) {}
+
+AppProcess::AppProcess(const fs::path& executable, const std::vector<std::string>& environment) {
     std::vector<char*> envp;
-    for (const auto& variable : variables) envp.push_back(const_cast<char*>(variable.c_str()));
+    for (const auto& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
     envp.push_back(nullptr);
-    const std::string program = install.executable().string();
+    const std::string program = executable.string();
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) pid_ = -1;
 }
@@ -85,17 +90,20 @@ void AppProcess::signal(int number) const {
 }
 
 std::optional<int> AppProcess::waitForExit(std::chrono::seconds timeout) {
+    if (pid_ <= 0) return std::nullopt;  // waitpid(-1) would reap any child
+    // Looks at least once, so that a timeout of zero asks "has it exited by now?".
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (;;) {
         int status = 0;
         const pid_t done = ::waitpid(pid_, &status, WNOHANG);
         if (done == pid_) {
             reaped_ = true;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
+        if (reaped_) return exitStatus_;
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return std::nullopt;
 }
 
 bool eventually(const std::function<bool()>& condition, std::chrono::seconds timeout) {
@@ -107,16 +115,17 @@ bool eventually(const std::function<bool()>& condition, std::chrono::seconds tim
     return condition();
 }
 
-int countWindowsTitled(const std::string& title) {
-    const std::string command = "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    int lines = 0;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) ++lines;
-    ::pclose(pipe);
-    return lines;
+std::vector<std::string> windowsTitled(const std::string& title) {
+    const auto result = runCommand("xdotool search --onlyvisible --name " + shellQuoted("^" + title + "$") + " 2>/dev/null");
+    std::vector<std::string> ids;
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty()) ids.push_back(line);
+    }
+    return ids;
 }
+
+int countWindowsTitled(const std::string& title) { return static_cast<int>(windowsTitled(title).size()); }
 
 std::optional<std::string> readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -124,6 +133,23 @@ std::optional<std::string> readFile(const fs::path& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+CommandResult runCommand(const std::string& command) {
+    CommandResult result;
+    FILE* pipe = ::popen(("exec 2>&1; " + command).c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, read);
+    const int status = ::pclose(pipe);
+    if (status != -1 && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    return result;
+}
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 }  // namespace orvane::e2e

@@ -11,28 +11,41 @@
 
 namespace orvane::e2e {
 
-// A copy of the built app laid out as installed in a temporary root, with a page of the test's
-// own as its web application and a home of its own, so that no run touches the user's data.
-class AppInstall {
+// A temporary root with a home and XDG folders of its own, so that no run touches the user's
+// data; removed with everything in it at the end.
+class TemporaryHome {
 public:
-    AppInstall(const std::filesystem::path& builtApp, const std::filesystem::path& builtResources,
-               const std::string& indexHtml);
-    ~AppInstall();
+    TemporaryHome();
+    ~TemporaryHome();
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
 
     std::filesystem::path dataFolder() const;  // where the store keeps the farm document
     std::filesystem::path documentPath() const { return dataFolder() / "farm-data.json"; }
     const std::filesystem::path& root() const { return root_; }
-    std::vector<std::string> environment() const;
-    std::filesystem::path executable() const { return root_ / "bin" / "orvane-ploverly"; }
+    // This process's environment with HOME and every XDG_ variable pointing into the root, and
+    // `extra` ("NAME=value") added.
+    std::vector<std::string> environment(const std::vector<std::string>& extra = {}) const;
 
 private:
     std::filesystem::path root_;
+};
+
+// A copy of the built app laid out as in the build tree in a temporary root, with a page of the
+// test's own as its web application and a home of its own.
+class AppInstall : public TemporaryHome {
+public:
+    AppInstall(const std::filesystem::path& builtApp, const std::filesystem::path& builtResources,
+               const std::string& indexHtml);
+
+    std::filesystem::path executable() const { return root() / "bin" / "orvane-ploverly"; }
 };
 
 // One running process of the app.
 class AppProcess {
 public:
     explicit AppProcess(const AppInstall& install);
+    AppProcess(const std::filesystem::path& executable, const std::vector<std::string>& environment);
     ~AppProcess();
 
     pid_t pid() const { return pid_; }
@@ -43,14 +56,25 @@ public:
 private:
     pid_t pid_ = -1;
     bool reaped_ = false;
+    std::optional<int> exitStatus_;  // once reaped
 };
 
 // Polls `condition` until it holds or the timeout passes.
 bool eventually(const std::function<bool()>& condition, std::chrono::seconds timeout);
 
-// The X windows whose title is `title`, as xdotool finds them.
+// The visible X windows whose title is `title`, as xdotool finds them (their ids).
+std::vector<std::string> windowsTitled(const std::string& title);
 int countWindowsTitled(const std::string& title);
 
 std::optional<std::string> readFile(const std::filesystem::path& path);
+
+struct CommandResult {
+    int status = -1;     // the exit status; -1 when it could not run or did not exit
+    std::string output;  // standard output and standard error together
+};
+// Runs `command` with /bin/sh and waits for it.
+CommandResult runCommand(const std::string& command);
+// `text` as one word for /bin/sh.
+std::string shellQuoted(const std::string& text);
 
 }  // namespace orvane::e2e
