@@ -32,8 +32,8 @@ Paths pathsOf(GListModel* files) {
     return paths;
 }
 
-// Keeps `answer` with the object until it is finalized; an answer not given by then is given
-// as `unanswered`. Returns the stored answer.
+// Keeps `answer` (an answerOnce) with the object until the object is finalized, when an answer
+// not given by then falls back to its unanswered form.
 template <class Answer>
 Answer& attachAnswer(gpointer object, Answer answer) {
     auto* stored = new Answer(std::move(answer));

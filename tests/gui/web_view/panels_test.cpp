@@ -1,0 +1,196 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "platform/gtk/gtk_panels.h"
+#include "tests/gui/web_view/gui_wait.h"
+
+namespace orvane::gtk {
+namespace {
+
+using test::runUntil;
+
+template <class Widget>
+Widget* findToplevel(GType type) {
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint index = 0; index < g_list_model_get_n_items(toplevels); ++index) {
+        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, index));
+        g_object_unref(window);  // the list keeps it
+        if (G_TYPE_CHECK_INSTANCE_TYPE(window, type) && gtk_widget_get_visible(window))
+            return reinterpret_cast<Widget*>(window);
+    }
+    return nullptr;
+}
+
+GtkMessageDialog* shownAlert() {
+    GtkMessageDialog* dialog = nullptr;
+    runUntil([&] { return (dialog = findToplevel<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG)) != nullptr; });
+    return dialog;
+}
+
+std::string property(gpointer object, const char* name) {
+    char* value = nullptr;
+    g_object_get(object, name, &value, nullptr);
+    std::string result = value ? value : "<unset>";
+    g_free(value);
+    return result;
+}
+
+GtkEntry* entryIn(GtkWidget* widget) {
+    if (GTK_IS_ENTRY(widget)) return GTK_ENTRY(widget);
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        if (GtkEntry* entry = entryIn(child)) return entry;
+    return nullptr;
+}
+
+class GtkPanelsTest : public ::testing::Test {
+protected:
+    // The chooser records accepted files in the recently-used list of the data folder: a temporary one.
+    void SetUp() override {
+        home_ = std::filesystem::temp_directory_path() / ("orvane-panels-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(home_);
+        ::setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        gtk_init();
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(home_, ignored);
+    }
+    std::filesystem::path home_;
+    GtkPanels panels_;
+};
+
+TEST_F(GtkPanelsTest, AlertCarriesItsTextsAndButtonsInOrderWithTheFirstAsDefault) {
+    platform::AlertOptions options{"Orvane Ploverly", "Delete the herd “North” ✓?", {"OK", "Cancel"}, std::nullopt};
+    std::vector<platform::AlertResult> results;
+    panels_.showAlert(options, nullptr, [&](platform::AlertResult result) { results.push_back(result); });
+
+    GtkMessageDialog* dialog = shownAlert();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(property(dialog, "text"), "Orvane Ploverly");
+    EXPECT_EQ(property(dialog, "secondary-text"), "Delete the herd “North” ✓?");
+    EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(dialog)));
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(dialog)), nullptr);
+    GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), 0);
+    GtkWidget* cancel = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), 1);
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(ok)), "OK");
+    EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(cancel)), "Cancel");
+    EXPECT_EQ(gtk_widget_get_next_sibling(ok), cancel);
+    EXPECT_EQ(gtk_window_get_default_widget(GTK_WINDOW(dialog)), ok);
+    EXPECT_EQ(entryIn(GTK_WIDGET(dialog)), nullptr);
+
+    gtk_dialog_response(GTK_DIALOG(dialog), 1);
+    ASSERT_TRUE(runUntil([&] { return findToplevel<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG) == nullptr; }));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].button, std::optional<size_t>(1));
+}
+
+TEST_F(GtkPanelsTest, PromptHasASizedTextFieldWithTheInitialTextAndReportsItsText) {
+    platform::AlertOptions options{"Name the calf", std::nullopt, {"OK", "Cancel"},
+                                   platform::AlertTextField{{300, 24}, "Bess"}};
+    std::vector<platform::AlertResult> results;
+    panels_.showAlert(options, nullptr, [&](platform::AlertResult result) { results.push_back(result); });
+
+    GtkMessageDialog* dialog = shownAlert();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(property(dialog, "secondary-text"), "<unset>");
+    GtkEntry* entry = entryIn(GTK_WIDGET(dialog));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(entry)), "Bess");
+    int width = 0;
+    int height = 0;
+    gtk_widget_get_size_request(GTK_WIDGET(entry), &width, &height);
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 24);
+
+    gtk_editable_set_text(GTK_EDITABLE(entry), "Daisy ✓");
+    gtk_dialog_response(GTK_DIALOG(dialog), 0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].button, std::optional<size_t>(0));
+    EXPECT_EQ(results[0].fieldText, "Daisy ✓");
+}
+
+TEST_F(GtkPanelsTest, ClosingAnAlertAnswersWithNoButton) {
+    std::vector<platform::AlertResult> results;
+    panels_.showAlert({"Orvane Ploverly", "Hello", {"OK"}, std::nullopt}, nullptr,
+                      [&](platform::AlertResult result) { results.push_back(result); });
+    GtkMessageDialog* dialog = shownAlert();
+    ASSERT_NE(dialog, nullptr);
+    gtk_window_close(GTK_WINDOW(dialog));
+    ASSERT_TRUE(runUntil([&] { return !results.empty(); }));
+    EXPECT_EQ(results[0].button, std::nullopt);
+    EXPECT_EQ(results.size(), 1u);
+}
+
+TEST_F(GtkPanelsTest, SavePanelProposesTheNameAndAnswersWithTheChosenPathOrNone) {
+    std::vector<std::optional<std::filesystem::path>> results;
+    platform::SavePanelOptions options;
+    options.nameFieldStringValue = "Ploverly export ✓.csv";
+    panels_.showSavePanel(options, nullptr, [&](auto path) { results.push_back(path); });
+
+    GtkFileChooserDialog* dialog = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        return (dialog = findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr;
+    }));
+    EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)), GTK_FILE_CHOOSER_ACTION_SAVE);
+    char* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
+    EXPECT_STREQ(name, "Ploverly export ✓.csv");
+    g_free(name);
+    EXPECT_TRUE(gtk_file_chooser_get_create_folders(GTK_FILE_CHOOSER(dialog)));
+    EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(dialog)));
+    // The chooser accepts once it has settled on a folder, as a person would see it do.
+    ASSERT_TRUE(runUntil([&] {
+        GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
+        if (file) g_object_unref(file);
+        return file != nullptr;
+    }));
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    ASSERT_TRUE(runUntil([&] { return !results.empty(); }));
+    ASSERT_TRUE(results[0].has_value());
+    EXPECT_TRUE(results[0]->is_absolute());
+    EXPECT_EQ(results[0]->filename(), "Ploverly export ✓.csv");
+    ASSERT_TRUE(runUntil([&] {
+        return findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) == nullptr;
+    }));
+
+    panels_.showSavePanel(options, nullptr, [&](auto path) { results.push_back(path); });
+    ASSERT_TRUE(runUntil([&] {
+        return (dialog = findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr;
+    }));
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    ASSERT_TRUE(runUntil([&] { return results.size() == 2; }));
+    EXPECT_EQ(results[1], std::nullopt);
+}
+
+TEST_F(GtkPanelsTest, OpenPanelChoosesFilesOnlyAndMultipleWhenAsked) {
+    for (bool multiple : {true, false}) {
+        std::vector<std::optional<std::vector<std::filesystem::path>>> results;
+        platform::OpenPanelOptions options;
+        options.allowsMultipleSelection = multiple;
+        options.canChooseDirectories = true;
+        panels_.showOpenPanel(options, nullptr, [&](auto paths) { results.push_back(paths); });
+        GtkFileChooserDialog* dialog = nullptr;
+        ASSERT_TRUE(runUntil([&] {
+            return (dialog = findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr;
+        }));
+        EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)), GTK_FILE_CHOOSER_ACTION_OPEN);
+        EXPECT_EQ(static_cast<bool>(gtk_file_chooser_get_select_multiple(GTK_FILE_CHOOSER(dialog))), multiple);
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        ASSERT_TRUE(runUntil([&] { return !results.empty(); }));
+        EXPECT_EQ(results[0], std::nullopt);
+        ASSERT_TRUE(runUntil([&] {
+            return findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) == nullptr;
+        }));
+    }
+}
+
+}  // namespace
+}  // namespace orvane::gtk
