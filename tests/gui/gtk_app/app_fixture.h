@@ -18,16 +18,16 @@ struct RecordingDelegate : platform::ApplicationDelegate {
     std::vector<std::string> events;
 
     void applicationDidFinishLaunching() override {
-        events.push_back("launched");
+        events.emplace_back("launched");
         launched();
     }
     bool applicationShouldHandleReopen(bool hasVisibleWindows) override {
-        events.push_back(hasVisibleWindows ? "reopen visible" : "reopen hidden");
+        events.emplace_back(hasVisibleWindows ? "reopen visible" : "reopen hidden");
         return true;
     }
     bool applicationShouldTerminateAfterLastWindowClosed() override { return terminateAfterLastWindowClosed; }
     platform::TerminateReply applicationShouldTerminate() override {
-        events.push_back("should terminate");
+        events.emplace_back("should terminate");
         return terminateReply();
     }
 };

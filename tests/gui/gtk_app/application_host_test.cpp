@@ -35,7 +35,7 @@ TEST(ApplicationHost, ALaterAnswerQuitsOnlyWhenTheReplyComes) {
     delegate.launched = [&] {
         host.terminate();
         onNextTurn([&] {
-            delegate.events.push_back("still running");
+            delegate.events.emplace_back("still running");
             host.replyToApplicationShouldTerminate(true);
         });
     };
@@ -63,13 +63,16 @@ TEST(ApplicationHost, SignalsAndTheSessionsEndAreQuitRequests) {
         {"SIGINT", [](GtkApplicationHost&) { raise(SIGINT); }},
         {"query-end", [](GtkApplicationHost& host) { g_signal_emit_by_name(host.gtkApplication(), "query-end"); }},
     };
-    for (const auto& [name, request] : requests) {
+    // Not a structured binding: clang before 16 cannot capture one in a lambda.
+    for (const auto& entry : requests) {
+        const char* name = entry.first;
+        const auto& request = entry.second;
         GtkApplicationHost host(uniqueApplicationId());
         RecordingDelegate delegate;
         // A signal arrives through the main loop, not in the handler; the loop runs on until the reply.
         delegate.terminateReply = [&] {
             onNextTurn([&] {
-                delegate.events.push_back("replied");
+                delegate.events.emplace_back("replied");
                 host.replyToApplicationShouldTerminate(true);
             });
             return TerminateReply::Later;
@@ -94,7 +97,7 @@ TEST(ApplicationHost, ClosingTheLastWindowAsksToQuitAndKeepsTheWindowUntilTheRep
     delegate.terminateReply = [&] {
         windowShownWhenAsked = window->isVisible();
         onNextTurn([&] {
-            delegate.events.push_back(window->isVisible() ? "window still shown" : "window gone");
+            delegate.events.emplace_back(window->isVisible() ? "window still shown" : "window gone");
             host.replyToApplicationShouldTerminate(true);
         });
         return TerminateReply::Later;

@@ -23,14 +23,14 @@ TEST(MainQueue, RunsAsyncTasksInOrderOnALaterTurnAndDelayedOnesAfterTheirDelay) 
 
     queue.after(0.3, [&] {
         longDelayRanAfter = std::chrono::duration<double>(Clock::now() - start).count();
-        ran.push_back("after 0.3");
+        ran.emplace_back("after 0.3");
     });
-    queue.async([&] { ran.push_back("async 1"); });
-    queue.after(0.05, [&] { ran.push_back("after 0.05"); });
-    queue.after(0, [&] { ran.push_back("after 0"); });
+    queue.async([&] { ran.emplace_back("async 1"); });
+    queue.after(0.05, [&] { ran.emplace_back("after 0.05"); });
+    queue.after(0, [&] { ran.emplace_back("after 0"); });
     queue.async([&] {
-        ran.push_back("async 2");
-        queue.async([&] { ran.push_back("async from a task"); });
+        ran.emplace_back("async 2");
+        queue.async([&] { ran.emplace_back("async from a task"); });
     });
     EXPECT_TRUE(ran.empty());  // nothing runs within the call
 

@@ -43,7 +43,9 @@ std::optional<std::array<guint8, 4>> renderedMiddlePixel(GtkWindow* window) {
     g_object_unref(paintable);
     if (!node) return std::nullopt;
     GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(window));
-    graphene_rect_t area = GRAPHENE_RECT_INIT(float(width / 2), float(height / 2), 1, 1);
+    const int centreX = width / 2;  // the whole pixel at the centre
+    const int centreY = height / 2;
+    graphene_rect_t area = GRAPHENE_RECT_INIT(float(centreX), float(centreY), 1, 1);
     GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &area);
     gsk_render_node_unref(node);
     std::array<guint8, 4> bgra{};

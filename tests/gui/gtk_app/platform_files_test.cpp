@@ -90,7 +90,7 @@ TEST(OperatingSystemVersion, NamesTheDistributionAndTheKernel) {
         {"NAME=\"Debian GNU/Linux\"\nVERSION=\"12 (bookworm)\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
          "Debian GNU/Linux 12 (bookworm), Linux 6.1.0"},
         {"# comment\nNAME=Fedora\nVERSION='39 (Workstation Edition)'\n", "Fedora 39 (Workstation Edition), Linux 6.1.0"},
-        {"PRETTY_NAME=\"Say \\\"hi\\\" \\\\o/\"\n", "Say \"hi\" \\o/, Linux 6.1.0"},
+        {"PRETTY_NAME=\"Say \\\"hi\\\" \\\\o/\"\n", R"(Say "hi" \o/, Linux 6.1.0)"},
         {"NAME=Arch Linux\n", "Arch Linux, Linux 6.1.0"},
         {"garbage without equals\n", "Linux 6.1.0"},
         {"", "Linux 6.1.0"},

@@ -22,6 +22,7 @@ class PrivateBus {
 public:
     PrivateBus() {
         GError* error = nullptr;
+        // cppcheck-suppress useInitializationList ; the error it fills is read just after
         daemon_ = GObjectPtr<GSubprocess>::adopt(g_subprocess_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE, &error, "dbus-daemon",
                                                                   "--config-file=" ORVANE_SESSION_BUS_CONFIG,
                                                                   "--nofork", "--print-address=1", nullptr));
@@ -92,7 +93,7 @@ private:
         const char* startupId = nullptr;
         g_variant_get(parameters, "(as&s)", &uris, &startupId);
         Call call{{}, startupId};
-        for (const char* uri = nullptr; g_variant_iter_next(uris, "&s", &uri);) call.uris.push_back(uri);
+        for (const char* uri = nullptr; g_variant_iter_next(uris, "&s", &uri);) call.uris.emplace_back(uri);
         g_variant_iter_free(uris);
         self->calls.push_back(call);
         if (self->fails_) {
