@@ -8,6 +8,7 @@
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_download_destination.h"
+#include "platform/gtk/gtk_own_scheme_download.h"
 #include "platform/gtk/gtk_page_dialogs.h"
 #include "platform/gtk/gtk_scheme_router.h"
 #include "platform/gtk/gtk_script_reply.h"
@@ -54,6 +55,7 @@ GObjectPtr<WebKitUserContentManager> contentManagerFor(const platform::WebViewCo
     if (configuration.scriptMessageHandlerWithReply)
         webkit_user_content_manager_register_script_message_handler_with_reply(
             manager.get(), configuration.scriptMessageHandlerWithReply->c_str(), nullptr);
+    if (!configuration.urlScheme.empty()) watchDownloadLinks(manager.get());
     return manager;
 }
 
@@ -93,6 +95,7 @@ private:
     static void onDownloadFinished(WebKitDownload* download, gpointer self);
 
     void decideNavigationAction(WebKitNavigationPolicyDecision* decision);
+    void decideNewWindowAction(WebKitNavigationPolicyDecision* decision);
     void decideResponse(WebKitResponsePolicyDecision* decision);
 
     platform::WebViewDelegate& delegate_;
@@ -101,6 +104,7 @@ private:
     GObjectPtr<WebKitUserContentManager> contentManager_;
     GObjectPtr<WebKitWebView> view_;
     std::vector<GObjectPtr<WebKitDownload>> downloads_;  // ours, until they finish
+    GObjectPtr<GCancellable> destroyed_ = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
     bool loadFailed_ = false;
 };
 
@@ -121,6 +125,7 @@ GtkWebView::GtkWebView(const platform::WebViewConfiguration& configuration, plat
 }
 
 GtkWebView::~GtkWebView() {
+    g_cancellable_cancel(destroyed_.get());
     g_signal_handlers_disconnect_by_data(view_.get(), this);
     g_signal_handlers_disconnect_by_data(contentManager_.get(), this);
     g_signal_handlers_disconnect_by_data(session_.get(), this);
@@ -209,8 +214,10 @@ gboolean GtkWebView::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
     auto* self = static_cast<GtkWebView*>(data);
     switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
-    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
         self->decideNavigationAction(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+        self->decideNewWindowAction(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         return TRUE;
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
         self->decideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
@@ -236,16 +243,29 @@ void GtkWebView::decideNavigationAction(WebKitNavigationPolicyDecision* decision
     }
 }
 
+// A link with a new-window target: a request for a new window, never a navigation of this view.
+// Ignoring it also keeps "create" from asking a second time.
+void GtkWebView::decideNewWindowAction(WebKitNavigationPolicyDecision* decision) {
+    platform::NewWindowAction request;
+    request.url = urlOf(webkit_navigation_policy_decision_get_navigation_action(decision));
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+    delegate_.requestNewWindow(request);
+}
+
 void GtkWebView::decideResponse(WebKitResponsePolicyDecision* decision) {
     WebKitPolicyDecision* policy = WEBKIT_POLICY_DECISION(decision);
     WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
     platform::NavigationResponse navigationResponse;
     navigationResponse.canShowMIMEType = webkit_response_policy_decision_is_mime_type_supported(decision);
     navigationResponse.url = urlOf(response ? webkit_uri_response_get_uri(response) : nullptr);
-    if (delegate_.decidePolicyForNavigationResponse(navigationResponse) == platform::ResponsePolicy::Download)
-        webkit_policy_decision_download(policy);
-    else
+    if (delegate_.decidePolicyForNavigationResponse(navigationResponse) != platform::ResponsePolicy::Download) {
         webkit_policy_decision_use(policy);
+    } else if (navigationResponse.url && isUnderScheme(navigationResponse.url->c_str(), scheme_)) {
+        webkit_policy_decision_ignore(policy);  // a download decision would do nothing here
+        handOverOwnSchemeDownload(view_.get(), *navigationResponse.url, destroyed_.get(), delegate_);
+    } else {
+        webkit_policy_decision_download(policy);
+    }
 }
 
 GtkWidget* GtkWebView::onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
@@ -275,6 +295,14 @@ gboolean GtkWebView::onRunFileChooser(WebKitWebView*, WebKitFileChooserRequest* 
 void GtkWebView::onDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer data) {
     auto* self = static_cast<GtkWebView*>(data);
     if (webkit_download_get_web_view(download) != self->view_.get()) return;
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (isUnderScheme(uri, self->scheme_)) {
+        const std::string url = uri;
+        webkit_download_cancel(download);  // it would only fail
+        handOverOwnSchemeDownload(self->view_.get(), url, self->destroyed_.get(), self->delegate_);
+        return;
+    }
     self->downloads_.push_back(GObjectPtr<WebKitDownload>::ref(download));
     g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), self);
     g_signal_connect(download, "finished", G_CALLBACK(onDownloadFinished), self);
