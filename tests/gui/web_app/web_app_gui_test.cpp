@@ -150,6 +150,53 @@ TEST_F(WebAppGui, AnAnimalAndATreatmentMadeOnTheScreensAreSavedAndFoundAfterARes
     EXPECT_NE(found["refused"].get<std::string>().find("is already the official tag of Bramble"), std::string::npos) << found;
 }
 
+// Every load of the page in one run gets the document as it was at launch (a reload from the
+// menu, or after a crash of the page's process). Saving that back would lose what was saved since.
+TEST_F(WebAppGui, APageLoadedAgainAfterASaveLeavesTheNewerFileAlone) {
+    storeDocument(storedFarm().dump());
+    launch();
+    const auto added = drive(R"JS(
+        await registerReady();
+        buttonNamed(document, 'Add an animal…').click();
+        await submitDialog([['Official tag', 'UK 0713393 00045'], ['Name', 'Bramble'], ['Species', 'Sheep']], 'Add to register');
+        return await window.kvFlushNow();
+    )JS");
+    ASSERT_EQ(added, true);
+    const auto saved = readWholeFile(store->documentPath());
+    ASSERT_TRUE(saved && saved->find("Bramble") != std::string::npos);
+
+    const int before = navigations;
+    host->webView().reload();
+    ASSERT_TRUE(waitForNavigations(before + 1));
+    const auto reloaded = drive(R"JS(
+        await registerReady();
+        const shown = registerRows().length;
+        buttonNamed(document, 'Add an animal…').click();
+        await submitDialog([['Official tag', 'UK 0713393 00046'], ['Species', 'Sheep']], 'Add to register');
+        window.__kvApp.farm.setToday('2099-01-01');
+        return { shown, flushed: await window.kvFlushNow(), banner: text(document.getElementById('banner')),
+                 status: text(document.getElementById('save-status')) };
+    )JS");
+    EXPECT_EQ(reloaded["shown"], 2) << "the page got the document of the launch";
+    EXPECT_EQ(reloaded["flushed"], false) << reloaded;
+    EXPECT_NE(reloaded["banner"].get<std::string>().find("quit Orvane Ploverly and open it again"), std::string::npos) << reloaded;
+    EXPECT_NE(reloaded["status"].get<std::string>().find("Saving is off"), std::string::npos) << reloaded;
+    EXPECT_EQ(readWholeFile(store->documentPath()), saved);
+
+    // The next start hands over the newer file, and saving is on again.
+    restart();
+    const auto next = drive(R"JS(
+        await registerReady();
+        buttonNamed(document, 'Add an animal…').click();
+        await submitDialog([['Official tag', 'UK 0713393 00047'], ['Species', 'Sheep']], 'Add to register');
+        buttonNamed(document, 'Register').click();
+        await registerReady();
+        return { rows: registerRows().length, flushed: await window.kvFlushNow(), banner: text(document.getElementById('banner')) };
+    )JS");
+    EXPECT_EQ(next, (json{{"rows", 4}, {"flushed", true}, {"banner", ""}}));
+    EXPECT_EQ(documentOnDisk()["animals"].size(), 4u);
+}
+
 TEST_F(WebAppGui, TheFindAndBackUpMenuScriptsReachThePagesElements) {
     const json farm = storedFarm();
     storeDocument(farm.dump());

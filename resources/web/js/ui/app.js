@@ -77,6 +77,11 @@ export class App {
     if (!this.bridge.available && !this.readOnly) {
       this.banner.append(h('p.notice', 'Saving is unavailable: this page is not running inside Orvane Ploverly. Changes stay in memory until the page is closed.'));
     }
+    if (this.startup.stale) {
+      this.banner.append(h('p.notice.warn', 'This page was loaded again after changes were saved, so the records shown are ' +
+        'those from when Orvane Ploverly started, and newer ones are on disk. Nothing is saved now, so that they are kept: ' +
+        'quit Orvane Ploverly and open it again to go on with the latest records.'));
+    }
     if (this.readOnly) {
       this.renderRecovery();
       return;
@@ -289,6 +294,11 @@ export class App {
     }
     if (this.bridge.available) this.saver.enable();
     this.farm.replaceDocument(check.doc);
+    if (this.startup.stale) {
+      // What is shown is now what is on disk.
+      this.startup.stale = false;
+      clear(this.banner);
+    }
     this.state.selected.clear();
     if (this.readOnly) {
       this.readOnly = false;
