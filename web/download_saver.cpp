@@ -46,7 +46,8 @@ void DownloadSaver::askForLocation(const std::string& proposedName, platform::Wi
     });
 }
 
-void DownloadSaver::decideDestination(const std::string& suggestedFilename, std::shared_ptr<platform::Window> parent,
+void DownloadSaver::decideDestination(const std::string& suggestedFilename,
+                                      const std::shared_ptr<platform::Window>& parent,
                                       platform::Completion<std::optional<std::filesystem::path>> done) {
     askForLocation(suggestedFilename, parent.get(),
                    [done = std::move(done)](std::optional<std::filesystem::path> location) {
@@ -56,7 +57,7 @@ void DownloadSaver::decideDestination(const std::string& suggestedFilename, std:
 }
 
 void DownloadSaver::saveFromOwnScheme(const platform::OwnSchemeDownload& download,
-                                      std::shared_ptr<platform::Window> parent) {
+                                      const std::shared_ptr<platform::Window>& parent) {
     std::optional<std::string> bytes = fetchFromSchemeHandler(ownScheme_, download.url);
     if (!bytes) return;
     askForLocation(proposedDownloadName(download), parent.get(),

@@ -23,13 +23,14 @@ public:
 
     // A download the engine carries out: the chosen place is cleared, then handed to the engine
     // through `done`; none (cancel) cancels the download.
-    void decideDestination(const std::string& suggestedFilename, std::shared_ptr<platform::Window> parent,
+    void decideDestination(const std::string& suggestedFilename, const std::shared_ptr<platform::Window>& parent,
                            platform::Completion<std::optional<std::filesystem::path>> done);
 
     // A download under the application's own scheme, which the engine cannot fetch: the file is
     // read through the scheme handler and written to the chosen place here. A URL that the
     // handler answers with "Not found" downloads nothing and shows no panel.
-    void saveFromOwnScheme(const platform::OwnSchemeDownload& download, std::shared_ptr<platform::Window> parent);
+    void saveFromOwnScheme(const platform::OwnSchemeDownload& download,
+                           const std::shared_ptr<platform::Window>& parent);
 
 private:
     void askForLocation(const std::string& proposedName, platform::Window* parent,

@@ -12,13 +12,13 @@ bool endedWithFirstButton(const platform::AlertResult& result) { return result.b
 
 PageDialogs::PageDialogs(platform::Panels& panels) : panels_(panels) {}
 
-void PageDialogs::alert(const std::string& message, std::shared_ptr<platform::Window> parent,
+void PageDialogs::alert(const std::string& message, const std::shared_ptr<platform::Window>& parent,
                         std::function<void()> done) {
     platform::AlertOptions options{kTitle, message, {kOK}, std::nullopt};
     panels_.showAlert(options, parent.get(), [done = std::move(done)](const platform::AlertResult&) { done(); });
 }
 
-void PageDialogs::confirm(const std::string& message, std::shared_ptr<platform::Window> parent,
+void PageDialogs::confirm(const std::string& message, const std::shared_ptr<platform::Window>& parent,
                           platform::Completion<bool> done) {
     platform::AlertOptions options{kTitle, message, {kOK, kCancel}, std::nullopt};
     panels_.showAlert(options, parent.get(), [done = std::move(done)](const platform::AlertResult& result) {
@@ -37,7 +37,7 @@ void PageDialogs::prompt(const std::string& text, const std::optional<std::strin
     });
 }
 
-void PageDialogs::chooseFiles(bool allowsMultipleSelection, std::shared_ptr<platform::Window> parent,
+void PageDialogs::chooseFiles(bool allowsMultipleSelection, const std::shared_ptr<platform::Window>& parent,
                               platform::Completion<std::optional<std::vector<std::filesystem::path>>> done) {
     platform::OpenPanelOptions options;
     options.allowsMultipleSelection = allowsMultipleSelection;

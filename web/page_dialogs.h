@@ -26,15 +26,16 @@ public:
     // The panels must outlive this object and every panel it opened.
     explicit PageDialogs(platform::Panels& panels);
 
-    void alert(const std::string& message, std::shared_ptr<platform::Window> parent, std::function<void()> done);
+    void alert(const std::string& message, const std::shared_ptr<platform::Window>& parent,
+               std::function<void()> done);
     // True only when the person chose "OK".
-    void confirm(const std::string& message, std::shared_ptr<platform::Window> parent,
+    void confirm(const std::string& message, const std::shared_ptr<platform::Window>& parent,
                  platform::Completion<bool> done);
     // The field's text, possibly empty, when the person chose "OK"; none otherwise.
     void prompt(const std::string& text, const std::optional<std::string>& defaultText,
                 platform::Completion<std::optional<std::string>> done);
     // Files only, never folders; several exactly when the page's input allows them.
-    void chooseFiles(bool allowsMultipleSelection, std::shared_ptr<platform::Window> parent,
+    void chooseFiles(bool allowsMultipleSelection, const std::shared_ptr<platform::Window>& parent,
                      platform::Completion<std::optional<std::vector<std::filesystem::path>>> done);
 
 private:

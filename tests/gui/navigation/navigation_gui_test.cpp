@@ -69,7 +69,8 @@ const dataFrame = document.createElement('iframe');
 dataFrame.src = "data:text/html,<script>parent.postMessage('data', '*')</scr" + "ipt>";
 document.body.append(dataFrame);
 const blobFrame = document.createElement('iframe');
-blobFrame.src = URL.createObjectURL(new Blob(["<script>parent.postMessage('blob', '*')</scr" + "ipt>"], {type: 'text/html'}));
+const blobPage = "<script>parent.postMessage('blob', '*')</scr" + "ipt>";
+blobFrame.src = URL.createObjectURL(new Blob([blobPage], {type: 'text/html'}));
 document.body.append(blobFrame);
 </script></body>)html");
 

@@ -73,13 +73,15 @@ void NavigationHarness::launch(const std::string& indexHTML) {
 void NavigationHarness::actInPage(const std::string& script) { host->webView().evaluateJavaScript(script, nullptr); }
 
 nlohmann::json NavigationHarness::inPage(const std::string& body) {
-    const std::string wrapped = "return (async () => { " + body + " })().then(v => JSON.stringify(v === undefined ? null : v));";
+    const std::string wrapped =
+        "return (async () => { " + body + " })().then(v => JSON.stringify(v === undefined ? null : v));";
     std::optional<std::string> result;
     webkit_web_view_call_async_javascript_function(
         WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())), wrapped.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
         +[](GObject* view, GAsyncResult* outcome, gpointer target) {
             GError* error = nullptr;
-            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), outcome, &error);
+            JSCValue* value =
+                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), outcome, &error);
             auto& text = *static_cast<std::optional<std::string>*>(target);
             if (!value) {
                 text = nlohmann::json{{"scriptError", error ? error->message : "unknown"}}.dump();

@@ -38,10 +38,10 @@ protected:
     }
 
     // Starts an engine download and records every answer it gets.
-    void startEngineDownload(const std::string& suggestedName, std::shared_ptr<platform::Window> parent) {
+    void startEngineDownload(const std::string& suggestedName, const std::shared_ptr<platform::Window>& parent) {
         const size_t index = answers.size();
         answers.emplace_back();
-        saver.decideDestination(suggestedName, std::move(parent), [this, index](Location location) {
+        saver.decideDestination(suggestedName, parent, [this, index](Location location) {
             // What was at the place must be gone by the time the engine hears of it.
             goneWhenAnswered.push_back(!location || !fs::exists(fs::symlink_status(*location)));
             answers[index].push_back(std::move(location));

@@ -14,7 +14,9 @@ using platform::AlertResult;
 using Files = std::optional<std::vector<fs::path>>;
 using Buttons = std::vector<std::string>;
 
-AlertResult endedWith(std::optional<size_t> button, std::string fieldText = {}) { return {button, std::move(fieldText)}; }
+AlertResult endedWith(std::optional<size_t> button, std::string fieldText = {}) {
+    return {button, std::move(fieldText)};
+}
 
 class PageDialogsTest : public ::testing::Test {
 protected:
