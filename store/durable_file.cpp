@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <system_error>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,13 +16,37 @@ std::string failure(const std::filesystem::path& target, int error) {
     return "Could not save \"" + target.string() + "\": " + std::generic_category().message(error);
 }
 
+// Temporary files are named: this prefix, the writing process's id, "-", a counter.
+std::string temporaryNamePrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + ".saving-";
+}
+
 // A hidden name beside the target that no other writer in this process or another one picks.
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
     static std::atomic<unsigned long> counter{0};
-    std::string name = "." + target.filename().string() + ".saving-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter.fetch_add(1));
+    std::string name =
+        temporaryNamePrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     return target.parent_path() / name;
 }
+
+// The id of the process that wrote a temporary file of ours, or none when `name` is not one.
+std::optional<pid_t> temporaryFileWriter(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
+    name.remove_prefix(prefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size()) return std::nullopt;
+    const bool digitsAroundOneDash = name.find_first_not_of("0123456789-") == std::string_view::npos &&
+                                     name.find('-', dash + 1) == std::string_view::npos;
+    if (!digitsAroundOneDash) return std::nullopt;
+    pid_t pid = 0;
+    const auto parsed = std::from_chars(name.data(), name.data() + dash, pid);
+    if (parsed.ec != std::errc() || parsed.ptr != name.data() + dash) return std::nullopt;
+    if (pid <= 0) return std::nullopt;  // 0 and below would name process groups to kill()
+    return pid;
+}
+
+// Only a process that is certainly gone: one of another user's answers EPERM and counts as live.
+bool processHasEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 int createTemporaryFile(const std::filesystem::path& target, std::filesystem::path& chosen) {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -91,6 +118,20 @@ std::optional<std::string> writeFileDurably(const std::filesystem::path& target,
     std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     if (!flushFolder(folder)) return failure(target, errno);
     return std::nullopt;
+}
+
+void removeStrayTemporaryFiles(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const std::string prefix = temporaryNamePrefix(target);
+    std::vector<std::filesystem::path> stray;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    for (auto end = std::filesystem::directory_iterator(); !error && entries != end; entries.increment(error)) {
+        const std::optional<pid_t> writer = temporaryFileWriter(entries->path().filename().string(), prefix);
+        if (writer && processHasEnded(*writer)) stray.push_back(entries->path());
+    }
+    // unlink, not remove: a folder that happens to bear such a name is not ours to delete.
+    for (const auto& path : stray) ::unlink(path.c_str());
 }
 
 }  // namespace orvane

@@ -17,4 +17,10 @@ namespace orvane {
 // their survival of a power cut is not assured, and that is reported as a failure too.
 std::optional<std::string> writeFileDurably(const std::filesystem::path& target, std::string_view bytes);
 
+// Removes the temporary files that writes of `target` left in its folder when their process
+// ended during the write (killed, or the power cut): such a file is not data, only a save that
+// never finished. The temporary file of a write that may still be going on, in this process or
+// any other live one, is left alone, and so is every other entry.
+void removeStrayTemporaryFiles(const std::filesystem::path& target);
+
 }  // namespace orvane

@@ -41,7 +41,10 @@ FarmStore::FarmStore(const platform::Directories& directories, const platform::C
     : queue_("kestovar.farm.store"),
       clock_(clock),
       workspace_(workspace),
-      folder_(prepareDataFolder(applicationSupportBase(directories))) {}
+      folder_(prepareDataFolder(applicationSupportBase(directories))) {
+    // A save that a kill or a power cut interrupted leaves its temporary file; it is not data.
+    removeStrayTemporaryFiles(documentPath());
+}
 
 void FarmStore::provideSharedEnvironment(const platform::Directories& directories, const platform::Clock& clock,
                                          platform::Workspace& workspace) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "store/file_copy.h"
 #include "tests/unit/store/store_test_support.h"
@@ -48,6 +51,60 @@ TEST(DurableFileTest, FailuresNameTheFileAndTheReasonAndLeaveEverythingAsItWas) 
     }
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"b.json"});
     EXPECT_EQ(readFile(folderInTheWay / "inside"), "kept");
+}
+
+// A child process that waits until it is killed; with `ended` it has already exited and is reaped.
+pid_t childProcess(bool ended) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!ended) ::pause();
+        ::_exit(0);
+    }
+    if (ended) ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(DurableFileTest, TheStoreRemovesAtItsStartOnlyTheTemporaryFilesOfWritersThatHaveEnded) {
+    StoreFixture fixture;
+    const pid_t ended = childProcess(true);
+    const pid_t running = childProcess(false);
+    ASSERT_GT(ended, 0);
+    ASSERT_GT(running, 0);
+    const std::string temporary = ".farm-data.json.saving-";
+    const std::string endedWriter = temporary + std::to_string(ended) + "-";
+
+    struct Entry {
+        std::string name;
+        bool folder;
+        bool stays;
+    };
+    const std::vector<Entry> entries = {
+        {"farm-data.json", false, true},
+        {endedWriter + "3", false, false},
+        {endedWriter + "12", false, false},
+        {temporary + std::to_string(running) + "-0", false, true},  // a save may be under way there
+        {temporary + std::to_string(::getpid()) + "-5", false, true},
+        {endedWriter + "3.bak", false, true},
+        {temporary + "0-1", false, true},
+        {temporary + "-7-1", false, true},
+        {temporary + "99999999999999999999-1", false, true},
+        {".farm-data (previous).json.saving-" + std::to_string(ended) + "-1", false, true},
+        {".hidden by the user", false, true},
+        {endedWriter + "4", true, true},  // a folder by that name is not a file of ours
+    };
+    std::set<std::string> staying = {"Safety Snapshots"};
+    for (const Entry& entry : entries) {
+        const fs::path path = fixture.dataFolder() / entry.name;
+        writeFile(entry.folder ? path / "inside" : path, "bytes");
+        if (entry.stays) staying.insert(entry.name);
+    }
+
+    FarmStore store = fixture.makeStore();
+    EXPECT_EQ(namesIn(store.folder()), staying);
+    EXPECT_EQ(readFile(store.folder() / (endedWriter + "4") / "inside"), "bytes");
+
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
 }
 
 TEST(FileCopyTest, CopiesWholeAndNeverReplacesAnExistingEntry) {
