@@ -10,14 +10,22 @@ namespace {
 
 constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
 
-struct GCharDeleter {
-    void operator()(char* text) const { g_free(text); }
-};
-using GCharPtr = std::unique_ptr<char, GCharDeleter>;
-
+// Through GBytes rather than a C string, so that a text holding a NUL character arrives whole.
 std::string textOf(JSCValue* value) {
-    GCharPtr text(jsc_value_to_string(value));
-    return text ? std::string(text.get()) : std::string();
+    GBytes* bytes = jsc_value_to_string_as_bytes(value);
+    if (!bytes) return {};
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    std::string text(data ? data : "", size);
+    g_bytes_unref(bytes);
+    return text;
+}
+
+GObjectPtr<JSCValue> pageText(JSCContext* context, const std::string& text) {
+    GBytes* bytes = g_bytes_new(text.data(), text.size());
+    auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string_from_bytes(context, bytes));
+    g_bytes_unref(bytes);
+    return value;
 }
 
 nlohmann::json numberFrom(double number) {
@@ -80,7 +88,7 @@ GObjectPtr<JSCValue> jscValueFromJson(JSCContext* context, const nlohmann::json&
     case nlohmann::json::value_t::number_float:
         return Ptr::adopt(jsc_value_new_number(context, json.get<double>()));
     case nlohmann::json::value_t::string:
-        return Ptr::adopt(jsc_value_new_string(context, json.get_ref<const std::string&>().c_str()));
+        return pageText(context, json.get_ref<const std::string&>());
     case nlohmann::json::value_t::array: {
         auto array = Ptr::adopt(jsc_value_new_array(context, G_TYPE_NONE));
         unsigned index = 0;
