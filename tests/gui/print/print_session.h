@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include "platform/application.h"
+#include "platform/gtk/gtk_application_host.h"
+#include "platform/gtk/gtk_main_window.h"
+#include "platform/gtk/gtk_platform.h"
+#include "tests/fakes/temporary_folder.h"
+
+// The real GTK platform and WebKitGTK for printing: a started application of the test's own,
+// its main window, and a web folder of the test's own under kestovar-farm://app/.
+namespace orvane::test {
+
+// Runs the main loop until `done` holds or `seconds` have passed; returns whether it holds.
+inline bool runUntil(const std::function<bool()>& done, double seconds = 60) {
+    bool timedOut = false;
+    const guint timer = g_timeout_add(
+        static_cast<guint>(seconds * 1000),
+        [](gpointer flag) {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &timedOut);
+    while (!done() && !timedOut) g_main_context_iteration(nullptr, TRUE);
+    if (!timedOut) g_source_remove(timer);
+    return done();
+}
+
+// The standard output of a shell command.
+inline std::string commandOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+class PrintSession {
+public:
+    // The engine's own data and caches, and the window's state file, stay in a temporary folder.
+    PrintSession() {
+        static fakes::TemporaryFolder engineFolders;
+        ::setenv("XDG_DATA_HOME", (engineFolders.path() / "data").c_str(), 0);
+        ::setenv("XDG_CACHE_HOME", (engineFolders.path() / "cache").c_str(), 0);
+        ::setenv("XDG_STATE_HOME", (engineFolders.path() / "state").c_str(), 0);
+        std::filesystem::create_directories(webFolder());
+    }
+
+    std::filesystem::path root() const { return root_.path(); }
+    std::filesystem::path webFolder() const { return root_.path() / "bin" / "resources" / "web"; }
+
+    void serveFile(const std::string& relativePath, const std::string& text) const {
+        std::ofstream(webFolder() / relativePath, std::ios::binary) << text;
+    }
+
+    // Runs `body` with the platform and a shown main window inside a started application of
+    // the session's own (an id of its own, so that tests side by side stay apart).
+    void run(const std::function<void(gtk::GtkPlatform&, std::shared_ptr<gtk::GtkMainWindow>)>& body) {
+        static int count = 0;
+        const std::string id = "com.kestovar.PloverlyPrintTest.p" + std::to_string(::getpid()) + "n" +
+                               std::to_string(++count);
+        gtk::GtkApplicationHost host(id);
+        Launch launch;
+        launch.body = [&] {
+            gtk::GtkPlatform platform(root_.path() / "bin" / "orvane-ploverly");
+            platform::WindowParameters parameters;
+            parameters.contentSize = {1000, 700};
+            auto window = std::make_shared<gtk::GtkMainWindow>(host, parameters,
+                                                               gtk::WindowStateFile(root_.path() / "state.ini"));
+            window->makeKeyAndOrderFront();
+            body(platform, window);
+            window.reset();
+            runUntil([] { return !g_main_context_pending(nullptr); }, 5);
+            g_application_quit(G_APPLICATION(host.gtkApplication()));
+        };
+        host.run(launch);
+    }
+
+private:
+    struct Launch : platform::ApplicationDelegate {
+        std::function<void()> body;
+        void applicationDidFinishLaunching() override { body(); }
+        bool applicationShouldHandleReopen(bool) override { return true; }
+        bool applicationShouldTerminateAfterLastWindowClosed() override { return false; }
+        platform::TerminateReply applicationShouldTerminate() override { return platform::TerminateReply::Now; }
+    };
+
+    fakes::TemporaryFolder root_;
+};
+
+}  // namespace orvane::test
