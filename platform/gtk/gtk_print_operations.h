@@ -20,7 +20,9 @@ namespace orvane::gtk {
 // WebKitGTK lays the content out at the page's printable width and runs it over as many pages
 // as it needs, never centred: that is the only pagination it has, so the pagination and
 // centring values are not mapped. It names every job itself ("<application> job #n"); the job
-// title given here becomes the file name that Print to File proposes.
+// title given here becomes the file name that Print to File proposes. WebKitGTK has no
+// appearance of its own per view, but it lays printed pages out for the print medium, where it
+// never uses the dark appearance: a print is light whatever the desktop's preference.
 class GtkPrintOperations final : public platform::PrintOperations {
 public:
     GtkPrintOperations();
