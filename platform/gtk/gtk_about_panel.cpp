@@ -72,7 +72,7 @@ void GtkAboutPanel::orderFrontStandardAboutPanel(const platform::AboutPanelOptio
     if (hasIcon) gtk_image_set_from_icon_name(icon_, iconName);
     gtk_widget_set_visible(GTK_WIDGET(icon_), hasIcon);
 
-    gchar* name = g_markup_printf_escaped("<span weight=\"bold\" size=\"x-large\">%s</span>",
+    gchar* name = g_markup_printf_escaped(R"(<span weight="bold" size="x-large">%s</span>)",
                                           options.applicationName.c_str());
     gtk_label_set_markup(name_, name);
     g_free(name);

@@ -193,10 +193,11 @@ TEST(MenuBarGui, KeysPressedInAWindowReachTheirActions) {
         };
         auto press = [&](const std::string& keys, const std::string& action) {
             const std::string id = std::to_string(xid);
+            const std::string keyCommand = "key --window " + id + " " + keys;
             for (int attempt = 0; attempt < 10 && !reached(action); ++attempt) {
                 if (!xdotool("windowfocus " + id)) return false;
                 if (!test::runUntil([&] { return gtk_window_is_active(GTK_WINDOW(window)); }, 30)) return false;
-                if (!xdotool("key --window " + id + " " + keys)) return false;
+                if (!xdotool(keyCommand)) return false;
                 test::runUntil([&] { return reached(action) || !gtk_window_is_active(GTK_WINDOW(window)); }, 30);
             }
             return reached(action);
