@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { buildSearchIndex, searchAnimals } from '../../../resources/web/js/rules/search.js';
+import { NarrowingSearch, buildSearchIndex, narrows, parseQuery, searchAnimals } from '../../../resources/web/js/rules/search.js';
 
 const animals = [
   { id: 'a1', officialTag: 'UK 0713393 00045', managementTag: '45', name: 'Bess', species: 'Cattle', breed: 'Dexter', status: 'active', groupId: 'g1' },
@@ -45,5 +45,48 @@ test('filters narrow the list; departed animals show only when asked for', () =>
   ];
   for (const [query, filters, expected] of cases) {
     assert.deepEqual(ids(query, filters, (id) => withdrawn.has(id)), expected, JSON.stringify(filters));
+  }
+});
+
+test('searching as one types finds what a search of the whole index finds, at every keystroke', () => {
+  const typed = ['UK 0713393 00045', 'uk071339300451', 'dexter ros', 'Chloe\u0301', 'Y-12', 'b e n', '45 lame'];
+  for (const filters of [{}, { status: 'all' }, { groupId: 'g1' }]) {
+    const search = new NarrowingSearch();
+    for (const text of typed) {
+      // Typing it, then taking it back letter by letter.
+      const steps = [...text].map((_, i) => text.slice(0, i + 1));
+      for (const query of [...steps, ...steps.slice(0, -1).reverse(), '']) {
+        assert.deepEqual(search.run(index, query, filters).map((a) => a.id), ids(query, filters), `${query} ${JSON.stringify(filters)}`);
+      }
+    }
+  }
+});
+
+test('a narrowed search starts again from the whole index when the farm, the index or the filters change', () => {
+  const withdrawn = new Set(['a1']);
+  const inWithdrawal = (id) => withdrawn.has(id);
+  const search = new NarrowingSearch();
+  assert.deepEqual(search.run(index, 'dex', { inWithdrawal: true }, inWithdrawal, 1).map((a) => a.id), ['a1']);
+  withdrawn.add('a2');
+  assert.deepEqual(search.run(index, 'dext', { inWithdrawal: true }, inWithdrawal, 2).map((a) => a.id), ['a1', 'a2']);
+  assert.deepEqual(search.run(index, 'dexte', {}, inWithdrawal, 2).map((a) => a.id), ['a1', 'a2']);
+  const reversed = index.slice().reverse();
+  assert.deepEqual(search.run(reversed, 'dexter', {}, inWithdrawal, 2).map((a) => a.id), ['a2', 'a1']);
+});
+
+test('a query narrows another only when all it matches the other matched too', () => {
+  const cases = [
+    ['', 'anything', true],
+    ['dex', 'dexter', true],
+    ['dexter r', 'dexter ro', true],
+    ['ros dex', 'dexter rosie', false],
+    ['dexter', 'dex', false],
+    ['0713393 0004', '0713393 00045', true],
+    ['-', '-5', false],
+    ['-', '--', true],
+    ['chloe', 'chloe\u0301', false],
+  ];
+  for (const [previous, next, expected] of cases) {
+    assert.equal(narrows(parseQuery(previous), parseQuery(next)), expected, `${previous} -> ${next}`);
   }
 });

@@ -40,15 +40,16 @@ function passesFilters(animal, filters, inWithdrawal) {
   return true;
 }
 
-// Returns the matching animals: exact tag hits, then tag prefixes, then the rest in index order.
-export function searchAnimals(index, query, filters = {}, inWithdrawal = null) {
-  const { terms, tag } = parseQuery(query || '');
+// The index entries that match, ranked (exact tag hits, then tag prefixes, then the rest, each in
+// index order), and the same entries in index order.
+function matchEntries(entries, { terms, tag }, filters, inWithdrawal) {
   const exact = [];
   const prefix = [];
   const rest = [];
-  for (const entry of index) {
+  const matched = [];
+  for (const entry of entries) {
     if (!passesFilters(entry.animal, filters, inWithdrawal)) continue;
-    if (terms.length === 0) { rest.push(entry.animal); continue; }
+    if (terms.length === 0) { rest.push(entry); matched.push(entry); continue; }
     let rank = 3;
     if (tag) {
       for (const t of entry.tags) {
@@ -58,9 +59,49 @@ export function searchAnimals(index, query, filters = {}, inWithdrawal = null) {
       }
     }
     if (rank === 3 && terms.every((term) => entry.text.includes(term))) rank = 2;
-    if (rank === 0) exact.push(entry.animal);
-    else if (rank === 1) prefix.push(entry.animal);
-    else if (rank === 2) rest.push(entry.animal);
+    if (rank === 3) continue;
+    matched.push(entry);
+    if (rank === 0) exact.push(entry);
+    else if (rank === 1) prefix.push(entry);
+    else rest.push(entry);
   }
-  return exact.concat(prefix, rest);
+  return { ranked: exact.concat(prefix, rest), matched };
+}
+
+const animalsOf = (entries) => entries.map((entry) => entry.animal);
+
+// Returns the matching animals: exact tag hits, then tag prefixes, then the rest in index order.
+export function searchAnimals(index, query, filters = {}, inWithdrawal = null) {
+  return animalsOf(matchEntries(index, parseQuery(query || ''), filters, inWithdrawal).ranked);
+}
+
+// Whether everything that matches `next` also matches `previous`: each word of `previous` lies
+// within a word of `next`, and the tag of `next` holds the tag of `previous` (when `previous`
+// searched tags at all, or `next` does not).
+export function narrows(previous, next) {
+  if (previous.terms.length === 0) return true;
+  if (!previous.terms.every((term) => next.terms.some((longer) => longer.includes(term)))) return false;
+  if (!previous.tag) return !next.tag;
+  return next.tag.includes(previous.tag);
+}
+
+// The search box as one types: a query that narrows the one before is looked for only among what
+// that one found, so after the first letters a keystroke costs what it finds, not the size of the
+// farm. `generation` changes whenever anything a match depends on may have changed (the farm's
+// version); the index, filters or generation changing start again from the whole index.
+export class NarrowingSearch {
+  constructor() {
+    this.last = null;
+  }
+
+  run(index, query, filters = {}, inWithdrawal = null, generation = 0) {
+    const parsed = parseQuery(query || '');
+    const filterKey = JSON.stringify(filters);
+    const last = this.last;
+    const reuse = last && last.index === index && last.generation === generation && last.filterKey === filterKey &&
+      narrows(last.parsed, parsed);
+    const { ranked, matched } = matchEntries(reuse ? last.matched : index, parsed, filters, inWithdrawal);
+    this.last = { index, generation, filterKey, parsed, matched };
+    return animalsOf(ranked);
+  }
 }

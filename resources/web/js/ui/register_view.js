@@ -2,7 +2,7 @@
 // a column, drawn row by row only where it can be seen.
 import { h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
-import { searchAnimals } from '../rules/search.js';
+import { NarrowingSearch } from '../rules/search.js';
 import { ageText, formatDate } from '../rules/dates.js';
 import { registerColumns } from '../core/lists.js';
 import { openAnimalForm } from './animal_form.js';
@@ -42,6 +42,7 @@ export function registerView(app, el) {
   const cols = columns(farm);
   let sortedFor = null;
   let sortedIndex = [];
+  const search = new NarrowingSearch();
 
   const sortedSearchIndex = () => {
     const index = farm.getSearchIndex();
@@ -119,7 +120,7 @@ export function registerView(app, el) {
   };
 
   function refresh({ top = false } = {}) {
-    results = searchAnimals(sortedSearchIndex(), state.query, state.filters, (id) => !!farm.withdrawalOf(id));
+    results = search.run(sortedSearchIndex(), state.query, state.filters, (id) => !!farm.withdrawalOf(id), farm.version);
     list.setItems(results, { keepScroll: !top });
     const total = farm.doc.animals.length;
     count.textContent = results.length === total ? `${total} animal${total === 1 ? '' : 's'}` : `${results.length} of ${total} animals`;
