@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace orvane::bench {
+
+// A farm document of the web application's shape (resources/web/README.md) with `animals`
+// animals and ten records each, the same text for the same count on every run: a mixed farm of
+// cattle, sheep, goats and pigs over ten years, with places, groups, medicines, departed animals,
+// families, treatments with their clear dates, weights, movements, breedings and notes.
+std::string generateFarmDocument(int animals);
+
+// The official tag that the generator gives animal `index`, as printed on the tag.
+std::string officialTagOf(int index);
+
+}  // namespace orvane::bench

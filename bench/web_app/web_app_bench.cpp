@@ -1,0 +1,217 @@
+// The farm application (resources/web) in the real host: does it slow down with the farm's
+// years? Start-up to a usable register and a search as one types, with 5,000 animals and 50,000
+// records against the same page with 50 animals and 500 records.
+//
+// Usable: the register's first rows are in the DOM and the search box is there and enabled,
+// seen by a mutation observer that a user script installs before the page's own scripts run.
+// Start-up runs from the host's load() to that moment (the host is made, and has read the
+// document, before). A keystroke runs from setting #global-search's value and sending its input
+// event to the filtered rows being in the DOM and laid out.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include "bench/web_app/farm_generator.h"
+#include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/gtk_web_view.h"
+#include "store/farm_store.h"
+#include "tests/fakes/fake_directories.h"
+#include "tests/fakes/temporary_folder.h"
+#include "tests/gui/web_host/page_script.h"
+#include "web/farm_web_view.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kSmallFarm = 50;
+constexpr int kLargeFarm = 5000;
+constexpr int kRuns = 7;
+
+const char* const kUsableWatch = R"JS(
+(() => {
+  const usable = () => {
+    const search = document.getElementById('global-search');
+    return search && !search.disabled && document.querySelector('#view .vlist .vrow');
+  };
+  const watch = new MutationObserver(() => {
+    if (!usable()) return;
+    window.__benchUsableAt = performance.timeOrigin + performance.now();
+    watch.disconnect();
+  });
+  watch.observe(document, { childList: true, subtree: true });
+})();
+)JS";
+
+// What one types: an official tag, a name, a management number; every query finds animal 37 of
+// both farms. Between keystrokes the page draws a frame, as it would for a person typing.
+std::string searchScript() {
+    return "const queries = ['" + orvane::bench::officialTagOf(37) + "', 'Bramble', '38'];" + R"JS(
+    const search = document.getElementById('global-search');
+    const list = document.querySelector('#view .vlist');
+    const times = [];
+    const found = [];
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    for (const query of queries) {
+      for (let n = 1; n <= query.length; n++) {
+        const start = performance.now();
+        search.value = query.slice(0, n);
+        search.dispatchEvent(new Event('input', { bubbles: true }));
+        const rows = list.querySelectorAll('.vrow');
+        if (rows.length) rows[rows.length - 1].getBoundingClientRect();
+        times.push(performance.now() - start);
+        await frame();
+      }
+      found.push(list.querySelector('.vrow') ? list.querySelector('.vrow').textContent : '');
+      search.value = '';
+      search.dispatchEvent(new Event('input', { bubbles: true }));
+      await frame();
+    }
+    return { times, found };
+    )JS";
+}
+
+double wallMilliseconds() {
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Run {
+    double startupMs = 0;
+    double keystrokeMs = 0;  // mean of the run's keystrokes
+    double slowestKeystrokeMs = 0;
+    double hostMs = 0;  // making the host, which reads the document and builds the bootstrap
+};
+
+struct Bench {
+    orvane::gtk::GtkPlatform& platform;
+    orvane::FarmStore& store;
+    GtkWidget* window;
+
+    std::optional<Run> run(const std::string& document, int animals) {
+        std::ofstream(store.documentPath(), std::ios::binary | std::ios::trunc) << document;
+        const auto made = std::chrono::steady_clock::now();
+        auto host = std::make_unique<orvane::FarmWebView>(platform, store);
+        const double hostMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - made).count();
+        bool loaded = false;
+        host->onFirstLoad = [&] { loaded = true; };
+        auto* view = WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(host->webView()));
+        WebKitUserScript* watch = webkit_user_script_new(kUsableWatch, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), watch);
+        webkit_user_script_unref(watch);
+        gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
+
+        const double start = wallMilliseconds();
+        host->load();
+        std::optional<Run> result;
+        if (orvane::test::runUntil([&] { return loaded; }, 300)) result = measure(view, animals, start);
+        if (result) result->hostMs = hostMs;
+        gtk_window_set_child(GTK_WINDOW(window), nullptr);
+        host.reset();
+        return result;
+    }
+
+    std::optional<Run> measure(WebKitWebView* view, int animals, double start) {
+        const json usable = orvane::test::inPage(view, R"JS(
+            while (!window.__benchUsableAt) await new Promise((resolve) => setTimeout(resolve, 5));
+            return { at: window.__benchUsableAt, count: document.querySelector('#view .count').textContent };
+        )JS", 300);
+        const std::string expected = std::to_string(animals - animals / 10) + " of " + std::to_string(animals) + " animals";
+        if (!usable.contains("at") || usable["count"] != expected) {
+            std::fprintf(stderr, "the register of %d animals did not come up: %s\n", animals, usable.dump().c_str());
+            return std::nullopt;
+        }
+        const json typed = orvane::test::inPage(view, searchScript(), 300);
+        if (!typed.contains("times") || typed["found"].size() != 3 ||
+            typed["found"][0].get<std::string>().find(orvane::bench::officialTagOf(37)) == std::string::npos ||
+            typed["found"][2].get<std::string>().find("38") == std::string::npos) {
+            std::fprintf(stderr, "the search over %d animals went wrong: %s\n", animals, typed.dump().c_str());
+            return std::nullopt;
+        }
+        // The page's clock counts whole milliseconds: a keystroke's figure is the run's mean.
+        const auto times = typed["times"].get<std::vector<double>>();
+        double total = 0;
+        for (const double t : times) total += t;
+        return Run{usable["at"].get<double>() - start, total / static_cast<double>(times.size()),
+                   *std::max_element(times.begin(), times.end())};
+    }
+};
+
+// GLib reads the XDG folders once: the engine's data and cache go to a folder of this run.
+void useEngineFoldersOf(const std::filesystem::path& folder) {
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+}
+
+}  // namespace
+
+int main() {
+    // The sandbox of the web process cannot take XDG folders under /var/tmp.
+    orvane::fakes::TemporaryFolder engine;
+    useEngineFoldersOf(engine.path());
+    orvane::fakes::TemporaryFolder data(std::filesystem::path("/var/tmp"));
+    gtk_init();
+    orvane::fakes::FakeDirectories directories;
+    directories.supportDirectories = {data.path()};
+    directories.home = data.path();
+    orvane::gtk::GtkPlatform platform(std::filesystem::canonical("/proc/self/exe"));
+    orvane::FarmStore store(directories, platform.clock(), platform.workspace());
+    GtkWidget* window = gtk_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(window), 1320, 860);
+    gtk_window_present(GTK_WINDOW(window));
+    Bench bench{platform, store, window};
+
+    const std::string small = orvane::bench::generateFarmDocument(kSmallFarm);
+    const std::string large = orvane::bench::generateFarmDocument(kLargeFarm);
+    std::printf("documents: %d animals %.2f MB, %d animals %.2f MB\n", kSmallFarm, small.size() / 1e6, kLargeFarm,
+                large.size() / 1e6);
+
+    // The first page of the process pays for the engine's start; it is not counted.
+    if (!bench.run(small, kSmallFarm)) return 1;
+    std::vector<Run> smallRuns;
+    std::vector<Run> largeRuns;
+    for (int i = 0; i < kRuns; ++i) {
+        // Alternating which goes first keeps any drift of the machine out of the ratio.
+        for (const bool largeFirst : {i % 2 == 1, i % 2 == 0}) {
+            auto run = largeFirst ? bench.run(large, kLargeFarm) : bench.run(small, kSmallFarm);
+            if (!run) return 1;
+            (largeFirst ? largeRuns : smallRuns).push_back(*run);
+        }
+    }
+    gtk_window_destroy(GTK_WINDOW(window));
+
+    auto medianOf = [](const std::vector<Run>& runs, double Run::*field) {
+        std::vector<double> values;
+        for (const Run& run : runs) values.push_back(run.*field);
+        return median(values);
+    };
+    const double startupSmall = medianOf(smallRuns, &Run::startupMs);
+    const double startupLarge = medianOf(largeRuns, &Run::startupMs);
+    const double keySmall = medianOf(smallRuns, &Run::keystrokeMs);
+    const double keyLarge = medianOf(largeRuns, &Run::keystrokeMs);
+    std::printf("start-up to a usable register: %d animals %.1f ms, %d animals %.1f ms (medians of %d)\n", kSmallFarm,
+                startupSmall, kLargeFarm, startupLarge, kRuns);
+    std::printf("before that, making the host (reading the document, building the bootstrap): %.1f ms and %.1f ms\n",
+                medianOf(smallRuns, &Run::hostMs), medianOf(largeRuns, &Run::hostMs));
+    std::printf("search keystroke (mean of each run, median of the runs): %d animals %.2f ms (slowest %.2f), %d animals %.2f ms (slowest %.2f)\n", kSmallFarm,
+                keySmall, medianOf(smallRuns, &Run::slowestKeystrokeMs), kLargeFarm, keyLarge,
+                medianOf(largeRuns, &Run::slowestKeystrokeMs));
+    std::printf("ratio web_app_startup_5000_vs_50 %.3f goal 3.0\n", startupLarge / startupSmall);
+    std::printf("ratio web_app_search_5000_vs_50 %.3f goal 2.0\n", keyLarge / keySmall);
+    return 0;
+}
