@@ -26,7 +26,8 @@ public:
     static constexpr platform::Size kPrintViewSize{540, 720};
 
     // The job and its print view. The platform must outlive the job.
-    static std::shared_ptr<PrintJob> create(std::string html, std::string title, std::shared_ptr<platform::Window> window,
+    static std::shared_ptr<PrintJob> create(std::string html, std::string title,
+                                            std::shared_ptr<platform::Window> window,
                                             const std::filesystem::path& webFolder, platform::Platform& platform);
     // Makes jobs on `platform` for the web host.
     static PrintJobFactory factory(platform::Platform& platform);
@@ -53,7 +54,8 @@ public:
     void printFinished();
 
 private:
-    PrintJob(std::string html, std::string title, std::shared_ptr<platform::Window> window, platform::Platform& platform);
+    PrintJob(std::string html, std::string title, std::shared_ptr<platform::Window> window,
+             platform::Platform& platform);
     void createPrintView(const std::filesystem::path& webFolder);
     void beginPrinting();
     // Runs `action` on this job if it still exists when a deferred callback fires.

@@ -34,7 +34,7 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
           [this](const nlohmann::json& message, platform::ScriptMessageReply reply) {
               exportSaver_->save(message, window.lock(), std::move(reply));
           },
-          [this](std::optional<std::string> html, std::string title) {
+          [this](const std::optional<std::string>& html, const std::string& title) {
               if (html) {
                   printDocument(*html, title);
               } else {

@@ -58,7 +58,7 @@ double appRound(orvane::gtk::GtkPlatform& platform, orvane::FarmWebView& host, c
     platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf);
     const auto start = Clock::now();
     host.didReceiveScriptMessage({{"action", "print"}, {"html", kDocument}, {"title", "Herd book"}},
-                                 [](std::optional<nlohmann::json>, std::optional<std::string>) {});
+                                 [](const std::optional<nlohmann::json>&, const std::optional<std::string>&) {});
     if (!orvane::test::runUntil([&] { return host.printJob() != nullptr; }, 10)) return -1;
     if (!orvane::test::runUntil([&] { return host.printJob() == nullptr; })) return -1;
     return secondsSince(start);
@@ -124,7 +124,7 @@ int main() {
     orvane::test::PrintSession session;
     std::vector<double> app, bare;
     bool failed = false;
-    session.run([&](orvane::gtk::GtkPlatform& platform, std::shared_ptr<orvane::gtk::GtkMainWindow> window) {
+    session.run([&](orvane::gtk::GtkPlatform& platform, const std::shared_ptr<orvane::gtk::GtkMainWindow>& window) {
         orvane::fakes::FakeDirectories directories;
         directories.supportDirectories = {session.root() / "share"};
         orvane::FarmStore store(directories, platform.clock(), platform.workspace());

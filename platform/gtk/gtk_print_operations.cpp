@@ -109,8 +109,10 @@ void GtkPrintOperations::runPrintDialog(platform::WebView& webView, platform::Wi
                                         const platform::PageSettings& page, const std::optional<std::string>& jobTitle,
                                         std::function<void(platform::PrintOutcome)> ended) {
     GtkWidget* widget = gtkWidgetOf(webView);
-    auto operation = widget ? GObjectPtr<WebKitPrintOperation>::adopt(webkit_print_operation_new(WEBKIT_WEB_VIEW(widget)))
-                            : GObjectPtr<WebKitPrintOperation>();
+    GObjectPtr<WebKitPrintOperation> operation;
+    if (widget) {
+        operation = GObjectPtr<WebKitPrintOperation>::adopt(webkit_print_operation_new(WEBKIT_WEB_VIEW(widget)));
+    }
     // Held here as well: the dialog below runs the main loop, in which the print may end.
     auto running = std::make_shared<Running>(*this, operation, std::move(ended));
     running_.push_back(running);
@@ -120,7 +122,9 @@ void GtkPrintOperations::runPrintDialog(platform::WebView& webView, platform::Wi
     auto setup = GObjectPtr<GtkPageSetup>::adopt(gtk_page_setup_copy(sharedPageSetup_.get()));
     applyPageSettings(page, setup.get(), settings.get());
     const bool titled = jobTitle && !jobTitle->empty();
-    if (titled) gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME, fileNameFor(*jobTitle).c_str());
+    if (titled) {
+        gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME, fileNameFor(*jobTitle).c_str());
+    }
     if (printToFile_) printToFile(settings.get(), *printToFile_);
     webkit_print_operation_set_print_settings(operation.get(), settings.get());
     webkit_print_operation_set_page_setup(operation.get(), setup.get());

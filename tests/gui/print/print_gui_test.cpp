@@ -50,7 +50,8 @@ PdfText readPdf(const fs::path& pdf) {
         read.height = std::stod(match[2]);
     }
     const std::string boxes = commandOutput("pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' - 2>/dev/null");
-    if (std::regex_search(boxes, match, std::regex(R"re(<word xMin="([\d.]+)")re"))) read.firstWordLeft = std::stod(match[1]);
+    if (std::regex_search(boxes, match, std::regex(R"re(<word xMin="([\d.]+)")re")))
+        read.firstWordLeft = std::stod(match[1]);
     return read;
 }
 
@@ -61,8 +62,8 @@ struct RunningPrint {
     bool loadFinished = false;
 
     RunningPrint(gtk::GtkPlatform& platform, std::shared_ptr<platform::Window> window, const std::string& html,
-                 const std::string& title = "Herd book") {
-        job = PrintJob::create(html, title, std::move(window), *webFolderOf(platform), platform);
+                 const std::string& title = "Herd book")
+        : job(PrintJob::create(html, title, std::move(window), *webFolderOf(platform), platform)) {
         job->onDone = [this] { done = true; };
         g_signal_connect(printWidget(), "load-changed",
                          G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
@@ -135,7 +136,7 @@ protected:
 };
 
 TEST_F(PrintGuiTest, TheDocumentPrintsWithItsRelativeStyleSheetOnPortraitPagesWithHalfInchMargins) {
-    session.run([&](gtk::GtkPlatform& platform, std::shared_ptr<gtk::GtkMainWindow> window) {
+    session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("herd-book.pdf"));
         RunningPrint print(platform, window, kDocument);
         ASSERT_TRUE(runUntil([&] { return print.done; })) << "the print never ended";
@@ -155,7 +156,7 @@ TEST_F(PrintGuiTest, TheDocumentPrintsWithItsRelativeStyleSheetOnPortraitPagesWi
 }
 
 TEST_F(PrintGuiTest, ADarkDesktopStillPrintsTheLightDocument) {
-    session.run([&](gtk::GtkPlatform& platform, std::shared_ptr<gtk::GtkMainWindow> window) {
+    session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         GtkSettings* desktop = gtk_settings_get_default();
         g_object_set(desktop, "gtk-application-prefer-dark-theme", TRUE, nullptr);
         platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("dark.pdf"));
@@ -165,8 +166,9 @@ TEST_F(PrintGuiTest, ADarkDesktopStillPrintsTheLightDocument) {
         webkit_web_view_evaluate_javascript(
             WEBKIT_WEB_VIEW(print.printWidget()), "matchMedia('(prefers-color-scheme: dark)').matches", -1, nullptr,
             nullptr, nullptr,
-            [](GObject* view, GAsyncResult* result, gpointer answer) {
-                if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
+            [](GObject* source, GAsyncResult* result, gpointer answer) {
+                auto* view = WEBKIT_WEB_VIEW(source);
+                if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(view, result, nullptr)) {
                     *static_cast<std::optional<bool>*>(answer) = jsc_value_to_boolean(value);
                     g_object_unref(value);
                 }
@@ -198,7 +200,7 @@ TEST_F(PrintGuiTest, ADocumentWhoseLoadNeverEndsIsPrintedAfterTheFallback) {
     const std::string html = "<!doctype html><h1>Waiting for the picture</h1><img src='http://127.0.0.1:" +
                              std::to_string(ntohs(address.sin_port)) + "/ewe.png'>";
 
-    session.run([&](gtk::GtkPlatform& platform, std::shared_ptr<gtk::GtkMainWindow> window) {
+    session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("waiting.pdf"));
         const auto start = std::chrono::steady_clock::now();
         RunningPrint print(platform, window, html);
@@ -211,7 +213,7 @@ TEST_F(PrintGuiTest, ADocumentWhoseLoadNeverEndsIsPrintedAfterTheFallback) {
 }
 
 TEST_F(PrintGuiTest, CancellingTheDialogEndsTheJob) {
-    session.run([&](gtk::GtkPlatform& platform, std::shared_ptr<gtk::GtkMainWindow> window) {
+    session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         // As if an earlier print had gone to a file: the dialog then shows the file it offers.
         gtk_print_settings_set_printer(platform.gtkPrintOperations().sharedSettings(), "Print to File");
         std::string offeredFile;
@@ -235,7 +237,7 @@ TEST_F(PrintGuiTest, CancellingTheDialogEndsTheJob) {
 }
 
 TEST_F(PrintGuiTest, TheSecondPrintOffersThePrinterAndPaperChosenInTheFirst) {
-    session.run([&](gtk::GtkPlatform& platform, std::shared_ptr<gtk::GtkMainWindow> window) {
+    session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         // The person picks Print to File and Letter paper, and prints.
         answerNextDialog([&](GtkPrintUnixDialog* dialog) {
             GtkPrintSettings* settings = gtk_print_settings_new();
@@ -265,7 +267,8 @@ TEST_F(PrintGuiTest, TheSecondPrintOffersThePrinterAndPaperChosenInTheFirst) {
             GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
             printer = gtk_print_settings_get_printer(settings) ? gtk_print_settings_get_printer(settings) : "";
             g_object_unref(settings);
-            paper = gtk_paper_size_get_name(gtk_page_setup_get_paper_size(gtk_print_unix_dialog_get_page_setup(dialog)));
+            GtkPageSetup* setup = gtk_print_unix_dialog_get_page_setup(dialog);
+            paper = gtk_paper_size_get_name(gtk_page_setup_get_paper_size(setup));
             gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
         });
         RunningPrint second(platform, window, kDocument);

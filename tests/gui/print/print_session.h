@@ -67,7 +67,7 @@ public:
 
     // Runs `body` with the platform and a shown main window inside a started application of
     // the session's own (an id of its own, so that tests side by side stay apart).
-    void run(const std::function<void(gtk::GtkPlatform&, std::shared_ptr<gtk::GtkMainWindow>)>& body) {
+    void run(const std::function<void(gtk::GtkPlatform&, const std::shared_ptr<gtk::GtkMainWindow>&)>& body) {
         static int count = 0;
         const std::string id = "com.kestovar.PloverlyPrintTest.p" + std::to_string(::getpid()) + "n" +
                                std::to_string(++count);

@@ -31,7 +31,8 @@ protected:
     nlohmann::json post(nlohmann::json message) {
         message["action"] = "print";
         nlohmann::json reply;
-        host->didReceiveScriptMessage(message, [&](std::optional<nlohmann::json> value, std::optional<std::string>) {
+        host->didReceiveScriptMessage(message, [&](const std::optional<nlohmann::json>& value,
+                                                   const std::optional<std::string>&) {
             reply = value.value_or(nullptr);
         });
         platform.queue.runPending();
