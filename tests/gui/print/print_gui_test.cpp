@@ -87,37 +87,59 @@ GtkPrintUnixDialog* shownPrintDialog() {
     return nullptr;
 }
 
+// How long the person waits for the dialog and its printers before giving up: the dialog runs
+// in a main loop of its own, so a test that never answers it would hang rather than fail.
+constexpr gint64 kPatience = 30 * G_USEC_PER_SEC;
+
 // Plays the person at the next print dialog: `answer` runs once the dialog is up.
 void answerNextDialog(std::function<void(GtkPrintUnixDialog*)> answer) {
-    auto* pending = new std::function<void(GtkPrintUnixDialog*)>(std::move(answer));
+    struct Wait {
+        std::function<void(GtkPrintUnixDialog*)> answer;
+        gint64 deadline;
+    };
     g_timeout_add_full(
         G_PRIORITY_DEFAULT, 20,
         [](gpointer data) -> gboolean {
+            auto* wait = static_cast<Wait*>(data);
             GtkPrintUnixDialog* dialog = shownPrintDialog();
-            if (!dialog) return G_SOURCE_CONTINUE;
-            (*static_cast<std::function<void(GtkPrintUnixDialog*)>*>(data))(dialog);
+            if (dialog) {
+                wait->answer(dialog);
+                return G_SOURCE_REMOVE;
+            }
+            if (g_get_monotonic_time() < wait->deadline) return G_SOURCE_CONTINUE;
+            ADD_FAILURE() << "no print dialog was shown";
             return G_SOURCE_REMOVE;
         },
-        pending, [](gpointer data) { delete static_cast<std::function<void(GtkPrintUnixDialog*)>*>(data); });
+        new Wait{std::move(answer), g_get_monotonic_time() + kPatience},
+        [](gpointer data) { delete static_cast<Wait*>(data); });
 }
 
-// Runs `then` once the dialog has selected the printer named `printer`.
+// Runs `then` once the dialog has selected the printer named `printer`; cancels the dialog
+// when it does not.
 void onceThePrinterIsSelected(GtkPrintUnixDialog* dialog, std::string printer, std::function<void()> then) {
     struct Wait {
         GtkPrintUnixDialog* dialog;
         std::string printer;
         std::function<void()> then;
+        gint64 deadline;
     };
     g_timeout_add_full(
         G_PRIORITY_DEFAULT, 20,
         [](gpointer data) -> gboolean {
             auto* wait = static_cast<Wait*>(data);
             GtkPrinter* selected = gtk_print_unix_dialog_get_selected_printer(wait->dialog);
-            if (!selected || wait->printer != gtk_printer_get_name(selected)) return G_SOURCE_CONTINUE;
-            wait->then();
+            if (selected && wait->printer == gtk_printer_get_name(selected)) {
+                wait->then();
+                return G_SOURCE_REMOVE;
+            }
+            if (g_get_monotonic_time() < wait->deadline) return G_SOURCE_CONTINUE;
+            ADD_FAILURE() << "the dialog never selected \"" << wait->printer << "\"; selected: "
+                          << (selected ? gtk_printer_get_name(selected) : "none");
+            gtk_dialog_response(GTK_DIALOG(wait->dialog), GTK_RESPONSE_CANCEL);
             return G_SOURCE_REMOVE;
         },
-        new Wait{dialog, std::move(printer), std::move(then)}, [](gpointer data) { delete static_cast<Wait*>(data); });
+        new Wait{dialog, std::move(printer), std::move(then), g_get_monotonic_time() + kPatience},
+        [](gpointer data) { delete static_cast<Wait*>(data); });
 }
 
 std::string fileURI(const fs::path& path) {
