@@ -36,7 +36,7 @@ public:
     DialogCloser(WebKitScriptDialog* dialog, std::shared_ptr<const bool> inSignal)
         : dialog_(dialog), inSignal_(std::move(inSignal)) {}
 
-    void operator()(DialogResult setResult = nullptr) const {
+    void operator()(const DialogResult& setResult = nullptr) const {
         auto close = [dialog = dialog_, setResult] {
             if (setResult) setResult(dialog.get());
             webkit_script_dialog_close(dialog.get());
@@ -67,7 +67,7 @@ void runConfirm(const DialogCloser& closer, const std::string& message, platform
 void runPrompt(const DialogCloser& closer, WebKitScriptDialog* dialog, const std::string& message,
                platform::WebViewDelegate& delegate) {
     const char* defaultText = webkit_script_dialog_prompt_get_default_text(dialog);
-    auto answer = [closer](std::optional<std::string> text) {
+    auto answer = [closer](const std::optional<std::string>& text) {
         // Closing without a text is how the page's prompt gets null.
         closer([text](WebKitScriptDialog* closing) {
             if (text) webkit_script_dialog_prompt_set_text(closing, text->c_str());
