@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/web_view.h"
@@ -17,9 +18,8 @@ public:
         std::function<void()> ended;
     };
 
-    FakeWebView(const platform::WebViewConfiguration& configuration, platform::WebViewDelegate& delegate,
-                CallLog& log)
-        : configuration(configuration), delegate(delegate), log_(log) {}
+    FakeWebView(platform::WebViewConfiguration configuration, platform::WebViewDelegate& delegate, CallLog& log)
+        : configuration(std::move(configuration)), delegate(delegate), log_(log) {}
 
     void load(const std::string& url, double timeoutSeconds) override {
         loads.push_back(url);
@@ -27,7 +27,7 @@ public:
         log_.add("webView.load " + url);
     }
     void loadHTML(const std::string& html, const std::string& baseURL) override {
-        loadedHTML.push_back({html, baseURL});
+        loadedHTML.emplace_back(html, baseURL);
         log_.add("webView.loadHTML " + baseURL);
     }
     void reload() override {

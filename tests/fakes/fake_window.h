@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/window.h"
@@ -10,7 +11,7 @@ namespace orvane::fakes {
 
 class FakeWindow : public platform::Window {
 public:
-    FakeWindow(const platform::WindowParameters& parameters, CallLog& log) : parameters(parameters), log_(log) {}
+    FakeWindow(platform::WindowParameters parameters, CallLog& log) : parameters(std::move(parameters)), log_(log) {}
 
     bool isVisible() const override { return visible; }
     void makeKeyAndOrderFront() override {
