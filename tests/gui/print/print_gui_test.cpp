@@ -89,7 +89,7 @@ GtkPrintUnixDialog* shownPrintDialog() {
 
 // How long the person waits for the dialog and its printers before giving up: the dialog runs
 // in a main loop of its own, so a test that never answers it would hang rather than fail.
-constexpr gint64 kPatience = 30 * G_USEC_PER_SEC;
+constexpr gint64 kPatience = gint64{30} * G_USEC_PER_SEC;
 
 // Plays the person at the next print dialog: `answer` runs once the dialog is up.
 void answerNextDialog(std::function<void(GtkPrintUnixDialog*)> answer) {
