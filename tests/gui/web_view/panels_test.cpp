@@ -69,7 +69,7 @@ protected:
 TEST_F(GtkPanelsTest, AlertCarriesItsTextsAndButtonsInOrderWithTheFirstAsDefault) {
     platform::AlertOptions options{"Orvane Ploverly", "Delete the herd “North” ✓?", {"OK", "Cancel"}, std::nullopt};
     std::vector<platform::AlertResult> results;
-    panels_.showAlert(options, nullptr, [&](platform::AlertResult result) { results.push_back(result); });
+    panels_.showAlert(options, nullptr, [&](const platform::AlertResult& result) { results.push_back(result); });
 
     GtkMessageDialog* dialog = shownAlert();
     ASSERT_NE(dialog, nullptr);
@@ -97,7 +97,7 @@ TEST_F(GtkPanelsTest, PromptHasASizedTextFieldWithTheInitialTextAndReportsItsTex
     platform::AlertOptions options{"Name the calf", std::nullopt, {"OK", "Cancel"},
                                    platform::AlertTextField{{300, 24}, "Bess"}};
     std::vector<platform::AlertResult> results;
-    panels_.showAlert(options, nullptr, [&](platform::AlertResult result) { results.push_back(result); });
+    panels_.showAlert(options, nullptr, [&](const platform::AlertResult& result) { results.push_back(result); });
 
     GtkMessageDialog* dialog = shownAlert();
     ASSERT_NE(dialog, nullptr);
@@ -121,7 +121,7 @@ TEST_F(GtkPanelsTest, PromptHasASizedTextFieldWithTheInitialTextAndReportsItsTex
 TEST_F(GtkPanelsTest, ClosingAnAlertAnswersWithNoButton) {
     std::vector<platform::AlertResult> results;
     panels_.showAlert({"Orvane Ploverly", "Hello", {"OK"}, std::nullopt}, nullptr,
-                      [&](platform::AlertResult result) { results.push_back(result); });
+                      [&](const platform::AlertResult& result) { results.push_back(result); });
     GtkMessageDialog* dialog = shownAlert();
     ASSERT_NE(dialog, nullptr);
     gtk_window_close(GTK_WINDOW(dialog));
