@@ -82,7 +82,9 @@ TEST_F(DebianPackage, HoldsTheInstalledLayoutWithTheVersionAndTheLinkedLibraries
         std::istringstream words(line);
         std::string mode, owner, size, date, time, path;
         words >> mode >> owner >> size >> date >> time >> path;
-        entries[path] = mode + " " + owner;
+        std::string& entry = entries[path];
+        entry = mode;
+        entry.append(" ").append(owner);
         EXPECT_NE(mode.front(), 'l') << "a link in the package: " << line;
     }
     const std::map<std::string, std::string> expected{
