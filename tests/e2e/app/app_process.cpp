@@ -71,6 +71,7 @@ AppProcess::AppProcess(const AppInstall& install) : AppProcess(install.executabl
 
 AppProcess::AppProcess(const fs::path& executable, const std::vector<std::string>& environment) {
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (const auto& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
     envp.push_back(nullptr);
     const std::string program = executable.string();
