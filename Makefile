@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps deps-test configure build test bench run install package clean
+.PHONY: all deps deps-test configure build test fuzz bench run install package clean
 
 all: build
 
@@ -20,10 +20,16 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 FUZZ_SECONDS ?= 20
+FUZZ_LONG_SECONDS ?= 300
 
 test: build
 	@scripts/with-display.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@scripts/run-fuzzers.sh $(FUZZ_SECONDS)
+	@scripts/run-static-analysis.sh $(BUILD_DIR) build-fuzz
+	@CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/run-sanitizers.sh
+
+fuzz: deps-test
+	@scripts/run-fuzzers.sh $(FUZZ_LONG_SECONDS)
 
 bench: build
 	@scripts/with-display.sh bench/run-all.sh $(BUILD_DIR)
