@@ -26,6 +26,9 @@ std::optional<std::vector<std::filesystem::path>> listCountedEntries(const std::
 }  // namespace
 
 std::string snapshotSortKey(const std::string& name) {
+    // ASCII is its own canonical form, and the names the store makes are ASCII up to the reason.
+    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return name;
     icu::UnicodeString text = icu::UnicodeString::fromUTF8(name);
     std::string roundTrip;
     text.toUTF8String(roundTrip);
