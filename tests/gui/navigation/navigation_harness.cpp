@@ -6,6 +6,7 @@
 #include <webkit/webkit.h>
 
 #include "platform/gtk/gtk_web_view.h"
+#include "tests/gui/web_host/page_script.h"
 #include "tests/gui/web_view/gui_wait.h"
 
 namespace orvane::test {
@@ -73,29 +74,7 @@ void NavigationHarness::launch(const std::string& indexHTML) {
 void NavigationHarness::actInPage(const std::string& script) { host->webView().evaluateJavaScript(script, nullptr); }
 
 nlohmann::json NavigationHarness::inPage(const std::string& body) {
-    const std::string wrapped =
-        "return (async () => { " + body + " })().then(v => JSON.stringify(v === undefined ? null : v));";
-    std::optional<std::string> result;
-    webkit_web_view_call_async_javascript_function(
-        WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())), wrapped.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-        +[](GObject* view, GAsyncResult* outcome, gpointer target) {
-            GError* error = nullptr;
-            JSCValue* value =
-                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), outcome, &error);
-            auto& text = *static_cast<std::optional<std::string>*>(target);
-            if (!value) {
-                text = nlohmann::json{{"scriptError", error ? error->message : "unknown"}}.dump();
-                g_clear_error(&error);
-                return;
-            }
-            char* json = jsc_value_to_string(value);
-            text = json;
-            g_free(json);
-            g_object_unref(value);
-        },
-        &result);
-    if (!runUntil([&] { return result.has_value(); })) return nlohmann::json{{"scriptError", "timed out"}};
-    return nlohmann::json::parse(*result, nullptr, false);
+    return test::inPage(WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())), body);
 }
 
 namespace {

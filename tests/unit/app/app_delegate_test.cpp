@@ -4,6 +4,7 @@
 
 #include "store/farm_store.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/fakes/shared_store_environment.h"
 #include "tests/fakes/temporary_folder.h"
 #include "web/farm_web_view.h"
 
@@ -12,19 +13,7 @@ namespace {
 
 using platform::TerminateReply;
 
-// The shared store of this test process lives in a temporary folder, never the user's.
-class SharedStoreInTemporaryFolder : public ::testing::Environment {
-public:
-    void SetUp() override {
-        directories.supportDirectories = {folder.path()};
-        FarmStore::provideSharedEnvironment(directories, clock, workspace);
-    }
-    fakes::TemporaryFolder folder;
-    fakes::FakeDirectories directories;
-    fakes::FakeClock clock;
-    fakes::FakeWorkspace workspace;
-};
-const auto* const kSharedStore = ::testing::AddGlobalTestEnvironment(new SharedStoreInTemporaryFolder);
+const auto* const kSharedStore = fakes::registerSharedStoreInTemporaryFolder();
 
 class AppDelegateTest : public ::testing::Test {
 protected:

@@ -11,25 +11,13 @@
 #include "app/support_config.h"
 #include "store/farm_store.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/fakes/shared_store_environment.h"
 #include "tests/fakes/temporary_folder.h"
 
 namespace orvane {
 namespace {
 
-// The shared store of this test process lives in a temporary folder, never the user's.
-class SharedStoreInTemporaryFolder : public ::testing::Environment {
-public:
-    void SetUp() override {
-        directories.supportDirectories = {folder.path()};
-        FarmStore::provideSharedEnvironment(directories, clock, workspace);
-    }
-    fakes::TemporaryFolder folder;
-    fakes::FakeDirectories directories;
-    fakes::FakeClock clock;
-    fakes::FakeWorkspace workspace;
-};
-auto* const kSharedStore =
-    static_cast<SharedStoreInTemporaryFolder*>(::testing::AddGlobalTestEnvironment(new SharedStoreInTemporaryFolder));
+auto* const kSharedStore = fakes::registerSharedStoreInTemporaryFolder();
 
 // The launched delegate on the fake platform; the test chooses items of the installed menu bar.
 class MenuCommandsTest : public ::testing::Test {
