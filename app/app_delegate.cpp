@@ -36,7 +36,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::buildMenus() {
     commands_ = std::make_unique<MenuCommands>(
         platform_, [this]() -> platform::WebView* { return web_ ? &web_->webView() : nullptr; },
-        [this] { return window_.get(); });
+        [this] { return window_.get(); }, [this] { web_->reloadAfterFlush(); });
     platform_.menuBarHost().installMainMenu(mainMenuBar(), [this](const std::string& action) { commands_->perform(action); });
 }
 

@@ -15,8 +15,6 @@ namespace orvane {
 namespace {
 
 constexpr double kLoadTimeoutSeconds = 60.0;
-constexpr double kFlushSettleSeconds = 0.15;
-constexpr double kFlushTimeoutSeconds = 1.0;
 constexpr platform::Color kUnderPageBackground{0.114, 0.137, 0.153, 1.0};
 
 }  // namespace
@@ -24,6 +22,7 @@ constexpr platform::Color kUnderPageBackground{0.114, 0.137, 0.153, 1.0};
 FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJobFactory makePrintJob)
     : platform_(platform),
       makePrintJob_(std::move(makePrintJob)),
+      self_(std::make_shared<FarmWebView*>(this)),
       schemeHandler_(std::make_shared<BundleSchemeHandler>(webFolderOf(platform).value_or(std::filesystem::path{}),
                                                            platform.typeRegistry())),
       exportSaver_(std::make_unique<ExportSaver>(platform.panels())),
@@ -40,7 +39,8 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
               } else {
                   printMainView();
               }
-          })) {
+          },
+          [this](const std::string& document) { documentSaved(document); })) {
     webView_ = platform.createWebView(makeConfiguration(store), *this);
 }
 
@@ -53,8 +53,8 @@ platform::WebViewConfiguration FarmWebView::makeConfiguration(FarmStore& store) 
     configuration.persistentWebsiteDataStore = true;
     configuration.javaScriptCanOpenWindowsAutomatically = false;
     configuration.elementFullscreenEnabled = true;
-    // The document is read once, here: reloads later in the run get this same text.
-    configuration.documentStartScript = bootstrapScript(store.documentPath());
+    // Read here once; later loads get what the page saves since (refreshBootstrapScript).
+    configuration.documentStartScript = bootstrapScriptFromFile(store.documentPath());
     configuration.scriptMessageHandlerWithReply = kBridgeName;
     configuration.initialSize = {1320, 860};
     configuration.allowsMagnification = true;
@@ -63,7 +63,39 @@ platform::WebViewConfiguration FarmWebView::makeConfiguration(FarmStore& store) 
     return configuration;
 }
 
-void FarmWebView::load() { webView_->load(kApplicationURL, kLoadTimeoutSeconds); }
+std::function<void()> FarmWebView::whileAlive(void (FarmWebView::*action)()) {
+    return [weak = std::weak_ptr<FarmWebView*>(self_), action] {
+        if (const auto self = weak.lock()) ((*self)->*action)();
+    };
+}
+
+void FarmWebView::load() {
+    refreshBootstrapScript();
+    webView_->load(kApplicationURL, kLoadTimeoutSeconds);
+}
+
+void FarmWebView::reloadAfterFlush() {
+    flush([weak = std::weak_ptr<FarmWebView*>(self_)] {
+        if (const auto self = weak.lock()) {
+            (*self)->refreshBootstrapScript();
+            (*self)->webView_->reload();
+        }
+    });
+}
+
+// Saves come in bursts as the farmer works: the script, a copy of the whole document, is built
+// once for the burst, on a later turn of the main loop, and before any load at the latest.
+void FarmWebView::documentSaved(const std::string& document) {
+    const bool scheduled = savedSinceBootstrap_.has_value();
+    savedSinceBootstrap_ = document;
+    if (!scheduled) platform_.mainQueue().async(whileAlive(&FarmWebView::refreshBootstrapScript));
+}
+
+void FarmWebView::refreshBootstrapScript() {
+    if (!savedSinceBootstrap_) return;
+    webView_->setDocumentStartScript(bootstrapScript(*savedSinceBootstrap_));
+    savedSinceBootstrap_.reset();
+}
 
 void FarmWebView::flush(std::function<void()> completion) {
     auto done = std::make_shared<bool>(false);
@@ -73,7 +105,10 @@ void FarmWebView::flush(std::function<void()> completion) {
         completion();
     };
     auto& mainQueue = platform_.mainQueue();
-    webView_->evaluateJavaScript(kFlushScript, [&mainQueue, finish] { mainQueue.after(kFlushSettleSeconds, finish); });
+    webView_->callAsyncFunction(kFlushFunctionBody, [&mainQueue, finish](std::optional<nlohmann::json> awaited) {
+        if (awaited && *awaited == true) return finish();
+        mainQueue.after(kFlushSettleSeconds, finish);
+    });
     mainQueue.after(kFlushTimeoutSeconds, finish);
 }
 
@@ -100,7 +135,11 @@ void FarmWebView::didFinishNavigation() {
     if (onFirstLoad) onFirstLoad();
 }
 
-void FarmWebView::webContentProcessDidTerminate() { webView_->reload(); }
+// The page that died cannot flush; what it had saved is on disk, and the new page gets it.
+void FarmWebView::webContentProcessDidTerminate() {
+    refreshBootstrapScript();
+    webView_->reload();
+}
 
 void FarmWebView::didReceiveScriptMessage(const nlohmann::json& body, platform::ScriptMessageReply reply) {
     bridge_->dispatch(body, std::move(reply));
