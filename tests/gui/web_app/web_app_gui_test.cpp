@@ -1,10 +1,20 @@
 // The farm application itself (resources/web) in the real host on real WebKitGTK: records made
 // through its screens reach the disk and come back after a restart, the menu's scripts find the
 // page's elements, and a stored document that cannot be read is never written over.
+#include <csignal>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <filesystem>
 
+#include <unistd.h>
+#include <webkit/webkit.h>
+
 #include "app/menu_commands.h"
+#include "platform/gtk/gtk_web_view.h"
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/gui/web_view/gui_wait.h"
@@ -152,49 +162,108 @@ TEST_F(WebAppGui, AnAnimalAndATreatmentMadeOnTheScreensAreSavedAndFoundAfterARes
 
 // Every load of the page in one run gets the document as it was at launch (a reload from the
 // menu, or after a crash of the page's process). Saving that back would lose what was saved since.
-TEST_F(WebAppGui, APageLoadedAgainAfterASaveLeavesTheNewerFileAlone) {
+// Files under /proc report no size, so they are read as streams.
+std::optional<std::string> procText(const fs::path& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The parent of a process, or 0 when it is gone.
+pid_t parentOf(pid_t pid) {
+    const auto stat = procText("/proc/" + std::to_string(pid) + "/stat");
+    const auto afterName = stat ? stat->rfind(')') : std::string::npos;
+    int parent = 0;
+    if (afterName == std::string::npos || std::sscanf(stat->c_str() + afterName + 1, " %*c %d", &parent) != 1) return 0;
+    return static_cast<pid_t>(parent);
+}
+
+// The page's engine runs in processes of its own (behind its sandbox's launcher); any of them may
+// die while the app goes on. Finds the one of this process's descendants named `name`.
+pid_t descendantNamed(const std::string& name) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto comm = procText(entry.path() / "comm");
+        if (!comm || comm->rfind(name.substr(0, 15), 0) != 0) continue;
+        for (pid_t up = parentOf(std::stoi(pid)); up > 1; up = parentOf(up)) {
+            if (up == ::getpid()) return static_cast<pid_t>(std::stoi(pid));
+        }
+    }
+    return -1;
+}
+
+// Adds an animal through the screens and waits until its save is answered.
+const char* const kAddAnimal = R"JS(
+    await registerReady();
+    buttonNamed(document, 'Add an animal…').click();
+    await submitDialog([['Official tag', TAG], ['Species', 'Sheep']], 'Add to register');
+    return await window.kvFlushNow();
+)JS";
+
+std::string addAnimalScript(const std::string& tag) {
+    std::string script = kAddAnimal;
+    script.replace(script.find("TAG"), 3, "'" + tag + "'");
+    return script;
+}
+
+TEST_F(WebAppGui, EveryReloadShowsTheRecordsSavedSinceLaunchAndKeepsSaving) {
     storeDocument(storedFarm().dump());
     launch();
-    const auto added = drive(R"JS(
-        await registerReady();
-        buttonNamed(document, 'Add an animal…').click();
-        await submitDialog([['Official tag', 'UK 0713393 00045'], ['Name', 'Bramble'], ['Species', 'Sheep']], 'Add to register');
-        return await window.kvFlushNow();
-    )JS");
-    ASSERT_EQ(added, true);
-    const auto saved = readWholeFile(store->documentPath());
-    ASSERT_TRUE(saved && saved->find("Bramble") != std::string::npos);
+    ASSERT_EQ(drive(addAnimalScript("UK 0713393 00045")), true);
 
-    const int before = navigations;
-    host->webView().reload();
-    ASSERT_TRUE(waitForNavigations(before + 1));
-    const auto reloaded = drive(R"JS(
-        await registerReady();
-        const shown = registerRows().length;
-        buttonNamed(document, 'Add an animal…').click();
-        await submitDialog([['Official tag', 'UK 0713393 00046'], ['Species', 'Sheep']], 'Add to register');
-        window.__kvApp.farm.setToday('2099-01-01');
-        return { shown, flushed: await window.kvFlushNow(), banner: text(document.getElementById('banner')),
-                 status: text(document.getElementById('save-status')) };
-    )JS");
-    EXPECT_EQ(reloaded["shown"], 2) << "the page got the document of the launch";
-    EXPECT_EQ(reloaded["flushed"], false) << reloaded;
-    EXPECT_NE(reloaded["banner"].get<std::string>().find("quit Orvane Ploverly and open it again"), std::string::npos) << reloaded;
-    EXPECT_NE(reloaded["status"].get<std::string>().find("Saving is off"), std::string::npos) << reloaded;
-    EXPECT_EQ(readWholeFile(store->documentPath()), saved);
+    struct Reload {
+        std::string what;
+        std::function<void()> start;
+    };
+    const std::vector<Reload> reloads = {
+        {"the menu's reload", [&] { host->reloadAfterFlush(); }},
+        {"the page's process killed", [&] {
+             webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())));
+         }},
+        {"the network process killed, then the page's", [&] {
+             const pid_t network = descendantNamed("WebKitNetworkProcess");
+             ASSERT_GT(network, 0) << "no network process among the app's descendants";
+             ::kill(network, SIGKILL);
+             webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())));
+         }},
+    };
+    int animals = 3;
+    for (const Reload& reload : reloads) {
+        SCOPED_TRACE(reload.what);
+        const int before = navigations;
+        reload.start();
+        ASSERT_TRUE(waitForNavigations(before + 1));
+        const auto shown = drive("await registerReady(); return registerRows().length;");
+        EXPECT_EQ(shown, animals) << "the reloaded page lacks records saved before it";
+        ASSERT_EQ(drive(addAnimalScript("UK 0713393 0006" + std::to_string(animals))), true);
+        ++animals;
+        EXPECT_EQ(documentOnDisk()["animals"].size(), static_cast<size_t>(animals));
+    }
+}
 
-    // The next start hands over the newer file, and saving is on again.
-    restart();
-    const auto next = drive(R"JS(
+// With a plain file in the snapshot folder's place no snapshot can be taken, and a restore must
+// not replace records that would then exist nowhere.
+TEST_F(WebAppGui, ARestoreWhoseSnapshotFailedReplacesNothingAndSaysWhy) {
+    storeDocument(storedFarm().dump());
+    launch();
+    fs::remove_all(store->snapshotFolder());
+    { std::ofstream(store->snapshotFolder()) << "not a folder"; }
+    json backup = storedFarm();
+    backup["animals"] = json::array();
+    const auto outcome = drive(R"JS(
         await registerReady();
-        buttonNamed(document, 'Add an animal…').click();
-        await submitDialog([['Official tag', 'UK 0713393 00047'], ['Species', 'Sheep']], 'Add to register');
-        buttonNamed(document, 'Register').click();
-        await registerReady();
-        return { rows: registerRows().length, flushed: await window.kvFlushNow(), banner: text(document.getElementById('banner')) };
+        window.confirm = () => true;
+        const alerts = [];
+        window.alert = (message) => alerts.push(message);
+        await window.__kvApp.restoreFrom(new File([)JS" + json(backup.dump()).dump() + R"JS(], 'farm back-up.json'));
+        return { alerts, rows: registerRows().length };
     )JS");
-    EXPECT_EQ(next, (json{{"rows", 4}, {"flushed", true}, {"banner", ""}}));
-    EXPECT_EQ(documentOnDisk()["animals"].size(), 4u);
+    ASSERT_EQ(outcome["alerts"].size(), 1u) << outcome;
+    EXPECT_NE(outcome["alerts"][0].get<std::string>().find("nothing was replaced"), std::string::npos) << outcome;
+    EXPECT_NE(outcome["alerts"][0].get<std::string>().find("Not a directory"), std::string::npos) << outcome;
+    EXPECT_EQ(outcome["rows"], 2);
+    EXPECT_EQ(documentOnDisk()["animals"].size(), 2u);
 }
 
 TEST_F(WebAppGui, TheFindAndBackUpMenuScriptsReachThePagesElements) {

@@ -6,6 +6,7 @@ import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
 import { pickFiles } from './photos.js';
+import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
 import { formatDate } from '../rules/dates.js';
 import { backupFileName, checkBackup, serialiseDocument } from '../rules/backup.js';
@@ -76,11 +77,6 @@ export class App {
     this.showSaveStatus(this.saver.status);
     if (!this.bridge.available && !this.readOnly) {
       this.banner.append(h('p.notice', 'Saving is unavailable: this page is not running inside Orvane Ploverly. Changes stay in memory until the page is closed.'));
-    }
-    if (this.startup.stale) {
-      this.banner.append(h('p.notice.warn', 'This page was loaded again after changes were saved, so the records shown are ' +
-        'those from when Orvane Ploverly started, and newer ones are on disk. Nothing is saved now, so that they are kept: ' +
-        'quit Orvane Ploverly and open it again to go on with the latest records.'));
     }
     if (this.readOnly) {
       this.renderRecovery();
@@ -283,22 +279,16 @@ export class App {
       'A safety snapshot of the current data is taken first.';
     if (!window.confirm(question)) return;
     if (this.bridge.available) {
-      try {
-        // The snapshot copies what is on disk, so the latest changes go there first.
-        if (!this.readOnly) await this.saver.flushNow();
-        await this.bridge.post('snapshot', { reason: 'before import/restore' });
-      } catch (e) {
-        window.alert(`The safety snapshot could not be taken, so nothing was replaced: ${e.message}`);
+      // The snapshot copies what is on disk, so the latest changes go there first.
+      if (!this.readOnly) await this.saver.flushNow();
+      const failure = await takeSnapshot(this.bridge, 'before import/restore');
+      if (failure !== null) {
+        window.alert(`The safety snapshot could not be taken, so nothing was replaced: ${failure}`);
         return;
       }
     }
     if (this.bridge.available) this.saver.enable();
     this.farm.replaceDocument(check.doc);
-    if (this.startup.stale) {
-      // What is shown is now what is on disk.
-      this.startup.stale = false;
-      clear(this.banner);
-    }
     this.state.selected.clear();
     if (this.readOnly) {
       this.readOnly = false;
