@@ -65,6 +65,25 @@ TEST(AppLifecycle, TheDocumentSavedAtQuitIsHandedBackAtTheNextStart) {
     EXPECT_EQ(readFile(install.dataFolder() / "farm-data (previous).json"), documentText);
 }
 
+// The page's flush takes its time (a large farm's document takes seconds to serialise) and then
+// posts a document of 300 MB: the quit must wait for it, not end after a fixed second.
+const std::string kSlowLargeSavePage = R"(<!doctype html><meta charset="utf-8"><title>large</title><script>
+const post = (message) => window.webkit.messageHandlers.orvaneNative.postMessage(message);
+window.kvFlushNow = () => new Promise((resolve) => setTimeout(resolve, 1500))
+  .then(() => post({action: 'persist', content: 'x'.repeat(300 * 1024 * 1024)}));
+</script>)";
+
+TEST(AppLifecycle, ALargeSaveStillUnderWayAtSigtermIsOnDiskBeforeTheProcessEnds) {
+    const auto install = installWithPage(kSlowLargeSavePage);
+    AppProcess app(install);
+    ASSERT_TRUE(eventually([] { return countWindowsTitled(kTitle) == 1; }, 30s));
+    app.signal(SIGTERM);
+    ASSERT_EQ(app.waitForExit(60s), 0);
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::file_size(install.documentPath(), error), 300u * 1024 * 1024)
+        << "the pending save was lost at quit";
+}
+
 // A session bus of its own, as another login or desktop session on the same machine has.
 class OtherSessionBus {
 public:
