@@ -204,7 +204,7 @@ TEST_F(BootstrapRefreshTest, EveryLoadGetsTheLastSavedTextOrTheFileAsReadAtLaunc
     writeDocument("{\"v\":1}");
     host().load();
     EXPECT_EQ(script(), withDocument("{\"v\":1}"));
-    writeDocument("{\"v\":\"written by hand meanwhile\"}");
+    writeDocument(R"({"v":"written by hand meanwhile"})");
     view().delegate.webContentProcessDidTerminate();
     EXPECT_EQ(script(), withDocument("{\"v\":1}")) << "nothing saved yet: the launch text stays";
 
