@@ -5,6 +5,8 @@ import { registerView } from './register_view.js';
 import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
+import { reportsView } from './reports_view.js';
+import { cabinetView } from './cabinet_view.js';
 import { pickFiles } from './photos.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
@@ -23,6 +25,8 @@ const VIEWS = {
   'medicine-book': { label: 'Medicine book', title: 'Medicine book', render: medicineBookView },
   records: { label: 'Records', title: 'Records', render: recordsView },
   medicines: { label: 'Medicines', title: 'Medicines', render: medicinesView },
+  cabinet: { label: 'Medicine cabinet', title: 'Medicine cabinet', render: cabinetView },
+  reports: { label: 'Reports', title: 'Reports', render: reportsView },
   places: { label: 'Places and groups', title: 'Places and groups', render: placesView },
   farm: { label: 'Farm and back-ups', title: 'Farm and back-ups', render: farmView },
 };

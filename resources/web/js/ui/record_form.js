@@ -11,6 +11,8 @@ import { RECORD_TYPES, RECORD_LABELS, ROUTES, treatmentFromMedicine } from '../r
 import { clearDates, withdrawalWarning } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
+import { cabinetBatchField, confirmBatch } from './cabinet_picker.js';
+import { holdingFields } from './holding_fields.js';
 
 const GESTATION_DAYS = { cattle: 283, sheep: 147, goats: 150, goat: 150, pigs: 114, pig: 114, horses: 340, horse: 340 };
 
@@ -28,6 +30,8 @@ function treatmentFields(app, r) {
   const medicineName = h('input', { name: 'medicine', value: r.medicineId ? '' : r.medicine || '' });
   const medicineNameField = field('Medicine name', medicineName);
   const batch = h('input', { name: 'batch', value: r.batch || '' });
+  const fromCabinet = cabinetBatchField(app, r, batch);
+  const doseCount = numberInput('doseCount', r.doseCount, { min: '1', step: '1', placeholder: '1' });
   const dose = h('input', { name: 'dose', value: r.dose || '', inputmode: 'decimal' });
   const doseUnit = h('input', { name: 'doseUnit', value: r.doseUnit || '', list: 'dose-units', placeholder: 'ml' });
   const route = h('input', { name: 'route', value: r.route || '', list: 'routes' });
@@ -40,6 +44,7 @@ function treatmentFields(app, r) {
 
   const fromMedicine = () => {
     medicineNameField.hidden = medicine.value !== OTHER;
+    fromCabinet.fill(medicine.value);
     const m = farm.medicinesById.get(medicine.value);
     if (m) {
       const t = treatmentFromMedicine(m);
@@ -51,6 +56,7 @@ function treatmentFields(app, r) {
   };
   medicine.addEventListener('change', () => { fromMedicine(); showClear(); });
   medicineNameField.hidden = medicine.value !== OTHER;
+  fromCabinet.fill(medicine.value);
 
   let dateInput = null;
   const showClear = () => {
@@ -67,9 +73,9 @@ function treatmentFields(app, r) {
       h('datalist', { id: 'routes' }, ROUTES.map((x) => h('option', { value: x }))),
       h('datalist', { id: 'dose-units' }, ['ml', 'ml/kg', 'mg', 'g', 'tablet', 'dose', 'tube', 'bolus'].map((x) => h('option', { value: x }))),
       h('div.row', field('Medicine', medicine), medicineNameField),
-      h('div.row', field('Batch number', batch), field('Given by', givenBy)),
-      h('div.row.three', field('Dose', dose), field('Unit', doseUnit), field('Route', route)),
-      field('Reason', reason),
+      h('div.row', fromCabinet.el, field('Batch number', batch)),
+      h('div.row.four', field('Dose', dose), field('Unit', doseUnit), field('Number of doses', doseCount), field('Route', route)),
+      h('div.row', field('Reason', reason), field('Given by', givenBy)),
       h('div.row.three', field('Meat withdrawal (days)', meatDays), field('Milk withdrawal (days)', milkDays),
         field('Last dose (for a course)', lastDose, 'Leave empty for a single dose')),
       clearLine,
@@ -82,11 +88,13 @@ function treatmentFields(app, r) {
         if (el.value === '' || !(Number(el.value) >= 0)) problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
       }
       if (lastDose.value && !isIsoDate(lastDose.value)) problems.push('The last dose is not a date.');
+      if (doseCount.value && !(Number.isInteger(Number(doseCount.value)) && Number(doseCount.value) > 0)) problems.push('The number of doses is a whole number.');
       if (lastDose.value && dateInput && lastDose.value < dateInput.value) problems.push('The last dose is before the first.');
       return {
         medicineId: m ? m.id : null, medicine: name, batch: batch.value.trim(), dose: dose.value.trim(),
         doseUnit: doseUnit.value.trim(), route: route.value.trim(), reason: reason.value.trim(), givenBy: givenBy.value.trim(),
         meatDays: Number(meatDays.value), milkDays: Number(milkDays.value), lastDoseDate: lastDose.value || '',
+        doseCount: doseCount.value ? Number(doseCount.value) : '', ...fromCabinet.read(),
       };
     },
   };
@@ -155,10 +163,10 @@ function typeFields(app, type, r, animals, editing) {
         r.direction || 'internal', { name: 'direction' });
       const from = select(listOptions(farm.doc.locations, 'Not set'), r.fromLocationId ?? (animals.length === 1 ? first.locationId || '' : ''), { name: 'fromLocationId' });
       const to = select(listOptions(farm.doc.locations, 'Not set'), r.toLocationId || '', { name: 'toLocationId' });
-      const holding = h('input', { name: 'holding', value: r.holding || '', placeholder: 'Holding number or name' });
+      const other = holdingFields(app, r);
       const fromField = field('From', from);
       const toField = field('To', to);
-      const holdingField = field('Other holding', holding);
+      const holdingField = other.el;
       const sync = () => {
         fromField.hidden = direction.value === 'on';
         toField.hidden = direction.value === 'off';
@@ -174,7 +182,7 @@ function typeFields(app, type, r, animals, editing) {
             direction: direction.value,
             fromLocationId: direction.value === 'on' ? null : from.value || null,
             toLocationId: direction.value === 'off' ? null : to.value || null,
-            holding: direction.value === 'internal' ? '' : holding.value.trim(),
+            ...(direction.value === 'internal' ? { holding: '' } : other.read(p)),
           };
         },
       };
@@ -182,7 +190,11 @@ function typeFields(app, type, r, animals, editing) {
     case 'sale': {
       const buyer = h('input', { name: 'buyer', value: r.buyer || '' });
       const price = h('input', { name: 'price', value: r.price || '', inputmode: 'decimal' });
-      return { el: [h('div.row', field('Buyer', buyer), field('Price', price))], read: () => ({ buyer: buyer.value.trim(), price: price.value.trim() }) };
+      const other = holdingFields(app, r);
+      return {
+        el: [h('div.row', field('Buyer', buyer), field('Price', price)), other.el],
+        read: (p) => ({ buyer: buyer.value.trim(), price: price.value.trim(), ...other.read(p) }),
+      };
     }
     case 'death': {
       const kind = select([['died', 'Died'], ['culled', 'Culled']], r.kind || 'died', { name: 'kind' });
@@ -296,6 +308,7 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
       const fields = { type: currentType, date: date.value, notes: notes.value.trim(), ...rest };
       const outgoing = ['sale', 'death', 'movement'].includes(currentType);
       if (outgoing && !confirmWithdrawal(app, currentType, fields, ids)) return false;
+      if (fields.purchaseId && !confirmBatch(app, fields, ids.length, editing ? record.id : null)) return false;
       if (rest.givenBy) farm.doc.settings.lastGivenBy = rest.givenBy;
       if (editing) {
         const result = farm.updateRecord(record.id, fields);

@@ -1,9 +1,10 @@
 // The farm's own lists (medicines, places, groups), its details, and back-ups.
-import { h, field } from './dom.js';
+import { h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { ROUTES } from '../rules/records.js';
 import { formatDate } from '../rules/dates.js';
 import { medicineColumns } from '../core/lists.js';
+import { HOLDING_FORMATS } from '../rules/holdings.js';
 
 function openMedicineForm(app, m = null) {
   const v = m || {};
@@ -109,19 +110,22 @@ export function farmView(app, el) {
   const input = (name, props = {}) => h('input', { name, value: f[name] || '', ...props });
   const name = input('name');
   const holding = input('holdingNumber', { placeholder: 'e.g. 12/345/6789' });
+  const country = select([['', 'Worked out from the holding number'], ...Object.entries(HOLDING_FORMATS).map(([k, c]) => [k, c.name]),
+    ['none', 'Another country (no check)']], f.country || '', { name: 'country' });
   const keeper = input('keeper');
   const address = h('textarea', { name: 'address', rows: 2 }, f.address || '');
   const saved = h('span.muted', { 'aria-live': 'polite' });
   const details = h('form.panel', {
     onsubmit: (e) => {
       e.preventDefault();
-      farm.updateFarmDetails({ name: name.value.trim(), holdingNumber: holding.value.trim(), keeper: keeper.value.trim(), address: address.value.trim() });
+      farm.updateFarmDetails({ name: name.value.trim(), holdingNumber: holding.value.trim(), country: country.value, keeper: keeper.value.trim(), address: address.value.trim() });
       saved.textContent = 'Farm details updated.';
     },
   },
   h('h2', 'Farm details'),
   h('div.row', field('Farm name', name), field('Holding number', holding)),
   h('div.row', field('Keeper', keeper), field('Address', address)),
+  field('Holding numbers are checked as', country, 'Movements and sales warn when the other holding\'s number does not have this form'),
   h('div.buttons', h('button.primary', { type: 'submit' }, 'Save farm details'), ' ', saved));
 
   const last = farm.doc.settings.lastBackupAt;
