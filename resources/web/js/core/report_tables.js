@@ -42,9 +42,12 @@ function movementTables(farm, period) {
     tables: [
       { heading: 'Movements', name: 'movements', rows: report.rows, long: true,
         columns: [
-          date('Date', (r) => r.date), col('Movement', (r) => r.movement), col('Species', (r) => r.species),
-          col('Head', (r) => r.headCount), col('Other holding', (r) => r.holding, { nowrap: true }),
-          col('Movement document', (r) => r.documentRef), col('From, to or cause', (r) => r.party), col('Animals', (r) => r.tags),
+          date('Date', (r) => r.date), date('Movement', (r) => r.movement), col('Species', (r) => r.species),
+          col('Head', (r) => r.headCount), date('Other holding', (r) => r.holding),
+          col('Movement document', (r) => r.documentRef), col('From, to or cause', (r) => r.party),
+          col('Animals', (r) => r.tags, { print: false }),
+          // On paper a tag is never broken across lines: one tag to a line.
+          col('Animals', (r) => r.tagList.join('\n'), { print: false, printOnly: true, lines: true }),
         ] },
       { heading: 'Totals by species', name: 'movement totals', rows: report.totals,
         columns: [col('Species', (r) => r.species), ...kinds.map((k) => col(MOVEMENT_LABELS[k], (r) => r[k]))] },

@@ -147,10 +147,11 @@ function finishMovement(row) {
   // A batch moved as a count says so on the record; the animals named are then only part of it.
   const { stated, ...rest } = row;
   const extra = Math.max(0, stated - animals.length);
+  const tagList = animals.map((a) => a.officialTag || a.managementTag || a.electronicTag || a.name || '?');
   return {
     ...rest, animals, headCount: animals.length + extra, extraHead: extra,
     species: [...new Set(animals.map((a) => a.species || ''))].join(', '),
-    tags: animals.map((a) => a.officialTag || a.managementTag || a.electronicTag || a.name || '?').join(', '),
+    tagList, tags: tagList.join(', '),
   };
 }
 

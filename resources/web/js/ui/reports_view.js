@@ -29,8 +29,10 @@ function periodChoices(today) {
   return [...[0, 1, 2, 3].map((back) => [`year:${year - back}`, `${year - back}${back ? '' : ' (this year)'}`]), ['dates', 'Chosen dates…']];
 }
 
+const onScreen = (columns) => columns.filter((c) => !c.printOnly);
+
 function tableElement(table) {
-  const shown = table.columns;
+  const shown = onScreen(table.columns);
   const body = h('tbody');
   const addRows = (from, to) => {
     for (const row of table.rows.slice(from, to)) {
@@ -94,7 +96,7 @@ export function reportsView(app, el) {
   }
 
   async function exportTable(table) {
-    const csv = toCsv(table.columns, table.rows);
+    const csv = toCsv(onScreen(table.columns), table.rows);
     const reply = await app.saveFile({ filename: `Ploverly ${report.title.toLowerCase()} ${table.name} ${farm.today}.csv`, content: csv });
     app.reportSaved(reply, `The ${table.name} table`);
   }
