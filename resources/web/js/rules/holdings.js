@@ -15,14 +15,17 @@ export const MOVEMENT_LABELS = {
 const STATUS_KINDS = { sold: 'sale', dead: 'death', culled: 'cull' };
 const STATUS_RECORDS = new Set(['sale', 'death']);
 
-function recordEvent(record) {
-  if (record.deleted || !isIsoDate(record.date)) return null;
-  if (record.type === 'movement' && (record.direction === 'on' || record.direction === 'off')) {
-    return { date: record.date, kind: record.direction, record };
-  }
-  if (record.type === 'sale') return { date: record.date, kind: 'sale', record };
-  if (record.type === 'death') return { date: record.date, kind: record.kind === 'culled' ? 'cull' : 'death', record };
+function recordKind(record) {
+  if (record.type === 'movement') return record.direction === 'on' || record.direction === 'off' ? record.direction : null;
+  if (record.type === 'sale') return 'sale';
+  if (record.type === 'death') return record.kind === 'culled' ? 'cull' : 'death';
   return null;
+}
+
+function recordEvent(record) {
+  const kind = recordKind(record);
+  if (!kind || record.deleted || !isIsoDate(record.date)) return null;
+  return { date: record.date, kind, record };
 }
 
 function arrivalOf(animal) {

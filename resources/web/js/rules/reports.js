@@ -48,8 +48,14 @@ function timelines(doc) {
   return doc.animals.map((animal) => ({ animal, timeline: holdingTimeline(animal, records.get(animal.id) || []) }));
 }
 
-const bySpeciesThenTag = (a, b) => (a.species || '').localeCompare(b.species || '') ||
-  (a.officialTag || a.managementTag || '').localeCompare(b.officialTag || b.managementTag || '', undefined, { numeric: true });
+// One collator for every sort: tags in number order ("UK 9" before "UK 10"), and fast enough
+// for a register of thousands, which localeCompare with options is not.
+const collate = new Intl.Collator(undefined, { numeric: true }).compare;
+const byText = (a, b) => collate(a || '', b || '');
+const byIso = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
+
+const bySpeciesThenTag = (a, b) => byText(a.species, b.species) ||
+  byText(a.officialTag || a.managementTag, b.officialTag || b.managementTag);
 
 const countUp = (map, key, n = 1) => map.set(key, (map.get(key) || 0) + n);
 
@@ -72,8 +78,8 @@ export function inventoryReport(doc, dayIso) {
     date: dayIso,
     total: animals.length,
     animals: animals.map((a) => ({ animal: a, sex: sexLabel(a), band: ageBand(a.birthDate, dayIso) })),
-    bySpecies: [...species].map(([name, count]) => ({ species: name, count })).sort((a, b) => a.species.localeCompare(b.species)),
-    lines: [...lines.values()].sort((a, b) => a.species.localeCompare(b.species) || a.sex.localeCompare(b.sex) ||
+    bySpecies: [...species].map(([name, count]) => ({ species: name, count })).sort((a, b) => byText(a.species, b.species)),
+    lines: [...lines.values()].sort((a, b) => byText(a.species, b.species) || byText(a.sex, b.sex) ||
       bandOrder(a.band) - bandOrder(b.band)),
   };
 }
@@ -138,7 +144,7 @@ export function movementReport(doc, from, to) {
     }
   }
   const list = [...rows.values()].map(finishMovement)
-    .sort((a, b) => a.date.localeCompare(b.date) || KIND_ORDER.indexOf(a.kind) - KIND_ORDER.indexOf(b.kind) || a.tags.localeCompare(b.tags));
+    .sort((a, b) => byIso(a.date, b.date) || KIND_ORDER.indexOf(a.kind) - KIND_ORDER.indexOf(b.kind) || byText(a.tags, b.tags));
   return { from, to, rows: list, totals: movementTotals(list) };
 }
 
@@ -164,7 +170,7 @@ function movementTotals(rows) {
       table.get(species)[row.kind] += 1 + (i === 0 ? row.extraHead : 0);
     });
   }
-  return [...table].map(([species, counts]) => ({ species, ...counts })).sort((a, b) => a.species.localeCompare(b.species));
+  return [...table].map(([species, counts]) => ({ species, ...counts })).sort((a, b) => byText(a.species, b.species));
 }
 
 // --- medicine use -------------------------------------------------------------------------------
@@ -231,12 +237,12 @@ export function medicineUseReport(doc, from, to) {
       addUse(map.get(key), r);
     }
   }
-  const byName = (a, b) => a.medicine.localeCompare(b.medicine);
+  const byName = (a, b) => byText(a.medicine, b.medicine);
   return {
     from, to, treatments: treatments.length,
     byMedicine: [...byMedicine.values()].map(finishUse).sort(byName),
-    byGroup: [...byGroup.values()].map(finishUse).sort((a, b) => a.group.localeCompare(b.group) || byName(a, b)),
-    byBatch: [...byBatch.values()].map(finishUse).sort((a, b) => byName(a, b) || a.batch.localeCompare(b.batch)),
+    byGroup: [...byGroup.values()].map(finishUse).sort((a, b) => byText(a.group, b.group) || byName(a, b)),
+    byBatch: [...byBatch.values()].map(finishUse).sort((a, b) => byName(a, b) || byText(a.batch, b.batch)),
   };
 }
 
@@ -283,6 +289,6 @@ export function mortalityReport(doc, from, to) {
         birthsPer100Females: percent(l.born + l.stillborn, l.femalesAtStart),
       };
     })
-    .sort((a, b) => a.species.localeCompare(b.species));
+    .sort((a, b) => byText(a.species, b.species));
   return { from, to, rows };
 }

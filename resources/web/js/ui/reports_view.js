@@ -8,7 +8,7 @@ import { escapeHtml, printTable } from '../core/print_html.js';
 import { REPORTS, buildReport } from '../core/report_tables.js';
 
 // Long tables are drawn a part at a time as the farmer scrolls, so a big farm's year shows at once.
-const FIRST_ROWS = 200;
+const FIRST_ROWS = 60;
 
 function reportState(app) {
   if (!app.state.reports) {
