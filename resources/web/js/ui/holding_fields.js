@@ -8,7 +8,7 @@ import { checkHoldingNumber, holdingCountry } from '../rules/holdings.js';
 export function holdingFields(app, r) {
   const country = holdingCountry(app.farm.doc.farm);
   const holding = h('input', { name: 'holding', value: r.holding || '', placeholder: country === 'GB' ? '12/345/6789' : 'Holding number', autocomplete: 'off' });
-  const documentRef = h('input', { name: 'documentRef', value: r.documentRef || '', placeholder: 'e.g. the movement licence or passport number' });
+  const documentRef = h('input', { name: 'documentRef', value: r.documentRef || '', placeholder: 'Licence or document number' });
   const headCount = h('input', { name: 'headCount', type: 'number', min: '1', step: '1', inputmode: 'numeric', value: r.headCount ?? '' });
   const warning = h('small.hint.warn', { 'aria-live': 'polite' });
   const check = () => {

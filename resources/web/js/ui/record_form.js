@@ -73,7 +73,7 @@ function treatmentFields(app, r) {
       h('datalist', { id: 'routes' }, ROUTES.map((x) => h('option', { value: x }))),
       h('datalist', { id: 'dose-units' }, ['ml', 'ml/kg', 'mg', 'g', 'tablet', 'dose', 'tube', 'bolus'].map((x) => h('option', { value: x }))),
       h('div.row', field('Medicine', medicine), medicineNameField),
-      h('div.row', fromCabinet.el, field('Batch number', batch)),
+      h('div.row', field('Batch number', batch), fromCabinet.el),
       h('div.row.four', field('Dose', dose), field('Unit', doseUnit), field('Number of doses', doseCount), field('Route', route)),
       h('div.row', field('Reason', reason), field('Given by', givenBy)),
       h('div.row.three', field('Meat withdrawal (days)', meatDays), field('Milk withdrawal (days)', milkDays),
