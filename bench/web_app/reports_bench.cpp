@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -85,7 +86,7 @@ struct Bench {
             script.replace(script.find("CHOICES"), 7, std::to_string(kChoicesPerLoad));
             const json measured = orvane::test::inPage(view, script, 300);
             const std::string shown = measured.value("shown", "");
-            if (measured.contains("times") && shown.find("1 Jan 2025 to 31 Dec 2025") == 0 &&
+            if (measured.contains("times") && shown.starts_with("1 Jan 2025 to 31 Dec 2025") &&
                 shown.find(": 0 movements") == std::string::npos) {
                 result = measured["times"].get<std::vector<double>>();
             } else {
@@ -103,9 +104,7 @@ void useEngineFoldersOf(const std::filesystem::path& folder) {
     ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
 }
 
-}  // namespace
-
-int main() {
+int measure() {
     orvane::fakes::TemporaryFolder engine;
     useEngineFoldersOf(engine.path());
     orvane::fakes::TemporaryFolder data(std::filesystem::path("/var/tmp"));
@@ -142,4 +141,15 @@ int main() {
                 kSmallFarm, smallMs, kLargeFarm, largeMs, largeTimes.size());
     std::printf("ratio reports_5000_vs_50 %.3f goal 5.0\n", largeMs / smallMs);
     return 0;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        return measure();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the benchmark failed: %s\n", e.what());
+        return 1;
+    }
 }
