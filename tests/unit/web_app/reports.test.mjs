@@ -6,6 +6,9 @@ import {
   ageBand, inventoryReport, medicineUseReport, movementReport, mortalityReport,
 } from '../../../resources/web/js/rules/reports.js';
 import { checkHoldingNumber, holdingCountry } from '../../../resources/web/js/rules/holdings.js';
+import { buildReport } from '../../../resources/web/js/core/report_tables.js';
+import { printTable } from '../../../resources/web/js/core/print_html.js';
+import { toCsv } from '../../../resources/web/js/rules/csv.js';
 
 const tagsOf = (inventory) => inventory.animals.map((x) => x.animal.officialTag || x.animal.managementTag);
 
@@ -127,4 +130,30 @@ test('the other holding\'s number is checked against the country\'s form', () =>
   assert.equal(holdingCountry({ holdingNumber: '54/321/0042' }), 'GB', 'the farm\'s own number tells the country');
   assert.equal(holdingCountry({ holdingNumber: '54/321/0042', country: 'none' }), null);
   assert.equal(holdingCountry({ holdingNumber: '', country: 'IE' }), 'IE');
+});
+
+test('a bought animal\'s move onto the farm is one arrival, and a move off and back counts both ways', () => {
+  const { farm, doc } = fixtureFarm();
+  const tup = farm.saveAnimal({ officialTag: 'UK 0799999 00001', species: 'Sheep', sex: 'male', birthDate: '2022-04-01',
+    origin: 'bought', originDate: '2026-10-02', originFrom: 'Tan y Bryn' }).animal;
+  farm.addRecords({ type: 'movement', date: '2026-10-02', direction: 'on', holding: '12/345/6789', documentRef: 'ARAMS 77' }, [tup.id]);
+  farm.addRecords({ type: 'movement', date: '2026-11-01', direction: 'off', holding: '12/345/6789' }, [tup.id]);
+  farm.addRecords({ type: 'movement', date: '2026-11-20', direction: 'on', holding: '12/345/6789' }, [tup.id]);
+  const rows = movementReport(doc, '2026-10-01', '2026-11-30').rows.filter((r) => r.tags === tup.officialTag);
+  assert.deepEqual(rows.map((r) => [r.date, r.movement, r.documentRef]),
+    [['2026-10-02', 'Moved on', 'ARAMS 77'], ['2026-11-01', 'Moved off', ''], ['2026-11-20', 'Moved on', '']]);
+  const on = (day) => tagsOf(inventoryReport(doc, day)).includes(tup.officialTag);
+  assert.deepEqual(['2026-10-01', '2026-10-02', '2026-11-01', '2026-11-19', '2026-11-20'].map(on), [false, true, false, false, true]);
+});
+
+test('the movements table exports a lot\'s tags in one cell and prints them a line each, escaped', () => {
+  const { farm, a } = fixtureFarm();
+  const sale = farm.recordsOf(a.eira.id).find((r) => r.type === 'sale');
+  farm.updateRecord(sale.id, { buyer: '<b>Mart</b>' });
+  const [movements] = buildReport(farm, 'movements', { from: '2026-12-01', to: '2026-12-31' }).tables;
+  const csv = toCsv(movements.columns.filter((c) => !c.printOnly), movements.rows);
+  assert.match(csv, /\r\n2026-12-28,Sold,Sheep,40,98\/765\/4321,ARAMS 5501,<b>Mart<\/b>,"UK 0712345 00012, UK 0712345 00013"\r\n/);
+  const html = printTable(movements.columns, movements.rows);
+  assert.ok(html.includes('<td class="lines">UK 0712345 00012\nUK 0712345 00013</td>'), html);
+  assert.ok(html.includes('&lt;b&gt;Mart&lt;/b&gt;') && !html.includes('<b>'), 'no markup from the data');
 });
