@@ -190,26 +190,42 @@ export function quantityText(quantities) {
   return [...quantities].map(([unit, n]) => `${roundQuantity(n)}${unit ? ' ' + unit : ''}`).join(', ');
 }
 
-function useLine(fields) {
-  return { ...fields, treatments: 0, doses: 0, animalIds: new Set(), quantities: new Map(), firstDate: '', lastDate: '', meatClear: '', milkClear: '', batches: new Set() };
-}
+// One line of the medicine use tables: what was given of one medicine (to one group, or from
+// one batch) over the period.
+class UseLine {
+  constructor(fields) {
+    this.fields = fields;
+    this.treatments = 0;
+    this.doses = 0;
+    this.animalIds = new Set();
+    this.quantities = new Map();
+    this.batches = new Set();
+    this.firstDate = '';
+    this.lastDate = '';
+    this.meatClear = '';
+    this.milkClear = '';
+  }
 
-function addUse(line, r) {
-  line.treatments += 1;
-  line.doses += doseCount(r);
-  line.animalIds.add(r.animalId);
-  addQuantity(line.quantities, r);
-  if (!line.firstDate || r.date < line.firstDate) line.firstDate = r.date;
-  const last = r.lastDoseDate && r.lastDoseDate > r.date ? r.lastDoseDate : r.date;
-  if (last > line.lastDate) line.lastDate = last;
-  if ((r.meatClearDate || '') > line.meatClear) line.meatClear = r.meatClearDate;
-  if ((r.milkClearDate || '') > line.milkClear) line.milkClear = r.milkClearDate;
-  if (r.batch) line.batches.add(r.batch);
-}
+  add(r) {
+    this.treatments += 1;
+    this.doses += doseCount(r);
+    this.animalIds.add(r.animalId);
+    addQuantity(this.quantities, r);
+    if (!this.firstDate || r.date < this.firstDate) this.firstDate = r.date;
+    const last = r.lastDoseDate && r.lastDoseDate > r.date ? r.lastDoseDate : r.date;
+    if (last > this.lastDate) this.lastDate = last;
+    if ((r.meatClearDate || '') > this.meatClear) this.meatClear = r.meatClearDate;
+    if ((r.milkClearDate || '') > this.milkClear) this.milkClear = r.milkClearDate;
+    if (r.batch) this.batches.add(r.batch);
+  }
 
-function finishUse(line) {
-  const { animalIds, quantities, batches, ...rest } = line;
-  return { ...rest, animals: animalIds.size, quantity: quantityText(quantities), batches: [...batches].join(', ') };
+  finish() {
+    return {
+      ...this.fields, treatments: this.treatments, doses: this.doses, animals: this.animalIds.size,
+      quantity: quantityText(this.quantities), firstDate: this.firstDate, lastDate: this.lastDate,
+      meatClear: this.meatClear, milkClear: this.milkClear, batches: [...this.batches].join(', '),
+    };
+  }
 }
 
 export function medicineUseReport(doc, from, to) {
@@ -219,30 +235,31 @@ export function medicineUseReport(doc, from, to) {
   const byMedicine = new Map();
   const byGroup = new Map();
   const byBatch = new Map();
-  const treatments = doc.records.filter((r) => isLiveTreatment(r) && r.date >= from && r.date <= to);
+  // The period's bounds first: comparing two texts is cheaper than checking a date's form.
+  const treatments = doc.records.filter((r) => r.date >= from && r.date <= to && isLiveTreatment(r));
+  const add = (map, key, r, fields) => {
+    let line = map.get(key);
+    if (!line) map.set(key, (line = new UseLine(fields())));
+    line.add(r);
+  };
   for (const r of treatments) {
     const medicine = r.medicine || 'Medicine not named';
     const medKey = r.medicineId || medicine.toLowerCase();
     const animal = animals.get(r.animalId) || {};
     const group = groups.get(animal.groupId) || 'No group';
     const purchase = purchases.get(r.purchaseId);
-    const batchKey = purchase ? purchase.id : `${medKey}|${(r.batch || '').trim().toUpperCase()}`;
-    const lines = [
-      [byMedicine, medKey, { medicine }],
-      [byGroup, `${group}\u0000${medKey}`, { group, medicine }],
-      [byBatch, batchKey, { medicine, batch: purchase ? purchase.batch : (r.batch || ''), expiry: purchase ? purchase.expiry : '', supplier: purchase ? purchase.supplier : '' }],
-    ];
-    for (const [map, key, fields] of lines) {
-      if (!map.has(key)) map.set(key, useLine(fields));
-      addUse(map.get(key), r);
-    }
+    add(byMedicine, medKey, r, () => ({ medicine }));
+    add(byGroup, `${group}\u0000${medKey}`, r, () => ({ group, medicine }));
+    add(byBatch, purchase ? purchase.id : `${medKey}|${(r.batch || '').trim().toUpperCase()}`, r, () => (purchase
+      ? { medicine, batch: purchase.batch, expiry: purchase.expiry, supplier: purchase.supplier }
+      : { medicine, batch: r.batch || '', expiry: '', supplier: '' }));
   }
   const byName = (a, b) => byText(a.medicine, b.medicine);
   return {
     from, to, treatments: treatments.length,
-    byMedicine: [...byMedicine.values()].map(finishUse).sort(byName),
-    byGroup: [...byGroup.values()].map(finishUse).sort((a, b) => byText(a.group, b.group) || byName(a, b)),
-    byBatch: [...byBatch.values()].map(finishUse).sort((a, b) => byName(a, b) || byText(a.batch, b.batch)),
+    byMedicine: [...byMedicine.values()].map((l) => l.finish()).sort(byName),
+    byGroup: [...byGroup.values()].map((l) => l.finish()).sort((a, b) => byText(a.group, b.group) || byName(a, b)),
+    byBatch: [...byBatch.values()].map((l) => l.finish()).sort((a, b) => byName(a, b) || byText(a.batch, b.batch)),
   };
 }
 
