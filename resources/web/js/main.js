@@ -9,6 +9,7 @@ import { Farm } from './core/farm.js';
 import { Saver } from './core/saver.js';
 import { noteSavedThisRun, savedEarlierThisRun } from './core/saved_this_run.js';
 import { App } from './ui/app.js';
+import { keepDueWorkedOut } from './core/farm_due.js';
 
 performance.mark('kv-start');
 const bridge = connectBridge(window);
@@ -39,6 +40,7 @@ if (startup.state === 'unreadable') {
   saver.disable('Saving unavailable');
 }
 farm.onChange(() => saver.changed());
+keepDueWorkedOut(farm);
 
 window.kvFlushNow = () => saver.flushNow();
 window.printPage = (title) => app.printPage(title);
