@@ -3,6 +3,8 @@
 import { h, clear } from './dom.js';
 import { registerView } from './register_view.js';
 import { todayView, dueListView } from './today_view.js';
+import { weightsView } from './weights_view.js';
+import { weightColumns, weightRows } from '../core/weight_lines.js';
 import { dueOf } from '../core/farm_due.js';
 import { groupDueItems } from '../rules/due.js';
 import { dueColumns } from '../core/due_lines.js';
@@ -27,6 +29,7 @@ const VIEWS = {
   withdrawal: { label: 'In withdrawal', title: 'In withdrawal', render: withdrawalView },
   'medicine-book': { label: 'Medicine book', title: 'Medicine book', render: medicineBookView },
   records: { label: 'Records', title: 'Records', render: recordsView },
+  weights: { label: 'Weights', title: 'Weights and gains', render: weightsView },
   medicines: { label: 'Medicines', title: 'Medicines', render: medicinesView },
   places: { label: 'Places and groups', title: 'Places and groups', render: placesView },
   farm: { label: 'Farm and back-ups', title: 'Farm and back-ups', render: farmView },
@@ -37,6 +40,7 @@ const ROW_CHANGES = new Set(['animal', 'records', 'photos', 'day', 'settings', '
 
 const EXPORTS = {
   due: { name: 'falls due', columns: dueColumns, rows: dueOf },
+  weights: { name: 'weights', columns: weightColumns, rows: (farm) => weightRows(farm) },
   register: { name: 'herd register', columns: registerColumns, rows: (farm) => farm.doc.animals },
   withdrawal: { name: 'in withdrawal', columns: withdrawalColumns, rows: animalsInWithdrawal },
   'medicine-book': { name: 'medicine book', columns: medicineBookColumns, rows: (farm) => medicineBook(farm) },
