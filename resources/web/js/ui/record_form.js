@@ -11,6 +11,8 @@ import { RECORD_TYPES, RECORD_LABELS, ROUTES, treatmentFromMedicine } from '../r
 import { clearDates, withdrawalWarning } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
+import { litterOf } from '../rules/births.js';
+import { birthDetailFields, readYoung, youngRow } from './birth_form.js';
 
 const GESTATION_DAYS = { cattle: 283, sheep: 147, goats: 150, goat: 150, pigs: 114, pig: 114, horses: 340, horse: 340 };
 
@@ -130,22 +132,24 @@ function typeFields(app, type, r, animals, editing) {
     }
     case 'birth': {
       const sire = sirePicker(app, r);
-      if (editing) return { el: [sire.el], read: () => sire.read() };
+      const details = birthDetailFields(r);
+      if (editing) return { el: [sire.el, details.el], read: () => ({ ...sire.read(), ...details.read() }) };
       const count = select([1, 2, 3, 4, 5, 6].map((n) => [String(n), String(n)]), '1', { name: 'count' });
       const rows = h('div.offspring');
       const drawRows = () => {
         const keep = [...rows.querySelectorAll('.young')].map(readYoung);
         clear(rows);
-        for (let i = 0; i < Number(count.value); i++) rows.append(youngRow(i, keep[i] || {}));
+        for (let i = 0; i < Number(count.value); i++) rows.append(youngRow(app, animals[0], i, keep[i] || {}));
       };
       count.addEventListener('change', drawRows);
       drawRows();
       return {
-        el: [sire.el, field('Number born', count), rows],
+        el: [sire.el, details.el, field('Number born', count), rows],
         read: (p) => {
-          const young = [...rows.querySelectorAll('.young')].map(readYoung);
           if (animals.length !== 1) p.push('Record a birth for one dam at a time.');
-          return { ...sire.read(), young };
+          const { young, litter, problems } = litterOf([...rows.querySelectorAll('.young')].map(readYoung), animals[0] && animals[0].id);
+          p.push(...problems);
+          return { ...sire.read(), ...details.read(), litter, young };
         },
       };
     }
@@ -196,22 +200,6 @@ function typeFields(app, type, r, animals, editing) {
     default:
       return { el: [], read: () => ({}) };
   }
-}
-
-function youngRow(i, y) {
-  return h('fieldset.young', h('legend', `Young ${i + 1}`),
-    h('div.row.four',
-      field('Sex', select([['female', 'Female'], ['male', 'Male'], ['unknown', 'Not known']], y.sex || 'unknown', { name: 'sex' })),
-      field('Management tag', h('input', { name: 'managementTag', value: y.managementTag || '' })),
-      field('Official tag', h('input', { name: 'officialTag', value: y.officialTag || '' })),
-      field('Name', h('input', { name: 'name', value: y.name || '' }))),
-    h('div.field.check', h('label', h('input', { type: 'checkbox', name: 'stillborn', checked: !!y.stillborn }), ' Stillborn')));
-}
-
-function readYoung(fs) {
-  const v = (n) => fs.querySelector(`[name=${n}]`);
-  return { sex: v('sex').value, managementTag: v('managementTag').value.trim(), officialTag: v('officialTag').value.trim(),
-    name: v('name').value.trim(), stillborn: v('stillborn').checked };
 }
 
 function confirmWithdrawal(app, type, fields, animalIds) {
