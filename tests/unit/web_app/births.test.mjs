@@ -4,6 +4,8 @@ import { Farm } from '../../../resources/web/js/core/farm.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 import { birthHistory, litterOf } from '../../../resources/web/js/rules/births.js';
 import { weighingsOf } from '../../../resources/web/js/core/farm_due.js';
+import { birthColumns, birthRows } from '../../../resources/web/js/core/birth_lines.js';
+import { toCsv } from '../../../resources/web/js/rules/csv.js';
 
 function farmWithEwes() {
   const farm = new Farm(createEmptyDocument('2026-01-01T00:00:00Z'), { today: '2026-03-10', nowIso: () => '2026-03-10T09:00:00Z' });
@@ -38,6 +40,10 @@ test('triplets in one entry: one record on the dam, three young pointing at it, 
   const history = birthHistory(farm.recordsOf(dam.id), (id) => farm.animal(id));
   assert.deepEqual(history.totals, { births: 1, born: 3, stillborn: 1, alive: 2, fostered: 1, assisted: 1 });
   assert.equal(history.births[0].meanWeight, 4);
+
+  const csv = toCsv(birthColumns(farm), birthRows(farm)).split('\r\n');
+  assert.equal(csv.length, 5, 'a head line, one line per young, and the closing line end');
+  assert.equal(csv[2], '2026-03-08,Heather (UK 0713393 00011),Sheep,3,Hard assistance,Farmer or stockperson,2,102,Male,3.8,no,Clover (UK 0713393 00012)');
 });
 
 test('a dam\'s history over several births, newest first, deleted births left out, older births without a litter read from the register', () => {

@@ -5,6 +5,7 @@ import { registerView } from './register_view.js';
 import { todayView, dueListView } from './today_view.js';
 import { weightsView } from './weights_view.js';
 import { weightColumns, weightRows } from '../core/weight_lines.js';
+import { birthColumns, birthRows } from '../core/birth_lines.js';
 import { dueOf } from '../core/farm_due.js';
 import { groupDueItems } from '../rules/due.js';
 import { dueColumns } from '../core/due_lines.js';
@@ -41,6 +42,7 @@ const ROW_CHANGES = new Set(['animal', 'records', 'photos', 'day', 'settings', '
 const EXPORTS = {
   due: { name: 'falls due', columns: dueColumns, rows: dueOf },
   weights: { name: 'weights', columns: weightColumns, rows: (farm) => weightRows(farm) },
+  births: { name: 'births', columns: birthColumns, rows: birthRows },
   register: { name: 'herd register', columns: registerColumns, rows: (farm) => farm.doc.animals },
   withdrawal: { name: 'in withdrawal', columns: withdrawalColumns, rows: animalsInWithdrawal },
   'medicine-book': { name: 'medicine book', columns: medicineBookColumns, rows: (farm) => medicineBook(farm) },

@@ -130,7 +130,8 @@ export function farmView(app, el) {
   h('div.buttons', h('button.primary', { type: 'submit' }, 'Save farm details'), ' ', saved));
 
   const last = farm.doc.settings.lastBackupAt;
-  const exports = [['register', 'Herd register'], ['withdrawal', 'In withdrawal'], ['medicine-book', 'Medicine book'], ['records', 'All records'], ['medicines', 'Medicines']];
+  const exports = [['register', 'Herd register'], ['withdrawal', 'In withdrawal'], ['medicine-book', 'Medicine book'], ['records', 'All records'], ['medicines', 'Medicines'],
+    ['due', 'What falls due'], ['weights', 'Weights and gains'], ['births', 'Births']];
   const dataPath = h('code', app.dataPath || '—');
   el.append(
     h('div.toolbar', h('h1', 'Farm and back-ups')),
