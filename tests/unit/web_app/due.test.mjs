@@ -78,6 +78,8 @@ test('tagging and registration after a birth, by species, with the edge days', (
   assert.deepEqual(at('2026-03-28', [{ ...calf, officialTag: 'UK 123456 700012' }]), ['register c1 2026-03-28 today'], 'a tag on the register settles the tagging');
   assert.deepEqual(at('2027-05-31', [lamb]), ['tag l1 2027-05-31 today'], 'nine months, to the end of a shorter month');
   assert.deepEqual(at('2027-02-28', [lamb], { idRules: { sheep: { tagMonths: 6 } } }), ['tag l1 2027-02-28 today'], 'housed overnight: six months');
+  assert.deepEqual(at('2026-04-01', [calf], { idRules: { cattle: { tagMonths: 1 } } }), ['register c1 2026-03-28 overdue', 'tag c1 2026-04-01 today'],
+    'a farm\'s own time in months replaces the default in days');
   assert.deepEqual(at('2026-03-21', [piglet]), [], 'pigs: before leaving the holding, no date');
   assert.deepEqual(at('2026-03-22', [{ ...calf, status: 'dead' }]), [], 'young that died need no tag');
   assert.deepEqual(at('2026-03-22', [{ ...calf, onFarm: false }]), [], 'an animal that left');

@@ -62,7 +62,7 @@ export function dueSettingsPanel(app) {
   });
   const saved = h('span.muted', { 'aria-live': 'polite' });
   const errors = h('div.form-errors', { role: 'alert' });
-  const form = h('form.panel', {
+  const form = h('form.panel.due-settings', {
     onsubmit: (e) => {
       e.preventDefault();
       const problems = [];

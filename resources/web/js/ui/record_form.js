@@ -12,9 +12,9 @@ import { clearDates, withdrawalWarning } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
 import { litterOf } from '../rules/births.js';
+import { gestationDays } from '../rules/due.js';
 import { birthDetailFields, readYoung, youngRow } from './birth_form.js';
 
-const GESTATION_DAYS = { cattle: 283, sheep: 147, goats: 150, goat: 150, pigs: 114, pig: 114, horses: 340, horse: 340 };
 
 function numberInput(name, value, props = {}) {
   return h('input', { name, type: 'number', min: '0', step: 'any', inputmode: 'decimal', value: value ?? '', ...props });
@@ -121,7 +121,7 @@ function typeFields(app, type, r, animals, editing) {
         el: [field('Method', method), sire.el, field('Expected due date', due, 'Left empty, it is worked out from the species\' usual gestation')],
         attach(date) {
           const fill = () => {
-            const days = GESTATION_DAYS[(animals[0] && animals[0].species || '').toLowerCase()];
+            const days = animals[0] ? gestationDays(animals[0].species, farm.doc.settings) : 0;
             if (days && isIsoDate(date.value) && !due.dataset.touched) due.value = addDays(date.value, days);
           };
           due.addEventListener('input', () => { due.dataset.touched = '1'; });
