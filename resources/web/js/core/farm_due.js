@@ -14,15 +14,21 @@ export function dueOf(farm) {
   return items;
 }
 
-// The birth weight of a young, from its dam's birth record.
-export function birthWeighing(farm, animal) {
+// What the dam's birth record says of one of her young: { record, young } or null.
+export function birthOf(farm, animal) {
   if (!animal || !animal.damId) return null;
   for (const r of farm.recordsByAnimal.get(animal.damId) || []) {
     if (r.type !== 'birth' || r.deleted || !Array.isArray(r.litter)) continue;
     const young = r.litter.find((y) => y.animalId === animal.id);
-    if (young) return { date: r.date, kg: young.birthWeightKg, id: r.id };
+    if (young) return { record: r, young };
   }
   return null;
+}
+
+// The birth weight of a young, from its dam's birth record.
+export function birthWeighing(farm, animal) {
+  const birth = birthOf(farm, animal);
+  return birth ? { date: birth.record.date, kg: birth.young.birthWeightKg, id: birth.record.id } : null;
 }
 
 export function weighingsOf(farm, animalId) {

@@ -10,7 +10,7 @@ import { openRecordForm } from './record_form.js';
 import { statusBadges } from './register_view.js';
 import { pickFiles, preparePhotos, photoSrc, showPhoto } from './photos.js';
 import { weightSection, weightSectionHtml } from './weights_view.js';
-import { birthHistorySection, birthHistoryHtml } from './birth_history.js';
+import { birthHistorySection, birthHistoryHtml, birthNote } from './birth_history.js';
 
 function animalLink(app, id, text) {
   const a = app.farm.animal(id);
@@ -58,6 +58,7 @@ export function animalView(app, el, { animalId }) {
     ['Official tag', a.officialTag], ['Management tag', a.managementTag], ['Electronic tag', a.electronicTag],
     ['Species', a.species], ['Breed', a.breed], ['Sex', sexText],
     ['Born', a.birthDate ? `${formatDate(a.birthDate)} (${ageText(a.birthDate, farm.today)})` : ''],
+    ['Birth', birthNote(app, a)],
     ['Origin', a.origin === 'bought' ? `Bought in${a.originDate ? ' ' + formatDate(a.originDate) : ''}${a.originFrom ? ' from ' + a.originFrom : ''}` : 'Born here'],
     ['Group', farm.groupName(a.groupId)],
     ['Location', a.onFarm === false ? 'Off the farm' : farm.locationName(a.locationId)],

@@ -6,6 +6,7 @@ import { animalLabel } from '../rules/tags.js';
 import { assistanceLabel, birthHistory, easeLabel } from '../rules/births.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
 import { kgText } from '../core/weight_lines.js';
+import { birthOf } from '../core/farm_due.js';
 
 const sexLetter = (sex) => ({ female: 'F', male: 'M' }[sex] || '?');
 
@@ -50,4 +51,18 @@ export function birthHistoryHtml(app, animal) {
     { title: 'Helped by', print: true, value: (b) => assistanceLabel(b.assistance) },
     { title: 'Young', print: true, value: (b) => b.young.map((y) => youngText(farm, y)).join('; ') },
   ], history.births)}`;
+}
+
+// How a young came into the world, for its own card: birth weight, ease, fostered or stillborn.
+export function birthNote(app, animal) {
+  const birth = birthOf(app.farm, animal);
+  if (!birth) return '';
+  const { record, young } = birth;
+  const bits = [];
+  if (young.birthWeightKg) bits.push(`${kgText(young.birthWeightKg)} kg at birth`);
+  if (record.ease) bits.push(easeLabel(record.ease).toLowerCase());
+  if (record.litter.length > 1) bits.push(`one of ${record.litter.length}`);
+  if (young.stillborn) bits.push('stillborn');
+  if (young.fosterDamId) bits.push(`fostered onto ${animalLabel(app.farm.animal(young.fosterDamId) || {})}`);
+  return bits.join(', ');
 }
