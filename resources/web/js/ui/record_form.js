@@ -14,6 +14,7 @@ import { animalLabel } from '../rules/tags.js';
 import { litterOf } from '../rules/births.js';
 import { gestationDays } from '../rules/due.js';
 import { birthDetailFields, readYoung, youngRow } from './birth_form.js';
+import { openGroupWeighing } from './weights_view.js';
 
 
 function numberInput(name, value, props = {}) {
@@ -111,7 +112,12 @@ function typeFields(app, type, r, animals, editing) {
       return treatmentFields(app, r);
     case 'weight': {
       const kg = numberInput('weightKg', r.weightKg, { required: true });
-      return { el: [field('Weight (kg)', kg)], read: (p) => { if (!(Number(kg.value) > 0)) p.push('Give the weight in kg.'); return { weightKg: Number(kg.value) }; } };
+      // Animals weighed together each have their own weight: the list with a field for each.
+      const oneByOne = !editing && animals.length > 1 ? h('button', { type: 'button', onclick: (e) => {
+        e.target.closest('dialog').close();
+        openGroupWeighing(app, { animalIds: animals.map((a) => a.id) });
+      } }, `Weigh the ${animals.length} animals one by one…`) : null;
+      return { el: [field('Weight (kg)', kg), oneByOne], read: (p) => { if (!(Number(kg.value) > 0)) p.push('Give the weight in kg.'); return { weightKg: Number(kg.value) }; } };
     }
     case 'breeding': {
       const method = select([['natural', 'Natural service'], ['ai', 'Artificial insemination']], r.method || 'natural', { name: 'method' });

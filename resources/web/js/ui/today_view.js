@@ -12,6 +12,7 @@ import { markDue } from '../core/due_state.js';
 import { dueColumns, dueWhat, dueWhen } from '../core/due_lines.js';
 import { recordNames } from '../core/lists.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
+import { openGroupWeighing } from './weights_view.js';
 
 const RECENT = 10;
 // A section shows this many lines until asked for all: the screen stays quick to read and to
@@ -148,16 +149,17 @@ export function dueListView(app, el, { group }) {
       h('h1', line ? dueWhat(line) : 'Nothing left to do here'),
       line ? h('span.count', `${items.length} animal${items.length === 1 ? '' : 's'} · ${dueWhen(line, farm.today)}`) : null,
       h('div.actions',
+        line && line.kind === 'weigh' ? h('button.primary', { type: 'button', onclick: () => openGroupWeighing(app, { animalIds: items.map((i) => i.animalId) }) }, 'Weigh them…') : null,
         line ? h('button', { type: 'button', onclick: () => markDue(farm, items, 'done') }, 'All done') : null,
         h('button', { type: 'button', onclick: () => app.exportList('due', items) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    items.length ? h('ul.due-list', items.map((i) => h(`li.due-line.${i.when}`,
+    items.length ? h('section.panel', h('ul.due-list', items.map((i) => h(`li.due-line.${i.when}`,
       h('span.due-when', dueWhen(i, farm.today)),
       h('span.due-what', h('button.link', { type: 'button', onclick: () => app.show('animal', { animalId: i.animalId }) }, animalLabel(farm.animal(i.animalId)))),
       h('span.due-who', farm.animal(i.animalId).species || ''),
       h('span.due-actions',
         h('button', { type: 'button', onclick: () => markDue(farm, [i], 'done') }, 'Done'),
-        h('button.link', { type: 'button', onclick: () => markDue(farm, [i], 'dismissed') }, 'Dismiss')))))
+        h('button.link', { type: 'button', onclick: () => markDue(farm, [i], 'dismissed') }, 'Dismiss'))))))
       : h('p.empty', 'Every item of this line is done or dismissed.'));
   return {
     printDocument: () => app.printTable(line ? dueWhat(line) : 'Due', dueColumns(farm), items),

@@ -123,7 +123,7 @@ export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) 
     const values = parseScaleReadings(readings.value);
     fields.forEach((f, i) => { f.input.value = i < values.length && values[i] !== null ? String(values[i]) : ''; });
     const bad = values.filter((v) => v === null).length;
-    note.textContent = `${Math.min(values.length, fields.length)} of ${fields.length} filled` +
+    note.textContent = `${values.slice(0, fields.length).filter((v) => v !== null).length} of ${fields.length} filled` +
       (values.length > fields.length ? `; ${values.length - fields.length} reading(s) more than animals` : '') + (bad ? `; ${bad} not a number` : '');
   });
   draw();
