@@ -6,6 +6,7 @@ import { birthHistory, litterOf } from '../../../resources/web/js/rules/births.j
 import { weighingsOf } from '../../../resources/web/js/core/farm_due.js';
 import { birthColumns, birthRows } from '../../../resources/web/js/core/birth_lines.js';
 import { toCsv } from '../../../resources/web/js/rules/csv.js';
+import { correctWeight } from '../../../resources/web/js/core/corrections.js';
 
 function farmWithEwes() {
   const farm = new Farm(createEmptyDocument('2026-01-01T00:00:00Z'), { today: '2026-03-10', nowIso: () => '2026-03-10T09:00:00Z' });
@@ -65,4 +66,16 @@ test('what a litter refuses', () => {
     [[{ fosterDamId: 'a_other', stillborn: true }], 'Young 1 is stillborn, so it cannot be fostered.'],
   ];
   for (const [young, problem] of cases) assert.deepEqual(litterOf(young, 'a_dam').problems, [problem]);
+});
+
+test('correcting a weight adds the correction and keeps the old record, marked replaced', () => {
+  const { farm, dam } = farmWithEwes();
+  farm.addRecords({ type: 'weight', date: '2026-02-01', notes: '', weightKg: 60 }, [dam.id]);
+  const [typo] = farm.addRecords({ type: 'weight', date: '2026-03-01', notes: 'at scanning', weightKg: 700 }, [dam.id]).records;
+  const result = correctWeight(farm, typo, { date: '2026-03-01', weightKg: 70, notes: 'at scanning' });
+  assert.equal(result.ok, true);
+  assert.deepEqual(weighingsOf(farm, dam.id).map((w) => [w.date, w.kg]), [['2026-02-01', 60], ['2026-03-01', 70]]);
+  const old = farm.recordsById.get(typo.id);
+  assert.deepEqual([old.weightKg, old.supersededBy, old.deleted], [700, result.record.id, true]);
+  assert.deepEqual(farm.recordsOf(dam.id).map((r) => r.weightKg), [70, 60], 'the lists show the correction only');
 });

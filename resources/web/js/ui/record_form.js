@@ -15,6 +15,7 @@ import { litterOf } from '../rules/births.js';
 import { gestationDays } from '../rules/due.js';
 import { birthDetailFields, readYoung, youngRow } from './birth_form.js';
 import { openGroupWeighing } from './weights_view.js';
+import { correctWeight } from '../core/corrections.js';
 
 
 function numberInput(name, value, props = {}) {
@@ -292,7 +293,7 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
       if (outgoing && !confirmWithdrawal(app, currentType, fields, ids)) return false;
       if (rest.givenBy) farm.doc.settings.lastGivenBy = rest.givenBy;
       if (editing) {
-        const result = farm.updateRecord(record.id, fields);
+        const result = record.type === 'weight' ? correctWeight(farm, record, fields) : farm.updateRecord(record.id, fields);
         return result.ok ? null : result.errors;
       }
       const result = farm.addRecords(fields, ids, young || []);
