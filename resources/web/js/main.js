@@ -8,6 +8,7 @@ import { connectBridge, takeSnapshot } from './core/bridge.js';
 import { Farm } from './core/farm.js';
 import { Saver } from './core/saver.js';
 import { App } from './ui/app.js';
+import { keepDueWorkedOut } from './core/farm_due.js';
 
 performance.mark('kv-start');
 const bridge = connectBridge(window);
@@ -31,6 +32,7 @@ if (startup.state === 'unreadable') {
   saver.disable('Saving unavailable');
 }
 farm.onChange(() => saver.changed());
+keepDueWorkedOut(farm);
 
 window.kvFlushNow = () => saver.flushNow();
 window.printPage = (title) => app.printPage(title);

@@ -1,14 +1,15 @@
 // The farm application itself (resources/web) in the real host on real WebKitGTK: records made
 // through its screens reach the disk and come back after a restart, the menu's scripts find the
 // page's elements, and a stored document that cannot be read is never written over.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <filesystem>
 
 #include <unistd.h>
 #include <webkit/webkit.h>
@@ -45,14 +46,22 @@ json storedFarm() {
                 {"photos", json::array()}};
 }
 
-std::string todayInThePagesTerms() {
+// The page's calendar day (local time) moved by `offset` days, as "YYYY-MM-DD".
+std::string dayFromToday(int offset) {
+    using namespace std::chrono;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char day[16];
-    std::strftime(day, sizeof day, "%Y-%m-%d", &local);
-    return day;
+    const year_month_day today{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
+                               day{static_cast<unsigned>(local.tm_mday)}};
+    const year_month_day moved{sys_days{today} + days{offset}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(moved.year()), static_cast<unsigned>(moved.month()),
+                  static_cast<unsigned>(moved.day()));
+    return text;
 }
+
+std::string todayInThePagesTerms() { return dayFromToday(0); }
 
 class WebAppGui : public FarmWebViewHarness {
 protected:
@@ -342,6 +351,43 @@ TEST_F(WebAppGui, ADocumentThatCannotBeReadIsLeftAsItIsOnDisk) {
         EXPECT_EQ(readWholeFile(store->documentPath()), c.bytes);
         EXPECT_FALSE(fs::exists(store->previousCopyPath())) << "no save was ever made";
     }
+}
+
+// A ewe served 140 days ago (lambing due in 7 days) and a calf born 21 days ago without its
+// official tag (tagging overdue since yesterday, the birth to be registered in 6 days).
+TEST_F(WebAppGui, TheAppOpensOnTodayWithWhatFallsDueAndADoneItemStaysDoneAfterARestart) {
+    json farm = storedFarm();
+    farm["animals"].push_back({{"id", "a_calf"}, {"officialTag", ""}, {"managementTag", "C7"}, {"name", ""},
+                               {"species", "Cattle"}, {"sex", "male"}, {"status", "active"}, {"onFarm", true},
+                               {"origin", "born"}, {"birthDate", dayFromToday(-21)}, {"photoIds", json::array()}});
+    farm["records"].push_back({{"id", "r_service"}, {"type", "breeding"}, {"animalId", "a_one"}, {"date", dayFromToday(-140)},
+                               {"method", "natural"}, {"deleted", false}, {"photoIds", json::array()}});
+    storeDocument(farm.dump());
+    launch();
+    const char* const readLines = R"JS(
+        await until(() => document.querySelector('#view .today-due'), 'the Today screen');
+        const lines = [...document.querySelectorAll('#view .due-line')].map((l) => l.dataset.group + ' ' + l.className);
+    )JS";
+    const auto shown = drive(std::string(readLines) + R"JS(
+        const tagLine = document.querySelector('#view .due-line[data-group^="tag:"]');
+        buttonNamed(tagLine, 'Done').click();
+        await until(() => !document.querySelector('#view .due-line[data-group^="tag:"]'), 'the tag line to go');
+        return { lines, flushed: await window.kvFlushNow() };
+    )JS");
+    const json expected = {"tag:cattle:" + dayFromToday(-1) + " due-line overdue",
+                           "register:cattle:" + dayFromToday(6) + " due-line coming",
+                           "birth-due:" + dayFromToday(7) + " due-line coming"};
+    EXPECT_EQ(shown["lines"], expected) << shown;
+    EXPECT_EQ(shown["flushed"], true);
+    const json states = documentOnDisk()["dueStates"];
+    ASSERT_EQ(states.size(), 1u) << states;
+    EXPECT_EQ(states[0]["key"], "tag:a_calf");
+    EXPECT_EQ(states[0]["state"], "done");
+    EXPECT_EQ(states[0]["id"].get<std::string>().rfind("d_", 0), 0u) << states;
+
+    restart();
+    const auto after = drive(std::string(readLines) + "return lines;");
+    EXPECT_EQ(after, (json{expected[1], expected[2]})) << after;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // printed for an inspector and what goes to a spreadsheet say the same thing.
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { animalLabel } from '../rules/tags.js';
+import { weightSummaryOf } from './farm_due.js';
+import { gainText } from './weight_lines.js';
 
 const yesNo = (v) => (v ? 'yes' : 'no');
 const sexText = (a) => ({ female: 'Female', male: 'Male' }[a.sex] || 'Unknown') + (a.castrated ? ' (castrated)' : '');
@@ -33,6 +35,9 @@ export function registerColumns(farm) {
     { title: 'Status reason', value: (a) => a.statusReason || '' },
     { title: 'Meat clear', nowrap: true, value: (a) => (farm.withdrawalOf(a.id) || {}).meatClear || '' },
     { title: 'Milk clear', nowrap: true, value: (a) => (farm.withdrawalOf(a.id) || {}).milkClear || '' },
+    { title: 'Last weight (kg)', value: (a) => weightSummaryOf(farm, a.id).last ?? '' },
+    { title: 'Weighed on', nowrap: true, value: (a) => weightSummaryOf(farm, a.id).lastDate || '' },
+    { title: 'Gain (kg/day)', value: (a) => gainText(weightSummaryOf(farm, a.id).gain) },
     { title: 'Notes', value: (a) => a.notes },
   ];
 }

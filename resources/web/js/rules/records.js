@@ -4,6 +4,7 @@
 // book keeps every treatment that was given.
 import { clearDates } from './withdrawal.js';
 import { newId } from './ids.js';
+import { easeLabel } from './births.js';
 
 export const RECORD_TYPES = [
   { type: 'treatment', label: 'Treatment' },
@@ -84,7 +85,7 @@ export function animalChanges(animal, record) {
 // The animals a birth adds: species and breed of the dam, her group and place, born on the day.
 export function offspringOf(dam, record, young, nowIso) {
   return young.map((y) => ({
-    id: newId('a'),
+    id: y.id || newId('a'),
     officialTag: y.officialTag || '',
     managementTag: y.managementTag || '',
     electronicTag: y.electronicTag || '',
@@ -131,6 +132,8 @@ export function recordSummary(record, names = {}) {
       break;
     case 'birth':
       bits.push(`${(record.offspringIds || []).length} born`);
+      if (Array.isArray(record.litter) && record.litter.some((y) => y.stillborn)) bits.push(`${record.litter.filter((y) => y.stillborn).length} stillborn`);
+      if (record.ease) bits.push(easeLabel(record.ease).toLowerCase());
       if (names.sire || record.sireText) bits.push(`sire ${names.sire || record.sireText}`);
       break;
     case 'movement':

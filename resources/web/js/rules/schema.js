@@ -20,6 +20,7 @@ export function createEmptyDocument(nowIso = new Date().toISOString()) {
     animals: [],
     records: [],
     photos: [],
+    dueStates: [],
   };
 }
 
@@ -59,6 +60,7 @@ export function withDefaults(doc) {
   doc.farm = { ...empty.farm, ...doc.farm };
   doc.settings = { ...empty.settings, ...doc.settings };
   if (!Array.isArray(doc.settings.species)) doc.settings.species = [];
+  if (!Array.isArray(doc.dueStates)) doc.dueStates = [];
   for (const a of doc.animals) {
     if (!STATUSES.includes(a.status)) a.status = 'active';
     if (!Array.isArray(a.photoIds)) a.photoIds = [];

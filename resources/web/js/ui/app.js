@@ -2,6 +2,13 @@
 // what every view shares: exporting, printing, back-ups and restoring.
 import { h, clear } from './dom.js';
 import { registerView } from './register_view.js';
+import { todayView, dueListView } from './today_view.js';
+import { weightsView } from './weights_view.js';
+import { weightColumns, weightRows } from '../core/weight_lines.js';
+import { birthColumns, birthRows } from '../core/birth_lines.js';
+import { dueOf } from '../core/farm_due.js';
+import { groupDueItems } from '../rules/due.js';
+import { dueColumns } from '../core/due_lines.js';
 import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
@@ -17,11 +24,14 @@ import {
 } from '../core/lists.js';
 
 const VIEWS = {
+  today: { label: 'Today', title: 'Today', render: todayView },
+  due: { nav: 'today', title: 'Falls due', render: dueListView },
   register: { label: 'Register', title: 'Herd register', render: registerView },
   animal: { nav: 'register', title: 'Animal record', render: animalView },
   withdrawal: { label: 'In withdrawal', title: 'In withdrawal', render: withdrawalView },
   'medicine-book': { label: 'Medicine book', title: 'Medicine book', render: medicineBookView },
   records: { label: 'Records', title: 'Records', render: recordsView },
+  weights: { label: 'Weights', title: 'Weights and gains', render: weightsView },
   medicines: { label: 'Medicines', title: 'Medicines', render: medicinesView },
   places: { label: 'Places and groups', title: 'Places and groups', render: placesView },
   farm: { label: 'Farm and back-ups', title: 'Farm and back-ups', render: farmView },
@@ -31,6 +41,9 @@ const VIEWS = {
 const ROW_CHANGES = new Set(['animal', 'records', 'photos', 'day', 'settings', 'farm']);
 
 const EXPORTS = {
+  due: { name: 'falls due', columns: dueColumns, rows: dueOf },
+  weights: { name: 'weights', columns: weightColumns, rows: (farm) => weightRows(farm) },
+  births: { name: 'births', columns: birthColumns, rows: birthRows },
   register: { name: 'herd register', columns: registerColumns, rows: (farm) => farm.doc.animals },
   withdrawal: { name: 'in withdrawal', columns: withdrawalColumns, rows: animalsInWithdrawal },
   'medicine-book': { name: 'medicine book', columns: medicineBookColumns, rows: (farm) => medicineBook(farm) },
@@ -43,7 +56,7 @@ export class App {
     Object.assign(this, { farm, saver, bridge, startup });
     this.readOnly = startup.state === 'unreadable';
     this.state = {
-      view: 'register', params: {}, query: '',
+      view: 'today', params: {}, query: '',
       filters: { species: '', status: 'active', groupId: '', inWithdrawal: false },
       sort: { key: 'managementTag', dir: 1 },
       selected: new Set(),
@@ -84,7 +97,7 @@ export class App {
     }
     this.farm.onChange((what) => this.onFarmChange(what));
     this.renderNav();
-    this.show('register');
+    this.show('today');
     if (this.bridge.available) {
       this.bridge.post('ping').then((reply) => { this.dataPath = reply && reply.dataPath; }).catch(() => {});
     }
@@ -96,12 +109,14 @@ export class App {
     clear(this.nav);
     const current = (VIEWS[this.state.view] || {}).nav || this.state.view;
     const inWithdrawal = this.farm.withdrawal.size;
+    const pressing = groupDueItems(dueOf(this.farm)).filter((l) => l.when !== 'coming').length;
     for (const [key, view] of Object.entries(VIEWS)) {
       if (!view.label) continue;
       this.nav.append(h('button', {
         type: 'button', 'aria-current': key === current ? 'page' : undefined,
         onclick: () => this.show(key),
-      }, view.label, key === 'withdrawal' && inWithdrawal ? h('span.pill', String(inWithdrawal)) : null));
+      }, view.label, key === 'withdrawal' && inWithdrawal ? h('span.pill', String(inWithdrawal)) : null,
+      key === 'today' && pressing ? h('span.pill', { title: 'Overdue or due today' }, String(pressing)) : null));
     }
     this.farmName.textContent = this.farm.doc.farm.name || '';
   }

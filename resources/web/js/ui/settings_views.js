@@ -4,6 +4,7 @@ import { openDialog } from './dialog.js';
 import { ROUTES } from '../rules/records.js';
 import { formatDate } from '../rules/dates.js';
 import { medicineColumns } from '../core/lists.js';
+import { courseFields, dueSettingsPanel } from './due_settings.js';
 
 function openMedicineForm(app, m = null) {
   const v = m || {};
@@ -14,6 +15,7 @@ function openMedicineForm(app, m = null) {
   const route = h('input', { name: 'route', value: v.route || '', list: 'medicine-routes' });
   const notes = h('textarea', { name: 'notes', rows: 2 }, v.notes || '');
   const archived = h('input', { type: 'checkbox', checked: !!v.archived });
+  const course = courseFields(v);
   openDialog({
     title: m ? `Edit ${m.name}` : 'Add a medicine',
     body: [
@@ -21,6 +23,7 @@ function openMedicineForm(app, m = null) {
       field('Name', name),
       h('div.row', field('Meat withdrawal (days)', meat), field('Milk withdrawal (days)', milk)),
       h('div.row', field('Usual dose unit', unit), field('Usual route', route)),
+      course.el,
       field('Notes', notes),
       m ? h('div.field.check', h('label', archived, ' No longer used (kept for the records that name it)')) : null,
       h('p.muted', 'The withdrawal days are copied onto each treatment when it is recorded; changing them here does not change treatments already recorded.'),
@@ -30,8 +33,10 @@ function openMedicineForm(app, m = null) {
       for (const [label, el] of [['meat', meat], ['milk', milk]]) {
         if (el.value === '' || !(Number(el.value) >= 0)) problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
       }
+      const courseValues = course.read(problems);
       if (problems.length) return problems;
       const result = app.farm.saveListItem('medicines', {
+        ...courseValues,
         id: m ? m.id : undefined, name: name.value, meatDays: Number(meat.value), milkDays: Number(milk.value),
         doseUnit: unit.value.trim(), route: route.value.trim(), notes: notes.value.trim(), archived: archived.checked,
       }, 'm');
@@ -125,7 +130,8 @@ export function farmView(app, el) {
   h('div.buttons', h('button.primary', { type: 'submit' }, 'Save farm details'), ' ', saved));
 
   const last = farm.doc.settings.lastBackupAt;
-  const exports = [['register', 'Herd register'], ['withdrawal', 'In withdrawal'], ['medicine-book', 'Medicine book'], ['records', 'All records'], ['medicines', 'Medicines']];
+  const exports = [['register', 'Herd register'], ['withdrawal', 'In withdrawal'], ['medicine-book', 'Medicine book'], ['records', 'All records'], ['medicines', 'Medicines'],
+    ['due', 'What falls due'], ['weights', 'Weights and gains'], ['births', 'Births']];
   const dataPath = h('code', app.dataPath || '—');
   el.append(
     h('div.toolbar', h('h1', 'Farm and back-ups')),
@@ -137,6 +143,7 @@ export function farmView(app, el) {
       h('div.buttons',
         h('button.primary', { type: 'button', onclick: () => app.backup() }, 'Back up now…'),
         h('button', { type: 'button', onclick: () => app.chooseRestoreFile() }, 'Restore from a back-up…'))),
+    dueSettingsPanel(app),
     h('section.panel',
       h('h2', 'Export to a spreadsheet (CSV)'),
       h('div.buttons', exports.map(([key, label]) => h('button', { type: 'button', onclick: () => app.exportList(key) }, label)))),
