@@ -1,5 +1,6 @@
 // Start-up: read the document that the shell handed over, wire saving to the shell's bridge, and
 // give the shell what it calls: kvFlushNow() when quitting and printPage(title) from the menu.
+import './core/top_frame_only.js';
 import { readStoredDocument } from './rules/bootstrap.js';
 import { createEmptyDocument } from './rules/schema.js';
 import { serialiseDocument } from './rules/backup.js';

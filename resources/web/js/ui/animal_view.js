@@ -4,7 +4,7 @@ import { formatDate, ageText } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
 import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { recordNames, registerColumns } from '../core/lists.js';
-import { definitionList, escapeHtml } from '../core/print_html.js';
+import { definitionList, escapeHtml, printPhotos } from '../core/print_html.js';
 import { openAnimalForm } from './animal_form.js';
 import { openRecordForm } from './record_form.js';
 import { statusBadges } from './register_view.js';
@@ -109,8 +109,8 @@ export function animalView(app, el, { animalId }) {
   return {
     printDocument: () => {
       const cardPairs = registerColumns(farm).map((c) => [c.title, c.value(a)]);
-      const photos = (a.photoIds || []).map((id) => farm.photosById.get(id)).filter(Boolean)
-        .map((p) => `<img src="data:image/jpeg;base64,${p.thumb || p.jpeg}" alt="">`).join('');
+      const photos = printPhotos((a.photoIds || []).map((id) => farm.photosById.get(id)).filter(Boolean)
+        .map((p) => p.thumb || p.jpeg));
       const rows = records.map((r) => `<tr><td>${escapeHtml(r.date)}</td><td>${escapeHtml(RECORD_LABELS[r.type] || r.type)}</td><td>${escapeHtml(recordSummary(r, recordNames(farm, r)))}${
         r.type === 'treatment' || r.type === 'vaccination' ? `<br><small>Batch ${escapeHtml(r.batch || '—')} · given by ${escapeHtml(r.givenBy || '—')} · meat clear ${escapeHtml(r.meatClearDate)} · milk clear ${escapeHtml(r.milkClearDate)}</small>` : ''}</td></tr>`).join('\n');
       const body = definitionList([...cardPairs, ['Offspring', children.length ? children.map(animalLabel).join(', ') : '']]) +

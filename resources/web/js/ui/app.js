@@ -339,9 +339,9 @@ export class App {
       this.bridge.post('print', { html, title: jobTitle }).catch((e) => this.notify(`Printing failed: ${e.message}`, { error: true }));
       return;
     }
-    const frame = h('iframe', { srcdoc: html, hidden: true, title: 'Print' });
-    frame.addEventListener('load', () => { frame.contentWindow.print(); setTimeout(() => frame.remove(), 1000); });
-    document.body.append(frame);
+    // Outside the shell the browser prints the screen: the page's content policy allows no frame
+    // to print the document from.
+    window.print();
   }
 
   // --- a document that cannot be read ----------------------------------------------------------
