@@ -108,7 +108,7 @@ TEST_F(WebAppGui, AnAnimalAndATreatmentMadeOnTheScreensAreSavedAndFoundAfterARes
     const json saved = documentOnDisk();
     ASSERT_EQ(saved["animals"].size(), 3u) << saved;
     const json& bramble = saved["animals"][2];
-    EXPECT_EQ(bramble["officialTag"], "UK 0713393 00045");
+    EXPECT_EQ(bramble["officialTag"], "UK0 713393 00045") << "kept in the written form of a sheep tag";
     EXPECT_EQ(bramble["name"], "Bramble");
     EXPECT_EQ(bramble["species"], "Sheep");
     EXPECT_EQ(bramble["sex"], "female");

@@ -3,6 +3,7 @@ import { h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
 import { formatDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
+import { milkClearText } from '../rules/withdrawal.js';
 import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { searchAnimals, foldText } from '../rules/search.js';
 import { animalsInWithdrawal, byDateDesc, medicineBook, medicineBookColumns, recordColumns, recordNames, withdrawalColumns } from '../core/lists.js';
@@ -56,7 +57,7 @@ export function withdrawalView(app, el) {
     cells: (a) => [
       { text: animalLabel(a) }, { text: a.species || '' },
       { text: w(a).meatClear ? formatDate(w(a).meatClear) : 'clear' }, { text: (w(a).meatCause || {}).medicine || '' },
-      { text: w(a).milkClear ? formatDate(w(a).milkClear) : 'clear' }, { text: (w(a).milkCause || {}).medicine || '' },
+      { text: w(a).inMilk ? milkClearText(w(a).milkClear, w(a).milkBarred, formatDate) : 'clear' }, { text: (w(a).milkCause || {}).medicine || '' },
     ],
   });
   el.append(
@@ -87,7 +88,7 @@ export function medicineBookView(app, el) {
       { text: animalCell(app, r) }, { text: r.medicine || '' }, { text: r.batch || '', cls: 'wide-only' },
       { text: `${r.dose || ''} ${r.doseUnit || ''}` }, { text: r.route || '', cls: 'wide-only' },
       { text: r.givenBy || '', cls: 'wide-only' },
-      { text: formatDate(r.meatClearDate) }, { text: formatDate(r.milkClearDate) },
+      { text: formatDate(r.meatClearDate) }, { text: milkClearText(r.milkClearDate, r.notForMilk, formatDate) },
     ],
   });
   const count = h('span.count', { 'aria-live': 'polite' });

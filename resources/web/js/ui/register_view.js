@@ -4,7 +4,8 @@ import { h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
 import { NarrowingSearch } from '../rules/search.js';
 import { ageText, formatDate } from '../rules/dates.js';
-import { registerColumns } from '../core/lists.js';
+import { placeText, registerColumns } from '../core/lists.js';
+import { isEnteredInError, isOnRegister } from '../rules/schema.js';
 import { openAnimalForm } from './animal_form.js';
 import { openRecordForm } from './record_form.js';
 
@@ -20,7 +21,7 @@ function columns(farm) {
     { key: 'sex', title: 'Sex', value: (a) => ({ female: 'F', male: a.castrated ? 'M (c)' : 'M' }[a.sex] || '?') },
     { key: 'birthDate', title: 'Age', value: (a) => ageText(a.birthDate, farm.today), sortValue: (a) => a.birthDate || '9999' },
     { key: 'group', title: 'Group', value: (a) => farm.groupName(a.groupId), cls: 'wide-only' },
-    { key: 'location', title: 'Location', value: (a) => (a.onFarm === false ? 'Off farm' : farm.locationName(a.locationId)) },
+    { key: 'location', title: 'Location', value: (a) => placeText(farm, a) },
   ];
 }
 
@@ -28,10 +29,13 @@ export function statusBadges(farm, a) {
   const badges = [];
   if (a.status !== 'active') badges.push(h(`span.badge.${a.status}`, a.status));
   const w = farm.withdrawalOf(a.id);
-  if (w && a.status === 'active') {
+  if (a.enteredInError) badges.push(h('span.badge.error', 'entered in error'));
+  if (w && isOnRegister(a)) {
     const until = [w.meatClear, w.milkClear].filter(Boolean).sort().pop();
-    badges.push(h('span.badge.withdrawal', { title: `Meat clear ${w.meatClear ? formatDate(w.meatClear) : 'now'}, milk clear ${w.milkClear ? formatDate(w.milkClear) : 'now'}` },
-      `withdrawal to ${formatDate(until)}`));
+    const milk = w.milkBarred ? 'milk not for people' : `milk clear ${w.milkClear ? formatDate(w.milkClear) : 'now'}`;
+    badges.push(h('span.badge.withdrawal', { title: `Meat clear ${w.meatClear ? formatDate(w.meatClear) : 'now'}, ${milk}` },
+      w.milkBarred ? [w.meatClear && `meat to ${formatDate(w.meatClear)}`, 'not for milk'].filter(Boolean).join(' · ')
+        : `withdrawal to ${formatDate(until)}`));
   }
   return badges;
 }
@@ -59,7 +63,7 @@ export function registerView(app, el) {
   };
 
   const speciesFilter = select([['', 'All species'], ...farm.speciesList().map((s) => [s, s])], state.filters.species, { 'aria-label': 'Species' });
-  const statusFilter = select([['active', 'On the register now'], ['all', 'All, departed too'], ['sold', 'Sold'], ['dead', 'Dead'], ['culled', 'Culled']],
+  const statusFilter = select([['active', 'On the register now'], ['all', 'All, departed too'], ['sold', 'Sold'], ['dead', 'Dead'], ['culled', 'Culled'], ['error', 'Entered in error']],
     state.filters.status, { 'aria-label': 'Status' });
   const groupFilter = select([['', 'All groups'], ...farm.doc.groups.filter((g) => !g.archived).map((g) => [g.id, g.name])], state.filters.groupId, { 'aria-label': 'Group' });
   const withdrawalFilter = h('input', { type: 'checkbox', checked: state.filters.inWithdrawal });
@@ -120,11 +124,14 @@ export function registerView(app, el) {
   };
 
   function refresh({ top = false } = {}) {
-    results = search.run(sortedSearchIndex(), state.query, state.filters, (id) => !!farm.withdrawalOf(id), farm.version);
+    results = search.run(sortedSearchIndex(), state.query, state.filters, (id) => farm.isInWithdrawalNow(id), farm.version);
     list.setItems(results, { keepScroll: !top });
-    const total = farm.doc.animals.length;
+    const total = farm.doc.animals.filter((a) => !isEnteredInError(a)).length;
     count.textContent = results.length === total ? `${total} animal${total === 1 ? '' : 's'}` : `${results.length} of ${total} animals`;
-    for (const id of state.selected) if (!farm.animal(id)) state.selected.delete(id);
+    // What is selected is always in sight: an animal that leaves the list (sold, filtered out)
+    // leaves the selection, so "Record for n selected" never reaches an animal not shown.
+    const shown = new Set(results.map((a) => a.id));
+    for (const id of state.selected) if (!shown.has(id)) state.selected.delete(id);
     updateSelection();
     app.lastRegisterResults = results;
   }
@@ -160,7 +167,7 @@ function describeFilters(app) {
   const bits = [];
   if (app.state.query) bits.push(`matching "${app.state.query}"`);
   if (f.species) bits.push(f.species);
-  bits.push({ active: 'on the register now', all: 'all animals, departed too' }[f.status] || f.status);
+  bits.push({ active: 'on the register now', all: 'all animals, departed too', error: 'entered in error' }[f.status] || f.status);
   if (f.groupId) bits.push(`group ${app.farm.groupName(f.groupId)}`);
   if (f.inWithdrawal) bits.push('in withdrawal');
   return bits.join(' · ');
