@@ -1,7 +1,7 @@
 // Dates as farmers type them, read the farm's way, and shown with their year.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { formatDate, readDate } from '../../../resources/web/js/rules/dates.js';
+import { formatDate, formatDateSpan, readDate } from '../../../resources/web/js/rules/dates.js';
 
 const today = '2026-12-18';
 const read = (text, order = 'dmy') => {
@@ -47,5 +47,7 @@ test('dates are shown with their year, the farm\'s way round', () => {
   assert.equal(formatDate('2026-12-18', 'dmy'), '18 Dec 2026');
   assert.equal(formatDate('2026-12-18', 'mdy'), 'Dec 18, 2026');
   assert.equal(formatDate('not a date'), '');
+  assert.deepEqual([['2026-12-15', '2026-12-17'], ['2026-11-28', '2026-12-02'], ['2026-12-28', '2027-01-02'], ['2026-12-15', '']]
+    .map(([from, to]) => formatDateSpan(from, to, 'dmy')), ['15–17 Dec 2026', '28 Nov – 2 Dec 2026', '28 Dec 2026 – 2 Jan 2027', '15 Dec 2026']);
   for (const order of ['dmy', 'mdy']) assert.equal(read(formatDate('2027-01-09', order), order), '2027-01-09', 'what is shown reads back');
 });

@@ -105,6 +105,18 @@ export function formatDate(iso, order = shownOrder) {
   return order === 'mdy' ? `${month} ${Number(d)}, ${y}` : `${Number(d)} ${month} ${y}`;
 }
 
+// A course of days as short as it reads whole: "15–17 Dec 2026", "28 Nov – 2 Dec 2026", or both
+// dates in full across a year end.
+export function formatDateSpan(fromIso, toIso, order = shownOrder) {
+  if (!isIsoDate(toIso) || toIso === fromIso) return formatDate(fromIso, order);
+  const [fy, fm, fd] = fromIso.split('-').map(Number);
+  const [ty, tm, td] = toIso.split('-').map(Number);
+  if (fy !== ty) return `${formatDate(fromIso, order)} – ${formatDate(toIso, order)}`;
+  const mon = (m) => MONTH_NAMES[m - 1];
+  if (order === 'mdy') return fm === tm ? `${mon(fm)} ${fd}–${td}, ${ty}` : `${mon(fm)} ${fd} – ${mon(tm)} ${td}, ${ty}`;
+  return fm === tm ? `${fd}–${td} ${mon(tm)} ${ty}` : `${fd} ${mon(fm)} – ${td} ${mon(tm)} ${ty}`;
+}
+
 // What an empty date field shows as the form to type.
 export function datePattern(order = shownOrder) {
   return order === 'mdy' ? 'mm/dd/yyyy' : 'dd/mm/yyyy';

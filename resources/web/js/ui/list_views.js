@@ -1,7 +1,8 @@
 // The lists an inspector asks for: animals in withdrawal, the medicine book, and every record.
 import { h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
-import { formatDate } from '../rules/dates.js';
+import { DateField } from './date_field.js';
+import { formatDate, formatDateSpan } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
 import { milkClearText } from '../rules/withdrawal.js';
 import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
@@ -13,7 +14,7 @@ function gridList(app, { label, cells, onOpen }) {
   return new VirtualList({
     label,
     onOpen,
-    renderRow: (item) => h('div.grid-row', cells(item).map((c) => h(`span.cell${c.cls ? '.' + c.cls : ''}`, { role: 'gridcell' }, c.text))),
+    renderRow: (item) => h('div.grid-row', cells(item).map((c) => h(`span.cell${c.cls ? '.' + c.cls : ''}`, { role: 'gridcell', title: c.text.length > 14 ? c.text : undefined }, c.text))),
   });
 }
 
@@ -21,13 +22,22 @@ function gridHead(titles) {
   return h('div.grid-row.grid-head', { role: 'row' }, titles.map(([t, cls]) => h(`span.cell${cls ? '.' + cls : ''}`, { role: 'columnheader' }, t)));
 }
 
+// An empty end of the range looks empty ("any date"), and only a date that reads filters: half a
+// date typed leaves the list as it was until it becomes one.
 function dateRange(state, onChange) {
-  const from = h('input', { type: 'date', value: state.from || '', 'aria-label': 'From' });
-  const to = h('input', { type: 'date', value: state.to || '', 'aria-label': 'To' });
-  const read = () => { state.from = from.value; state.to = to.value; onChange(); };
-  from.addEventListener('change', read);
-  to.addEventListener('change', read);
-  return h('span.range', h('span.muted', 'From '), from, h('span.muted', ' to '), to);
+  const end = (key, label) => {
+    const box = new DateField({
+      value: state[key] || '', label, placeholder: 'any date',
+      onChange: () => {
+        const r = box.reading();
+        if (!r.ok || state[key] === r.iso) return;
+        state[key] = r.iso;
+        onChange();
+      },
+    });
+    return box.el;
+  };
+  return h('span.range', h('span.muted', 'From '), end('from', 'From'), h('span.muted', ' to '), end('to', 'To'));
 }
 
 function textFilter(state, onChange, placeholder) {
@@ -84,7 +94,7 @@ export function medicineBookView(app, el) {
     label: 'Medicine book',
     onOpen: (r) => openRecordForm(app, { record: r }),
     cells: (r) => [
-      { text: formatDate(r.date) + (r.lastDoseDate && r.lastDoseDate !== r.date ? ` – ${formatDate(r.lastDoseDate)}` : '') },
+      { text: formatDateSpan(r.date, r.lastDoseDate) },
       { text: animalCell(app, r) }, { text: r.medicine || '' }, { text: r.batch || '', cls: 'wide-only' },
       { text: `${r.dose || ''} ${r.doseUnit || ''}` }, { text: r.route || '', cls: 'wide-only' },
       { text: r.givenBy || '', cls: 'wide-only' },

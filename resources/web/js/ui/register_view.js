@@ -16,7 +16,7 @@ function columns(farm) {
     { key: 'officialTag', title: 'Official tag', value: (a) => a.officialTag || '' },
     { key: 'managementTag', title: 'Mgmt', value: (a) => a.managementTag || '' },
     { key: 'name', title: 'Name', value: (a) => a.name || '' },
-    { key: 'species', title: 'Species', value: (a) => a.species || '' },
+    { key: 'species', title: 'Species', value: (a) => a.species || '', cls: 'wide-only' },
     { key: 'breed', title: 'Breed', value: (a) => a.breed || '', cls: 'wide-only' },
     { key: 'sex', title: 'Sex', value: (a) => ({ female: 'F', male: a.castrated ? 'M (c)' : 'M' }[a.sex] || '?') },
     { key: 'birthDate', title: 'Age', value: (a) => ageText(a.birthDate, farm.today), sortValue: (a) => a.birthDate || '9999' },
@@ -34,7 +34,7 @@ export function statusBadges(farm, a) {
     const until = [w.meatClear, w.milkClear].filter(Boolean).sort().pop();
     const milk = w.milkBarred ? 'milk not for people' : `milk clear ${w.milkClear ? formatDate(w.milkClear) : 'now'}`;
     badges.push(h('span.badge.withdrawal', { title: `Meat clear ${w.meatClear ? formatDate(w.meatClear) : 'now'}, ${milk}` },
-      w.milkBarred ? [w.meatClear && `meat to ${formatDate(w.meatClear)}`, 'not for milk'].filter(Boolean).join(' · ')
+      w.milkBarred ? [w.meatClear && `meat ${formatDate(w.meatClear)}`, 'no milk'].filter(Boolean).join(' · ')
         : `withdrawal to ${formatDate(until)}`));
   }
   return badges;
@@ -97,7 +97,7 @@ export function registerView(app, el) {
       const check = h('input', { type: 'checkbox', checked: state.selected.has(a.id), 'aria-label': `Select ${a.name || a.officialTag || a.managementTag}`, tabIndex: -1, onchange: () => toggle(a.id) });
       return h(`div.grid-row${a.status !== 'active' ? '.departed' : ''}${state.selected.has(a.id) ? '.selected' : ''}`,
         h('span.cell.sel', { role: 'gridcell' }, check),
-        cols.map((c) => { const v = c.value(a); return h(`span.cell${c.cls ? '.' + c.cls : ''}`, { role: 'gridcell', title: v.length > 12 ? v : undefined }, v); }),
+        cols.map((c) => { const v = c.value(a); return h(`span.cell${c.cls ? '.' + c.cls : ''}`, { role: 'gridcell', title: v.length > 8 ? v : undefined }, v); }),
         h('span.cell.status', { role: 'gridcell' }, statusBadges(farm, a)));
     },
   });
@@ -126,7 +126,8 @@ export function registerView(app, el) {
   function refresh({ top = false } = {}) {
     results = search.run(sortedSearchIndex(), state.query, state.filters, (id) => farm.isInWithdrawalNow(id), farm.version);
     list.setItems(results, { keepScroll: !top });
-    const total = farm.doc.animals.filter((a) => !isEnteredInError(a)).length;
+    // "n of m": m is what the status filter covers (the animals on the register now, by default).
+    const total = farm.doc.animals.filter((a) => (state.filters.status === 'active' ? isOnRegister(a) : !isEnteredInError(a))).length;
     count.textContent = results.length === total ? `${total} animal${total === 1 ? '' : 's'}` : `${results.length} of ${total} animals`;
     // What is selected is always in sight: an animal that leaves the list (sold, filtered out)
     // leaves the selection, so "Record for n selected" never reaches an animal not shown.
