@@ -197,6 +197,179 @@ TEST_F(WebAppGui, APageLoadedAgainAfterASaveLeavesTheNewerFileAlone) {
     EXPECT_EQ(documentOnDisk()["animals"].size(), 4u);
 }
 
+// Heather is in withdrawal (a treatment two days ago with 28 days for meat), Clover is clear.
+json farmWithATreatment() {
+    json farm = storedFarm();
+    const std::string today = todayInThePagesTerms();
+    farm["medicines"] = {{{"id", "m_oxy"}, {"name", "Oxytet LA"}, {"meatDays", 28}, {"milkDays", 7}}};
+    farm["records"] = {{{"id", "r_t1"},           {"type", "treatment"}, {"animalId", "a_one"}, {"date", today},
+                        {"medicineId", "m_oxy"},  {"medicine", "Oxytet LA"}, {"meatDays", 28},  {"milkDays", 7},
+                        {"deleted", false},       {"photoIds", json::array()}}};
+    return farm;
+}
+
+json recordsOf(const json& doc, const std::string& animalId, const std::string& type) {
+    json found = json::array();
+    for (const json& r : doc["records"]) {
+        if (r["animalId"] == animalId && r["type"] == type) found.push_back(r);
+    }
+    return found;
+}
+
+// Choosing "Sold" on an animal goes through the sale record: its date is required and the
+// withdrawal question comes in the page's own dialog, the safe answer taking Enter.
+TEST_F(WebAppGui, ASaleChosenAsTheAnimalsStatusIsRecordedThroughTheSaleWithItsWithdrawalCheck) {
+    storeDocument(farmWithATreatment().dump());
+    launch();
+    const auto asked = drive(R"JS(
+        await registerReady();
+        window.__kvApp.show('animal', { animalId: 'a_one' });
+        buttonNamed(await until(() => document.querySelector('#view .toolbar'), "Heather's card"), 'Edit…').click();
+        await submitDialog([['Status', 'Sold…']], 'Save changes');
+        const sale = await until(() => openDialog() && openDialog().querySelector('[name=buyer]') && openDialog(), 'the sale form');
+        const chosen = text(sale.querySelector('.chip'));
+        type(byLabel(sale, 'Date'), '');
+        buttonNamed(sale, 'Record').click();
+        const refused = await until(() => text(sale.querySelector('.form-errors')), 'the date to be asked for');
+        type(byLabel(sale, 'Date'), '01.02.2099');
+        const understood = text(sale.querySelector('.date-echo'));
+        // Today, typed the farmer's way round.
+        type(byLabel(sale, 'Date'), window.__kvApp.farm.today.split('-').reverse().join('/'));
+        type(byLabel(sale, 'Buyer'), 'Welshpool mart');
+        buttonNamed(sale, 'Record').click();
+        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the withdrawal question');
+        const question = { title: text(ask.querySelector('h2')), focused: text(document.activeElement) };
+        buttonNamed(ask, 'Go back, record nothing').click();
+        await until(() => !ask.isConnected, 'the question to close');
+        const stillOpen = sale.isConnected;
+        buttonNamed(sale, 'Record').click();
+        const again = await until(() => document.querySelector('dialog.ask[open]'), 'the question again');
+        buttonNamed(again, 'Record the sale anyway').click();
+        await until(() => !sale.isConnected, 'the sale form to close');
+        return { chosen, refused, understood, question, stillOpen, flushed: await window.kvFlushNow() };
+    )JS");
+    EXPECT_NE(asked["chosen"].get<std::string>().find("Heather"), std::string::npos) << asked;
+    EXPECT_NE(asked["refused"].get<std::string>().find("Give the date"), std::string::npos) << asked;
+    EXPECT_EQ(asked["understood"], "1 Feb 2099") << asked;
+    EXPECT_NE(asked["question"]["title"].get<std::string>().find("still in withdrawal"), std::string::npos) << asked;
+    EXPECT_EQ(asked["question"]["focused"], "Go back, record nothing") << "Enter keeps the animal";
+    EXPECT_EQ(asked["stillOpen"], true) << asked;
+    EXPECT_EQ(asked["flushed"], true);
+
+    const json saved = documentOnDisk();
+    const json sales = recordsOf(saved, "a_one", "sale");
+    ASSERT_EQ(sales.size(), 1u) << saved;
+    EXPECT_EQ(sales[0]["date"], todayInThePagesTerms());
+    EXPECT_EQ(sales[0]["buyer"], "Welshpool mart");
+    EXPECT_EQ(saved["animals"][0]["status"], "sold");
+    EXPECT_EQ(saved["animals"][0]["statusDate"], todayInThePagesTerms());
+}
+
+// A ticked animal that is sold leaves the selection; a record for an animal no longer on the
+// register is made only when the farmer says so.
+TEST_F(WebAppGui, AnAnimalThatLeavesTheRegisterLeavesTheSelectionAndGetsNoRecordUnasked) {
+    storeDocument(farmWithATreatment().dump());
+    launch();
+    const auto done = drive(R"JS(
+        await registerReady();
+        const heather = () => registerRows().find((r) => text(r).includes('Heather'));
+        heather().querySelector('input[type=checkbox]').click();
+        const selected = text(buttonNamed(document, 'Record for 1 selected…'));
+        buttonNamed(document, 'Record for 1 selected…').click();
+        const form = await until(openDialog, 'the record form');
+        choose(byLabel(form, 'Record'), 'Sale');
+        buttonNamed(form, 'Record').click();
+        buttonNamed(await until(() => document.querySelector('dialog.ask[open]'), 'the withdrawal question'), 'Record the sale anyway').click();
+        await until(() => !form.isConnected, 'the sale to be recorded');
+        await until(() => !heather(), 'Heather to leave the list');
+        const after = [...document.querySelectorAll('#view .toolbar .actions button')].filter((b) => !b.hidden).map(text);
+
+        window.__kvApp.show('animal', { animalId: 'a_one' });
+        type(await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "Heather's card"), 'weight');
+        const weight = await until(openDialog, 'the weight form');
+        type(byLabel(weight, 'Weight (kg)'), '61');
+        buttonNamed(weight, 'Record').click();
+        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the question');
+        const question = text(ask);
+        buttonNamed(ask, 'Go back, record nothing').click();
+        await until(() => !ask.isConnected, 'the question to close');
+        buttonNamed(weight, 'Cancel').click();
+        await window.kvFlushNow();
+        return { selected, after, question };
+    )JS");
+    EXPECT_EQ(done["selected"], "Record for 1 selected…");
+    EXPECT_EQ(done["after"][0], "Add a record…") << "the sold animal left the selection: " << done;
+    EXPECT_NE(done["question"].get<std::string>().find("no longer on the register"), std::string::npos) << done;
+    const json saved = documentOnDisk();
+    EXPECT_EQ(recordsOf(saved, "a_one", "sale").size(), 1u) << saved;
+    EXPECT_EQ(recordsOf(saved, "a_one", "weight").size(), 0u) << "nothing recorded on the sold animal";
+}
+
+// Dates typed as farmers type them are read whole, in one box each, whatever fields come before;
+// what cannot be read is refused with a message and nothing is saved in its place.
+TEST_F(WebAppGui, DatesTypedTheFarmersWayAreSavedAndWhatIsNotADateIsRefused) {
+    storeDocument(storedFarm().dump());
+    launch();
+    const auto typed = drive(R"JS(
+        await registerReady();
+        const add = async (fields) => {
+          buttonNamed(document, 'Register').click();
+          await registerReady();
+          buttonNamed(document, 'Add an animal…').click();
+          return submitDialog(fields, 'Add to register').then(() => 'added', (e) => e.message);
+        };
+        const results = [
+          await add([['Official tag', 'UK0 123456 00001'], ['Species', 'Sheep'], ['Sex', 'Female'], ['Birth date', '14032019']]),
+          await add([['Official tag', 'UK0 123456 00002'], ['Species', 'Sheep'], ['Sex', 'Male'], ['Birth date', '01/06/2020']]),
+          await add([['Official tag', 'UK0 123456 00003'], ['Species', 'Sheep'], ['Birth date', '14.3.19']]),
+          await add([['Official tag', 'UK0 123456 00004'], ['Species', 'Sheep'], ['Birth date', '31/02/2019']]),
+        ];
+        const dialog = openDialog();
+        const fieldsInTabOrder = [...dialog.querySelectorAll('input, select, textarea')]
+          .filter((el) => el.offsetParent && el.tabIndex >= 0).map((el) => el.name);
+        buttonNamed(dialog, 'Cancel').click();
+        await window.kvFlushNow();
+        return { results, dateBoxes: fieldsInTabOrder.filter((n) => n === 'birthDate').length };
+    )JS");
+    ASSERT_EQ(typed["results"].size(), 4u) << typed;
+    EXPECT_EQ(typed["results"][0], "added");
+    EXPECT_EQ(typed["results"][1], "added");
+    EXPECT_EQ(typed["results"][2], "added");
+    EXPECT_NE(typed["results"][3].get<std::string>().find("\"31/02/2019\" is not a date"), std::string::npos) << typed;
+    EXPECT_EQ(typed["dateBoxes"], 1) << "one box for the whole date";
+    const json saved = documentOnDisk();
+    ASSERT_EQ(saved["animals"].size(), 5u) << "the animal with the wrong date was not added";
+    EXPECT_EQ(saved["animals"][2]["birthDate"], "2019-03-14");
+    EXPECT_EQ(saved["animals"][3]["birthDate"], "2020-06-01");
+    EXPECT_EQ(saved["animals"][3]["sex"], "male");
+    EXPECT_EQ(saved["animals"][4]["birthDate"], "2019-03-14");
+}
+
+// The farm's details are kept as they are typed: no button to forget before leaving the screen.
+TEST_F(WebAppGui, FarmDetailsTypedOnTheFarmScreenAreSavedWhenTheFarmerMovesOn) {
+    storeDocument(storedFarm().dump());
+    launch();
+    const auto shown = drive(R"JS(
+        await registerReady();
+        buttonNamed(document, 'Farm and back-ups').click();
+        const panel = await until(() => document.querySelector('#view .panel'), 'the farm screen');
+        type(byLabel(panel, 'Farm name'), 'Cae Mawr Uchaf');
+        type(byLabel(panel, 'Holding number'), '51/234/0007');
+        buttonNamed(document, 'Register').click();
+        await registerReady();
+        buttonNamed(document, 'Farm and back-ups').click();
+        const again = await until(() => document.querySelector('#view .panel'), 'the farm screen again');
+        return { name: byLabel(again, 'Farm name').value, flushed: await window.kvFlushNow(),
+                 status: text(document.getElementById('save-status')) };
+    )JS");
+    EXPECT_EQ(shown["name"], "Cae Mawr Uchaf");
+    EXPECT_EQ(shown["flushed"], true);
+    EXPECT_EQ(shown["status"], "All changes saved");
+    const json saved = documentOnDisk();
+    EXPECT_EQ(saved["farm"]["name"], "Cae Mawr Uchaf");
+    EXPECT_EQ(saved["farm"]["holdingNumber"], "51/234/0007");
+}
+
 TEST_F(WebAppGui, TheFindAndBackUpMenuScriptsReachThePagesElements) {
     const json farm = storedFarm();
     storeDocument(farm.dump());
