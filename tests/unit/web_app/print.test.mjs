@@ -26,7 +26,7 @@ test('the printed medicine book holds what an inspector asks for, escaped, with 
   assert.match(html, /<link rel="stylesheet" href="css\/print.css">/);
   assert.match(html, /Heath &amp; Sons · Holding 12\/345\/6789/);
   // Dates as the screens write them, never cut short of their year.
-  for (const text of ['1 Mar 2026 (to 3 Mar 2026)', 'UK 071339 300045 / 45', 'Oxytet &quot;LA&quot;', 'B-77', '10 ml', 'Intramuscular', 'A. Vet', '28 / 7', '31 Mar 2026', '10 Mar 2026']) {
+  for (const text of ['1–3\u00a0Mar\u00a02026', 'UK\u00a0071339\u00a0300045 / 45', 'Oxytet &quot;LA&quot;', 'B-77', '10 ml', 'Intramuscular', 'A. Vet', '28 / 7', '31 Mar 2026', '10 Mar 2026']) {
     assert.ok(html.includes(text), text);
   }
   assert.ok(!/\d{4}-\d{2}-\d{2}/.test(html.replace(/<head>[\s\S]*<\/head>/, '')), 'no ISO dates on paper');

@@ -3,7 +3,7 @@
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { animalLabel } from '../rules/tags.js';
 import { NOT_FOR_MILK } from '../rules/withdrawal.js';
-import { formatDate, isIsoDate } from '../rules/dates.js';
+import { formatDate, formatDateSpan, isIsoDate } from '../rules/dates.js';
 
 // Spreadsheets get "YYYY-MM-DD" (it sorts and reads back as a date); paper gets the dates as the
 // screens write them, with the year.
@@ -21,6 +21,10 @@ export function placeText(farm, a) {
   if (a.status !== 'active') return '';
   return a.onFarm === false ? 'Off the farm' : farm.locationName(a.locationId);
 }
+
+// On paper a course may wrap at its dash, never inside a date, and a tag never inside itself.
+const unbroken = (text) => (text || '').replace(/ /g, '\u00a0');
+const unbrokenDates = (span) => span.split(' – ').map(unbroken).join(' – ');
 
 export function parentText(farm, id, text) {
   const parent = id ? farm.animal(id) : null;
@@ -71,9 +75,9 @@ export function medicineBookColumns(farm) {
   return [
     { title: 'Date', nowrap: true, date: true, value: (r) => r.date },
     { title: 'Last dose', nowrap: true, date: true, value: (r) => (r.lastDoseDate && r.lastDoseDate !== r.date ? r.lastDoseDate : '') },
-    { title: 'Date (last dose)', nowrap: true, printOnly: true, value: (r) => (r.lastDoseDate && r.lastDoseDate !== r.date ? `${formatDate(r.date)} (to ${formatDate(r.lastDoseDate)})` : formatDate(r.date)) },
+    { title: 'Date (to last dose)', printOnly: true, value: (r) => unbrokenDates(formatDateSpan(r.date, r.lastDoseDate)) },
     ...animalColumns(farm).map((c) => ({ ...c, print: false })),
-    { title: 'Animal', nowrap: true, printOnly: true, value: (r) => both(of(r).officialTag, of(r).managementTag) || of(r).name },
+    { title: 'Animal', printOnly: true, value: (r) => both(unbroken(of(r).officialTag), unbroken(of(r).managementTag)) || of(r).name },
     { title: 'Kind', value: (r) => RECORD_LABELS[r.type] },
     { title: 'Medicine', value: (r) => r.medicine, print: true },
     { title: 'Batch', value: (r) => r.batch, print: true },
