@@ -32,7 +32,9 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
   const management = input('managementTag');
   const electronic = input('electronicTag', { inputmode: 'numeric' });
   const name = input('name');
-  const species = input('species', { list: 'species-choices', required: true });
+  // A farm that keeps one species gets it filled in.
+  const kept = farm.doc.settings.keptSpecies || [];
+  const species = input('species', { list: 'species-choices', required: true, value: a.species || (kept.length === 1 ? kept[0] : '') });
   const breed = input('breed');
   const sex = select([['female', 'Female'], ['male', 'Male'], ['unknown', 'Not known']], a.sex || 'unknown', { name: 'sex' });
   const castrated = h('input', { type: 'checkbox', name: 'castrated', checked: !!a.castrated });
