@@ -80,6 +80,12 @@ std::string searchScript() {
     )JS";
 }
 
+// The page writes tags in their one spaced form, which may differ from the generator's.
+std::string withoutSpaces(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
 double wallMilliseconds() {
     return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -131,14 +137,15 @@ struct Bench {
             while (!window.__benchUsableAt) await new Promise((resolve) => setTimeout(resolve, 5));
             return { at: window.__benchUsableAt, count: document.querySelector('#view .count').textContent };
         )JS", 300);
-        const std::string expected = std::to_string(animals - animals / 10) + " of " + std::to_string(animals) + " animals";
+        // A tenth of the farm has left: the count is of the animals on the register now.
+        const std::string expected = std::to_string(animals - animals / 10) + " animals";
         if (!usable.contains("at") || usable["count"] != expected) {
             std::fprintf(stderr, "the register of %d animals did not come up: %s\n", animals, usable.dump().c_str());
             return std::nullopt;
         }
         const json typed = orvane::test::inPage(view, searchScript(), 300);
         if (!typed.contains("times") || typed["found"].size() != 3 ||
-            typed["found"][0].get<std::string>().find(orvane::bench::officialTagOf(37)) == std::string::npos ||
+            withoutSpaces(typed["found"][0].get<std::string>()).find(withoutSpaces(orvane::bench::officialTagOf(37))) == std::string::npos ||
             typed["found"][2].get<std::string>().find("38") == std::string::npos) {
             std::fprintf(stderr, "the search over %d animals went wrong: %s\n", animals, typed.dump().c_str());
             return std::nullopt;
