@@ -49,6 +49,9 @@ test('milk after a medicine not for milking animals is never shown clear', () =>
     assert.equal(withdrawalWarning({ type: 'sale' }, status).milk, NOT_FOR_MILK, day);
   }
   assert.equal(withdrawalStatus(treatments, '2026-03-29').inMeat, false, 'meat still clears on its day');
+  assert.deepEqual([withdrawalStatus(treatments, '2026-03-06', { milking: false })].map((s) => [s.inMilk, s.milkBarred, s.milkClear]),
+    [[true, false, '2026-03-09']], 'an animal giving no milk keeps only the dated milk withdrawal');
+  assert.equal(withdrawalStatus(treatments, '2026-03-29', { milking: false }).inMilk, false);
   assert.equal(withdrawalStatus(treatments, '2026-02-28').inMilk, false, 'not before the treatment');
 });
 

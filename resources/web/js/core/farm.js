@@ -62,7 +62,7 @@ export class Farm {
     if (!animalIds) this.withdrawal = new Map();
     const ids = animalIds || new Set(this.doc.records.filter(isLiveTreatment).map((r) => r.animalId));
     for (const id of ids) {
-      const status = withdrawalStatus(this.recordsByAnimal.get(id) || [], this.today);
+      const status = this.withdrawalOn(id, this.today);
       if (isInWithdrawal(status)) this.withdrawal.set(id, status);
       else this.withdrawal.delete(id);
     }
@@ -99,7 +99,10 @@ export class Farm {
     return n;
   }
 
-  withdrawalOn(animalId, dayIso) { return withdrawalStatus(this.recordsByAnimal.get(animalId) || [], dayIso); }
+  withdrawalOn(animalId, dayIso) {
+    const animal = this.animalsById.get(animalId);
+    return withdrawalStatus(this.recordsByAnimal.get(animalId) || [], dayIso, { milking: !animal || animal.sex !== 'male' });
+  }
 
   locationName(id) { return (this.locationsById.get(id) || {}).name || ''; }
 

@@ -41,7 +41,9 @@ export function clearDates(record) {
 
 // Status of one animal on a given day, from its treatments given on or before that day.
 // Worked in day numbers: this runs over every treatment of the farm when the page starts.
-export function withdrawalStatus(treatments, onIso) {
+// `milking` is false for an animal that gives no milk (a male): a medicine not for milking
+// animals then bars nothing.
+export function withdrawalStatus(treatments, onIso, { milking = true } = {}) {
   const status = { inMeat: false, inMilk: false, meatClear: null, milkClear: null, meatCause: null, milkCause: null, milkBarred: false };
   const today = dayNumber(onIso);
   let meatBest = today;
@@ -52,6 +54,7 @@ export function withdrawalStatus(treatments, onIso) {
     const meat = last + wholeDays(record.meatDays);
     if (meat > meatBest) { meatBest = meat; status.meatCause = record; }
     if (record.notForMilk) {
+      if (!milking) continue;
       if (!status.milkBarred || record.date > status.milkCause.date) status.milkCause = record;
       status.milkBarred = true;
       continue;
