@@ -24,8 +24,10 @@ std::function<void()> AppDelegate::whileAlive(void (AppDelegate::*action)()) {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    FarmStore& store = FarmStore::shared();
+    if (!becomeTheFarmsWriter(store)) return;
     buildMenus();
-    web_ = std::make_unique<FarmWebView>(platform_, FarmStore::shared(), PrintJob::factory(platform_));
+    web_ = std::make_unique<FarmWebView>(platform_, store, PrintJob::factory(platform_));
     createWindow();
     web_->onFirstLoad = whileAlive(&AppDelegate::showWindow);
     web_->window = window_;
@@ -33,10 +35,31 @@ void AppDelegate::applicationDidFinishLaunching() {
     platform_.mainQueue().after(kFirstShowFallbackSeconds, whileAlive(&AppDelegate::showWindow));
 }
 
+bool AppDelegate::becomeTheFarmsWriter(const FarmStore& store) {
+    const FolderLock& lock = store.lock();
+    if (lock.held()) return true;
+    platform::AlertOptions alert;
+    alert.buttons = {"Quit"};
+    if (lock.state() == FolderLock::State::Busy) {
+        alert.messageText = kAlreadyOpenMessage;
+        alert.informativeText = kAlreadyOpenInformation;
+    } else {
+        alert.messageText = kCannotLockMessage;
+        alert.informativeText = "The data folder could not be locked for writing: " + lock.failure();
+    }
+    notTheWriter_ = true;
+    auto& application = platform_.application();
+    platform_.panels().showAlert(alert, nullptr,
+                                 [&application](const platform::AlertResult&) {
+                                     application.exitWithStatus(kNotTheWriterStatus);
+                                 });
+    return false;
+}
+
 void AppDelegate::buildMenus() {
     commands_ = std::make_unique<MenuCommands>(
         platform_, [this]() -> platform::WebView* { return web_ ? &web_->webView() : nullptr; },
-        [this] { return window_.get(); });
+        [this] { return window_.get(); }, [this] { web_->reloadAfterFlush(); });
     platform_.menuBarHost().installMainMenu(mainMenuBar(), [this](const std::string& action) { commands_->perform(action); });
 }
 
@@ -65,6 +88,10 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
 }
 
 platform::TerminateReply AppDelegate::applicationShouldTerminate() {
+    if (notTheWriter_) {
+        platform_.application().exitWithStatus(kNotTheWriterStatus);
+        return platform::TerminateReply::Now;
+    }
     if (quitting_ || !web_) return platform::TerminateReply::Now;
     quitting_ = true;
     auto& application = platform_.application();

@@ -6,6 +6,7 @@
 
 namespace orvane {
 
+class FarmStore;
 class FarmWebView;
 class MenuCommands;
 
@@ -16,6 +17,13 @@ public:
     static constexpr double kFirstShowFallbackSeconds = 2.5;
     static constexpr const char* kWindowTitle = "Orvane Ploverly";
     static constexpr const char* kFrameAutosaveName = "KestovarPloverlyMain";
+    static constexpr const char* kAlreadyOpenMessage = "The farm is already open";
+    static constexpr const char* kAlreadyOpenInformation =
+        "Orvane Ploverly is already running with this farm's records, perhaps in another login or "
+        "desktop session on this computer. Quit it there first, then open Orvane Ploverly again.";
+    static constexpr const char* kCannotLockMessage = "The farm's records cannot be opened";
+    // A process that cannot be the data folder's one writer ends with this status.
+    static constexpr int kNotTheWriterStatus = 1;
 
     explicit AppDelegate(platform::Platform& platform);
     ~AppDelegate() override;
@@ -34,6 +42,9 @@ public:
     bool quitting() const { return quitting_; }
 
 private:
+    // False, after telling the user, when another process writes the data folder or it cannot be
+    // locked: then this process shows nothing else, writes nothing and ends.
+    bool becomeTheFarmsWriter(const FarmStore& store);
     void buildMenus();
     void createWindow();
     // Runs `action` on this delegate if it still exists when a deferred callback fires.
@@ -43,6 +54,7 @@ private:
     std::shared_ptr<platform::Window> window_;
     std::unique_ptr<FarmWebView> web_;
     bool quitting_ = false;
+    bool notTheWriter_ = false;
     std::shared_ptr<AppDelegate*> self_;  // what deferred callbacks hold weakly
     std::unique_ptr<MenuCommands> commands_;
 };

@@ -11,8 +11,11 @@
 namespace orvane {
 
 MenuCommands::MenuCommands(platform::Platform& platform, std::function<platform::WebView*()> webView,
-                           std::function<platform::Window*()> window)
-    : platform_(platform), webView_(std::move(webView)), window_(std::move(window)) {}
+                           std::function<platform::Window*()> window, std::function<void()> reloadPage)
+    : platform_(platform),
+      webView_(std::move(webView)),
+      window_(std::move(window)),
+      reloadPage_(std::move(reloadPage)) {}
 
 bool MenuCommands::perform(const std::string& action) {
     using Command = std::function<void(MenuCommands&)>;
@@ -72,7 +75,7 @@ void MenuCommands::zoomReset() {
 }
 
 void MenuCommands::reload() {
-    if (auto* view = webView_()) view->reload();
+    if (webView_() && reloadPage_) reloadPage_();
 }
 
 void MenuCommands::revealData() { FarmStore::shared().reveal(); }

@@ -25,8 +25,9 @@ public:
     static constexpr const char* kSupportSubject = "Orvane Ploverly support";
     static constexpr const char* kApplicationName = "Orvane Ploverly";
 
+    // `reloadPage` reloads the page the way its host wants reloads done.
     MenuCommands(platform::Platform& platform, std::function<platform::WebView*()> webView,
-                 std::function<platform::Window*()> window);
+                 std::function<platform::Window*()> window, std::function<void()> reloadPage);
 
     // Carries out a menu item's action; false when the action is none of these (the platform's own).
     bool perform(const std::string& action);
@@ -52,6 +53,7 @@ private:
     platform::Platform& platform_;
     std::function<platform::WebView*()> webView_;
     std::function<platform::Window*()> window_;
+    std::function<void()> reloadPage_;
 };
 
 }  // namespace orvane

@@ -21,6 +21,9 @@ struct Application {
     virtual int run(ApplicationDelegate& delegate) = 0;
     // Asks to quit, through applicationShouldTerminate.
     virtual void terminate() = 0;
+    // Ends the event loop at once, without asking the delegate, so that run() returns `status`:
+    // for a process that must not go on (it would write what another process owns).
+    virtual void exitWithStatus(int status) = 0;
     // Answers a Later reply: true goes on with the termination.
     virtual void replyToApplicationShouldTerminate(bool shouldTerminate) = 0;
     virtual void activateIgnoringOtherApps() = 0;

@@ -113,6 +113,14 @@ struct WebView {
     // Runs the script in the page's main frame; `ended` (may be empty) is called once when the
     // evaluation has ended, whatever its result or error.
     virtual void evaluateJavaScript(const std::string& script, std::function<void()> ended) = 0;
+    // Runs `body` as the body of an async function in the page's main frame (it may await) and
+    // calls `done` once with the function's value when its promise settles; none when it threw,
+    // was rejected or gave a value the bridge cannot carry.
+    virtual void callAsyncFunction(const std::string& body,
+                                   std::function<void(std::optional<nlohmann::json>)> done) = 0;
+    // Replaces the configuration's document-start script for every load from now on; the view's
+    // other scripts stay.
+    virtual void setDocumentStartScript(const std::string& script) = 0;
     virtual double pageZoom() const = 0;
     virtual void setPageZoom(double zoom) = 0;
     // Runs one of the engine's editing commands ("Undo", "Redo", "Cut", "Copy", "Paste",

@@ -1,5 +1,7 @@
 #include "store/data_folder.h"
 
+#include <sys/stat.h>
+
 #include "store/store_layout.h"
 
 namespace orvane {
@@ -35,6 +37,14 @@ std::filesystem::path chooseFolder(const std::filesystem::path& base) {
     return current;
 }
 
+// The farm's records hold medicine use, prices and addresses: a folder made for them is the
+// user's alone. A folder that is already there keeps the permissions it has.
+void makePrivateFolder(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder.parent_path(), ignored);
+    ::mkdir(folder.c_str(), 0700);
+}
+
 }  // namespace
 
 std::filesystem::path applicationSupportBase(const platform::Directories& directories) {
@@ -49,9 +59,8 @@ std::filesystem::path applicationSupportBase(const platform::Directories& direct
 
 std::filesystem::path prepareDataFolder(const std::filesystem::path& base) {
     std::filesystem::path folder = chooseFolder(base);
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    std::filesystem::create_directories(folder / kSnapshotFolderName, ignored);
+    makePrivateFolder(folder);
+    makePrivateFolder(folder / kSnapshotFolderName);
     return folder;
 }
 

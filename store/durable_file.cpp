@@ -4,58 +4,124 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
-#include <system_error>
+#include <cstdio>
+#include <functional>
 #include <vector>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "store/file_copy.h"
+#include "store/file_descriptor.h"
 
 namespace orvane {
 namespace {
 
-std::string failure(const std::filesystem::path& target, int error) {
-    return "Could not save \"" + target.string() + "\": " + std::generic_category().message(error);
+constexpr std::size_t kNumberDigits = 10;
+
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+std::string failure(const std::filesystem::path& target, std::error_code error) {
+    return "Could not save \"" + target.string() + "\": " + error.message();
 }
 
-// Temporary files are named: this prefix, the writing process's id, "-", a counter.
-std::string temporaryNamePrefix(const std::filesystem::path& target) {
-    return "." + target.filename().string() + ".saving-";
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+    return target.parent_path().empty() ? "." : target.parent_path();
 }
 
-// A hidden name beside the target that no other writer in this process or another one picks.
-std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
-    static std::atomic<unsigned long> counter{0};
-    std::string name =
-        temporaryNamePrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    return target.parent_path() / name;
+std::optional<long> tenDigits(std::string_view text) {
+    if (text.size() != kNumberDigits || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    long value = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (parsed.ec != std::errc()) return std::nullopt;
+    return value;
 }
 
 // The id of the process that wrote a temporary file of ours, or none when `name` is not one.
-std::optional<pid_t> temporaryFileWriter(std::string_view name, std::string_view prefix) {
-    if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
-    name.remove_prefix(prefix.size());
-    const std::size_t dash = name.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size()) return std::nullopt;
-    const bool digitsAroundOneDash = name.find_first_not_of("0123456789-") == std::string_view::npos &&
-                                     name.find('-', dash + 1) == std::string_view::npos;
-    if (!digitsAroundOneDash) return std::nullopt;
-    pid_t pid = 0;
-    const auto parsed = std::from_chars(name.data(), name.data() + dash, pid);
-    if (parsed.ec != std::errc() || parsed.ptr != name.data() + dash) return std::nullopt;
-    if (pid <= 0) return std::nullopt;  // 0 and below would name process groups to kill()
-    return pid;
+std::optional<pid_t> temporaryFileWriter(std::string_view name) {
+    if (name.substr(0, kTemporaryFilePrefix.size()) != kTemporaryFilePrefix) return std::nullopt;
+    name.remove_prefix(kTemporaryFilePrefix.size());
+    if (name.size() != 2 * kNumberDigits + 1 || name[kNumberDigits] != '-') return std::nullopt;
+    const auto pid = tenDigits(name.substr(0, kNumberDigits));
+    if (!pid || !tenDigits(name.substr(kNumberDigits + 1))) return std::nullopt;
+    if (*pid <= 0 || *pid > 0x7fffffff) return std::nullopt;  // 0 and below would name process groups
+    return static_cast<pid_t>(*pid);
 }
 
 // Only a process that is certainly gone: one of another user's answers EPERM and counts as live.
 bool processHasEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
-int createTemporaryFile(const std::filesystem::path& target, std::filesystem::path& chosen) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        chosen = temporaryPathFor(target);
-        int fd = ::open(chosen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+// A temporary file that removes itself unless it was put in place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::filesystem::path& folder) {
+        static std::atomic<unsigned long> counter{0};
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = folder / temporaryFileName(::getpid(), counter.fetch_add(1));
+            fd_ = FileDescriptor(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            if (fd_.valid() || errno != EEXIST) break;
+        }
+        if (!fd_.valid()) error_ = lastError();
     }
-    errno = EEXIST;
-    return -1;
+    ~TemporaryFile() {
+        // A name that was never created may be another writer's file.
+        if (!error_ && !placed_) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    std::error_code error() const { return error_; }
+    int fd() const { return fd_.get(); }
+    const std::filesystem::path& path() const { return path_; }
+
+    // Flushes the contents to the disk and closes the file.
+    std::error_code finish(mode_t mode) {
+        if (::fchmod(fd_.get(), mode) != 0) return lastError();
+#ifdef __APPLE__
+        // fsync on macOS leaves the data in the drive's cache; F_FULLFSYNC asks the drive too.
+        if (::fcntl(fd_.get(), F_FULLFSYNC) != 0 && ::fsync(fd_.get()) != 0) return lastError();
+#else
+        if (::fsync(fd_.get()) != 0) return lastError();
+#endif
+        if (::close(fd_.release()) != 0) return lastError();
+        return {};
+    }
+
+    std::error_code placeAt(const std::filesystem::path& target, Placing placing) {
+        std::error_code error = placing == Placing::Replace ? renameOver(target) : renameBeside(target);
+        if (!error) placed_ = true;
+        return error;
+    }
+
+private:
+    std::error_code renameOver(const std::filesystem::path& target) const {
+        return ::rename(path_.c_str(), target.c_str()) == 0 ? std::error_code{} : lastError();
+    }
+
+    // Never replaces: the kernel's no-replace rename, or a hard link where the file system has
+    // no such rename (the temporary name is then removed, the link staying).
+    std::error_code renameBeside(const std::filesystem::path& target) {
+#ifdef __linux__
+        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return {};
+        if (errno != EINVAL && errno != ENOSYS) return lastError();
+#endif
+        if (::link(path_.c_str(), target.c_str()) != 0) return lastError();
+        ::unlink(path_.c_str());
+        placed_ = true;
+        return {};
+    }
+
+    std::filesystem::path path_;
+    FileDescriptor fd_;
+    std::error_code error_;
+    bool placed_ = false;
+};
+
+std::error_code flushFolder(const std::filesystem::path& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return lastError();
+    return ::fsync(fd.get()) == 0 ? std::error_code{} : lastError();
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -70,64 +136,61 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool flushToDisk(int fd) {
-#ifdef __APPLE__
-    // fsync on macOS leaves the data in the drive's cache; F_FULLFSYNC asks the drive too.
-    if (::fcntl(fd, F_FULLFSYNC) == 0) return true;
-#endif
-    return ::fsync(fd) == 0;
+// The permissions a replaced file had, or the new file's mode less the umask.
+mode_t modeFor(const std::filesystem::path& target, mode_t newFileMode) {
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return newFileMode & ~mask & 07777;
 }
 
-// Writes and flushes the temporary file; on failure removes it and keeps errno.
-bool fillTemporaryFile(int fd, const std::filesystem::path& temporary, std::string_view bytes) {
-    bool ok = writeAll(fd, bytes) && flushToDisk(fd);
-    int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        errno = error;
-    }
-    return ok;
-}
-
-bool flushFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = flushToDisk(fd);
-    int error = errno;
-    ::close(fd);
-    errno = error;
-    return ok;
+std::error_code writeDurably(const std::filesystem::path& target, mode_t mode, Placing placing,
+                             const std::function<std::error_code(int)>& fill) {
+    const std::filesystem::path folder = folderOf(target);
+    TemporaryFile temporary(folder);
+    if (temporary.error()) return temporary.error();
+    if (auto error = fill(temporary.fd())) return error;
+    if (auto error = temporary.finish(mode)) return error;
+    if (auto error = temporary.placeAt(target, placing)) return error;
+    return flushFolder(folder);
 }
 
 }  // namespace
 
-std::optional<std::string> writeFileDurably(const std::filesystem::path& target, std::string_view bytes) {
-    std::filesystem::path temporary;
-    int fd = createTemporaryFile(target, temporary);
-    if (fd < 0) return failure(target, errno);
-    if (!fillTemporaryFile(fd, temporary, bytes)) return failure(target, errno);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temporary.c_str());
-        return failure(target, error);
-    }
-    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    if (!flushFolder(folder)) return failure(target, errno);
+std::string temporaryFileName(long processId, unsigned long counter) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%.*s%010ld-%010lu", static_cast<int>(kTemporaryFilePrefix.size()),
+                  kTemporaryFilePrefix.data(), processId, counter % 10000000000UL);
+    return name;
+}
+
+std::optional<std::string> writeFileDurably(const std::filesystem::path& target, std::string_view bytes,
+                                            mode_t newFileMode) {
+    const mode_t mode = modeFor(target, newFileMode);
+    const auto error = writeDurably(target, mode, Placing::Replace, [bytes](int fd) {
+        return writeAll(fd, bytes) ? std::error_code{} : lastError();
+    });
+    if (error) return failure(target, error);
     return std::nullopt;
 }
 
-void removeStrayTemporaryFiles(const std::filesystem::path& target) {
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    const std::string prefix = temporaryNamePrefix(target);
+std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,
+                                Placing placing) {
+    FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!from.valid()) return lastError();
+    struct stat info {};
+    if (::fstat(from.get(), &info) != 0) return lastError();
+    if (!S_ISREG(info.st_mode)) return std::make_error_code(std::errc::not_supported);
+    return writeDurably(target, info.st_mode & 07777, placing, [&from](int fd) { return copyContents(from.get(), fd); });
+}
+
+void removeStrayTemporaryFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> stray;
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     for (auto end = std::filesystem::directory_iterator(); !error && entries != end; entries.increment(error)) {
-        const std::optional<pid_t> writer = temporaryFileWriter(entries->path().filename().string(), prefix);
+        const std::optional<pid_t> writer = temporaryFileWriter(entries->path().filename().string());
         if (writer && processHasEnded(*writer)) stray.push_back(entries->path());
     }
     // unlink, not remove: a folder that happens to bear such a name is not ours to delete.

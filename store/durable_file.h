@@ -4,23 +4,44 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <sys/types.h>
 
 namespace orvane {
 
-// Replaces `target` with `bytes` so that the change survives a power cut: the bytes go to a
-// temporary file in the target's folder, are flushed to the disk, and the file is renamed over
-// the target; then the folder itself is flushed so that the rename is on the disk too.
+// How a durable write puts its file in place.
+enum class Placing {
+    Replace,       // an existing file at the target is replaced in one step
+    NeverReplace,  // an existing entry at the target stays, and the write fails with file_exists
+};
+
+// Writes `bytes` to `target` so that the change survives a kill or a power cut: the bytes go to
+// a temporary file in the target's folder, are flushed to the disk, and the file is renamed to
+// the target; then the folder itself is flushed so that the rename is on the disk too. A file
+// that is replaced keeps its permissions; a new one gets `newFileMode` (less the umask).
 //
 // Returns nothing on success. On failure returns a text naming the file and the system's reason;
 // a failure before the rename leaves the target exactly as it was and no temporary file behind.
 // Only a failure to flush the folder comes after the rename: then the new bytes are in place but
 // their survival of a power cut is not assured, and that is reported as a failure too.
-std::optional<std::string> writeFileDurably(const std::filesystem::path& target, std::string_view bytes);
+std::optional<std::string> writeFileDurably(const std::filesystem::path& target, std::string_view bytes,
+                                            mode_t newFileMode = 0666);
 
-// Removes the temporary files that writes of `target` left in its folder when their process
-// ended during the write (killed, or the power cut): such a file is not data, only a save that
-// never finished. The temporary file of a write that may still be going on, in this process or
-// any other live one, is left alone, and so is every other entry.
-void removeStrayTemporaryFiles(const std::filesystem::path& target);
+// Copies the regular file at `source` to `target` in the same durable way, with the source's
+// permissions; the target either holds the whole source or is as it was.
+std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,
+                                Placing placing);
+
+// Removes the temporary files that durable writes left in `folder` when their process ended
+// during the write (killed, or the power cut): such a file is not data, only a write that never
+// finished. The temporary file of a write that may still be going on, in this process or any
+// other live one, is left alone, and so is every other entry.
+void removeStrayTemporaryFiles(const std::filesystem::path& folder);
+
+// Temporary files are named by this prefix, the writer's process id and a counter, each in ten
+// digits: the name is short and of one length, so that a target's name can take up to the file
+// system's limit.
+inline constexpr std::string_view kTemporaryFilePrefix = ".kv-writing-";
+std::string temporaryFileName(long processId, unsigned long counter);
 
 }  // namespace orvane

@@ -5,7 +5,6 @@
 
 #include "store/data_folder.h"
 #include "store/durable_file.h"
-#include "store/file_copy.h"
 #include "store/snapshot_name.h"
 #include "store/snapshot_pruning.h"
 #include "store/store_layout.h"
@@ -41,9 +40,12 @@ FarmStore::FarmStore(const platform::Directories& directories, const platform::C
     : queue_("kestovar.farm.store"),
       clock_(clock),
       workspace_(workspace),
-      folder_(prepareDataFolder(applicationSupportBase(directories))) {
-    // A save that a kill or a power cut interrupted leaves its temporary file; it is not data.
-    removeStrayTemporaryFiles(documentPath());
+      folder_(prepareDataFolder(applicationSupportBase(directories))),
+      lock_(folder_) {
+    if (!lock_.held()) return;
+    // A write that a kill or a power cut interrupted leaves its temporary file; it is not data.
+    removeStrayTemporaryFiles(folder_);
+    removeStrayTemporaryFiles(snapshotFolder());
 }
 
 void FarmStore::provideSharedEnvironment(const platform::Directories& directories, const platform::Clock& clock,
@@ -70,40 +72,57 @@ std::filesystem::path FarmStore::documentPath() const { return folder_ / kDocume
 std::filesystem::path FarmStore::previousCopyPath() const { return folder_ / kPreviousCopyName; }
 std::filesystem::path FarmStore::snapshotFolder() const { return folder_ / kSnapshotFolderName; }
 
+std::optional<std::string> FarmStore::refusalWithoutLock() const {
+    switch (lock_.state()) {
+    case FolderLock::State::Held:
+        return std::nullopt;
+    case FolderLock::State::Busy:
+        return "Nothing was written: the farm's records are open in another Orvane Ploverly.";
+    case FolderLock::State::Failed:
+        break;
+    }
+    return "Could not save \"" + documentPath().string() + "\": the data folder could not be locked, " +
+           lock_.failure();
+}
+
 std::optional<std::string> FarmStore::persist(const std::string& text) {
     if (text.empty()) return "The farm document is empty; an empty document is not saved.";
+    if (auto refusal = refusalWithoutLock()) return refusal;
     std::optional<std::string> failure;
     queue_.sync([&] {
         rotatePreviousCopyIfDue();
-        failure = writeFileDurably(documentPath(), text);
+        // Farm records hold medicine use, prices and addresses: a new document is the user's alone.
+        failure = writeFileDurably(documentPath(), text, 0600);
     });
     return failure;
 }
 
 // Keeps the document as it stood before the first save of each window of more than 600 seconds.
+// The old copy stays until the new one is whole in its place; a rotation that failed is tried
+// again at the next save.
 void FarmStore::rotatePreviousCopyIfDue() {
     if (!existsAt(documentPath())) return;
     if (!(clock_.now() - lastRotation_ > kRotationInterval)) return;
-    std::error_code ignored;
-    // Not remove_all: should a folder stand at that name, it is the user's and stays.
-    std::filesystem::remove(previousCopyPath(), ignored);
-    copyFileExclusively(documentPath(), previousCopyPath());
+    if (copyFileDurably(documentPath(), previousCopyPath(), Placing::Replace)) return;
     lastRotation_ = clock_.now();
 }
 
-void FarmStore::snapshot(const std::string& reason) {
+std::optional<std::string> FarmStore::snapshot(const std::string& reason) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    std::optional<std::string> failure;
     queue_.sync([&] {
         if (!existsAt(documentPath())) return;
-        copySnapshot(reason);
+        failure = copySnapshot(reason);
         pruneSnapshotFolder(snapshotFolder(), kSnapshotsKept);
     });
+    return failure;
 }
 
-void FarmStore::copySnapshot(const std::string& reason) {
-    std::string name = snapshotFileName(clock_.now(), reason);
-    // A name with a NUL would be cut short by the file system calls; such a name is refused.
-    if (name.find('\0') != std::string::npos) return;
-    copyFileExclusively(documentPath(), snapshotFolder() / name);
+std::optional<std::string> FarmStore::copySnapshot(const std::string& reason) {
+    const std::filesystem::path target = snapshotFolder() / snapshotFileName(clock_.now(), reason);
+    const std::error_code error = copyFileDurably(documentPath(), target, Placing::NeverReplace);
+    if (!error || error == std::errc::file_exists) return std::nullopt;
+    return "The safety snapshot \"" + target.string() + "\" could not be written: " + error.message();
 }
 
 void FarmStore::reveal() {

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/directories.h"
 #include "platform/workspace.h"
+#include "store/folder_lock.h"
 #include "store/serial_queue.h"
 
 namespace orvane {
@@ -18,8 +19,8 @@ namespace orvane {
 // waits for the disk. They must not be called from a task of that queue.
 class FarmStore {
 public:
-    // Finds, migrates and creates the data folder on the calling thread. The services must
-    // outlive the store.
+    // Finds, migrates and creates the data folder on the calling thread, then takes the folder's
+    // lock; only a store that holds it writes anything. The services must outlive the store.
     FarmStore(const platform::Directories& directories, const platform::Clock& clock, platform::Workspace& workspace);
     FarmStore(const FarmStore&) = delete;
     FarmStore& operator=(const FarmStore&) = delete;
@@ -36,12 +37,17 @@ public:
     std::filesystem::path previousCopyPath() const;
     std::filesystem::path snapshotFolder() const;
 
+    // Whether this store is the data folder's one writer: another process may hold it.
+    const FolderLock& lock() const { return lock_; }
+
     // Saves the farm document; returns the failure's description, or nothing when it is on disk.
     // An empty text is refused: it would wipe the farm's records at the next start.
     std::optional<std::string> persist(const std::string& text);
     // Copies the document on disk into the snapshot folder under a dated name with the reason,
-    // then cuts the folder down to the newest snapshots. Reports nothing.
-    void snapshot(const std::string& reason);
+    // then cuts the folder down to the newest snapshots. Returns the failure's description when
+    // no snapshot of the document is there afterwards; without a document there is nothing to
+    // keep, and a snapshot of the same name already there counts as the one taken.
+    std::optional<std::string> snapshot(const std::string& reason);
     // Shows the document in the file browser, or the data folder while there is no document.
     void reveal();
 
@@ -55,13 +61,15 @@ public:
 
 private:
     void rotatePreviousCopyIfDue();
-    void copySnapshot(const std::string& reason);
+    std::optional<std::string> copySnapshot(const std::string& reason);
+    std::optional<std::string> refusalWithoutLock() const;
 
     SerialQueue queue_;
     double lastRotation_ = kDistantPast;  // touched only on queue_
     const platform::Clock& clock_;
     platform::Workspace& workspace_;
     std::filesystem::path folder_;
+    FolderLock lock_;  // taken once the folder is chosen and migrated
 };
 
 }  // namespace orvane

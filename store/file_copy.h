@@ -1,13 +1,11 @@
 #pragma once
 
-#include <filesystem>
 #include <system_error>
 
 namespace orvane {
 
-// Copies the file at `source` to `destination`, which must not exist yet: an existing entry
-// there is never replaced. A copy that fails part way is removed again, so a destination
-// either holds the whole source or is not there.
-std::error_code copyFileExclusively(const std::filesystem::path& source, const std::filesystem::path& destination);
+// Copies everything from the read position of `from` to the write position of `to`, in the
+// kernel where the file systems allow it.
+std::error_code copyContents(int from, int to);
 
 }  // namespace orvane

@@ -23,7 +23,7 @@ std::string snapshotTimestamp(double secondsSince1970) {
     return text;
 }
 
-std::string firstGraphemeClusters(std::string_view utf8, std::size_t count) {
+std::string firstGraphemeClusters(std::string_view utf8, std::size_t count, std::size_t maxBytes) {
     icu::UnicodeString text =
         icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     UErrorCode status = U_ZERO_ERROR;
@@ -36,9 +36,14 @@ std::string firstGraphemeClusters(std::string_view utf8, std::size_t count) {
     }
     clusters->setText(text);
     int32_t end = clusters->first();
+    std::size_t bytes = 0;
     for (std::size_t taken = 0; taken < count; ++taken) {
         int32_t next = clusters->next();
         if (next == icu::BreakIterator::DONE) break;
+        std::string cluster;
+        text.tempSubString(end, next - end).toUTF8String(cluster);
+        if (bytes + cluster.size() > maxBytes) break;
+        bytes += cluster.size();
         end = next;
     }
     text.tempSubString(0, end).toUTF8String(result);
@@ -48,9 +53,10 @@ std::string firstGraphemeClusters(std::string_view utf8, std::size_t count) {
 std::string cleanSnapshotReason(std::string_view reason) {
     std::string replaced(reason);
     for (char& c : replaced) {
-        if (c == '/') c = '-';
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || byte < 0x20 || byte == 0x7f) c = '-';
     }
-    return firstGraphemeClusters(replaced, kSnapshotReasonLength);
+    return firstGraphemeClusters(replaced, kSnapshotReasonLength, kSnapshotReasonMaxBytes);
 }
 
 std::string snapshotFileName(double secondsSince1970, std::string_view reason) {

@@ -8,18 +8,23 @@ namespace orvane {
 
 // The longest reason that goes into a snapshot's name, in user-perceived characters.
 inline constexpr std::size_t kSnapshotReasonLength = 40;
+// What the reason may take of a file name of 255 bytes, the limit of the usual file systems,
+// beside the timestamp (19 bytes), the space and ".json".
+inline constexpr std::size_t kSnapshotReasonMaxBytes = 255 - 19 - 1 - 5;
 
 // The local date and time of `secondsSince1970` as "yyyy-MM-dd HH-mm-ss" (Gregorian calendar,
 // ASCII digits, the process's time zone), so that snapshot names sort in time order.
 std::string snapshotTimestamp(double secondsSince1970);
 
 // The first `count` extended grapheme clusters of a UTF-8 text, as the Unicode text
-// segmentation rules (through ICU) divide it. Ill-formed UTF-8 comes back with each bad
-// sequence as U+FFFD.
-std::string firstGraphemeClusters(std::string_view utf8, std::size_t count);
+// segmentation rules (through ICU) divide it, fewer where they would take more than `maxBytes`.
+// Ill-formed UTF-8 comes back with each bad sequence as U+FFFD.
+std::string firstGraphemeClusters(std::string_view utf8, std::size_t count,
+                                  std::size_t maxBytes = static_cast<std::size_t>(-1));
 
-// The reason as it appears in a snapshot's name: every "/" made "-", then cut to
-// kSnapshotReasonLength user-perceived characters; nothing else changes.
+// The reason as it appears in a snapshot's name: every "/" and control character (U+0000 to
+// U+001F, U+007F) made "-", then cut to kSnapshotReasonLength user-perceived characters, or
+// fewer where the name would pass 255 bytes; nothing else changes.
 std::string cleanSnapshotReason(std::string_view reason);
 
 // timestamp, one space, cleaned reason, ".json"

@@ -8,5 +8,7 @@ inline constexpr const char* kLegacyDataFolderName = "Kestovar Ploverly";
 inline constexpr const char* kDocumentName = "farm-data.json";
 inline constexpr const char* kPreviousCopyName = "farm-data (previous).json";
 inline constexpr const char* kSnapshotFolderName = "Safety Snapshots";
+// Held locked by the one process that writes the folder.
+inline constexpr const char* kLockFileName = ".farm-data.lock";
 
 }  // namespace orvane

@@ -5,12 +5,16 @@
 
 namespace orvane {
 
-std::string bootstrapScript(const std::filesystem::path& documentPath) {
+std::string bootstrapScript(std::string_view document) {
     static constexpr std::string_view kShellOnly = "window.__KV_SHELL = 'mac-native';";
-    const auto document = readWholeFile(documentPath);
-    if (!document || document->empty()) return std::string(kShellOnly);
+    if (document.empty()) return std::string(kShellOnly);
     // The base64 alphabet holds no quote or backslash, so the text needs no escaping.
-    return std::string(kShellOnly) + " window.__KV_DB_B64 = '" + base64Encode(*document) + "';";
+    return std::string(kShellOnly) + " window.__KV_DB_B64 = '" + base64Encode(document) + "';";
+}
+
+std::string bootstrapScriptFromFile(const std::filesystem::path& documentPath) {
+    const auto document = readWholeFile(documentPath);
+    return bootstrapScript(document ? std::string_view(*document) : std::string_view());
 }
 
 }  // namespace orvane

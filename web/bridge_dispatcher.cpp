@@ -6,8 +6,12 @@
 namespace orvane {
 
 BridgeDispatcher::BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save,
-                                   PrintHandler print)
-    : store_(store), mainQueue_(mainQueue), save_(std::move(save)), print_(std::move(print)) {}
+                                   PrintHandler print, PersistedHandler persisted)
+    : store_(store),
+      mainQueue_(mainQueue),
+      save_(std::move(save)),
+      print_(std::move(print)),
+      persisted_(std::move(persisted)) {}
 
 void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMessageReply reply) {
     const std::string* action = bridgeTextField(body, "action");
@@ -32,11 +36,14 @@ void BridgeDispatcher::persist(const nlohmann::json& message, const platform::Sc
     const std::string* content = bridgeTextField(message, "content");
     if (!content) return replyWithValue(reply, bridgeFailure(kNoDocumentToPersist));
     if (auto failure = store_.persist(*content)) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    if (persisted_) persisted_(*content);
     replyWithValue(reply, bridgeOk());
 }
 
+// The page replaces its data only after a snapshot that is really there.
 void BridgeDispatcher::snapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
-    store_.snapshot(bridgeTextField(message, "reason", kDefaultSnapshotReason));
+    if (auto failure = store_.snapshot(bridgeTextField(message, "reason", kDefaultSnapshotReason)))
+        return replyWithValue(reply, bridgeFailure(std::move(*failure)));
     replyWithValue(reply, bridgeOk());
 }
 

@@ -23,6 +23,8 @@ public:
     // Prints the HTML document under the title, or the page shown when there is no HTML (none
     // stands for a missing, non-text or empty "html"). Runs on a later turn of the main queue.
     using PrintHandler = std::function<void(std::optional<std::string> html, std::string title)>;
+    // Told the text of every document that has just been saved.
+    using PersistedHandler = std::function<void(const std::string& document)>;
 
     static constexpr int kProtocolVersion = 2;
     static constexpr const char* kShellName = "mac-native";
@@ -36,7 +38,8 @@ public:
         "Nothing was saved: the message has no farm document (\"content\" is missing or not a text).";
 
     // The store and the queue must outlive the dispatcher; the save handler must be set.
-    BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save, PrintHandler print);
+    BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save, PrintHandler print,
+                     PersistedHandler persisted = {});
 
     void dispatch(const nlohmann::json& body, platform::ScriptMessageReply reply);
 
@@ -51,6 +54,7 @@ private:
     platform::MainQueue& mainQueue_;
     SaveHandler save_;
     PrintHandler print_;
+    PersistedHandler persisted_;
 };
 
 }  // namespace orvane

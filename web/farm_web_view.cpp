@@ -15,15 +15,15 @@ namespace orvane {
 namespace {
 
 constexpr double kLoadTimeoutSeconds = 60.0;
-constexpr double kFlushSettleSeconds = 0.15;
-constexpr double kFlushTimeoutSeconds = 1.0;
 constexpr platform::Color kUnderPageBackground{0.114, 0.137, 0.153, 1.0};
 
 }  // namespace
 
 FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJobFactory makePrintJob)
     : platform_(platform),
+      store_(store),
       makePrintJob_(std::move(makePrintJob)),
+      self_(std::make_shared<FarmWebView*>(this)),
       schemeHandler_(std::make_shared<BundleSchemeHandler>(webFolderOf(platform).value_or(std::filesystem::path{}),
                                                            platform.typeRegistry())),
       exportSaver_(std::make_unique<ExportSaver>(platform.panels())),
@@ -40,7 +40,8 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
               } else {
                   printMainView();
               }
-          })) {
+          },
+          [this](const std::string&) { documentSaved(); })) {
     webView_ = platform.createWebView(makeConfiguration(store), *this);
 }
 
@@ -53,8 +54,8 @@ platform::WebViewConfiguration FarmWebView::makeConfiguration(FarmStore& store) 
     configuration.persistentWebsiteDataStore = true;
     configuration.javaScriptCanOpenWindowsAutomatically = false;
     configuration.elementFullscreenEnabled = true;
-    // The document is read once, here: reloads later in the run get this same text.
-    configuration.documentStartScript = bootstrapScript(store.documentPath());
+    // Read here once; later loads get what the page saves since (refreshBootstrapScript).
+    configuration.documentStartScript = bootstrapScriptFromFile(store.documentPath());
     configuration.scriptMessageHandlerWithReply = kBridgeName;
     configuration.initialSize = {1320, 860};
     configuration.allowsMagnification = true;
@@ -63,7 +64,35 @@ platform::WebViewConfiguration FarmWebView::makeConfiguration(FarmStore& store) 
     return configuration;
 }
 
-void FarmWebView::load() { webView_->load(kApplicationURL, kLoadTimeoutSeconds); }
+std::function<void()> FarmWebView::whileAlive(void (FarmWebView::*action)()) {
+    return [weak = std::weak_ptr<FarmWebView*>(self_), action] {
+        if (const auto self = weak.lock()) ((*self)->*action)();
+    };
+}
+
+void FarmWebView::load() {
+    refreshBootstrapScript();
+    webView_->load(kApplicationURL, kLoadTimeoutSeconds);
+}
+
+void FarmWebView::reloadAfterFlush() { flush(whileAlive(&FarmWebView::reloadWithCurrentDocument)); }
+
+void FarmWebView::reloadWithCurrentDocument() {
+    refreshBootstrapScript();
+    webView_->reload();
+}
+
+// The script holds the whole document: it is built only when a load needs it, not at every save
+// (a large farm's document would cost the main thread, and the page's process, a copy each time).
+// Every load of the page starts from this host, which refreshes first. The store is the folder's
+// one writer and saves synchronously, so the file holds the last text saved.
+void FarmWebView::documentSaved() { savedSinceBootstrap_ = true; }
+
+void FarmWebView::refreshBootstrapScript() {
+    if (!savedSinceBootstrap_) return;
+    webView_->setDocumentStartScript(bootstrapScriptFromFile(store_.documentPath()));
+    savedSinceBootstrap_ = false;
+}
 
 void FarmWebView::flush(std::function<void()> completion) {
     auto done = std::make_shared<bool>(false);
@@ -73,7 +102,10 @@ void FarmWebView::flush(std::function<void()> completion) {
         completion();
     };
     auto& mainQueue = platform_.mainQueue();
-    webView_->evaluateJavaScript(kFlushScript, [&mainQueue, finish] { mainQueue.after(kFlushSettleSeconds, finish); });
+    webView_->callAsyncFunction(kFlushFunctionBody, [&mainQueue, finish](std::optional<nlohmann::json> awaited) {
+        if (awaited && *awaited == true) return finish();
+        mainQueue.after(kFlushSettleSeconds, finish);
+    });
     mainQueue.after(kFlushTimeoutSeconds, finish);
 }
 
@@ -100,7 +132,8 @@ void FarmWebView::didFinishNavigation() {
     if (onFirstLoad) onFirstLoad();
 }
 
-void FarmWebView::webContentProcessDidTerminate() { webView_->reload(); }
+// The page that died cannot flush; what it had saved is on disk, and the new page gets it.
+void FarmWebView::webContentProcessDidTerminate() { reloadWithCurrentDocument(); }
 
 void FarmWebView::didReceiveScriptMessage(const nlohmann::json& body, platform::ScriptMessageReply reply) {
     bridge_->dispatch(body, std::move(reply));

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/platform.h"
 #include "web/hosted_print_job.h"
@@ -21,7 +23,13 @@ public:
     static constexpr const char* kScheme = "kestovar-farm";
     static constexpr const char* kApplicationURL = "kestovar-farm://app/index.html";
     static constexpr const char* kBridgeName = "orvaneNative";
-    static constexpr const char* kFlushScript = "window.kvFlushNow ? window.kvFlushNow() : true";
+    // Tells the shell whether the page's flush gave a promise, and waits for it: the page's
+    // promise settles when every save it has posted has been answered.
+    static constexpr const char* kFlushFunctionBody =
+        "const r = window.kvFlushNow && window.kvFlushNow(); "
+        "if (r && typeof r.then === 'function') { await r; return true; } return false;";
+    static constexpr double kFlushSettleSeconds = 0.15;
+    static constexpr double kFlushTimeoutSeconds = 30.0;
 
     // Without a print job factory, HTML prints are dropped (the page itself still prints).
     FarmWebView(platform::Platform& platform, FarmStore& store, PrintJobFactory makePrintJob = {});
@@ -36,9 +44,15 @@ public:
     // Called once, after the first finished navigation.
     std::function<void()> onFirstLoad;
 
+    // Every load and reload of the page gets the document as it stands on disk: the last text
+    // saved in this run, or the file as read at launch while nothing has been saved.
     void load();
+    // Reloads the page once its pending changes are written, so that no save of the page
+    // going away can land after the new page has read the document.
+    void reloadAfterFlush();
     // Asks the page to write out pending changes; `completion` runs exactly once, on the main
-    // thread, 0.15 s after the page's answer or 1.0 s after the call, whichever comes first.
+    // thread: as soon as the page's flush promise has settled, 0.15 s after the page answered
+    // without one, or 30 s after the call, whichever comes first.
     void flush(std::function<void()> completion);
 
     // Prints the HTML document in a job of its own, one at a time: a request made while a job
@@ -70,11 +84,19 @@ public:
 
 private:
     platform::WebViewConfiguration makeConfiguration(FarmStore& store) const;
+    void documentSaved();
+    void refreshBootstrapScript();
+    void reloadWithCurrentDocument();
+    // Runs `action` on this host if it still exists when a deferred callback fires.
+    std::function<void()> whileAlive(void (FarmWebView::*action)());
 
     platform::Platform& platform_;
+    FarmStore& store_;
     PrintJobFactory makePrintJob_;
     std::shared_ptr<HostedPrintJob> printJob_;
     bool loadedOnce_ = false;
+    bool savedSinceBootstrap_ = false;  // the script lacks the newest saved text
+    std::shared_ptr<FarmWebView*> self_;              // what deferred callbacks hold weakly
     std::shared_ptr<platform::SchemeHandler> schemeHandler_;
     std::unique_ptr<ExportSaver> exportSaver_;
     std::unique_ptr<DownloadSaver> downloadSaver_;

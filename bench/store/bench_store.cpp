@@ -1,6 +1,7 @@
 // The store's saving and snapshots against the least the disk allows:
 //   persist of 1, 10 and 50 MB against a minimal write + fsync + rename + folder fsync of the same bytes;
-//   snapshot into a full folder of 40 entries against a plain copy of the same file (10 MB and 1 MB).
+//   snapshot into a full folder of 40 entries against the least a durable copy of the same file
+//   into such a folder does (copy, fsync, rename, folder fsync), for 10 MB and 1 MB.
 // Prints "ratio NAME VALUE goal GOAL" on standard output (medians of interleaved repetitions);
 // Google Benchmark's own table goes to standard error.
 #include <benchmark/benchmark.h>
@@ -73,6 +74,37 @@ void floorWrite(const fs::path& folder, const std::string& bytes) {
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     check(dir >= 0 && ::fsync(dir) == 0, "fsync folder");
     ::close(dir);
+}
+
+// The least a durable copy to a new name can do: an in-kernel copy to a temporary file, fsync,
+// rename, folder fsync.
+void floorDurableCopy(const fs::path& source, const fs::path& target) {
+    const fs::path temporary = target.parent_path() / ".floor-copy.tmp";
+    int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    int to = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    check(from >= 0 && to >= 0, "open");
+    while (true) {
+        ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        check(copied >= 0, "copy_file_range");
+        if (copied == 0) break;
+    }
+    check(::fsync(to) == 0, "fsync");
+    check(::close(to) == 0 && ::close(from) == 0, "close");
+    check(::rename(temporary.c_str(), target.c_str()) == 0, "rename");
+    int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    check(dir >= 0 && ::fsync(dir) == 0, "fsync folder");
+    ::close(dir);
+}
+
+// Forty entries, as a full snapshot folder holds.
+void fillWithForty(const fs::path& source, const fs::path& folder) {
+    for (int i = 0; i < 40; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "2000-01-01 00-00-%02d before import.json", i);
+        std::error_code error;
+        fs::copy_file(source, folder / name, error);
+        check(!error, "filling the snapshot folder");
+    }
 }
 
 struct StoreUnderTest {
@@ -163,24 +195,20 @@ int main(int argc, char** argv) {
     for (const SnapshotCase& c : snapshotCases) {
         auto& stored = *snapshotStores.emplace_back(std::make_unique<StoreUnderTest>(root / "snapshot" / c.label));
         stored.store->persist(farmDocument(c.bytes));
-        for (int i = 0; i < 40; ++i) {
-            char name[64];
-            std::snprintf(name, sizeof name, "2000-01-01 00-00-%02d before import.json", i);
-            std::error_code error;
-            fs::copy_file(stored.store->documentPath(), stored.store->snapshotFolder() / name, error);
-            check(!error, "filling the snapshot folder");
-        }
+        fillWithForty(stored.store->documentPath(), stored.store->snapshotFolder());
         stored.clock.setStepPerRead(1.0);  // a new name for every snapshot
         benchmark::RegisterBenchmark((std::string("snapshot_full_folder_") + c.label).c_str(), [&stored](benchmark::State& state) {
             for (auto _ : state) stored.store->snapshot("before import");
         })->Iterations(c.iterations)->Repetitions(kRepetitions)->UseRealTime()->Unit(benchmark::kMillisecond);
-        // Each copy goes to a new name, as a snapshot does; the copies are removed after the timed loop.
+        // Each copy goes to a new name in a folder of forty, as a snapshot does; the copies are
+        // removed after the timed loop.
         const fs::path copyFolder = root / "copy" / c.label;
         fs::create_directories(copyFolder, made);
-        benchmark::RegisterBenchmark((std::string("plain_copy_") + c.label).c_str(), [&stored, copyFolder](benchmark::State& state) {
+        fillWithForty(stored.store->documentPath(), copyFolder);
+        benchmark::RegisterBenchmark((std::string("durable_copy_") + c.label).c_str(), [&stored, copyFolder](benchmark::State& state) {
             int next = 0;
             std::error_code error;
-            for (auto _ : state) fs::copy_file(stored.store->documentPath(), copyFolder / std::to_string(next++), error);
+            for (auto _ : state) floorDurableCopy(stored.store->documentPath(), copyFolder / std::to_string(next++));
             for (int i = 0; i < next; ++i) fs::remove(copyFolder / std::to_string(i), error);
         })->Iterations(c.iterations)->Repetitions(kRepetitions)->UseRealTime()->Unit(benchmark::kMillisecond);
     }
@@ -193,10 +221,9 @@ int main(int argc, char** argv) {
         printRatio(collected, std::string("persist_") + size.label + "_vs_floor", std::string("persist_") + size.label,
                    std::string("floor_") + size.label, "1.10");
     }
-    // The headline figure uses the middle document size of the persist figures; the 1 MB figure
-    // shows the fixed cost of listing, naming and pruning against a short copy.
-    printRatio(collected, "snapshot_full_folder_vs_copy", "snapshot_full_folder_10MB", "plain_copy_10MB", "1.5");
-    printRatio(collected, "snapshot_full_folder_1MB_vs_copy", "snapshot_full_folder_1MB", "plain_copy_1MB", "1.5");
+    // The 1 MB figure shows the fixed cost of listing, naming and pruning against a short copy.
+    printRatio(collected, "snapshot_10MB_vs_durable_copy", "snapshot_full_folder_10MB", "durable_copy_10MB", "1.20");
+    printRatio(collected, "snapshot_1MB_vs_durable_copy", "snapshot_full_folder_1MB", "durable_copy_1MB", "1.20");
 
     std::error_code ignored;
     fs::remove_all(root, ignored);

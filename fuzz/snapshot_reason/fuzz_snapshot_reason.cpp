@@ -1,7 +1,8 @@
 // Property: whatever bytes the page sends as a snapshot's reason, the cleaned reason is valid
-// UTF-8 with no "/" and at most 40 user-perceived characters. For a reason that is valid UTF-8,
-// it is exactly the reason with "/" made "-", cut at its 40th cluster boundary (or whole when it
-// is shorter), so that nothing else is changed.
+// UTF-8 with no "/" and no control character, at most 40 user-perceived characters and short
+// enough for a file name of 255 bytes. For a reason that is valid UTF-8, it is exactly the reason
+// with "/" and control characters made "-", cut at the last cluster boundary within both limits
+// (or whole when it is within them), so that nothing else is changed.
 // The boundaries are found here through ICU's UTF-8 text API, not the UTF-16 copy that the
 // cleaning makes, so that a slip in converting offsets between the two shows.
 // Input: the reason's bytes.
@@ -38,10 +39,12 @@ std::vector<std::size_t> clusterEnds(std::string_view utf8) {
     return ends;
 }
 
-std::string slashesReplaced(std::string_view reason) {
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }
+
+std::string slashesAndControlsReplaced(std::string_view reason) {
     std::string replaced(reason);
     for (char& c : replaced) {
-        if (c == '/') c = '-';
+        if (c == '/' || isControl(c)) c = '-';
     }
     return replaced;
 }
@@ -54,13 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!orvane::isValidUtf8(cleaned)) std::abort();
     if (cleaned.find('/') != std::string::npos) std::abort();
+    for (char c : cleaned) {
+        if (isControl(c)) std::abort();
+    }
     if (clusterEnds(cleaned).size() > orvane::kSnapshotReasonLength) std::abort();
+    if (orvane::snapshotFileName(0, reason).size() > 255) std::abort();
 
     if (!orvane::isValidUtf8(reason)) return 0;
-    const std::string replaced = slashesReplaced(reason);
+    const std::string replaced = slashesAndControlsReplaced(reason);
+    std::size_t expectedLength = 0;
     const std::vector<std::size_t> ends = clusterEnds(replaced);
-    const std::size_t expectedLength =
-        ends.size() <= orvane::kSnapshotReasonLength ? replaced.size() : ends[orvane::kSnapshotReasonLength - 1];
+    for (std::size_t i = 0; i < ends.size() && i < orvane::kSnapshotReasonLength; ++i) {
+        if (ends[i] > orvane::kSnapshotReasonMaxBytes) break;
+        expectedLength = ends[i];
+    }
     if (cleaned != std::string_view(replaced).substr(0, expectedLength)) std::abort();
     return 0;
 }

@@ -39,10 +39,15 @@ int GtkApplicationHost::run(platform::ApplicationDelegate& delegate) {
     int status = g_application_run(G_APPLICATION(app_.get()), 0, nullptr);
     removeSignalSources();
     delegate_ = nullptr;
-    return status;
+    return exitStatus_ != 0 ? exitStatus_ : status;
 }
 
 void GtkApplicationHost::terminate() { requestTermination(); }
+
+void GtkApplicationHost::exitWithStatus(int status) {
+    exitStatus_ = status;
+    quit();
+}
 
 void GtkApplicationHost::replyToApplicationShouldTerminate(bool shouldTerminate) {
     if (!terminationPending_) return;

@@ -25,6 +25,7 @@ public:
 
     int run(platform::ApplicationDelegate& delegate) override;
     void terminate() override;
+    void exitWithStatus(int status) override;
     void replyToApplicationShouldTerminate(bool shouldTerminate) override;
     void activateIgnoringOtherApps() override;
 
@@ -53,6 +54,7 @@ private:
     platform::ApplicationDelegate* delegate_ = nullptr;
     bool launched_ = false;
     bool terminationPending_ = false;
+    int exitStatus_ = 0;
     guint logoutInhibitCookie_ = 0;
     std::vector<guint> signalSources_;
 };

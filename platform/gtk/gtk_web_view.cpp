@@ -43,15 +43,13 @@ GObjectPtr<WebKitSettings> settingsFor(const platform::WebViewConfiguration& con
     return settings;
 }
 
+WebKitUserScript* documentStartScript(const std::string& text) {
+    return webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+}
+
 GObjectPtr<WebKitUserContentManager> contentManagerFor(const platform::WebViewConfiguration& configuration) {
     auto manager = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    if (configuration.documentStartScript) {
-        WebKitUserScript* script = webkit_user_script_new(
-            configuration.documentStartScript->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        webkit_user_content_manager_add_script(manager.get(), script);
-        webkit_user_script_unref(script);
-    }
     if (configuration.scriptMessageHandlerWithReply)
         webkit_user_content_manager_register_script_message_handler_with_reply(
             manager.get(), configuration.scriptMessageHandlerWithReply->c_str(), nullptr);
@@ -70,6 +68,9 @@ public:
     void loadHTML(const std::string& html, const std::string& baseURL) override;
     void reload() override;
     void evaluateJavaScript(const std::string& script, std::function<void()> ended) override;
+    void callAsyncFunction(const std::string& body,
+                           std::function<void(std::optional<nlohmann::json>)> done) override;
+    void setDocumentStartScript(const std::string& script) override;
     double pageZoom() const override;
     void setPageZoom(double zoom) override;
     void executeEditingCommand(const std::string& command) override;
@@ -103,6 +104,7 @@ private:
     GObjectPtr<WebKitNetworkSession> session_;
     GObjectPtr<WebKitUserContentManager> contentManager_;
     GObjectPtr<WebKitWebView> view_;
+    WebKitUserScript* startScript_ = nullptr;            // ours; the manager holds a reference too
     std::vector<GObjectPtr<WebKitDownload>> downloads_;  // ours, until they finish
     GObjectPtr<GCancellable> destroyed_ = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
     bool loadFailed_ = false;
@@ -120,6 +122,7 @@ GtkWebView::GtkWebView(const platform::WebViewConfiguration& configuration, plat
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session_.get(), "web-context", context,
                      "user-content-manager", contentManager_.get(), "settings", settings.get(), nullptr)));
     if (!scheme_.empty()) scheme_router::attach(view_.get(), scheme_, configuration.schemeHandler);
+    if (configuration.documentStartScript) setDocumentStartScript(*configuration.documentStartScript);
     applyAppearance(configuration);
     connectSignals(configuration);
 }
@@ -131,6 +134,7 @@ GtkWebView::~GtkWebView() {
     g_signal_handlers_disconnect_by_data(session_.get(), this);
     for (const auto& download : downloads_) g_signal_handlers_disconnect_by_data(download.get(), this);
     if (!scheme_.empty()) scheme_router::detach(view_.get(), scheme_);
+    if (startScript_) webkit_user_script_unref(startScript_);
 }
 
 void GtkWebView::applyAppearance(const platform::WebViewConfiguration& configuration) {
@@ -179,6 +183,37 @@ void GtkWebView::evaluateJavaScript(const std::string& script, std::function<voi
     };
     webkit_web_view_evaluate_javascript(view_.get(), script.c_str(), static_cast<gssize>(script.size()), nullptr,
                                         nullptr, nullptr, finished, pending);
+}
+
+void GtkWebView::callAsyncFunction(const std::string& body,
+                                   std::function<void(std::optional<nlohmann::json>)> done) {
+    using Done = std::function<void(std::optional<nlohmann::json>)>;
+    auto* pending = new Done(std::move(done));
+    auto finished = [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Done> callback(static_cast<Done*>(data));
+        GError* error = nullptr;
+        std::optional<nlohmann::json> value;
+        if (JSCValue* returned = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
+                                                                                        result, &error)) {
+            value = jsonFromJSCValue(returned);
+            g_object_unref(returned);
+        }
+        if (error) g_error_free(error);
+        if (*callback) (*callback)(std::move(value));
+    };
+    // No world name: the page's own world, where its functions live.
+    webkit_web_view_call_async_javascript_function(view_.get(), body.c_str(), static_cast<gssize>(body.size()),
+                                                   nullptr, nullptr, nullptr, nullptr, finished, pending);
+}
+
+// Only the one script is swapped: other user scripts of the manager stay as they are.
+void GtkWebView::setDocumentStartScript(const std::string& script) {
+    if (startScript_) {
+        webkit_user_content_manager_remove_script(contentManager_.get(), startScript_);
+        webkit_user_script_unref(startScript_);
+    }
+    startScript_ = documentStartScript(script);
+    webkit_user_content_manager_add_script(contentManager_.get(), startScript_);
 }
 
 double GtkWebView::pageZoom() const { return webkit_web_view_get_zoom_level(view_.get()); }
@@ -278,7 +313,8 @@ GtkWidget* GtkWebView::onCreate(WebKitWebView*, WebKitNavigationAction* action, 
 gboolean GtkWebView::onScriptMessage(WebKitUserContentManager*, JSCValue* body, WebKitScriptMessageReply* reply,
                                      gpointer data) {
     auto* self = static_cast<GtkWebView*>(data);
-    self->delegate_.didReceiveScriptMessage(jsonFromJSCValue(body),
+    // A message too large to convert arrives as none, which the delegate refuses as malformed.
+    self->delegate_.didReceiveScriptMessage(jsonFromJSCValue(body).value_or(nullptr),
                                             makeScriptMessageReply(reply, jsc_value_get_context(body)));
     return TRUE;  // the reply holds its own reference and answers, now or later
 }

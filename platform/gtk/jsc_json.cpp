@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orvane::gtk {
@@ -35,46 +36,64 @@ nlohmann::json numberFrom(double number) {
     return number;
 }
 
-nlohmann::json convert(JSCValue* value, int depth);
-
-nlohmann::json arrayFrom(JSCValue* value, int depth) {
-    auto array = nlohmann::json::array();
-    auto length = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(value, "length"));
-    const double count = length ? jsc_value_to_double(length.get()) : 0;
-    for (unsigned index = 0; index < count; ++index) {
-        auto element = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, index));
-        array.push_back(convert(element.get(), depth + 1));
+// Converts one page value, counting what it takes: page values may share sub-objects, which a
+// conversion expands, so a small message can stand for an enormous tree.
+class BoundedConversion {
+public:
+    std::optional<nlohmann::json> run(JSCValue* value) {
+        nlohmann::json result = convert(value, 0);
+        if (overLimit_) return std::nullopt;
+        return result;
     }
-    return array;
-}
 
-nlohmann::json objectFrom(JSCValue* value, int depth) {
-    auto object = nlohmann::json::object();
-    char** names = jsc_value_object_enumerate_properties(value);
-    for (char** name = names; name && *name; ++name) {
-        auto member = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(value, *name));
-        if (!member || jsc_value_is_undefined(member.get())) continue;
-        object[*name] = convert(member.get(), depth + 1);
+private:
+    bool spend(int depth) {
+        if (depth > kMaxJsonDepth || ++nodes_ > kMaxJsonNodes) overLimit_ = true;
+        return !overLimit_;
     }
-    g_strfreev(names);
-    return object;
-}
 
-nlohmann::json convert(JSCValue* value, int depth) {
-    if (!value || depth > kMaxJsonDepth) return nullptr;
-    if (jsc_value_is_undefined(value) || jsc_value_is_null(value)) return nullptr;
-    if (jsc_value_is_boolean(value)) return static_cast<bool>(jsc_value_to_boolean(value));
-    if (jsc_value_is_number(value)) return numberFrom(jsc_value_to_double(value));
-    if (jsc_value_is_string(value)) return textOf(value);
-    if (jsc_value_is_function(value)) return nullptr;
-    if (jsc_value_is_array(value)) return arrayFrom(value, depth);
-    if (jsc_value_is_object(value)) return objectFrom(value, depth);
-    return nullptr;  // symbols, big integers
-}
+    nlohmann::json convert(JSCValue* value, int depth) {
+        if (!value || !spend(depth)) return nullptr;
+        if (jsc_value_is_undefined(value) || jsc_value_is_null(value)) return nullptr;
+        if (jsc_value_is_boolean(value)) return static_cast<bool>(jsc_value_to_boolean(value));
+        if (jsc_value_is_number(value)) return numberFrom(jsc_value_to_double(value));
+        if (jsc_value_is_string(value)) return textOf(value);
+        if (jsc_value_is_function(value)) return nullptr;
+        if (jsc_value_is_array(value)) return arrayFrom(value, depth);
+        if (jsc_value_is_object(value)) return objectFrom(value, depth);
+        return nullptr;  // symbols, big integers
+    }
+
+    nlohmann::json arrayFrom(JSCValue* value, int depth) {
+        auto array = nlohmann::json::array();
+        auto length = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(value, "length"));
+        const double count = length ? jsc_value_to_double(length.get()) : 0;
+        for (unsigned index = 0; index < count && !overLimit_; ++index) {
+            auto element = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, index));
+            array.push_back(convert(element.get(), depth + 1));
+        }
+        return array;
+    }
+
+    nlohmann::json objectFrom(JSCValue* value, int depth) {
+        auto object = nlohmann::json::object();
+        char** names = jsc_value_object_enumerate_properties(value);
+        for (char** name = names; name && *name && !overLimit_; ++name) {
+            auto member = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(value, *name));
+            if (!member || jsc_value_is_undefined(member.get())) continue;
+            object[*name] = convert(member.get(), depth + 1);
+        }
+        g_strfreev(names);
+        return object;
+    }
+
+    int nodes_ = 0;
+    bool overLimit_ = false;
+};
 
 }  // namespace
 
-nlohmann::json jsonFromJSCValue(JSCValue* value) { return convert(value, 0); }
+std::optional<nlohmann::json> jsonFromJSCValue(JSCValue* value) { return BoundedConversion().run(value); }
 
 GObjectPtr<JSCValue> jscValueFromJson(JSCContext* context, const nlohmann::json& json) {
     using Ptr = GObjectPtr<JSCValue>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <jsc/jsc.h>
 #include <nlohmann/json.hpp>
 
@@ -11,12 +13,15 @@ namespace orvane::gtk {
 // integer, any other number a double; NaN and the infinities become null, like JSON.stringify.
 // undefined becomes null, except as an object member, which is left out. Functions and symbols
 // become null; other objects (dates, maps, typed arrays) give their enumerable properties.
-// Nesting deeper than kMaxJsonDepth (a cyclic value, say) is cut off with null.
-nlohmann::json jsonFromJSCValue(JSCValue* value);
+// A value nested deeper than kMaxJsonDepth (a cyclic one, say) or of more than kMaxJsonNodes
+// values in all, counting each shared sub-object every time it is reached, gives none: no
+// message of the bridge comes near either, and the conversion stops as soon as one is passed.
+std::optional<nlohmann::json> jsonFromJSCValue(JSCValue* value);
 
 // Bridge values to page values in `context`: every json number becomes a page number.
 GObjectPtr<JSCValue> jscValueFromJson(JSCContext* context, const nlohmann::json& json);
 
 inline constexpr int kMaxJsonDepth = 256;
+inline constexpr int kMaxJsonNodes = 10000;
 
 }  // namespace orvane::gtk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/application.h"
@@ -16,6 +18,10 @@ public:
         return 0;
     }
     void terminate() override { log_.add("application.terminate"); }
+    void exitWithStatus(int status) override {
+        exitStatus = status;
+        log_.add("application.exitWithStatus " + std::to_string(status));
+    }
     void replyToApplicationShouldTerminate(bool shouldTerminate) override {
         terminationReplies.push_back(shouldTerminate);
         log_.add("application.replyToApplicationShouldTerminate");
@@ -26,6 +32,7 @@ public:
     }
 
     std::vector<bool> terminationReplies;
+    std::optional<int> exitStatus;
     int activations = 0;
 
 private:

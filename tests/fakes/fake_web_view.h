@@ -17,6 +17,10 @@ public:
         std::string script;
         std::function<void()> ended;
     };
+    struct AsyncCall {
+        std::string body;
+        std::function<void(std::optional<nlohmann::json>)> done;
+    };
 
     FakeWebView(platform::WebViewConfiguration configuration, platform::WebViewDelegate& delegate, CallLog& log)
         : configuration(std::move(configuration)), delegate(delegate), log_(log) {}
@@ -38,11 +42,27 @@ public:
         evaluations.push_back({script, std::move(ended)});
         log_.add("webView.evaluate");
     }
+    void callAsyncFunction(const std::string& body,
+                           std::function<void(std::optional<nlohmann::json>)> done) override {
+        asyncCalls.push_back({body, std::move(done)});
+        log_.add("webView.callAsyncFunction");
+    }
+    void setDocumentStartScript(const std::string& script) override {
+        configuration.documentStartScript = script;
+        log_.add("webView.setDocumentStartScript");
+    }
     double pageZoom() const override { return zoom; }
     void setPageZoom(double value) override { zoom = value; }
     void executeEditingCommand(const std::string& command) override {
         editingCommands.push_back(command);
         log_.add("webView.executeEditingCommand " + command);
+    }
+
+    // Settles the async call at `index` with `result` as the engine would, once.
+    void settleAsyncCall(size_t index, std::optional<nlohmann::json> result) {
+        auto done = std::move(asyncCalls.at(index).done);
+        asyncCalls.at(index).done = nullptr;
+        if (done) done(std::move(result));
     }
 
     // Ends the evaluation at `index` as the engine would, once.
@@ -59,6 +79,7 @@ public:
     std::vector<std::pair<std::string, std::string>> loadedHTML;
     int reloads = 0;
     std::vector<Evaluation> evaluations;
+    std::vector<AsyncCall> asyncCalls;
     double zoom = 1.0;
     std::vector<std::string> editingCommands;
 

@@ -4,28 +4,23 @@ import { readStoredDocument } from './rules/bootstrap.js';
 import { createEmptyDocument } from './rules/schema.js';
 import { serialiseDocument } from './rules/backup.js';
 import { todayIso } from './rules/dates.js';
-import { connectBridge } from './core/bridge.js';
+import { connectBridge, takeSnapshot } from './core/bridge.js';
 import { Farm } from './core/farm.js';
 import { Saver } from './core/saver.js';
-import { noteSavedThisRun, savedEarlierThisRun } from './core/saved_this_run.js';
 import { App } from './ui/app.js';
+import { keepDueWorkedOut } from './core/farm_due.js';
 
 performance.mark('kv-start');
 const bridge = connectBridge(window);
 const stored = readStoredDocument(window.__KV_DB_B64);
 // The raw text is kept only when it could not be read, so that it can be saved out unchanged.
 const startup = stored.state === 'unreadable' ? { ...stored, b64: window.__KV_DB_B64 } : stored;
-const session = (() => { try { return window.sessionStorage; } catch { return null; } })();
-startup.stale = savedEarlierThisRun(session);
 performance.mark('kv-decoded');
 
 const farm = new Farm(startup.state === 'ok' ? startup.doc : createEmptyDocument(), { today: todayIso() });
 const saver = new Saver({
   serialise: () => serialiseDocument(farm.doc),
-  persist: (content) => {
-    noteSavedThisRun(session);
-    return bridge.post('persist', { content });
-  },
+  persist: (content) => bridge.post('persist', { content }),
   onStatus: (status) => app && app.showSaveStatus(status),
 });
 let app = null;
@@ -33,12 +28,11 @@ let app = null;
 if (startup.state === 'unreadable') {
   // Never written over: the farmer may still rescue it, or restore a back-up.
   saver.disable('Saving is off: the stored data could not be read.');
-} else if (startup.stale) {
-  saver.disable('Saving is off: newer records are on disk.');
 } else if (!bridge.available) {
   saver.disable('Saving unavailable');
 }
 farm.onChange(() => saver.changed());
+keepDueWorkedOut(farm);
 
 window.kvFlushNow = () => saver.flushNow();
 window.printPage = (title) => app.printPage(title);
@@ -51,9 +45,13 @@ window.__kvApp = app;
 performance.mark('kv-register-usable');
 
 // A document from an older version is kept as it was in a snapshot before the brought-forward
-// form is written over it.
+// form is written over it; without that snapshot nothing is written over it.
 if (startup.state === 'ok' && startup.migratedFrom && bridge.available) {
-  bridge.post('snapshot', { reason: `before upgrade from schema ${startup.migratedFrom}` })
-    .then(() => { saver.changed(); })
-    .catch(() => {});
+  takeSnapshot(bridge, `before upgrade from schema ${startup.migratedFrom}`).then((failure) => {
+    if (failure === null) {
+      saver.changed();
+    } else {
+      saver.disable(`Saving is off: the records could not be brought up to date safely, because ${failure}`);
+    }
+  });
 }

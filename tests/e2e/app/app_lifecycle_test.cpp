@@ -65,5 +65,85 @@ TEST(AppLifecycle, TheDocumentSavedAtQuitIsHandedBackAtTheNextStart) {
     EXPECT_EQ(readFile(install.dataFolder() / "farm-data (previous).json"), documentText);
 }
 
+// The page's flush takes its time (a large farm's document takes seconds to serialise) and then
+// posts a document of 300 MB: the quit must wait for it, not end after a fixed second.
+const std::string kSlowLargeSavePage = R"(<!doctype html><meta charset="utf-8"><title>large</title><script>
+const post = (message) => window.webkit.messageHandlers.orvaneNative.postMessage(message);
+window.kvFlushNow = () => new Promise((resolve) => setTimeout(resolve, 1500))
+  .then(() => post({action: 'persist', content: 'x'.repeat(300 * 1024 * 1024)}));
+</script>)";
+
+TEST(AppLifecycle, ALargeSaveStillUnderWayAtSigtermIsOnDiskBeforeTheProcessEnds) {
+    const auto install = installWithPage(kSlowLargeSavePage);
+    AppProcess app(install);
+    ASSERT_TRUE(eventually([] { return countWindowsTitled(kTitle) == 1; }, 30s));
+    app.signal(SIGTERM);
+    ASSERT_EQ(app.waitForExit(60s), 0);
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::file_size(install.documentPath(), error), 300u * 1024 * 1024)
+        << "the pending save was lost at quit";
+}
+
+// A session bus of its own, as another login or desktop session on the same machine has.
+class OtherSessionBus {
+public:
+    OtherSessionBus() {
+        const auto started = runCommand("dbus-daemon --config-file=" + shellQuoted(ORVANE_SESSION_BUS_CONFIG) +
+                                        " --fork --print-address=1 --print-pid=1");
+        const auto lineEnd = started.output.find('\n');
+        if (started.status != 0 || lineEnd == std::string::npos) return;
+        address_ = started.output.substr(0, lineEnd);
+        pid_ = std::stoi(started.output.substr(lineEnd + 1));
+    }
+    ~OtherSessionBus() {
+        if (pid_ > 0) ::kill(pid_, SIGTERM);
+    }
+    OtherSessionBus(const OtherSessionBus&) = delete;
+    OtherSessionBus& operator=(const OtherSessionBus&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    std::string variable() const { return "DBUS_SESSION_BUS_ADDRESS=" + address_; }
+
+private:
+    std::string address_;
+    pid_t pid_ = -1;
+};
+
+std::vector<std::string> windowsOfProcess(pid_t pid) {
+    const auto result = runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
+    std::vector<std::string> ids;
+    for (std::size_t start = 0; start < result.output.size();) {
+        const auto end = result.output.find('\n', start);
+        ids.push_back(result.output.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return ids;
+}
+
+// Single instance holds only inside one session bus; the data folder's lock holds across them.
+TEST(AppLifecycle, ASecondInstanceOnAnotherSessionBusSaysSoWritesNothingAndFails) {
+    const auto install = installWithPage(kSavingPage);
+    AppProcess first(install);
+    ASSERT_TRUE(eventually([] { return countWindowsTitled(kTitle) == 1; }, 30s));
+    const auto folderBefore = runCommand("cd " + shellQuoted(install.dataFolder().string()) +
+                                         " && find . -printf '%p %s %T@\\n' | sort");
+
+    OtherSessionBus bus;
+    ASSERT_TRUE(bus.started()) << "cannot start a second session bus";
+    AppProcess second(install.executable(), install.environment({bus.variable()}));
+    ASSERT_TRUE(eventually([&] { return !windowsOfProcess(second.pid()).empty(); }, 30s)) << "no dialog appeared";
+    EXPECT_EQ(countWindowsTitled(kTitle), 1) << "the second instance opened a main window";
+    second.signal(SIGTERM);
+    EXPECT_EQ(second.waitForExit(15s), 1);
+
+    const auto folderAfter = runCommand("cd " + shellQuoted(install.dataFolder().string()) +
+                                        " && find . -printf '%p %s %T@\\n' | sort");
+    EXPECT_EQ(folderAfter.output, folderBefore.output) << "the second instance wrote to the data folder";
+    EXPECT_FALSE(first.waitForExit(0s).has_value());
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.waitForExit(15s), 0);
+}
+
 }  // namespace
 }  // namespace orvane::e2e

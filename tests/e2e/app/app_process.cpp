@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "tests/e2e/app/app_process.h"
 
 #include <csignal>
@@ -45,9 +46,13 @@ fs::path TemporaryHome::dataFolder() const { return root_ / "data" / "Orvane Plo
 
 std::vector<std::string> TemporaryHome::environment(const std::vector<std::string>& extra) const {
     std::vector<std::string> variables;
+    const auto replacedByExtra = [&extra](const std::string& variable) {
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        return std::any_of(extra.begin(), extra.end(), [&name](const auto& added) { return added.rfind(name, 0) == 0; });
+    };
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable(*entry);
-        if (variable.rfind("HOME=", 0) == 0 || variable.rfind("XDG_", 0) == 0) continue;
+        if (variable.rfind("HOME=", 0) == 0 || variable.rfind("XDG_", 0) == 0 || replacedByExtra(variable)) continue;
         variables.push_back(variable);
     }
     variables.push_back("HOME=" + (root_ / "home").string());

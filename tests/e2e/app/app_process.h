@@ -24,7 +24,7 @@ public:
     std::filesystem::path documentPath() const { return dataFolder() / "farm-data.json"; }
     const std::filesystem::path& root() const { return root_; }
     // This process's environment with HOME and every XDG_ variable pointing into the root, and
-    // `extra` ("NAME=value") added.
+    // `extra` ("NAME=value") added in place of any variable of the same name.
     std::vector<std::string> environment(const std::vector<std::string>& extra = {}) const;
 
 private:

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "store/store_layout.h"
 #include "tests/e2e/app/app_process.h"
 #include "tests/e2e/crash/saving_page.h"
 
@@ -57,7 +58,9 @@ std::set<std::string> hiddenEntries(const fs::path& folder) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.front() == '.') names.insert(name);
+        // The lock file is the folder's own, there for good; every other hidden entry is a
+        // write that never finished.
+        if (name.front() == '.' && name != kLockFileName) names.insert(name);
     }
     return names;
 }

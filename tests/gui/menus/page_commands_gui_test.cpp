@@ -17,7 +17,7 @@ protected:
         FarmWebViewHarness::SetUp();
         commands = std::make_unique<MenuCommands>(
             *platform, [this]() -> platform::WebView* { return host ? &host->webView() : nullptr; },
-            [] { return nullptr; });
+            [] { return nullptr; }, [this] { host->reloadAfterFlush(); });
     }
     void TearDown() override {
         commands.reset();

@@ -1,10 +1,21 @@
 // The farm application itself (resources/web) in the real host on real WebKitGTK: records made
 // through its screens reach the disk and come back after a restart, the menu's scripts find the
 // page's elements, and a stored document that cannot be read is never written over.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+
+#include <unistd.h>
+#include <webkit/webkit.h>
 
 #include "app/menu_commands.h"
+#include "platform/gtk/gtk_web_view.h"
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/gui/web_view/gui_wait.h"
@@ -35,14 +46,22 @@ json storedFarm() {
                 {"photos", json::array()}};
 }
 
-std::string todayInThePagesTerms() {
+// The page's calendar day (local time) moved by `offset` days, as "YYYY-MM-DD".
+std::string dayFromToday(int offset) {
+    using namespace std::chrono;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char day[16];
-    std::strftime(day, sizeof day, "%Y-%m-%d", &local);
-    return day;
+    const year_month_day today{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
+                               day{static_cast<unsigned>(local.tm_mday)}};
+    const year_month_day moved{sys_days{today} + days{offset}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(moved.year()), static_cast<unsigned>(moved.month()),
+                  static_cast<unsigned>(moved.day()));
+    return text;
 }
+
+std::string todayInThePagesTerms() { return dayFromToday(0); }
 
 class WebAppGui : public FarmWebViewHarness {
 protected:
@@ -152,49 +171,108 @@ TEST_F(WebAppGui, AnAnimalAndATreatmentMadeOnTheScreensAreSavedAndFoundAfterARes
 
 // Every load of the page in one run gets the document as it was at launch (a reload from the
 // menu, or after a crash of the page's process). Saving that back would lose what was saved since.
-TEST_F(WebAppGui, APageLoadedAgainAfterASaveLeavesTheNewerFileAlone) {
+// Files under /proc report no size, so they are read as streams.
+std::optional<std::string> procText(const fs::path& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The parent of a process, or 0 when it is gone.
+pid_t parentOf(pid_t pid) {
+    const auto stat = procText("/proc/" + std::to_string(pid) + "/stat");
+    const auto afterName = stat ? stat->rfind(')') : std::string::npos;
+    int parent = 0;
+    if (afterName == std::string::npos || std::sscanf(stat->c_str() + afterName + 1, " %*c %d", &parent) != 1) return 0;
+    return static_cast<pid_t>(parent);
+}
+
+// The page's engine runs in processes of its own (behind its sandbox's launcher); any of them may
+// die while the app goes on. Finds the one of this process's descendants named `name`.
+pid_t descendantNamed(const std::string& name) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto comm = procText(entry.path() / "comm");
+        if (!comm || comm->rfind(name.substr(0, 15), 0) != 0) continue;
+        for (pid_t up = parentOf(std::stoi(pid)); up > 1; up = parentOf(up)) {
+            if (up == ::getpid()) return static_cast<pid_t>(std::stoi(pid));
+        }
+    }
+    return -1;
+}
+
+// Adds an animal through the screens and waits until its save is answered.
+const char* const kAddAnimal = R"JS(
+    await registerReady();
+    buttonNamed(document, 'Add an animal…').click();
+    await submitDialog([['Official tag', TAG], ['Species', 'Sheep']], 'Add to register');
+    return await window.kvFlushNow();
+)JS";
+
+std::string addAnimalScript(const std::string& tag) {
+    std::string script = kAddAnimal;
+    script.replace(script.find("TAG"), 3, "'" + tag + "'");
+    return script;
+}
+
+TEST_F(WebAppGui, EveryReloadShowsTheRecordsSavedSinceLaunchAndKeepsSaving) {
     storeDocument(storedFarm().dump());
     launch();
-    const auto added = drive(R"JS(
-        await registerReady();
-        buttonNamed(document, 'Add an animal…').click();
-        await submitDialog([['Official tag', 'UK 0713393 00045'], ['Name', 'Bramble'], ['Species', 'Sheep']], 'Add to register');
-        return await window.kvFlushNow();
-    )JS");
-    ASSERT_EQ(added, true);
-    const auto saved = readWholeFile(store->documentPath());
-    ASSERT_TRUE(saved && saved->find("Bramble") != std::string::npos);
+    ASSERT_EQ(drive(addAnimalScript("UK 0713393 00045")), true);
 
-    const int before = navigations;
-    host->webView().reload();
-    ASSERT_TRUE(waitForNavigations(before + 1));
-    const auto reloaded = drive(R"JS(
-        await registerReady();
-        const shown = registerRows().length;
-        buttonNamed(document, 'Add an animal…').click();
-        await submitDialog([['Official tag', 'UK 0713393 00046'], ['Species', 'Sheep']], 'Add to register');
-        window.__kvApp.farm.setToday('2099-01-01');
-        return { shown, flushed: await window.kvFlushNow(), banner: text(document.getElementById('banner')),
-                 status: text(document.getElementById('save-status')) };
-    )JS");
-    EXPECT_EQ(reloaded["shown"], 2) << "the page got the document of the launch";
-    EXPECT_EQ(reloaded["flushed"], false) << reloaded;
-    EXPECT_NE(reloaded["banner"].get<std::string>().find("quit Orvane Ploverly and open it again"), std::string::npos) << reloaded;
-    EXPECT_NE(reloaded["status"].get<std::string>().find("Saving is off"), std::string::npos) << reloaded;
-    EXPECT_EQ(readWholeFile(store->documentPath()), saved);
+    struct Reload {
+        std::string what;
+        std::function<void()> start;
+    };
+    const std::vector<Reload> reloads = {
+        {"the menu's reload", [&] { host->reloadAfterFlush(); }},
+        {"the page's process killed", [&] {
+             webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())));
+         }},
+        {"the network process killed, then the page's", [&] {
+             const pid_t network = descendantNamed("WebKitNetworkProcess");
+             ASSERT_GT(network, 0) << "no network process among the app's descendants";
+             ::kill(network, SIGKILL);
+             webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())));
+         }},
+    };
+    int animals = 3;
+    for (const Reload& reload : reloads) {
+        SCOPED_TRACE(reload.what);
+        const int before = navigations;
+        reload.start();
+        ASSERT_TRUE(waitForNavigations(before + 1));
+        const auto shown = drive("await registerReady(); return registerRows().length;");
+        EXPECT_EQ(shown, animals) << "the reloaded page lacks records saved before it";
+        ASSERT_EQ(drive(addAnimalScript("UK 0713393 0006" + std::to_string(animals))), true);
+        ++animals;
+        EXPECT_EQ(documentOnDisk()["animals"].size(), static_cast<size_t>(animals));
+    }
+}
 
-    // The next start hands over the newer file, and saving is on again.
-    restart();
-    const auto next = drive(R"JS(
+// With a plain file in the snapshot folder's place no snapshot can be taken, and a restore must
+// not replace records that would then exist nowhere.
+TEST_F(WebAppGui, ARestoreWhoseSnapshotFailedReplacesNothingAndSaysWhy) {
+    storeDocument(storedFarm().dump());
+    launch();
+    fs::remove_all(store->snapshotFolder());
+    { std::ofstream(store->snapshotFolder()) << "not a folder"; }
+    json backup = storedFarm();
+    backup["animals"] = json::array();
+    const auto outcome = drive(R"JS(
         await registerReady();
-        buttonNamed(document, 'Add an animal…').click();
-        await submitDialog([['Official tag', 'UK 0713393 00047'], ['Species', 'Sheep']], 'Add to register');
-        buttonNamed(document, 'Register').click();
-        await registerReady();
-        return { rows: registerRows().length, flushed: await window.kvFlushNow(), banner: text(document.getElementById('banner')) };
+        window.confirm = () => true;
+        const alerts = [];
+        window.alert = (message) => alerts.push(message);
+        await window.__kvApp.restoreFrom(new File([)JS" + json(backup.dump()).dump() + R"JS(], 'farm back-up.json'));
+        return { alerts, rows: registerRows().length };
     )JS");
-    EXPECT_EQ(next, (json{{"rows", 4}, {"flushed", true}, {"banner", ""}}));
-    EXPECT_EQ(documentOnDisk()["animals"].size(), 4u);
+    ASSERT_EQ(outcome["alerts"].size(), 1u) << outcome;
+    EXPECT_NE(outcome["alerts"][0].get<std::string>().find("nothing was replaced"), std::string::npos) << outcome;
+    EXPECT_NE(outcome["alerts"][0].get<std::string>().find("Not a directory"), std::string::npos) << outcome;
+    EXPECT_EQ(outcome["rows"], 2);
+    EXPECT_EQ(documentOnDisk()["animals"].size(), 2u);
 }
 
 // Heather is in withdrawal (a treatment two days ago with 28 days for meat), Clover is clear.
@@ -446,6 +524,43 @@ TEST_F(WebAppGui, ADocumentThatCannotBeReadIsLeftAsItIsOnDisk) {
         EXPECT_EQ(readWholeFile(store->documentPath()), c.bytes);
         EXPECT_FALSE(fs::exists(store->previousCopyPath())) << "no save was ever made";
     }
+}
+
+// A ewe served 140 days ago (lambing due in 7 days) and a calf born 21 days ago without its
+// official tag (tagging overdue since yesterday, the birth to be registered in 6 days).
+TEST_F(WebAppGui, TheAppOpensOnTodayWithWhatFallsDueAndADoneItemStaysDoneAfterARestart) {
+    json farm = storedFarm();
+    farm["animals"].push_back({{"id", "a_calf"}, {"officialTag", ""}, {"managementTag", "C7"}, {"name", ""},
+                               {"species", "Cattle"}, {"sex", "male"}, {"status", "active"}, {"onFarm", true},
+                               {"origin", "born"}, {"birthDate", dayFromToday(-21)}, {"photoIds", json::array()}});
+    farm["records"].push_back({{"id", "r_service"}, {"type", "breeding"}, {"animalId", "a_one"}, {"date", dayFromToday(-140)},
+                               {"method", "natural"}, {"deleted", false}, {"photoIds", json::array()}});
+    storeDocument(farm.dump());
+    launch();
+    const char* const readLines = R"JS(
+        await until(() => document.querySelector('#view .today-due'), 'the Today screen');
+        const lines = [...document.querySelectorAll('#view .due-line')].map((l) => l.dataset.group + ' ' + l.className);
+    )JS";
+    const auto shown = drive(std::string(readLines) + R"JS(
+        const tagLine = document.querySelector('#view .due-line[data-group^="tag:"]');
+        buttonNamed(tagLine, 'Done').click();
+        await until(() => !document.querySelector('#view .due-line[data-group^="tag:"]'), 'the tag line to go');
+        return { lines, flushed: await window.kvFlushNow() };
+    )JS");
+    const json expected = {"tag:cattle:" + dayFromToday(-1) + " due-line overdue",
+                           "register:cattle:" + dayFromToday(6) + " due-line coming",
+                           "birth-due:" + dayFromToday(7) + " due-line coming"};
+    EXPECT_EQ(shown["lines"], expected) << shown;
+    EXPECT_EQ(shown["flushed"], true);
+    const json states = documentOnDisk()["dueStates"];
+    ASSERT_EQ(states.size(), 1u) << states;
+    EXPECT_EQ(states[0]["key"], "tag:a_calf");
+    EXPECT_EQ(states[0]["state"], "done");
+    EXPECT_EQ(states[0]["id"].get<std::string>().rfind("d_", 0), 0u) << states;
+
+    restart();
+    const auto after = drive(std::string(readLines) + "return lines;");
+    EXPECT_EQ(after, (json{expected[1], expected[2]})) << after;
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(JscJsonTest, PageValuesBecomeBridgeValuesKeepingIntegersApartFromDoubles)
         {"(function () {})", json(nullptr)},
     };
     for (const auto& [script, expected] : cases) {
-        const json converted = jsonFromJSCValue(evaluate(script).get());
+        const json converted = jsonFromJSCValue(evaluate(script).get()).value_or("refused");
         EXPECT_EQ(converted, expected) << script;
         EXPECT_EQ(converted.type(), expected.type()) << script;
         if (converted.is_array() && !converted.empty()) {
@@ -70,18 +70,27 @@ TEST_F(JscJsonTest, PageValuesBecomeBridgeValuesKeepingIntegersApartFromDoubles)
     }
 }
 
-TEST_F(JscJsonTest, CyclicPageValueIsCutOffInsteadOfRecursingForever) {
-    const json converted = jsonFromJSCValue(evaluate("(() => { const a = {n: 1}; a.self = a; return a; })()").get());
-    const json* level = &converted;
-    int depth = 0;
-    while ((*level)["self"].is_object()) {
-        EXPECT_EQ((*level)["n"], 1);
-        level = &(*level)["self"];
-        ++depth;
-    }
-    EXPECT_TRUE((*level)["self"].is_null());
-    EXPECT_GT(depth, 10);
-    EXPECT_LE(depth, kMaxJsonDepth + 1);
+// Page values can share sub-objects and cycles: converted naively, a message of a few hundred
+// bytes in the page becomes millions of values, or never ends.
+TEST_F(JscJsonTest, ValuesTooDeepOrTooLargeOnceExpandedAreRefusedNotConverted) {
+    const char* const refused[] = {
+        "(() => { const a = {n: 1}; a.self = a; return a; })()",
+        "(() => { let v = {leaf: 1}; for (let i = 0; i < 23; ++i) v = {left: v, right: v}; return v; })()",
+        "(() => { let v = 1; for (let i = 0; i < 100000; ++i) v = {v}; return v; })()",
+        "(() => { const a = []; a[50000000] = 1; return {action: 'persist', content: a}; })()",
+        "(() => { const o = {}; for (let i = 0; i < 20000; ++i) o['k' + i] = i; return o; })()",
+    };
+    for (const char* script : refused) EXPECT_EQ(jsonFromJSCValue(evaluate(script).get()), std::nullopt) << script;
+
+    const json atTheLimits = jsonFromJSCValue(
+        evaluate("(() => { let v = {leaf: 1}; for (let i = 0; i < 11; ++i) v = {left: v, right: v};"
+                 " let d = 'bottom'; for (let i = 0; i < 200; ++i) d = [d]; return {tree: v, deep: d}; })()")
+            .get())
+            .value_or("refused");
+    ASSERT_TRUE(atTheLimits.is_object()) << "a value within both limits is converted whole";
+    const json* deep = &atTheLimits["deep"];
+    for (int i = 0; i < 200; ++i) deep = &(*deep)[0];
+    EXPECT_EQ(*deep, "bottom");
 }
 
 TEST_F(JscJsonTest, BridgeValuesReachThePageAsNumbersObjectsAndArrays) {
@@ -114,7 +123,7 @@ TEST_F(JscJsonTest, NestedValueSurvivesTheRoundTrip) {
                         {"ratio", 0.5},
                         {"shell", "mac-native"},
                         {"list", json::array({1, 2.25, false, nullptr, {{"deep", json::array({"é"})}}})}};
-    const json back = jsonFromJSCValue(jscValueFromJson(context_.get(), value).get());
+    const json back = jsonFromJSCValue(jscValueFromJson(context_.get(), value).get()).value_or("refused");
     EXPECT_EQ(back, value);
     EXPECT_TRUE(back["version"].is_number_integer());
     EXPECT_TRUE(back["ratio"].is_number_float());

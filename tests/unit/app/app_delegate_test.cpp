@@ -85,10 +85,11 @@ TEST_F(AppDelegateTest, TheFirstQuitRequestFlushesAndTerminatesWhenTheFlushCompl
     launch();
     EXPECT_EQ(delegate.applicationShouldTerminate(), TerminateReply::Later);
     EXPECT_TRUE(delegate.quitting());
-    ASSERT_EQ(platform.webView().evaluations.size(), 1u);
-    EXPECT_EQ(platform.webView().evaluations[0].script, FarmWebView::kFlushScript);
-    platform.webView().endEvaluation(0);
-    platform.queue.advance(0.15);
+    ASSERT_EQ(platform.webView().asyncCalls.size(), 1u);
+    EXPECT_EQ(platform.webView().asyncCalls[0].body, FarmWebView::kFlushFunctionBody);
+    platform.queue.advance(5.0);
+    EXPECT_TRUE(platform.app.terminationReplies.empty()) << "the page is still writing out";
+    platform.webView().settleAsyncCall(0, true);
     EXPECT_EQ(platform.app.terminationReplies, std::vector<bool>{true});
 }
 
@@ -96,7 +97,7 @@ TEST_F(AppDelegateTest, ASecondQuitRequestTerminatesAtOnce) {
     launch();
     EXPECT_EQ(delegate.applicationShouldTerminate(), TerminateReply::Later);
     EXPECT_EQ(delegate.applicationShouldTerminate(), TerminateReply::Now);
-    EXPECT_EQ(platform.webView().evaluations.size(), 1u) << "no second flush";
+    EXPECT_EQ(platform.webView().asyncCalls.size(), 1u) << "no second flush";
     EXPECT_TRUE(platform.app.terminationReplies.empty());
 }
 

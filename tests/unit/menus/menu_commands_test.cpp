@@ -10,6 +10,7 @@
 #include "app/menu_model.h"
 #include "app/support_config.h"
 #include "store/farm_store.h"
+#include "web/farm_web_view.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/fakes/shared_store_environment.h"
 #include "tests/fakes/temporary_folder.h"
@@ -86,8 +87,13 @@ TEST_F(MenuCommandsTest, ActualSizeSetsOneFromAnyZoom) {
     }
 }
 
-TEST_F(MenuCommandsTest, ReloadReloadsTheView) {
+// A save still on its way when the page goes would land after the new page read the document.
+TEST_F(MenuCommandsTest, ReloadFirstWaitsForThePagesFlushThenReloadsTheView) {
     choose("reload");
+    ASSERT_EQ(view().asyncCalls.size(), 1u);
+    EXPECT_EQ(view().asyncCalls[0].body, FarmWebView::kFlushFunctionBody);
+    EXPECT_EQ(view().reloads, 0);
+    view().settleAsyncCall(0, true);
     EXPECT_EQ(view().reloads, 1);
 }
 
@@ -113,21 +119,24 @@ TEST_F(MenuCommandsTest, StandardActionsReachTheWindowTheApplicationAndTheWebEng
 }
 
 TEST_F(MenuCommandsTest, ThePlatformsOwnActionsAreLeftToThePlatform) {
+    int reloads = 0;
     MenuCommands commands(platform, [this]() -> platform::WebView* { return &view(); },
-                          [this]() -> platform::Window* { return &platform.window(); });
+                          [this]() -> platform::Window* { return &platform.window(); }, [&] { ++reloads; });
     for (const char* action : {"hide:", "hideOtherApplications:", "unhideAllApplications:", "noSuchAction"}) {
         EXPECT_FALSE(commands.perform(action)) << action;
     }
     EXPECT_TRUE(commands.perform("reload"));
-    EXPECT_EQ(platform.log.calls, std::vector<std::string>{"webView.reload"});
+    EXPECT_EQ(reloads, 1);
 }
 
 TEST_F(MenuCommandsTest, CommandsBeforeTheWindowAndViewExistDoNothing) {
-    MenuCommands commands(platform, [] { return nullptr; }, [] { return nullptr; });
+    int reloads = 0;
+    MenuCommands commands(platform, [] { return nullptr; }, [] { return nullptr; }, [&] { ++reloads; });
     for (const char* action : {"backUp", "zoomIn", "zoomReset", "reload", "performClose:", "copy:"}) {
         EXPECT_TRUE(commands.perform(action)) << action;
     }
     EXPECT_TRUE(platform.log.calls.empty());
+    EXPECT_EQ(reloads, 0);
 }
 
 TEST_F(MenuCommandsTest, WebsiteAndSupportOpenTheirLinks) {

@@ -58,7 +58,9 @@ TEST_F(DataFolderTest, OnlyTheLegacyFolderIsCopiedWholeAndLeftAsItWas) {
     FarmStore store = makeStore();
 
     EXPECT_EQ(store.folder(), dataFolder());
-    EXPECT_EQ(treeOf(dataFolder()), legacyBefore);
+    auto migrated = legacyBefore;
+    migrated.emplace(".farm-data.lock", "");  // taken after the migration, in the new folder
+    EXPECT_EQ(treeOf(dataFolder()), migrated);
     EXPECT_EQ(treeOf(legacyFolder()), legacyBefore);
     EXPECT_EQ(namesIn(base()), (std::set<std::string>{"Kestovar Ploverly", "Orvane Ploverly"}));
 }

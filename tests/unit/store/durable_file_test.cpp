@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "store/file_copy.h"
 #include "tests/unit/store/store_test_support.h"
 
 namespace orvane::testing {
@@ -24,13 +23,20 @@ TEST(DurableFileTest, CreatesAndReplacesTheTargetWithExactlyTheBytes) {
     }
 }
 
-TEST(DurableFileTest, ANewFileGetsTheUsualPermissions) {
+TEST(DurableFileTest, ANewFileGetsTheModeAskedLessTheUmaskAndAReplacedOneKeepsItsOwn) {
     fakes::TemporaryFolder folder;
+    const fs::path target = folder.path() / "a.json";
     const mode_t previousMask = ::umask(022);
-    ASSERT_EQ(writeFileDurably(folder.path() / "a.json", "{}"), std::nullopt);
+    ASSERT_EQ(writeFileDurably(folder.path() / "usual.csv", "{}"), std::nullopt);
+    ASSERT_EQ(writeFileDurably(target, "{}", 0600), std::nullopt);
+    const fs::perms mine = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(folder.path() / "usual.csv").permissions(),
+              mine | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(fs::status(target).permissions(), mine);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(writeFileDurably(target, "{\"v\":2}", 0600), std::nullopt);
     ::umask(previousMask);
-    EXPECT_EQ(fs::status(folder.path() / "a.json").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(fs::status(target).permissions(), mine | fs::perms::group_read);
 }
 
 TEST(DurableFileTest, FailuresNameTheFileAndTheReasonAndLeaveEverythingAsItWas) {
@@ -64,14 +70,22 @@ pid_t childProcess(bool ended) {
     return child;
 }
 
+TEST(DurableFileTest, TemporaryNamesAreShortAndOfOneLengthSoALongTargetNameStillWorks) {
+    EXPECT_EQ(temporaryFileName(7, 3), ".kv-writing-0000000007-0000000003");
+    EXPECT_EQ(temporaryFileName(4194304, 99999).size(), temporaryFileName(1, 0).size());
+    fakes::TemporaryFolder folder;
+    const fs::path longest = folder.path() / std::string(255, 'n');
+    ASSERT_EQ(writeFileDurably(longest, "x"), std::nullopt);
+    EXPECT_EQ(readFile(longest), "x");
+}
+
 TEST(DurableFileTest, TheStoreRemovesAtItsStartOnlyTheTemporaryFilesOfWritersThatHaveEnded) {
     StoreFixture fixture;
     const pid_t ended = childProcess(true);
     const pid_t running = childProcess(false);
     ASSERT_GT(ended, 0);
     ASSERT_GT(running, 0);
-    const std::string temporary = ".farm-data.json.saving-";
-    const std::string endedWriter = temporary + std::to_string(ended) + "-";
+    const std::string endedWriter = temporaryFileName(ended, 3);
 
     struct Entry {
         std::string name;
@@ -80,19 +94,20 @@ TEST(DurableFileTest, TheStoreRemovesAtItsStartOnlyTheTemporaryFilesOfWritersTha
     };
     const std::vector<Entry> entries = {
         {"farm-data.json", false, true},
-        {endedWriter + "3", false, false},
-        {endedWriter + "12", false, false},
-        {temporary + std::to_string(running) + "-0", false, true},  // a save may be under way there
-        {temporary + std::to_string(::getpid()) + "-5", false, true},
-        {endedWriter + "3.bak", false, true},
-        {temporary + "0-1", false, true},
-        {temporary + "-7-1", false, true},
-        {temporary + "99999999999999999999-1", false, true},
-        {".farm-data (previous).json.saving-" + std::to_string(ended) + "-1", false, true},
+        {endedWriter, false, false},
+        {temporaryFileName(ended, 12), false, false},
+        {"Safety Snapshots/" + temporaryFileName(ended, 4), false, false},
+        {temporaryFileName(running, 0), false, true},  // a write may be under way there
+        {temporaryFileName(::getpid(), 5), false, true},
+        {endedWriter + ".bak", false, true},
+        {".kv-writing-0000000000-0000000001", false, true},
+        {".kv-writing-" + std::to_string(ended) + "-1", false, true},
+        {".kv-writing-99999999999-0000000001", false, true},
         {".hidden by the user", false, true},
-        {endedWriter + "4", true, true},  // a folder by that name is not a file of ours
+        {"Safety Snapshots/" + temporaryFileName(running, 1), false, true},
+        {temporaryFileName(ended, 4), true, true},  // a folder by that name is not a file of ours
     };
-    std::set<std::string> staying = {"Safety Snapshots"};
+    std::set<std::string> staying = {"Safety Snapshots", "Safety Snapshots/"};
     for (const Entry& entry : entries) {
         const fs::path path = fixture.dataFolder() / entry.name;
         writeFile(entry.folder ? path / "inside" : path, "bytes");
@@ -100,26 +115,34 @@ TEST(DurableFileTest, TheStoreRemovesAtItsStartOnlyTheTemporaryFilesOfWritersTha
     }
 
     FarmStore store = fixture.makeStore();
-    EXPECT_EQ(namesIn(store.folder()), staying);
-    EXPECT_EQ(readFile(store.folder() / (endedWriter + "4") / "inside"), "bytes");
+    std::set<std::string> left = namesIn(store.folder());
+    for (const auto& name : namesIn(store.snapshotFolder())) left.insert("Safety Snapshots/" + name);
+    left.insert("Safety Snapshots/");
+    EXPECT_EQ(left, staying);
+    EXPECT_EQ(readFile(store.folder() / temporaryFileName(ended, 4) / "inside"), "bytes");
 
     ::kill(running, SIGKILL);
     ::waitpid(running, nullptr, 0);
 }
 
-TEST(FileCopyTest, CopiesWholeAndNeverReplacesAnExistingEntry) {
+TEST(DurableCopyTest, CopiesWholeWithTheSourcesModeAndNeverReplacesWhenAskedNotTo) {
     fakes::TemporaryFolder folder;
     const std::string bytes(5 << 20, 'q');
     writeFile(folder.path() / "source", bytes);
+    fs::permissions(folder.path() / "source", fs::perms::owner_read | fs::perms::owner_write);
     writeFile(folder.path() / "taken", "keep me");
 
-    EXPECT_FALSE(copyFileExclusively(folder.path() / "source", folder.path() / "copy"));
+    EXPECT_FALSE(copyFileDurably(folder.path() / "source", folder.path() / "copy", Placing::NeverReplace));
     EXPECT_EQ(readFile(folder.path() / "copy"), bytes);
-    EXPECT_EQ(copyFileExclusively(folder.path() / "source", folder.path() / "taken"), std::errc::file_exists);
+    EXPECT_EQ(fs::status(folder.path() / "copy").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(copyFileDurably(folder.path() / "source", folder.path() / "taken", Placing::NeverReplace),
+              std::errc::file_exists);
     EXPECT_EQ(readFile(folder.path() / "taken"), "keep me");
-    EXPECT_TRUE(copyFileExclusively(folder.path() / "missing", folder.path() / "other"));
-    EXPECT_TRUE(copyFileExclusively(folder.path(), folder.path() / "other"));  // a folder is not a file
+    EXPECT_TRUE(copyFileDurably(folder.path() / "missing", folder.path() / "other", Placing::Replace));
+    EXPECT_TRUE(copyFileDurably(folder.path(), folder.path() / "other", Placing::Replace));  // a folder is no file
     EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"copy", "source", "taken"}));
+    EXPECT_FALSE(copyFileDurably(folder.path() / "source", folder.path() / "taken", Placing::Replace));
+    EXPECT_EQ(readFile(folder.path() / "taken"), bytes);
 }
 
 }  // namespace

@@ -123,7 +123,38 @@ TEST_F(PersistTest, AFailedWriteLeavesTheDocumentPathAsItWasAndNoTemporaryFile) 
     EXPECT_NE(failure->find(document().string()), std::string::npos) << *failure;
     EXPECT_EQ(readFile(document() / "inside"), "kept");
     EXPECT_EQ(namesIn(dataFolder()), (std::set<std::string>{"Safety Snapshots", "farm-data.json"}));
-    EXPECT_NE(store.lastRotation(), FarmStore::kDistantPast);  // the rotation ran and failed quietly
+}
+
+// A folder in the previous copy's place makes the rotation fail while the save goes through.
+TEST_F(PersistTest, AFailedRotationKeepsTheOldCopyAndIsTriedAgainAtTheNextSave) {
+    FarmStore store = makeStore();
+    ASSERT_EQ(store.persist("first"), std::nullopt);
+    writeFile(previous() / "inside", "kept");
+    ASSERT_EQ(store.persist("second"), std::nullopt);
+    EXPECT_EQ(readFile(previous() / "inside"), "kept");
+    EXPECT_EQ(store.lastRotation(), FarmStore::kDistantPast);
+    EXPECT_EQ(namesIn(dataFolder()), (std::set<std::string>{"Safety Snapshots", "farm-data.json",
+                                                            "farm-data (previous).json"}));
+
+    fs::remove_all(previous());
+    clock.advance(1);
+    ASSERT_EQ(store.persist("third"), std::nullopt);
+    EXPECT_EQ(readFile(previous()), "second");
+    EXPECT_EQ(store.lastRotation(), clock.now());
+}
+
+TEST_F(PersistTest, ANewDocumentIsTheUsersAloneAndASavedOneKeepsTheModeTheUserGaveIt) {
+    FarmStore store = makeStore();
+    ASSERT_EQ(store.persist("first"), std::nullopt);
+    const fs::perms mine = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(document()).permissions(), mine);
+    EXPECT_EQ(fs::status(dataFolder()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(dataFolder() / "Safety Snapshots").permissions(), fs::perms::owner_all);
+    fs::permissions(document(), mine | fs::perms::group_read);
+    clock.advance(601);
+    ASSERT_EQ(store.persist("second"), std::nullopt);
+    EXPECT_EQ(fs::status(document()).permissions(), mine | fs::perms::group_read);
+    EXPECT_EQ(fs::status(previous()).permissions(), mine | fs::perms::group_read);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(SnapshotNameTest, TimestampsArePaddedAndUseA24HourClock) {
     EXPECT_EQ(snapshotTimestamp(-0.5), "1969-12-31 23-59-59");
 }
 
-TEST(SnapshotNameTest, TheReasonOnlyLosesSlashesAndWhatLiesBeyondFortyCharacters) {
+TEST(SnapshotNameTest, TheReasonLosesSlashesControlsAndWhatLiesBeyondFortyCharactersOrTheNamesByteLimit) {
     const std::string family = utf8(0x1F468) + utf8(0x200D) + utf8(0x1F469) + utf8(0x200D) + utf8(0x1F467);
     const std::string flag = utf8(0x1F1F3) + utf8(0x1F1FF);
     const std::string accented = "e" + utf8(0x0301);
@@ -69,12 +69,17 @@ TEST(SnapshotNameTest, TheReasonOnlyLosesSlashesAndWhatLiesBeyondFortyCharacters
         {repeat("abcde", 9), repeat("abcde", 8)},  // 45 characters
         {repeat("x", 40), repeat("x", 40)},
         {repeat(accented, 41), repeat(accented, 40)},
-        {repeat(family, 45), repeat(family, 40)},
-        {repeat(flag, 41), repeat(flag, 40)},
+        {repeat(family, 45), repeat(family, 12)},  // 18 bytes each: 12 fit in the name's 255 bytes
+        {repeat(flag, 41), repeat(flag, 28)},      // 8 bytes each
+        {"e" + repeat(utf8(0x0301), 300), ""},     // one character of 601 bytes cannot fit at all
         {repeat("/", 50), repeat("-", 40)},
-        {"\r\n" + repeat("y", 40), "\r\n" + repeat("y", 39)},
+        {"\r\n" + repeat("y", 40), "--" + repeat("y", 38)},
+        {std::string("a\0b\tc\x1b[31m\x7f", 11), "a-b-c-[31m-"},
     };
-    for (const Case& c : cases) EXPECT_EQ(cleanSnapshotReason(c.reason), c.cleaned) << c.reason;
+    for (const Case& c : cases) {
+        EXPECT_EQ(cleanSnapshotReason(c.reason), c.cleaned) << c.reason;
+        EXPECT_LE(snapshotFileName(0, c.reason).size(), 255u) << c.reason;
+    }
 }
 
 // Each line of the Unicode consortium's test file is a sequence of code points with "÷" where

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "store/farm_store.h"
@@ -42,17 +43,17 @@ TEST_F(SnapshotTest, CopiesTheDocumentOnDiskUnderTheDatedName) {
 TEST_F(SnapshotTest, WithoutADocumentNothingIsAddedOrRemoved) {
     std::set<std::string> before = fillWithOldSnapshots(45);
     FarmStore store = makeStore();
-    store.snapshot("x");
+    EXPECT_EQ(store.snapshot("x"), std::nullopt) << "without a document nothing can be lost";
     EXPECT_EQ(namesIn(snapshots()), before);
 }
 
 TEST_F(SnapshotTest, ASecondSnapshotWithTheSameNameInOneSecondKeepsTheFirstFile) {
     FarmStore store = makeStore();
     ASSERT_EQ(store.persist("first"), std::nullopt);
-    store.snapshot("same");
+    EXPECT_EQ(store.snapshot("same"), std::nullopt);
     ASSERT_EQ(store.persist("second"), std::nullopt);
     clock.advance(0.5);
-    store.snapshot("same");
+    EXPECT_EQ(store.snapshot("same"), std::nullopt) << "the file already there is the snapshot taken";
     EXPECT_EQ(namesIn(snapshots()), std::set<std::string>{"2031-07-04 09-05-03 same.json"});
     EXPECT_EQ(readFile(snapshots() / "2031-07-04 09-05-03 same.json"), "first");
 }
@@ -100,24 +101,43 @@ TEST_F(SnapshotTest, ASnapshotWhoseNameSortsFirstInAFullFolderIsItselfRemoved) {
     EXPECT_EQ(namesIn(snapshots()), before);
 }
 
-TEST_F(SnapshotTest, AMissingSnapshotFolderIsNotMadeAgain) {
+TEST_F(SnapshotTest, ASnapshotThatCouldNotBeWrittenIsReportedWithTheFileAndTheReason) {
     FarmStore store = makeStore();
     ASSERT_EQ(store.persist("{}"), std::nullopt);
     fs::remove_all(snapshots());
-    store.snapshot("x");
-    EXPECT_FALSE(fs::exists(snapshots()));
+    struct Case {
+        std::string what;
+        std::function<void()> arrange;
+        std::string reason;
+        std::set<std::string> namesAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a missing folder is not made again", [] {}, "No such file or directory", {"farm-data.json"}},
+        {"a plain file in the folder's place", [&] { writeFile(snapshots(), "not a folder"); }, "Not a directory",
+         {"Safety Snapshots", "farm-data.json"}},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        const auto failure = store.snapshot("before import/restore");
+        ASSERT_TRUE(failure.has_value()) << c.what;
+        EXPECT_NE(failure->find((snapshots() / "2031-07-04 09-05-03 before import-restore.json").string()),
+                  std::string::npos) << *failure;
+        EXPECT_NE(failure->find(c.reason), std::string::npos) << *failure;
+        EXPECT_EQ(namesIn(dataFolder()), c.namesAfter) << c.what;
+    }
 }
 
-TEST_F(SnapshotTest, AReasonThatTheFileSystemRefusesAddsNothingAndStillPrunes) {
-    std::set<std::string> old = fillWithOldSnapshots(41);
+TEST_F(SnapshotTest, ControlCharactersBecomeDashesAndIllFormedUtf8IsWrittenAsReplacementCharacters) {
+    std::set<std::string> old = fillWithOldSnapshots(40);
     FarmStore store = makeStore();
     ASSERT_EQ(store.persist("{}"), std::nullopt);
-    store.snapshot(std::string("cut\0short", 9));
-    store.snapshot(std::string(40, '\xC3'));  // ill-formed UTF-8 is written as U+FFFD
+    EXPECT_EQ(store.snapshot(std::string("cut\0short\n", 10)), std::nullopt);
+    EXPECT_EQ(store.snapshot(std::string(40, '\xC3')), std::nullopt);
     std::set<std::string> expected(std::next(old.begin(), 2), old.end());
     std::string replacement;
     for (int i = 0; i < 40; ++i) replacement += "\xEF\xBF\xBD";
     expected.insert("2031-07-04 09-05-03 " + replacement + ".json");
+    expected.insert("2031-07-04 09-05-03 cut-short-.json");
     EXPECT_EQ(namesIn(snapshots()), expected);
 }
 

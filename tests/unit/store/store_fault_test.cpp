@@ -117,11 +117,40 @@ TEST(StoreFaultTest, AFullDiskFailsTheSaveAndLeavesTheOldDocumentWholeWithNoTemp
     // The rotation's copy did not fit either, and left no partial previous copy.
     EXPECT_EQ(namesIn(store.folder()), onlyTheDocumentAndSnapshots());
 
-    store.snapshot("disk full");
+    const auto snapshotFailure = store.snapshot("disk full");
+    ASSERT_TRUE(snapshotFailure.has_value()) << "a snapshot that did not fit was reported as taken";
+    EXPECT_NE(snapshotFailure->find("No space left on device"), std::string::npos) << *snapshotFailure;
     EXPECT_TRUE(namesIn(store.snapshotFolder()).empty()) << "a partial snapshot was left";
 }
 
-TEST(StoreFaultTest, AfterAPowerCutTheSavedDocumentIsTheNewOneWhole) {
+// A snapshot whose process is killed while it copies leaves no file under a snapshot's name:
+// only a hidden temporary one, which the next store removes.
+TEST(StoreFaultTest, AKillDuringASnapshotLeavesNoTornSnapshot) {
+    StoreFixture fixture;
+    const std::string document(std::size_t{64} << 20, 'd');
+    writeFile(fixture.dataFolder() / "farm-data.json", document);
+    fs::create_directories(fixture.dataFolder() / "Safety Snapshots");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FarmStore store = fixture.makeStore();
+        for (int i = 0;; ++i) {
+            fixture.clock.advance(1);
+            (void)store.snapshot("loop " + std::to_string(i));
+        }
+    }
+    ASSERT_GT(child, 0);
+    ::usleep(300 * 1000);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    FarmStore after = fixture.makeStore();
+    for (const auto& name : namesIn(after.snapshotFolder())) {
+        EXPECT_NE(name[0], '.') << "a temporary file outlived the next start: " << name;
+        EXPECT_EQ(fs::file_size(after.snapshotFolder() / name), document.size()) << name << " is torn";
+    }
+}
+
+TEST(StoreFaultTest, AfterAPowerCutTheSavedDocumentItsPreviousCopyAndItsSnapshotAreWhole) {
     if (::geteuid() != 0) GTEST_SKIP() << noRootReason();
     auto mkfs = findProgram("mkfs.xfs");
     auto xfsIo = findProgram("xfs_io");
@@ -139,6 +168,7 @@ TEST(StoreFaultTest, AfterAPowerCutTheSavedDocumentIsTheNewOneWhole) {
     auto firstMount = std::make_unique<Mount>(base);
 
     fs::path documentPath;
+    fs::path snapshotPath;
     std::string saved;
     {
         fakes::FakeDirectories directories;
@@ -150,6 +180,8 @@ TEST(StoreFaultTest, AfterAPowerCutTheSavedDocumentIsTheNewOneWhole) {
         ASSERT_EQ(store.persist("{\"old\":true}"), std::nullopt);
         for (int i = 0; i < 40000; ++i) saved += "{\"animal\":" + std::to_string(i) + "},";
         ASSERT_EQ(store.persist(saved), std::nullopt);
+        ASSERT_EQ(store.snapshot("before import/restore"), std::nullopt);
+        snapshotPath = store.snapshotFolder() / namesIn(store.snapshotFolder()).begin()->c_str();
     }
     // Without -f the log is not flushed: whatever was not on the disk yet is lost, as at a power cut.
     CommandResult shutdown = run({*xfsIo, "-x", "-c", "shutdown", base.string()});
@@ -161,6 +193,8 @@ TEST(StoreFaultTest, AfterAPowerCutTheSavedDocumentIsTheNewOneWhole) {
     ASSERT_EQ(remounted.exitCode, 0) << remounted.output;
     Mount secondMount(base);
     EXPECT_EQ(readFile(documentPath), saved);
+    EXPECT_EQ(readFile(snapshotPath), saved) << "the snapshot answered as taken did not survive";
+    EXPECT_EQ(readFile(documentPath.parent_path() / "farm-data (previous).json"), "{\"old\":true}");
     EXPECT_EQ(namesIn(documentPath.parent_path()),
               (std::set<std::string>{"Safety Snapshots", "farm-data.json", "farm-data (previous).json"}));
 }
@@ -203,9 +237,9 @@ TEST_F(ProbeTest, FailingFsyncOrRenameLeavesTheOldDocumentAndNoTemporaryFile) {
         std::string enable = "enable name=" + std::string(c.failurePoint) + ",failinfo=" + std::to_string(c.error);
         CommandResult result =
             run({*fiuRun, "-x", "-f", "", "-c", enable, STORE_FAULT_PROBE, base_.string(), textFile_.string()});
-        // The rotation copies without fsync or rename, so the previous copy is made.
-        expectFailedAndUnchanged(result, std::strerror(c.error),
-                                 {"Safety Snapshots", "farm-data.json", "farm-data (previous).json"});
+        // The rotation goes through the same fsync and rename, so it fails first and leaves no
+        // previous copy, not even a partial one.
+        expectFailedAndUnchanged(result, std::strerror(c.error), onlyTheDocumentAndSnapshots());
     }
 }
 

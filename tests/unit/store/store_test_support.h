@@ -12,6 +12,7 @@
 #include <string>
 
 #include "store/farm_store.h"
+#include "store/store_layout.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_directories.h"
 #include "tests/fakes/fake_workspace.h"
@@ -32,11 +33,14 @@ inline void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The names in a folder, one level, sorted for comparing.
+// The names in a folder, one level, sorted for comparing; the lock file that every living
+// store keeps in its data folder is left out (its own test looks at it).
 inline std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().filename() != kLockFileName) names.insert(entry.path().filename().string());
+    }
     return names;
 }
 

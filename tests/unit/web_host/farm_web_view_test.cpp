@@ -9,12 +9,15 @@
 #include "tests/fakes/fake_platform.h"
 #include "tests/fakes/temporary_folder.h"
 #include "web/base64.h"
+#include "web/bootstrap_script.h"
 #include "web/bundle_scheme_handler.h"
 
 namespace orvane {
 namespace {
 
 using fakes::FakePlatform;
+
+constexpr double kSettle = FarmWebView::kFlushSettleSeconds;
 
 class FarmWebViewTest : public ::testing::Test {
 protected:
@@ -125,31 +128,45 @@ TEST_F(FarmWebViewTest, AFinishedNavigationWithoutCallbackIsHarmless) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(FarmWebViewTest, FlushAsksThePageAndCompletesShortlyAfterItsAnswer) {
-    int completions = 0;
-    host().flush([&] { ++completions; });
-    ASSERT_EQ(view().evaluations.size(), 1u);
-    EXPECT_EQ(view().evaluations[0].script, "window.kvFlushNow ? window.kvFlushNow() : true");
-
-    platform.queue.advance(0.3);
-    view().endEvaluation(0);
-    platform.queue.advance(0.149);
-    EXPECT_EQ(completions, 0);
-    platform.queue.advance(0.001);
-    EXPECT_EQ(completions, 1);
-    platform.queue.advance(5.0);
-    EXPECT_EQ(completions, 1);
+TEST_F(FarmWebViewTest, FlushWaitsForThePagesPromiseOrSettlesBrieflyWithoutOne) {
+    struct Case {
+        std::string what;
+        std::optional<nlohmann::json> answer;
+        double completesAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a promise awaited to the end", nlohmann::json(true), 0.0},
+        {"no promise to wait for", nlohmann::json(false), kSettle},
+        {"a flush that threw or was rejected", std::nullopt, kSettle},
+    };
+    for (const Case& c : cases) {
+        int completions = 0;
+        const size_t call = view().asyncCalls.size();
+        host().flush([&] { ++completions; });
+        ASSERT_EQ(view().asyncCalls.size(), call + 1);
+        EXPECT_EQ(view().asyncCalls[call].body, FarmWebView::kFlushFunctionBody);
+        platform.queue.advance(3.0);  // a large document takes the page a while to serialise
+        EXPECT_EQ(completions, 0) << c.what;
+        view().settleAsyncCall(call, c.answer);
+        if (c.completesAfter > 0) {
+            platform.queue.advance(c.completesAfter - 0.001);
+            EXPECT_EQ(completions, 0) << c.what;
+            platform.queue.advance(0.001);
+        }
+        EXPECT_EQ(completions, 1) << c.what;
+        platform.queue.advance(60.0);
+        EXPECT_EQ(completions, 1) << c.what;
+    }
 }
 
-TEST_F(FarmWebViewTest, FlushCompletesAfterOneSecondWhenThePageNeverAnswers) {
+TEST_F(FarmWebViewTest, FlushCompletesAfterThirtySecondsWhenThePageNeverAnswers) {
     int completions = 0;
     host().flush([&] { ++completions; });
-    platform.queue.advance(0.999);
+    platform.queue.advance(29.999);
     EXPECT_EQ(completions, 0);
     platform.queue.advance(0.001);
     EXPECT_EQ(completions, 1);
-    view().endEvaluation(0);  // a late answer changes nothing
-    platform.queue.advance(1.0);
+    view().settleAsyncCall(0, true);  // a late answer changes nothing
     EXPECT_EQ(completions, 1);
 }
 
@@ -159,17 +176,68 @@ TEST_F(FarmWebViewTest, OverlappingFlushesEachCompleteOnce) {
     host().flush([&] { ++first; });
     platform.queue.advance(0.5);
     host().flush([&] { ++second; });
-    view().endEvaluation(1);
-    platform.queue.advance(0.15);
+    view().settleAsyncCall(1, true);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    platform.queue.advance(0.35);
+    view().settleAsyncCall(0, false);
+    platform.queue.advance(kSettle);
     EXPECT_EQ(first, 1);
-    platform.queue.advance(2.0);
-    view().endEvaluation(0);
-    platform.queue.advance(1.0);
+    platform.queue.advance(40.0);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
+}
+
+// The page's document-start script after a save, a menu reload or a crash of the page's process.
+class BootstrapRefreshTest : public FarmWebViewTest {
+protected:
+    std::string script() { return view().configuration.documentStartScript.value_or(""); }
+    static std::string withDocument(const std::string& text) { return bootstrapScript(text); }
+    nlohmann::json persist(const std::string& content) {
+        nlohmann::json answer;
+        view().delegate.didReceiveScriptMessage({{"action", "persist"}, {"content", content}},
+                                                [&](auto value, auto) { answer = value.value_or(nullptr); });
+        return answer;
+    }
+};
+
+TEST_F(BootstrapRefreshTest, EveryLoadGetsTheLastSavedTextOrTheFileAsReadAtLaunch) {
+    writeDocument("{\"v\":1}");
+    host().load();
+    EXPECT_EQ(script(), withDocument("{\"v\":1}"));
+    writeDocument(R"({"v":"written by hand meanwhile"})");
+    view().delegate.webContentProcessDidTerminate();
+    EXPECT_EQ(script(), withDocument("{\"v\":1}")) << "nothing saved yet: the launch text stays";
+
+    ASSERT_EQ(persist("{\"v\":2}"), nlohmann::json({{"ok", true}}));
+    ASSERT_EQ(persist("{\"v\":3}"), nlohmann::json({{"ok", true}}));
+    view().delegate.webContentProcessDidTerminate();
+    EXPECT_EQ(script(), withDocument("{\"v\":3}"));
+    EXPECT_EQ(view().reloads, 2);
+
+    ASSERT_EQ(persist("{\"v\":4}"), nlohmann::json({{"ok", true}}));
+    host().load();
+    EXPECT_EQ(script(), withDocument("{\"v\":4}"));
+}
+
+TEST_F(BootstrapRefreshTest, AFailedSaveLeavesTheScriptAsItWas) {
+    writeDocument("{\"v\":1}");
+    host().load();
+    std::filesystem::remove(store().documentPath());
+    std::filesystem::create_directories(store().documentPath() / "in the way");
+    EXPECT_EQ(persist("{\"v\":2}")["ok"], false);
+    view().delegate.webContentProcessDidTerminate();
+    EXPECT_EQ(script(), withDocument("{\"v\":1}"));
+}
+
+TEST_F(BootstrapRefreshTest, AReloadAfterTheFlushGetsTheSaveThatTheFlushSent) {
+    writeDocument("{\"v\":1}");
+    host().load();
+    host().reloadAfterFlush();
+    EXPECT_EQ(view().reloads, 0) << "the page must write out what it holds first";
+    ASSERT_EQ(persist("{\"v\":2}"), nlohmann::json({{"ok", true}}));  // the flush's save
+    view().settleAsyncCall(0, true);
+    EXPECT_EQ(view().reloads, 1);
+    EXPECT_EQ(script(), withDocument("{\"v\":2}"));
 }
 
 }  // namespace

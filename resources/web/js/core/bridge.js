@@ -19,3 +19,15 @@ export function connectBridge(win = globalThis) {
     },
   };
 }
+
+// Asks the shell for a safety snapshot of the stored document; resolves with null once it is on
+// disk, or with the reason it is not. Nothing the snapshot should keep may be replaced before.
+export async function takeSnapshot(bridge, reason) {
+  try {
+    const reply = await bridge.post('snapshot', { reason });
+    if (reply && reply.ok === true) return null;
+    return (reply && reply.error) || 'the shell did not confirm the snapshot.';
+  } catch (e) {
+    return (e && e.message) || String(e);
+  }
+}

@@ -4,6 +4,8 @@ import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { animalLabel } from '../rules/tags.js';
 import { NOT_FOR_MILK } from '../rules/withdrawal.js';
 import { formatDate, formatDateSpan, isIsoDate } from '../rules/dates.js';
+import { weightSummaryOf } from './farm_due.js';
+import { gainText } from './weight_lines.js';
 
 // Spreadsheets get "YYYY-MM-DD" (it sorts and reads back as a date); paper gets the dates as the
 // screens write them, with the year.
@@ -53,6 +55,9 @@ export function registerColumns(farm) {
     { title: 'Status reason', value: (a) => a.statusReason || '' },
     { title: 'Meat clear', nowrap: true, date: true, value: (a) => (farm.withdrawalOf(a.id) || {}).meatClear || '' },
     { title: 'Milk clear', nowrap: true, date: true, value: (a) => statusMilk(farm.withdrawalOf(a.id)) },
+    { title: 'Last weight (kg)', value: (a) => weightSummaryOf(farm, a.id).last ?? '' },
+    { title: 'Weighed on', nowrap: true, date: true, value: (a) => weightSummaryOf(farm, a.id).lastDate || '' },
+    { title: 'Gain (kg/day)', value: (a) => gainText(weightSummaryOf(farm, a.id).gain) },
     { title: 'Notes', value: (a) => a.notes },
   ];
 }

@@ -183,3 +183,14 @@ export function readDate(text, { order = shownOrder, today = todayIso() } = {}) 
   if (iso) return { ok: true, iso };
   return { ok: false, error: `"${typed}" is not a date: type it as ${datePattern(order)}.` };
 }
+
+// The same day `months` calendar months later; a day the month lacks becomes its last day
+// (31 August plus 6 months is 28 or 29 February).
+export function addMonths(iso, months) {
+  const [y, m, d] = iso.split('-').map(Number);
+  const index = y * 12 + (m - 1) + months;
+  const year = Math.floor(index / 12);
+  const month = index - year * 12 + 1;
+  const last = month === 2 && isLeap(year) ? 29 : MONTH_DAYS[month - 1];
+  return `${String(year).padStart(4, '0')}-${String(month).padStart(2, '0')}-${String(Math.min(d, last)).padStart(2, '0')}`;
+}

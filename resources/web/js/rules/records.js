@@ -6,6 +6,7 @@ import { clearDates } from './withdrawal.js';
 import { newId } from './ids.js';
 import { formatMoney } from './money.js';
 import { canonicalTag } from './tags.js';
+import { easeLabel } from './births.js';
 
 export const RECORD_TYPES = [
   { type: 'treatment', label: 'Treatment' },
@@ -97,7 +98,7 @@ export function statusFromRecords(records) {
 // The animals a birth adds: species and breed of the dam, her group and place, born on the day.
 export function offspringOf(dam, record, young, nowIso) {
   return young.map((y) => ({
-    id: newId('a'),
+    id: y.id || newId('a'),
     officialTag: canonicalTag('officialTag', y.officialTag || '', dam.species),
     managementTag: y.managementTag || '',
     electronicTag: canonicalTag('electronicTag', y.electronicTag || '', dam.species),
@@ -144,6 +145,8 @@ export function recordSummary(record, names = {}) {
       break;
     case 'birth':
       bits.push(`${(record.offspringIds || []).length} born`);
+      if (Array.isArray(record.litter) && record.litter.some((y) => y.stillborn)) bits.push(`${record.litter.filter((y) => y.stillborn).length} stillborn`);
+      if (record.ease) bits.push(easeLabel(record.ease).toLowerCase());
       if (names.sire || record.sireText) bits.push(`sire ${names.sire || record.sireText}`);
       break;
     case 'movement':

@@ -32,6 +32,7 @@ export function createEmptyDocument(nowIso = new Date().toISOString()) {
     animals: [],
     records: [],
     photos: [],
+    dueStates: [],
   };
 }
 
@@ -72,6 +73,7 @@ export function withDefaults(doc) {
   doc.settings = { ...empty.settings, ...doc.settings };
   if (!Array.isArray(doc.settings.species)) doc.settings.species = [];
   if (!Array.isArray(doc.settings.keptSpecies)) doc.settings.keptSpecies = [];
+  if (!Array.isArray(doc.dueStates)) doc.dueStates = [];
   for (const a of doc.animals) {
     if (!STATUSES.includes(a.status)) a.status = 'active';
     Object.assign(a, canonicalTags(a));

@@ -11,6 +11,8 @@ import { openAnimalForm } from './animal_form.js';
 import { openRecordForm } from './record_form.js';
 import { statusBadges } from './register_view.js';
 import { pickFiles, preparePhotos, photoSrc, showPhoto } from './photos.js';
+import { weightSection, weightSectionHtml } from './weights_view.js';
+import { birthHistorySection, birthHistoryHtml, birthNote } from './birth_history.js';
 
 function animalLink(app, id, text) {
   const a = app.farm.animal(id);
@@ -58,6 +60,7 @@ export function animalView(app, el, { animalId }) {
     ['Official tag', a.officialTag], ['Management tag', a.managementTag], ['Electronic tag', a.electronicTag],
     ['Species', a.species], ['Breed', a.breed], ['Sex', sexText],
     ['Born', a.birthDate ? `${formatDate(a.birthDate)} (${ageText(a.birthDate, farm.today)})` : ''],
+    ['Birth', birthNote(app, a)],
     ['Origin', a.origin === 'bought' ? `Bought in${a.originDate ? ' ' + formatDate(a.originDate) : ''}${a.originFrom ? ' from ' + a.originFrom : ''}` : 'Born here'],
     ['Group', farm.groupName(a.groupId)],
     ['Location', placeText(farm, a)],
@@ -90,6 +93,8 @@ export function animalView(app, el, { animalId }) {
           h('dt', 'Offspring'), h('dd', children.length ? children.map((c, i) => [i ? ', ' : '', animalLink(app, c.id)]) : '—'))),
       a.notes ? h('p.notes', a.notes) : null,
       photoStrip(app, a),
+      weightSection(app, a),
+      birthHistorySection(app, a),
       h('h2', `Records (${records.length})`),
       records.length ? h('table.records',
         h('thead', h('tr', h('th', 'Date'), h('th', 'Record'), h('th', 'Details'), h('th', h('span.visually-hidden', 'Actions')))),
@@ -120,7 +125,7 @@ export function animalView(app, el, { animalId }) {
       const rows = records.map((r) => `<tr><td class="nw">${escapeHtml(formatDate(r.date))}</td><td>${escapeHtml(RECORD_LABELS[r.type] || r.type)}</td><td>${escapeHtml(recordSummary(r, recordNames(farm, r)))}${
         r.type === 'treatment' || r.type === 'vaccination' ? `<br><small>Batch ${escapeHtml(r.batch || '—')} · given by ${escapeHtml(r.givenBy || '—')} · meat clear ${escapeHtml(formatDate(r.meatClearDate))} · milk clear ${escapeHtml(milkClearText(r.milkClearDate, r.notForMilk, formatDate))}</small>` : ''}</td></tr>`).join('\n');
       const body = definitionList([...cardPairs, ['Offspring', children.length ? children.map(animalLabel).join(', ') : '']]) +
-        (photos ? `<div class="photos">${photos}</div>` : '') +
+        (photos ? `<div class="photos">${photos}</div>` : '') + weightSectionHtml(app, a) + birthHistoryHtml(app, a) +
         `<h2>Records</h2><table><thead><tr><th>Date</th><th>Record</th><th>Details</th></tr></thead><tbody>${rows}</tbody></table>`;
       return app.printHtml(`Animal record: ${animalLabel(a)}`, body);
     },

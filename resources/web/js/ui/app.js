@@ -2,11 +2,19 @@
 // what every view shares: exporting, printing, back-ups and restoring.
 import { h, clear } from './dom.js';
 import { registerView } from './register_view.js';
+import { todayView, dueListView } from './today_view.js';
+import { weightsView } from './weights_view.js';
+import { weightColumns, weightRows } from '../core/weight_lines.js';
+import { birthColumns, birthRows } from '../core/birth_lines.js';
+import { dueOf } from '../core/farm_due.js';
+import { groupDueItems } from '../rules/due.js';
+import { dueColumns } from '../core/due_lines.js';
 import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
 import { pickFiles } from './photos.js';
 import { needsFirstStart, openFirstStart } from './farm_settings.js';
+import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
 import { isEnteredInError } from '../rules/schema.js';
 import { formatDate } from '../rules/dates.js';
@@ -18,11 +26,14 @@ import {
 } from '../core/lists.js';
 
 const VIEWS = {
+  today: { label: 'Today', title: 'Today', render: todayView },
+  due: { nav: 'today', title: 'Falls due', render: dueListView },
   register: { label: 'Register', title: 'Herd register', render: registerView },
   animal: { nav: 'register', title: 'Animal record', render: animalView },
   withdrawal: { label: 'In withdrawal', title: 'In withdrawal', render: withdrawalView },
   'medicine-book': { label: 'Medicine book', title: 'Medicine book', render: medicineBookView },
   records: { label: 'Records', title: 'Records', render: recordsView },
+  weights: { label: 'Weights', title: 'Weights and gains', render: weightsView },
   medicines: { label: 'Medicines', title: 'Medicines', render: medicinesView },
   places: { label: 'Places and groups', title: 'Places and groups', render: placesView },
   farm: { label: 'Farm and back-ups', title: 'Farm and back-ups', render: farmView },
@@ -32,6 +43,9 @@ const VIEWS = {
 const ROW_CHANGES = new Set(['animal', 'records', 'photos', 'day', 'settings', 'farm']);
 
 const EXPORTS = {
+  due: { name: 'falls due', columns: dueColumns, rows: dueOf },
+  weights: { name: 'weights', columns: weightColumns, rows: (farm) => weightRows(farm) },
+  births: { name: 'births', columns: birthColumns, rows: birthRows },
   register: { name: 'herd register', columns: registerColumns, rows: (farm) => farm.doc.animals.filter((a) => !isEnteredInError(a)) },
   withdrawal: { name: 'in withdrawal', columns: withdrawalColumns, rows: animalsInWithdrawal },
   'medicine-book': { name: 'medicine book', columns: medicineBookColumns, rows: (farm) => medicineBook(farm) },
@@ -44,7 +58,7 @@ export class App {
     Object.assign(this, { farm, saver, bridge, startup });
     this.readOnly = startup.state === 'unreadable';
     this.state = {
-      view: 'register', params: {}, query: '',
+      view: 'today', params: {}, query: '',
       filters: { species: '', status: 'active', groupId: '', inWithdrawal: false },
       sort: { key: 'managementTag', dir: 1 },
       selected: new Set(),
@@ -79,19 +93,14 @@ export class App {
     if (!this.bridge.available && !this.readOnly) {
       this.banner.append(h('p.notice', 'Saving is unavailable: this page is not running inside Orvane Ploverly. Changes stay in memory until the page is closed.'));
     }
-    if (this.startup.stale) {
-      this.banner.append(h('p.notice.warn', 'This page was loaded again after changes were saved, so the records shown are ' +
-        'those from when Orvane Ploverly started, and newer ones are on disk. Nothing is saved now, so that they are kept: ' +
-        'quit Orvane Ploverly and open it again to go on with the latest records.'));
-    }
     if (this.readOnly) {
       this.renderRecovery();
       return;
     }
     this.farm.onChange((what) => this.onFarmChange(what));
     this.renderNav();
-    this.show('register');
-    if (needsFirstStart(this.farm.doc) && !this.startup.stale) openFirstStart(this);
+    this.show('today');
+    if (needsFirstStart(this.farm.doc)) openFirstStart(this);
     if (this.bridge.available) {
       this.bridge.post('ping').then((reply) => { this.dataPath = reply && reply.dataPath; }).catch(() => {});
     }
@@ -103,12 +112,14 @@ export class App {
     clear(this.nav);
     const current = (VIEWS[this.state.view] || {}).nav || this.state.view;
     const inWithdrawal = this.farm.countInWithdrawalNow();
+    const pressing = groupDueItems(dueOf(this.farm)).filter((l) => l.when !== 'coming').length;
     for (const [key, view] of Object.entries(VIEWS)) {
       if (!view.label) continue;
       this.nav.append(h('button', {
         type: 'button', 'aria-current': key === current ? 'page' : undefined,
         onclick: () => this.show(key),
-      }, view.label, key === 'withdrawal' && inWithdrawal ? h('span.pill', String(inWithdrawal)) : null));
+      }, view.label, key === 'withdrawal' && inWithdrawal ? h('span.pill', String(inWithdrawal)) : null,
+      key === 'today' && pressing ? h('span.pill', { title: 'Overdue or due today' }, String(pressing)) : null));
     }
     this.farmName.textContent = this.farm.doc.farm.name || '';
   }
@@ -286,22 +297,16 @@ export class App {
       'A safety snapshot of the current data is taken first.';
     if (!window.confirm(question)) return;
     if (this.bridge.available) {
-      try {
-        // The snapshot copies what is on disk, so the latest changes go there first.
-        if (!this.readOnly) await this.saver.flushNow();
-        await this.bridge.post('snapshot', { reason: 'before import/restore' });
-      } catch (e) {
-        window.alert(`The safety snapshot could not be taken, so nothing was replaced: ${e.message}`);
+      // The snapshot copies what is on disk, so the latest changes go there first.
+      if (!this.readOnly) await this.saver.flushNow();
+      const failure = await takeSnapshot(this.bridge, 'before import/restore');
+      if (failure !== null) {
+        window.alert(`The safety snapshot could not be taken, so nothing was replaced: ${failure}`);
         return;
       }
     }
     if (this.bridge.available) this.saver.enable();
     this.farm.replaceDocument(check.doc);
-    if (this.startup.stale) {
-      // What is shown is now what is on disk.
-      this.startup.stale = false;
-      clear(this.banner);
-    }
     this.state.selected.clear();
     if (this.readOnly) {
       this.readOnly = false;

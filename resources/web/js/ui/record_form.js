@@ -15,8 +15,12 @@ import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
 import { isOnRegister } from '../rules/schema.js';
 import { currencyOf } from '../rules/money.js';
+import { litterOf } from '../rules/births.js';
+import { gestationDays } from '../rules/due.js';
+import { birthDetailFields, readYoung, youngRow } from './birth_form.js';
+import { openGroupWeighing } from './weights_view.js';
+import { correctWeight } from '../core/corrections.js';
 
-const GESTATION_DAYS = { cattle: 283, sheep: 147, goats: 150, goat: 150, pigs: 114, pig: 114, horses: 340, horse: 340 };
 
 function numberInput(name, value, props = {}) {
   return h('input', { name, type: 'number', min: '0', step: 'any', inputmode: 'decimal', value: value ?? '', ...props });
@@ -122,7 +126,12 @@ function typeFields(app, type, r, animals, editing) {
       return treatmentFields(app, r);
     case 'weight': {
       const kg = numberInput('weightKg', r.weightKg, { required: true });
-      return { el: [field('Weight (kg)', kg)], read: (p) => { if (!(Number(kg.value) > 0)) p.push('Give the weight in kg.'); return { weightKg: Number(kg.value) }; } };
+      // Animals weighed together each have their own weight: the list with a field for each.
+      const oneByOne = !editing && animals.length > 1 ? h('button', { type: 'button', onclick: (e) => {
+        e.target.closest('dialog').close();
+        openGroupWeighing(app, { animalIds: animals.map((a) => a.id) });
+      } }, `Weigh the ${animals.length} animals one by one…`) : null;
+      return { el: [field('Weight (kg)', kg), oneByOne], read: (p) => { if (!(Number(kg.value) > 0)) p.push('Give the weight in kg.'); return { weightKg: Number(kg.value) }; } };
     }
     case 'breeding': {
       const method = select([['natural', 'Natural service'], ['ai', 'Artificial insemination']], r.method || 'natural', { name: 'method' });
@@ -133,7 +142,7 @@ function typeFields(app, type, r, animals, editing) {
         el: [field('Method', method), sire.el, due.labelled('Expected due date', 'Left empty, it is worked out from the species\' usual gestation')],
         attach(date) {
           const fill = () => {
-            const days = GESTATION_DAYS[(animals[0] && animals[0].species || '').toLowerCase()];
+            const days = animals[0] ? gestationDays(animals[0].species, farm.doc.settings) : 0;
             if (days && isIsoDate(date.iso) && !touched) due.set(addDays(date.iso, days));
           };
           due.input.addEventListener('input', () => { touched = true; });
@@ -144,22 +153,24 @@ function typeFields(app, type, r, animals, editing) {
     }
     case 'birth': {
       const sire = sirePicker(app, r);
-      if (editing) return { el: [sire.el], read: () => sire.read() };
+      const details = birthDetailFields(r);
+      if (editing) return { el: [sire.el, details.el], read: () => ({ ...sire.read(), ...details.read() }) };
       const count = select([1, 2, 3, 4, 5, 6].map((n) => [String(n), String(n)]), '1', { name: 'count' });
       const rows = h('div.offspring');
       const drawRows = () => {
         const keep = [...rows.querySelectorAll('.young')].map(readYoung);
         clear(rows);
-        for (let i = 0; i < Number(count.value); i++) rows.append(youngRow(i, keep[i] || {}));
+        for (let i = 0; i < Number(count.value); i++) rows.append(youngRow(app, animals[0], i, keep[i] || {}));
       };
       count.addEventListener('change', drawRows);
       drawRows();
       return {
-        el: [sire.el, field('Number born', count), rows],
+        el: [sire.el, details.el, field('Number born', count), rows],
         read: (p) => {
-          const young = [...rows.querySelectorAll('.young')].map(readYoung);
           if (animals.length !== 1) p.push('Record a birth for one dam at a time.');
-          return { ...sire.read(), young };
+          const { young, litter, problems } = litterOf([...rows.querySelectorAll('.young')].map(readYoung), animals[0] && animals[0].id);
+          p.push(...problems);
+          return { ...sire.read(), ...details.read(), litter, young };
         },
       };
     }
@@ -214,22 +225,6 @@ function typeFields(app, type, r, animals, editing) {
     default:
       return { el: [], read: () => ({}) };
   }
-}
-
-function youngRow(i, y) {
-  return h('fieldset.young', h('legend', `Young ${i + 1}`),
-    h('div.row.four',
-      field('Sex', select([['female', 'Female'], ['male', 'Male'], ['unknown', 'Not known']], y.sex || 'unknown', { name: 'sex' })),
-      field('Management tag', h('input', { name: 'managementTag', value: y.managementTag || '' })),
-      field('Official tag', h('input', { name: 'officialTag', value: y.officialTag || '' })),
-      field('Name', h('input', { name: 'name', value: y.name || '' }))),
-    h('div.field.check', h('label', h('input', { type: 'checkbox', name: 'stillborn', checked: !!y.stillborn }), ' Stillborn')));
-}
-
-function readYoung(fs) {
-  const v = (n) => fs.querySelector(`[name=${n}]`);
-  return { sex: v('sex').value, managementTag: v('managementTag').value.trim(), officialTag: v('officialTag').value.trim(),
-    name: v('name').value.trim(), stillborn: v('stillborn').checked };
 }
 
 const listed = (lines) => h('ul', lines.slice(0, 12).map((t) => h('li', t)), lines.length > 12 ? h('li', `…and ${lines.length - 12} more`) : null);
@@ -342,7 +337,7 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
       if (outgoing && !(await confirmWithdrawal(app, currentType, fields, ids))) return false;
       if (rest.givenBy) farm.doc.settings.lastGivenBy = rest.givenBy;
       if (editing) {
-        const result = farm.updateRecord(record.id, fields);
+        const result = record.type === 'weight' ? correctWeight(farm, record, fields) : farm.updateRecord(record.id, fields);
         return result.ok ? null : result.errors;
       }
       const result = farm.addRecords(fields, ids, young || []);

@@ -6,6 +6,8 @@ import { NarrowingSearch } from '../rules/search.js';
 import { ageText, formatDate } from '../rules/dates.js';
 import { placeText, registerColumns } from '../core/lists.js';
 import { isEnteredInError, isOnRegister } from '../rules/schema.js';
+import { weightSummaryOf } from '../core/farm_due.js';
+import { gainText, kgText } from '../core/weight_lines.js';
 import { openAnimalForm } from './animal_form.js';
 import { openRecordForm } from './record_form.js';
 
@@ -20,6 +22,8 @@ function columns(farm) {
     { key: 'breed', title: 'Breed', value: (a) => a.breed || '', cls: 'wide-only' },
     { key: 'sex', title: 'Sex', value: (a) => ({ female: 'F', male: a.castrated ? 'M (c)' : 'M' }[a.sex] || '?') },
     { key: 'birthDate', title: 'Age', value: (a) => ageText(a.birthDate, farm.today), sortValue: (a) => a.birthDate || '9999' },
+    { key: 'weight', title: 'Kg', cls: 'widest-only', value: (a) => kgText(weightSummaryOf(farm, a.id).last) },
+    { key: 'gain', title: 'Gain/d', cls: 'widest-only', value: (a) => gainText(weightSummaryOf(farm, a.id).gain) },
     { key: 'group', title: 'Group', value: (a) => farm.groupName(a.groupId), cls: 'wide-only' },
     { key: 'location', title: 'Location', value: (a) => placeText(farm, a) },
   ];

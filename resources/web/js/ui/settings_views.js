@@ -7,6 +7,7 @@ import { isEnteredInError, isOnRegister } from '../rules/schema.js';
 import { medicineColumns } from '../core/lists.js';
 import { farmDetailsPanel } from './farm_settings.js';
 import { NOT_FOR_MILK } from '../rules/withdrawal.js';
+import { courseFields, dueSettingsPanel } from './due_settings.js';
 
 // "Not for animals producing milk for people": milk then has no withdrawal to type, and a 0 typed
 // by habit cannot make milk look clear.
@@ -31,6 +32,7 @@ function openMedicineForm(app, m = null) {
   const notes = h('textarea', { name: 'notes', rows: 2 }, v.notes || '');
   const archived = h('input', { type: 'checkbox', checked: !!v.archived });
   const { box: notForMilk, field: notForMilkField } = notForMilkChoice(milk, !!v.notForMilk);
+  const course = courseFields(v);
   openDialog({
     title: m ? `Edit ${m.name}` : 'Add a medicine',
     body: [
@@ -39,6 +41,7 @@ function openMedicineForm(app, m = null) {
       h('div.row', field('Meat withdrawal (days)', meat), field('Milk withdrawal (days)', milk)),
       notForMilkField,
       h('div.row', field('Usual dose unit', unit), field('Usual route', route)),
+      course.el,
       field('Notes', notes),
       m ? h('div.field.check', h('label', archived, ' No longer used (kept for the records that name it)')) : null,
       h('p.muted', 'The withdrawal days are copied onto each treatment when it is recorded; changing them here does not change treatments already recorded.'),
@@ -49,8 +52,10 @@ function openMedicineForm(app, m = null) {
         if (el.disabled) continue;
         if (el.value === '' || !(Number(el.value) >= 0)) problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
       }
+      const courseValues = course.read(problems);
       if (problems.length) return problems;
       const result = app.farm.saveListItem('medicines', {
+        ...courseValues,
         id: m ? m.id : undefined, name: name.value, meatDays: Number(meat.value),
         milkDays: notForMilk.checked ? 0 : Number(milk.value), notForMilk: notForMilk.checked,
         doseUnit: unit.value.trim(), route: route.value.trim(), notes: notes.value.trim(), archived: archived.checked,
@@ -128,7 +133,8 @@ export function farmView(app, el) {
   const details = farmDetailsPanel(app);
 
   const last = farm.doc.settings.lastBackupAt;
-  const exports = [['register', 'Herd register'], ['withdrawal', 'In withdrawal'], ['medicine-book', 'Medicine book'], ['records', 'All records'], ['medicines', 'Medicines']];
+  const exports = [['register', 'Herd register'], ['withdrawal', 'In withdrawal'], ['medicine-book', 'Medicine book'], ['records', 'All records'], ['medicines', 'Medicines'],
+    ['due', 'What falls due'], ['weights', 'Weights and gains'], ['births', 'Births']];
   const dataPath = h('code', app.dataPath || '—');
   el.append(
     h('div.toolbar', h('h1', 'Farm and back-ups')),
@@ -140,6 +146,7 @@ export function farmView(app, el) {
       h('div.buttons',
         h('button.primary', { type: 'button', onclick: () => app.backup() }, 'Back up now…'),
         h('button', { type: 'button', onclick: () => app.chooseRestoreFile() }, 'Restore from a back-up…'))),
+    dueSettingsPanel(app),
     h('section.panel',
       h('h2', 'Export to a spreadsheet (CSV)'),
       h('div.buttons', exports.map(([key, label]) => h('button', { type: 'button', onclick: () => app.exportList(key) }, label)))),
