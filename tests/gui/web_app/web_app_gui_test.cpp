@@ -423,6 +423,40 @@ TEST_F(WebAppGui, DatesTypedTheFarmersWayAreSavedAndWhatIsNotADateIsRefused) {
     EXPECT_EQ(saved["animals"][4]["birthDate"], "2019-03-14");
 }
 
+// A group weighed on a day typed the farmers' way: the weighing's date is one box like every other
+// date, read in the farm's order, and a date that cannot be read keeps the weights unrecorded.
+TEST_F(WebAppGui, AGroupWeighedOnADateTypedTheFarmersWayIsRecordedOnThatDay) {
+    storeDocument(storedFarm().dump());
+    launch();
+    const auto weighed = drive(R"JS(
+        await registerReady();
+        buttonNamed(document.querySelector('nav.sidebar'), 'Weights').click();
+        await until(() => document.querySelector('#view h1') && text(document.querySelector('#view h1')) === 'Weights', 'the weights screen');
+        const weigh = async (day) => {
+          buttonNamed(document, 'Weigh a group…').click();
+          return submitDialog([['Date', day], ['Scale readings, in the order of the list', '412 398,5']], 'Record weights')
+            .then(() => 'recorded', (e) => e.message);
+        };
+        const refused = await weigh('31/02/2026');
+        const dialog = openDialog();
+        const dateBoxes = [...dialog.querySelectorAll('input')].filter((el) => el.name === 'date').map((el) => el.type);
+        buttonNamed(dialog, 'Cancel').click();
+        await until(() => !openDialog(), 'the dialog to close');
+        const recorded = await weigh('01062026');
+        await window.kvFlushNow();
+        return { refused, dateBoxes, recorded };
+    )JS");
+    EXPECT_NE(weighed["refused"].get<std::string>().find("\"31/02/2026\" is not a date"), std::string::npos) << weighed;
+    EXPECT_EQ(weighed["dateBoxes"], json::array({"text"})) << "one typed box for the whole date";
+    EXPECT_EQ(weighed["recorded"], "recorded") << weighed;
+    const json saved = documentOnDisk();
+    const auto heather = recordsOf(saved, "a_one", "weight");
+    const auto clover = recordsOf(saved, "a_two", "weight");
+    ASSERT_EQ(heather.size() + clover.size(), 2u) << saved;
+    for (const json& w : heather) EXPECT_EQ(w["date"], "2026-06-01") << w;
+    for (const json& w : clover) EXPECT_EQ(w["date"], "2026-06-01") << w;
+}
+
 // The farm's details are kept as they are typed: no button to forget before leaving the screen.
 TEST_F(WebAppGui, FarmDetailsTypedOnTheFarmScreenAreSavedWhenTheFarmerMovesOn) {
     storeDocument(storedFarm().dump());

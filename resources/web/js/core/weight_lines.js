@@ -30,10 +30,10 @@ export function weightColumns() {
     { title: 'Species', value: (r) => r.animal.species || '', print: true },
     { title: 'Weighings', value: (r) => r.list.length, print: true },
     { title: 'Last weight (kg)', value: (r) => r.summary.last, print: true },
-    { title: 'Weighed on', nowrap: true, value: (r) => r.summary.lastDate || '', print: true },
+    { title: 'Weighed on', nowrap: true, date: true, value: (r) => r.summary.lastDate || '', print: true },
     { title: 'Gain since the weighing before (kg/day)', value: (r) => gainText(r.summary.gain), print: true },
     { title: 'Gain over the period (kg/day)', value: (r) => gainText(r.period && r.period.kgPerDay), print: true },
-    { title: 'Period from', nowrap: true, value: (r) => (r.period ? r.period.from : '') },
-    { title: 'Period to', nowrap: true, value: (r) => (r.period ? r.period.to : '') },
+    { title: 'Period from', nowrap: true, date: true, value: (r) => (r.period ? r.period.from : '') },
+    { title: 'Period to', nowrap: true, date: true, value: (r) => (r.period ? r.period.to : '') },
   ];
 }

@@ -10,7 +10,7 @@ import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { dueOf } from '../core/farm_due.js';
 import { markDue } from '../core/due_state.js';
 import { dueColumns, dueWhat, dueWhen } from '../core/due_lines.js';
-import { recordNames } from '../core/lists.js';
+import { forPrint, recordNames } from '../core/lists.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
 import { openGroupWeighing } from './weights_view.js';
 
@@ -121,9 +121,9 @@ export function todayView(app, el) {
     h('div.today', duePanel(app, lines), countsPanel(app, counts), recentPanel(app, recent)));
   return {
     printDocument: () => app.printHtml(`Today on the farm, ${formatDate(farm.today)}`,
-      `<h2>What falls due</h2>${items.length ? printTable(dueColumns(farm), items) : '<p>Nothing falls due.</p>'}` +
+      `<h2>What falls due</h2>${items.length ? printTable(forPrint(dueColumns(farm)), items) : '<p>Nothing falls due.</p>'}` +
       `<h2>On the register now</h2>${printTable(countColumns(), [...counts.rows, counts.total])}` +
-      `<h2>Last records made</h2><ul>${recent.map((r) => `<li>${escapeHtml(`${r.date} ${animalLabel(farm.animal(r.animalId) || {})} ${RECORD_LABELS[r.type] || r.type}: ${recordSummary(r, recordNames(farm, r))}`)}</li>`).join('')}</ul>`),
+      `<h2>Last records made</h2><ul>${recent.map((r) => `<li>${escapeHtml(`${formatDate(r.date)} ${animalLabel(farm.animal(r.animalId) || {})} ${RECORD_LABELS[r.type] || r.type}: ${recordSummary(r, recordNames(farm, r))}`)}</li>`).join('')}</ul>`),
   };
 }
 
