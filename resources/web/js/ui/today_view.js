@@ -51,7 +51,7 @@ function countsPanel(app, counts) {
     h('td.num', r.withdrawal ? h('button.link', { type: 'button', onclick: () => app.show('withdrawal') }, String(r.withdrawal)) : '–'));
   return h('section.panel.today-counts',
     h('h2', `On the register now: ${counts.total.total} animal${counts.total.total === 1 ? '' : 's'}`,
-      farm.withdrawal.size ? h('span.muted', ` · ${counts.total.withdrawal} in withdrawal`) : null),
+      counts.total.withdrawal ? h('span.muted', ` · ${counts.total.withdrawal} in withdrawal`) : null),
     counts.rows.length ? h('table.plain.counts',
       h('thead', h('tr', h('th', 'Species'), h('th.num', 'All'), h('th.num', 'Female'), h('th.num', 'Male'), h('th.num', 'Sex?'),
         AGE_BANDS.map((b) => h('th.num', b.label)), h('th.num', 'In withdrawal'))),
@@ -110,7 +110,7 @@ export function todayView(app, el) {
   const farm = app.farm;
   const items = dueOf(farm);
   const lines = groupDueItems(items);
-  const counts = registerCounts(farm.doc.animals, farm.today, (id) => !!farm.withdrawalOf(id));
+  const counts = registerCounts(farm.doc.animals, farm.today, (id) => farm.isInWithdrawalNow(id));
   const recent = recentRecords(farm.doc.records);
   el.append(
     h('div.toolbar',

@@ -12,6 +12,7 @@ import { gainOver, gainsBetweenWeighings, parseScaleReadings, weightBands } from
 import { newId } from '../rules/ids.js';
 import { weighingsOf } from '../core/farm_due.js';
 import { gainText, kgText, weightColumns, weightRows, weightRowsGain } from '../core/weight_lines.js';
+import { isOnRegister } from '../rules/schema.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
 import { forPrint } from '../core/lists.js';
 
@@ -117,7 +118,7 @@ export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) 
   const farm = app.farm;
   const byTag = (a, b) => (a.managementTag || a.officialTag || '').localeCompare(b.managementTag || b.officialTag || '', undefined, { numeric: true });
   const pick = (gid) => (animalIds ? animalIds.map((id) => farm.animal(id)).filter(Boolean)
-    : farm.doc.animals.filter((a) => a.status === 'active' && a.onFarm !== false && (!gid || a.groupId === gid))).sort(byTag);
+    : farm.doc.animals.filter((a) => isOnRegister(a) && a.onFarm !== false && (!gid || a.groupId === gid))).sort(byTag);
   const group = select(listOptions(farm.doc.groups, 'All animals on the farm'), groupId, { name: 'groupId' });
   const date = new DateField({ name: 'date', value: farm.today, today: farm.today });
   const readings = h('textarea', { name: 'readings', rows: 3, autofocus: true, placeholder: 'e.g. 412 398,5 405 …' });
