@@ -457,6 +457,29 @@ TEST_F(WebAppGui, AGroupWeighedOnADateTypedTheFarmersWayIsRecordedOnThatDay) {
     for (const json& w : clover) EXPECT_EQ(w["date"], "2026-06-01") << w;
 }
 
+// A new farm opens on Today with its first-start questions over it, the farm name taking the keys;
+// answered, the farmer is still on Today and the answers are saved.
+TEST_F(WebAppGui, ANewFarmIsAskedItsDetailsOverTodayAndStaysOnToday) {
+    launch();
+    const auto shown = drive(R"JS(
+        const dialog = await until(openDialog, 'the first-start questions');
+        await until(() => document.querySelector('#view h1'), 'the first screen');
+        const under = text(document.querySelector('#view h1'));
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        const focused = dialog.contains(document.activeElement) ? document.activeElement.name : '';
+        await submitDialog([['Farm name', 'Cae Mawr']], 'Start the register');
+        await window.kvFlushNow();
+        return { under, focused, after: text(document.querySelector('#view h1')), open: !!openDialog() };
+    )JS");
+    EXPECT_EQ(shown["under"], "Today") << shown;
+    EXPECT_EQ(shown["focused"], "name") << shown;
+    EXPECT_EQ(shown["after"], "Today") << shown;
+    EXPECT_EQ(shown["open"], false) << shown;
+    const json saved = documentOnDisk();
+    EXPECT_EQ(saved["farm"]["name"], "Cae Mawr");
+    EXPECT_EQ(saved["settings"]["setupDone"], true);
+}
+
 // The farm's details are kept as they are typed: no button to forget before leaving the screen.
 TEST_F(WebAppGui, FarmDetailsTypedOnTheFarmScreenAreSavedWhenTheFarmerMovesOn) {
     storeDocument(storedFarm().dump());
