@@ -14,7 +14,7 @@ test_packages=(
   xvfb xauth dbus-daemon xdotool x11-utils
   unicode-data poppler-utils fiu-utils xfsprogs util-linux
   clang libfuzzer-14-dev libclang-rt-14-dev clang-tidy cppcheck
-  desktop-file-utils appstream nodejs
+  desktop-file-utils appstream nodejs libreoffice-calc-nogui
 )
 
 wanted=("${build_packages[@]}")

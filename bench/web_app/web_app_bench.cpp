@@ -62,6 +62,7 @@ std::string searchScript() {
     const search = document.getElementById('global-search');
     const nav = (name) => [...document.querySelectorAll('nav.sidebar button')].find((b) => b.firstChild.textContent === name);
     nav('Register').click();
+    const count = document.querySelector('#view .count').textContent;
     const list = document.querySelector('#view .vlist');
     const times = [];
     const found = [];
@@ -81,8 +82,14 @@ std::string searchScript() {
       search.dispatchEvent(new Event('input', { bubbles: true }));
       await frame();
     }
-    return { times, found };
+    return { times, found, count };
     )JS";
+}
+
+// The page writes tags in their one spaced form, which may differ from the generator's.
+std::string withoutSpaces(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
 }
 
 // Today, from the click to the second frame after it is drawn, five times as loaded and five
@@ -171,8 +178,14 @@ struct Bench {
             return std::nullopt;
         }
         const json typed = orvane::test::inPage(view, searchScript(), 300);
+        // A tenth of the farm has left: the register counts the animals on it now.
+        const std::string expected = std::to_string(animals - animals / 10) + " animals";
+        if (!typed.contains("count") || typed["count"] != expected) {
+            std::fprintf(stderr, "the register of %d animals did not come up: %s\n", animals, typed.dump().c_str());
+            return std::nullopt;
+        }
         if (!typed.contains("times") || typed["found"].size() != 3 ||
-            typed["found"][0].get<std::string>().find(orvane::bench::officialTagOf(37)) == std::string::npos ||
+            withoutSpaces(typed["found"][0].get<std::string>()).find(withoutSpaces(orvane::bench::officialTagOf(37))) == std::string::npos ||
             typed["found"][2].get<std::string>().find("38") == std::string::npos) {
             std::fprintf(stderr, "the search over %d animals went wrong: %s\n", animals, typed.dump().c_str());
             return std::nullopt;

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -177,6 +178,50 @@ TEST_F(PrintGuiTest, TheDocumentPrintsWithItsRelativeStyleSheetOnPortraitPagesWi
         // 36 pt of page margin, then the body's own 8 px (6 pt) margin.
         EXPECT_GE(read.firstWordLeft, 36.0);
         EXPECT_LT(read.firstWordLeft, 48.0);
+    });
+}
+
+// The medicine book as the farm page prints it, with its real style sheet: eleven columns of long
+// entries fit the width of an A4 portrait page (nothing, the right border included, is cut off),
+// and the dates are those of the screens, with their year.
+TEST_F(PrintGuiTest, TheFarmPagesMedicineBookFitsTheWidthOfThePage) {
+    std::ifstream sheetFile(fs::path(ORVANE_WEB_APP_FOLDER) / "css" / "print.css");
+    const std::string sheet((std::istreambuf_iterator<char>(sheetFile)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(sheet.empty());
+    fs::create_directories(session.webFolder() / "css");
+    session.serveFile("css/print.css", sheet);
+    const std::string html = commandOutput(std::string("'") + ORVANE_NODE + "' '" + ORVANE_MEDICINE_BOOK_PAGE + "'");
+    ASSERT_NE(html.find("<table>"), std::string::npos) << html;
+
+    session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
+        platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("medicine-book.pdf"));
+        RunningPrint print(platform, window, html, "Medicine book");
+        ASSERT_TRUE(runUntil([&] { return print.done; })) << "the print never ended";
+        const PdfText read = readPdf(pdf("medicine-book.pdf"));
+        ASSERT_GT(read.width, 0);
+        EXPECT_NE(read.text.find("Milk clear"), std::string::npos) << "the last column is on the page";
+        EXPECT_NE(read.text.find("9 Dec 2026"), std::string::npos) << read.text;
+        // A course wraps at its dash, never inside a date.
+        EXPECT_NE(read.text.find("28 Nov –"), std::string::npos) << read.text;
+        EXPECT_NE(read.text.find("\n2 Dec 2026"), std::string::npos) << read.text;
+        EXPECT_TRUE(std::regex_search(read.text, std::regex("UK(\\s|\xC2\xA0)123450(\\s|\xC2\xA0)600001"))) << "a tag is never broken: " << read.text;
+        EXPECT_FALSE(std::regex_search(read.text, std::regex(R"(\d{4}-\d{2}-\d{2})"))) << "no ISO dates on paper";
+
+        // The table's words stay inside its cells, and the cells inside the page's margin (12 mm,
+        // 34 pt): a table wider than the page is clipped there, its last column's text running up
+        // to the very edge with no room for the cell's padding and right border. The farm line
+        // at the top of the first page (above 50 pt) ends at the margin itself.
+        const std::string boxes = commandOutput("pdftotext -bbox '" + pdf("medicine-book.pdf").string() + "' - 2>/dev/null");
+        const std::regex word(R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="([\d.]+)")re");
+        double right = 0;
+        int words = 0;
+        for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
+            if (std::stod((*it)[1]) < 50) continue;
+            right = std::max(right, std::stod((*it)[2]));
+            ++words;
+        }
+        EXPECT_GT(words, 300);
+        EXPECT_LE(right, read.width - 34.0 - 3.5) << "the table runs past the right margin";
     });
 }
 

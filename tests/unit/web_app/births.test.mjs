@@ -44,7 +44,8 @@ test('triplets in one entry: one record on the dam, three young pointing at it, 
 
   const csv = toCsv(birthColumns(farm), birthRows(farm)).split('\r\n');
   assert.equal(csv.length, 5, 'a head line, one line per young, and the closing line end');
-  assert.equal(csv[2], '2026-03-08,Heather (UK 0713393 00011),Sheep,3,Hard assistance,Farmer or stockperson,2,102,Male,3.8,no,Clover (UK 0713393 00012)');
+  // The tags as typed, in their one written form.
+  assert.equal(csv[2], '2026-03-08,Heather (UK0 713393 00011),Sheep,3,Hard assistance,Farmer or stockperson,2,102,Male,3.8,no,Clover (UK0 713393 00012)');
 });
 
 test('a dam\'s history over several births, newest first, deleted births left out, older births without a litter read from the register', () => {

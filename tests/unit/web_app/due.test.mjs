@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { dueItems, groupDueItems } from '../../../resources/web/js/rules/due.js';
 import { countryOfHolding, farmCountry } from '../../../resources/web/js/rules/id_deadlines.js';
 import { addMonths } from '../../../resources/web/js/rules/dates.js';
+import { registerCounts } from '../../../resources/web/js/rules/farm_counts.js';
 
 const animal = (id, fields = {}) => ({ id, species: 'Sheep', sex: 'female', status: 'active', onFarm: true, origin: 'bought',
   officialTag: `UK ${id}`, ...fields });
@@ -119,4 +120,18 @@ test('items of one batch make one line', () => {
   const records = ['a1', 'a2', 'a3'].map((id) => rec(`b${id}`, id, 'breeding', id === 'a3' ? '2026-01-11' : '2026-01-10'));
   const lines = groupDueItems(dueItems(farmDoc({ animals: ['a1', 'a2', 'a3'].map((id) => animal(id)), records }), '2026-06-01'));
   assert.deepEqual(lines.map((l) => [l.date, l.items.length]), [['2026-06-06', 2], ['2026-06-07', 1]]);
+});
+
+test('an animal entered in error has nothing falling due and is not counted on the register', () => {
+  const doc = farmDoc({
+    animals: [animal('a1'), animal('a2', { enteredInError: true })],
+    records: [
+      rec('t1', 'a1', 'treatment', '2026-03-01', { meatDays: 10, milkDays: 0 }),
+      rec('t2', 'a2', 'treatment', '2026-03-01', { meatDays: 10, milkDays: 0 }),
+    ],
+  });
+  assert.deepEqual(summary(dueItems(doc, '2026-03-04')), ['meat-clear a1 2026-03-11 coming']);
+  const counts = registerCounts(doc.animals, '2026-03-04', () => true);
+  assert.equal(counts.total.total, 1);
+  assert.equal(counts.total.withdrawal, 1);
 });

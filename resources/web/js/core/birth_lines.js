@@ -17,7 +17,7 @@ export function birthRows(farm) {
 export function birthColumns(farm) {
   const of = (id) => (id ? farm.animal(id) || {} : {});
   return [
-    { title: 'Date', nowrap: true, value: (r) => r.birth.date, print: true },
+    { title: 'Date', nowrap: true, date: true, value: (r) => r.birth.date, print: true },
     { title: 'Dam', value: (r) => animalLabel(r.dam), print: true },
     { title: 'Species', value: (r) => r.dam.species || '' },
     { title: 'Born together', value: (r) => r.birth.born, print: true },

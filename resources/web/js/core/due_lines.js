@@ -29,7 +29,7 @@ export function dueWhen(item, today) {
 export function dueColumns(farm) {
   const of = (i) => farm.animal(i.animalId) || {};
   return [
-    { title: 'Due', nowrap: true, value: (i) => i.date, print: true },
+    { title: 'Due', nowrap: true, date: true, value: (i) => i.date, print: true },
     { title: 'State', value: (i) => ({ overdue: 'overdue', today: 'today', coming: 'coming' }[i.when]), print: true },
     { title: 'Kind', value: (i) => DUE_KINDS[i.kind] || i.kind },
     { title: 'What', value: (i) => dueWhat(i), print: true },

@@ -3,6 +3,7 @@
 // "dismissed" (kept in the document's `dueStates`) stays with it; an item disappears by itself
 // when the record that settles it is made (the second dose given, the young tagged).
 import { addDays, dayNumber, isIsoDate, isoFromDayNumber } from './dates.js';
+import { isOnRegister } from './schema.js';
 import { farmCountry, idRule, registerDueDate, speciesKey, tagDueDate, COUNTRIES } from './id_deadlines.js';
 
 export const DEFAULT_GESTATION_DAYS = { cattle: 283, sheep: 147, goats: 150, pigs: 114, horses: 340 };
@@ -52,7 +53,7 @@ export function dueStateMap(dueStates = []) {
   return map;
 }
 
-const isHere = (a) => a.status === 'active' && a.onFarm !== false;
+const isHere = (a) => isOnRegister(a) && a.onFarm !== false;
 
 // A farm's records share a few thousand dates: each is checked and turned into a day number
 // once, not once per record (this runs over every record of the farm when Today is drawn).

@@ -1,5 +1,6 @@
 // The farm at a glance: the animals on the register now, by species, sex and age band.
 import { addMonths, isIsoDate } from './dates.js';
+import { isOnRegister } from './schema.js';
 
 export const AGE_BANDS = [
   { key: 'under6m', label: 'Under 6 months', months: 6 },
@@ -27,7 +28,7 @@ export function registerCounts(animals, today, inWithdrawal = () => false) {
   const total = emptyRow('All species');
   const ageBand = ageBander(today);
   for (const a of animals) {
-    if (a.status !== 'active') continue;
+    if (!isOnRegister(a)) continue;
     const name = (a.species || '').trim() || 'Species not given';
     const key = name.toLowerCase();
     if (!rows.has(key)) rows.set(key, emptyRow(name));

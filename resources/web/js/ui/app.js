@@ -13,13 +13,15 @@ import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
 import { pickFiles } from './photos.js';
+import { needsFirstStart, openFirstStart } from './farm_settings.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
+import { isEnteredInError } from '../rules/schema.js';
 import { formatDate } from '../rules/dates.js';
 import { backupFileName, checkBackup, serialiseDocument } from '../rules/backup.js';
 import { printDocument, printTable } from '../core/print_html.js';
 import {
-  animalsInWithdrawal, byDateDesc, medicineBook, medicineBookColumns, medicineColumns, recordColumns,
+  animalsInWithdrawal, byDateDesc, forPrint, medicineBook, medicineBookColumns, medicineColumns, recordColumns,
   registerColumns, withdrawalColumns,
 } from '../core/lists.js';
 
@@ -44,7 +46,7 @@ const EXPORTS = {
   due: { name: 'falls due', columns: dueColumns, rows: dueOf },
   weights: { name: 'weights', columns: weightColumns, rows: (farm) => weightRows(farm) },
   births: { name: 'births', columns: birthColumns, rows: birthRows },
-  register: { name: 'herd register', columns: registerColumns, rows: (farm) => farm.doc.animals },
+  register: { name: 'herd register', columns: registerColumns, rows: (farm) => farm.doc.animals.filter((a) => !isEnteredInError(a)) },
   withdrawal: { name: 'in withdrawal', columns: withdrawalColumns, rows: animalsInWithdrawal },
   'medicine-book': { name: 'medicine book', columns: medicineBookColumns, rows: (farm) => medicineBook(farm) },
   records: { name: 'records', columns: recordColumns, rows: (farm) => farm.doc.records.filter((r) => !r.deleted).sort(byDateDesc) },
@@ -98,6 +100,7 @@ export class App {
     this.farm.onChange((what) => this.onFarmChange(what));
     this.renderNav();
     this.show('today');
+    if (needsFirstStart(this.farm.doc)) openFirstStart(this);
     if (this.bridge.available) {
       this.bridge.post('ping').then((reply) => { this.dataPath = reply && reply.dataPath; }).catch(() => {});
     }
@@ -108,7 +111,7 @@ export class App {
   renderNav() {
     clear(this.nav);
     const current = (VIEWS[this.state.view] || {}).nav || this.state.view;
-    const inWithdrawal = this.farm.withdrawal.size;
+    const inWithdrawal = this.farm.countInWithdrawalNow();
     const pressing = groupDueItems(dueOf(this.farm)).filter((l) => l.when !== 'coming').length;
     for (const [key, view] of Object.entries(VIEWS)) {
       if (!view.label) continue;
@@ -325,7 +328,7 @@ export class App {
   }
 
   printTable(title, columns, rows, subtitle = '') {
-    return this.printHtml(title, printTable(columns, rows), subtitle);
+    return this.printHtml(title, printTable(forPrint(columns), rows), subtitle);
   }
 
   // Prints the current view as a clean document of its own (the register, the medicine book, an
@@ -333,7 +336,7 @@ export class App {
   printPage(title) {
     if (this.readOnly) return;
     const controller = this.controller && this.controller.printDocument ? this.controller : null;
-    const html = controller ? controller.printDocument() : this.printTable('Herd register', registerColumns(this.farm), this.farm.doc.animals);
+    const html = controller ? controller.printDocument() : this.printTable('Herd register', registerColumns(this.farm), EXPORTS.register.rows(this.farm));
     const jobTitle = typeof title === 'string' && title.trim() ? title : document.title;
     if (this.bridge.available) {
       this.bridge.post('print', { html, title: jobTitle }).catch((e) => this.notify(`Printing failed: ${e.message}`, { error: true }));

@@ -5,6 +5,7 @@ import { formatDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
 import { assistanceLabel, birthHistory, easeLabel } from '../rules/births.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
+import { forPrint } from '../core/lists.js';
 import { kgText } from '../core/weight_lines.js';
 import { birthOf } from '../core/farm_due.js';
 
@@ -44,13 +45,13 @@ export function birthHistoryHtml(app, animal) {
   const farm = app.farm;
   const history = birthHistory(farm.recordsOf(animal.id), (id) => farm.animal(id));
   if (!history.births.length) return '';
-  return `<h2>Birth history</h2><p>${escapeHtml(totalsText(history.totals))}</p>${printTable([
-    { title: 'Date', print: true, nowrap: true, value: (b) => b.date },
+  return `<h2>Birth history</h2><p>${escapeHtml(totalsText(history.totals))}</p>${printTable(forPrint([
+    { title: 'Date', print: true, nowrap: true, date: true, value: (b) => b.date },
     { title: 'Born', print: true, value: (b) => b.born },
     { title: 'Ease', print: true, value: (b) => easeLabel(b.ease) },
     { title: 'Helped by', print: true, value: (b) => assistanceLabel(b.assistance) },
     { title: 'Young', print: true, value: (b) => b.young.map((y) => youngText(farm, y)).join('; ') },
-  ], history.births)}`;
+  ]), history.births)}`;
 }
 
 // How a young came into the world, for its own card: birth weight, ease, fostered or stillborn.

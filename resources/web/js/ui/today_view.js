@@ -10,7 +10,7 @@ import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { dueOf } from '../core/farm_due.js';
 import { markDue } from '../core/due_state.js';
 import { dueColumns, dueWhat, dueWhen } from '../core/due_lines.js';
-import { recordNames } from '../core/lists.js';
+import { forPrint, recordNames } from '../core/lists.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
 import { openGroupWeighing } from './weights_view.js';
 
@@ -51,7 +51,7 @@ function countsPanel(app, counts) {
     h('td.num', r.withdrawal ? h('button.link', { type: 'button', onclick: () => app.show('withdrawal') }, String(r.withdrawal)) : '–'));
   return h('section.panel.today-counts',
     h('h2', `On the register now: ${counts.total.total} animal${counts.total.total === 1 ? '' : 's'}`,
-      farm.withdrawal.size ? h('span.muted', ` · ${counts.total.withdrawal} in withdrawal`) : null),
+      counts.total.withdrawal ? h('span.muted', ` · ${counts.total.withdrawal} in withdrawal`) : null),
     counts.rows.length ? h('table.plain.counts',
       h('thead', h('tr', h('th', 'Species'), h('th.num', 'All'), h('th.num', 'Female'), h('th.num', 'Male'), h('th.num', 'Sex?'),
         AGE_BANDS.map((b) => h('th.num', b.label)), h('th.num', 'In withdrawal'))),
@@ -110,7 +110,7 @@ export function todayView(app, el) {
   const farm = app.farm;
   const items = dueOf(farm);
   const lines = groupDueItems(items);
-  const counts = registerCounts(farm.doc.animals, farm.today, (id) => !!farm.withdrawalOf(id));
+  const counts = registerCounts(farm.doc.animals, farm.today, (id) => farm.isInWithdrawalNow(id));
   const recent = recentRecords(farm.doc.records);
   el.append(
     h('div.toolbar',
@@ -121,9 +121,9 @@ export function todayView(app, el) {
     h('div.today', duePanel(app, lines), countsPanel(app, counts), recentPanel(app, recent)));
   return {
     printDocument: () => app.printHtml(`Today on the farm, ${formatDate(farm.today)}`,
-      `<h2>What falls due</h2>${items.length ? printTable(dueColumns(farm), items) : '<p>Nothing falls due.</p>'}` +
+      `<h2>What falls due</h2>${items.length ? printTable(forPrint(dueColumns(farm)), items) : '<p>Nothing falls due.</p>'}` +
       `<h2>On the register now</h2>${printTable(countColumns(), [...counts.rows, counts.total])}` +
-      `<h2>Last records made</h2><ul>${recent.map((r) => `<li>${escapeHtml(`${r.date} ${animalLabel(farm.animal(r.animalId) || {})} ${RECORD_LABELS[r.type] || r.type}: ${recordSummary(r, recordNames(farm, r))}`)}</li>`).join('')}</ul>`),
+      `<h2>Last records made</h2><ul>${recent.map((r) => `<li>${escapeHtml(`${formatDate(r.date)} ${animalLabel(farm.animal(r.animalId) || {})} ${RECORD_LABELS[r.type] || r.type}: ${recordSummary(r, recordNames(farm, r))}`)}</li>`).join('')}</ul>`),
   };
 }
 

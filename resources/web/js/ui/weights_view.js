@@ -3,16 +3,18 @@
 // group as a list with one field per animal, filled by typing or pasting the scale's readings.
 import { h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
-import { dateInput } from './date_input.js';
+import { DateField } from './date_field.js';
 import { listOptions } from './animal_form.js';
 import { weightChart, distributionChart } from './charts.js';
-import { formatDate, isIsoDate } from '../rules/dates.js';
+import { formatDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
 import { gainOver, gainsBetweenWeighings, parseScaleReadings, weightBands } from '../rules/gains.js';
 import { newId } from '../rules/ids.js';
 import { weighingsOf } from '../core/farm_due.js';
 import { gainText, kgText, weightColumns, weightRows, weightRowsGain } from '../core/weight_lines.js';
+import { isOnRegister } from '../rules/schema.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
+import { forPrint } from '../core/lists.js';
 
 // The weights part of an animal's card, or null when it was never weighed.
 export function weightSection(app, animal) {
@@ -40,29 +42,45 @@ export function weightSectionHtml(app, animal) {
   if (!list.length) return '';
   const gains = gainsBetweenWeighings(list);
   const rows = list.map((w, i) => ({ w, g: i ? gains[i - 1] : null }));
-  return `<h2>Weights</h2>${printTable([
-    { title: 'Date', print: true, nowrap: true, value: (r) => r.w.date },
+  return `<h2>Weights</h2>${printTable(forPrint([
+    { title: 'Date', print: true, nowrap: true, date: true, value: (r) => r.w.date },
     { title: 'Weight (kg)', print: true, value: (r) => kgText(r.w.kg) },
     { title: 'Days', print: true, value: (r) => (r.g ? r.g.days : '') },
     { title: 'Gain (kg a day)', print: true, value: (r) => (r.g ? gainText(r.g.kgPerDay) : '') },
-  ], rows)}`;
+  ]), rows)}`;
 }
 
 export function weightsView(app, el) {
   const farm = app.farm;
   const state = (app.state.weights = app.state.weights || { groupId: '', from: '', to: '' });
   const group = select(listOptions(farm.doc.groups, 'All animals on the register'), state.groupId, { 'aria-label': 'Group' });
-  const from = dateInput({ value: state.from, 'aria-label': 'From' });
-  const to = dateInput({ value: state.to, 'aria-label': 'To' });
-  const read = () => { Object.assign(state, { groupId: group.value, from: from.value, to: to.value }); app.render(); };
-  [group, from, to].forEach((x) => x.addEventListener('change', read));
+  // The period's ends are typed like every date; a date that cannot be read leaves the period as
+  // it was (the box says why), and an emptied end means from the first or to the last weighing.
+  const end = (key, label) => new DateField({ value: state[key], label, placeholder: 'any date', today: farm.today });
+  const from = end('from', 'From');
+  const to = end('to', 'To');
+  const read = () => {
+    const next = { groupId: group.value, from: state.from, to: state.to };
+    for (const [key, box] of [['from', from], ['to', to]]) {
+      const r = box.reading();
+      if (r.ok) next[key] = r.iso;
+    }
+    if (next.groupId === state.groupId && next.from === state.from && next.to === state.to) return;
+    Object.assign(state, next);
+    app.render();
+  };
+  group.addEventListener('change', read);
+  for (const box of [from, to]) {
+    box.input.addEventListener('change', read);
+    box.input.addEventListener('keydown', (e) => { if (e.key === 'Enter') read(); });
+  }
   const rows = weightRows(farm, state);
   const gain = weightRowsGain(rows, state);
   const bands = weightBands(rows.map((r) => r.summary.last));
   el.append(
     h('div.toolbar',
       h('h1', 'Weights'),
-      h('div.filters', group, h('span.range', h('span.muted', 'Gain from '), from, h('span.muted', ' to '), to)),
+      h('div.filters', group, h('span.range', h('span.muted', 'Gain from '), from.el, h('span.muted', ' to '), to.el)),
       h('span.count', `${rows.length} animal${rows.length === 1 ? '' : 's'} weighed`),
       h('div.actions',
         h('button.primary', { type: 'button', onclick: () => openGroupWeighing(app, { groupId: state.groupId }) }, 'Weigh a group…'),
@@ -85,7 +103,7 @@ export function weightsView(app, el) {
   return {
     printDocument: () => app.printHtml('Weights and gains',
       `<p>${escapeHtml(gain.animals ? `Mean daily live-weight gain ${gainText(gain.kgPerDay)} kg over ${gain.animals} animals. ` : '')}${escapeHtml(periodText(state))}</p>` +
-      printTable(weightColumns(), rows), state.groupId ? farm.groupName(state.groupId) : 'All animals on the register'),
+      printTable(forPrint(weightColumns()), rows), state.groupId ? farm.groupName(state.groupId) : 'All animals on the register'),
   };
 }
 
@@ -100,9 +118,9 @@ export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) 
   const farm = app.farm;
   const byTag = (a, b) => (a.managementTag || a.officialTag || '').localeCompare(b.managementTag || b.officialTag || '', undefined, { numeric: true });
   const pick = (gid) => (animalIds ? animalIds.map((id) => farm.animal(id)).filter(Boolean)
-    : farm.doc.animals.filter((a) => a.status === 'active' && a.onFarm !== false && (!gid || a.groupId === gid))).sort(byTag);
+    : farm.doc.animals.filter((a) => isOnRegister(a) && a.onFarm !== false && (!gid || a.groupId === gid))).sort(byTag);
   const group = select(listOptions(farm.doc.groups, 'All animals on the farm'), groupId, { name: 'groupId' });
-  const date = dateInput({ name: 'date', value: farm.today, required: true });
+  const date = new DateField({ name: 'date', value: farm.today, today: farm.today });
   const readings = h('textarea', { name: 'readings', rows: 3, autofocus: true, placeholder: 'e.g. 412 398,5 405 …' });
   const rowsBox = h('div.weigh-rows');
   const note = h('p.muted', { 'aria-live': 'polite' });
@@ -131,19 +149,19 @@ export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) 
     title: 'Weigh a group',
     wide: true,
     submitLabel: 'Record weights',
-    body: [h('div.row', animalIds ? h('p.static', `${fields.length} chosen animals`) : field('Group', group), field('Date', date)),
+    body: [h('div.row', animalIds ? h('p.static', `${fields.length} chosen animals`) : field('Group', group), date.labelled('Date')),
       field('Scale readings, in the order of the list', readings, 'Type or paste; spaces, commas or new lines between readings'),
       note, rowsBox],
     onSubmit: () => {
       const problems = [];
-      if (!isIsoDate(date.value)) problems.push('Give the date.');
+      const day = date.read(problems, 'date', { required: true });
       const weighed = fields.filter((f) => f.input.value !== '');
       for (const f of weighed) if (!(Number(f.input.value) > 0)) problems.push(`The weight of ${animalLabel(f.animal)} is not a weight in kg.`);
       if (!weighed.length) problems.push('Give at least one weight.');
       if (problems.length) return problems;
       const eventId = weighed.length > 1 ? newId('e') : undefined;
       for (const f of weighed) {
-        farm.addRecords({ type: 'weight', date: date.value, notes: '', weightKg: Number(f.input.value), ...(eventId ? { eventId } : {}) }, [f.animal.id]);
+        farm.addRecords({ type: 'weight', date: day, notes: '', weightKg: Number(f.input.value), ...(eventId ? { eventId } : {}) }, [f.animal.id]);
       }
       app.notify(`Weights recorded for ${weighed.length} animal${weighed.length === 1 ? '' : 's'}.`);
       return null;
