@@ -104,6 +104,9 @@ struct WebViewConfiguration {
     bool allowsBackForwardNavigationGestures = false;
     std::optional<Color> underPageBackgroundColor;
     bool lightAppearance = false;                 // render in light colours whatever the desktop's theme
+    // false: the documents' own scripts (script elements, event attributes, javascript: URLs)
+    // never run; evaluateJavaScript still does
+    bool javaScriptMarkupEnabled = true;
 };
 
 struct WebView {

@@ -40,6 +40,7 @@ void PrintJob::createPrintView(const std::filesystem::path& webFolder) {
     configuration.persistentWebsiteDataStore = false;
     configuration.initialSize = kPrintViewSize;
     configuration.lightAppearance = true;
+    configuration.javaScriptMarkupEnabled = false;
     printView_ = platform_.createWebView(configuration, *this);
 }
 
@@ -52,6 +53,7 @@ std::function<void()> PrintJob::whileAlive(void (PrintJob::*action)()) {
 void PrintJob::start() {
     window->addHiddenWebView(*printView_);
     placed_ = true;
+    documentLoadPending_ = true;
     printView_->loadHTML(html, kBaseURL);
     platform_.mainQueue().after(kFallbackSeconds, whileAlive(&PrintJob::beginPrinting));
 }
@@ -65,6 +67,12 @@ void PrintJob::didFinishNavigation() {
 }
 
 void PrintJob::didFailNavigation() { beginPrinting(); }
+
+platform::NavigationPolicy PrintJob::decidePolicyForNavigationAction(const platform::NavigationAction& action) {
+    const bool isTheDocument = documentLoadPending_ && action.url == std::optional<std::string>(kBaseURL);
+    documentLoadPending_ = false;
+    return isTheDocument ? platform::NavigationPolicy::Allow : platform::NavigationPolicy::Cancel;
+}
 
 void PrintJob::beginPrinting() {
     if (started_) return;

@@ -11,7 +11,9 @@ namespace orvane {
 
 // One HTML print from start to end. The document is rendered in a hidden web view of its own,
 // beneath the window's content, that reaches the web application's files through a scheme
-// handler of its own and keeps nothing of the main view's stored data. Printing begins once:
+// handler of its own and keeps nothing of the main view's stored data. The document's own
+// scripts never run there and it navigates nowhere: what the page hands over may hold values
+// from a hand-made farm document or back-up, so the view shows it and nothing else. Printing begins once:
 // 0.25 s after the document's fonts are ready, at once when the load fails, or 5.0 s after
 // start() whatever happened. The job ends, removing its view and calling `onDone`, when the
 // print dialog has ended, printed or not.
@@ -50,6 +52,9 @@ public:
     void start() override;
     void didFinishNavigation() override;
     void didFailNavigation() override;
+    // The document's own load is the print view's one navigation: a refresh, a frame, a link or
+    // a form goes nowhere and opens nothing.
+    platform::NavigationPolicy decidePolicyForNavigationAction(const platform::NavigationAction& action) override;
     // The print dialog has ended, whatever its outcome.
     void printFinished();
 
@@ -65,6 +70,7 @@ private:
     std::unique_ptr<platform::WebView> printView_;
     bool placed_ = false;
     bool started_ = false;
+    bool documentLoadPending_ = false;
 };
 
 }  // namespace orvane

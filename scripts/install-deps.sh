@@ -14,7 +14,7 @@ test_packages=(
   xvfb xauth dbus-daemon xdotool x11-utils
   unicode-data poppler-utils fiu-utils xfsprogs util-linux
   clang libfuzzer-14-dev libclang-rt-14-dev clang-tidy cppcheck
-  desktop-file-utils appstream nodejs
+  desktop-file-utils appstream nodejs libreoffice-calc-nogui
 )
 
 wanted=("${build_packages[@]}")
@@ -31,6 +31,21 @@ done
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+# On a fresh desktop the system's automatic updates often hold the package manager's locks: wait
+# for them, saying so, rather than fail. apt-get install waits through its own lock timeout;
+# apt-get update has none for the package lists' lock, so it is tried again while that is held.
+update_package_lists() {
+  local output waited=0
+  while ! output=$("${sudo[@]}" apt-get update -q 2>&1); do
+    if ! grep -qiE 'could not get lock|unable to lock' <<<"$output" || [ $waited -ge 1800 ]; then
+      echo "$output"; return 1
+    fi
+    [ $waited -eq 0 ] && echo "Waiting for another package manager to finish (the package lists are locked)..."
+    sleep 5; waited=$((waited + 5))
+  done
+  echo "$output" | tail -1
+}
 echo "Installing missing packages: ${missing[*]}"
-"${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+update_package_lists
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
+  -o DPkg::Lock::Timeout=1800 "${missing[@]}"

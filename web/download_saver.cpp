@@ -5,6 +5,7 @@
 
 #include "store/durable_file.h"
 #include "web/percent_decoding.h"
+#include "web/proposed_file_name.h"
 #include "web/scheme_resource.h"
 #include "web/url_path.h"
 
@@ -37,7 +38,7 @@ DownloadSaver::DownloadSaver(platform::Panels& panels, platform::SchemeHandler& 
 void DownloadSaver::askForLocation(const std::string& proposedName, platform::Window* parent,
                                    platform::Completion<std::optional<std::filesystem::path>> chosen) {
     platform::SavePanelOptions options;
-    options.nameFieldStringValue = proposedName;
+    options.nameFieldStringValue = proposedFileName(proposedName);
     options.canCreateDirectories = true;
     options.extensionHidden = std::nullopt;  // the panel's own default
     panels_.showSavePanel(options, parent, [chosen = std::move(chosen)](std::optional<std::filesystem::path> location) {

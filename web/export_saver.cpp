@@ -6,6 +6,7 @@
 #include "store/durable_file.h"
 #include "web/base64.h"
 #include "web/bridge_values.h"
+#include "web/proposed_file_name.h"
 
 namespace orvane {
 
@@ -54,7 +55,7 @@ void ExportSaver::save(const nlohmann::json& message, const std::shared_ptr<plat
                        platform::ScriptMessageReply reply) {
     ExportRequest request = readRequest(message);
     platform::SavePanelOptions options;
-    options.nameFieldStringValue = request.filename;
+    options.nameFieldStringValue = proposedFileName(request.filename);
     options.canCreateDirectories = true;
     options.extensionHidden = false;
     panels_.showSavePanel(options, parent.get(),

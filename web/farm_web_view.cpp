@@ -21,6 +21,7 @@ constexpr platform::Color kUnderPageBackground{0.114, 0.137, 0.153, 1.0};
 
 FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJobFactory makePrintJob)
     : platform_(platform),
+      store_(store),
       makePrintJob_(std::move(makePrintJob)),
       self_(std::make_shared<FarmWebView*>(this)),
       schemeHandler_(std::make_shared<BundleSchemeHandler>(webFolderOf(platform).value_or(std::filesystem::path{}),
@@ -40,7 +41,7 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
                   printMainView();
               }
           },
-          [this](const std::string& document) { documentSaved(document); })) {
+          [this](const std::string&) { documentSaved(); })) {
     webView_ = platform.createWebView(makeConfiguration(store), *this);
 }
 
@@ -74,27 +75,23 @@ void FarmWebView::load() {
     webView_->load(kApplicationURL, kLoadTimeoutSeconds);
 }
 
-void FarmWebView::reloadAfterFlush() {
-    flush([weak = std::weak_ptr<FarmWebView*>(self_)] {
-        if (const auto self = weak.lock()) {
-            (*self)->refreshBootstrapScript();
-            (*self)->webView_->reload();
-        }
-    });
+void FarmWebView::reloadAfterFlush() { flush(whileAlive(&FarmWebView::reloadWithCurrentDocument)); }
+
+void FarmWebView::reloadWithCurrentDocument() {
+    refreshBootstrapScript();
+    webView_->reload();
 }
 
-// Saves come in bursts as the farmer works: the script, a copy of the whole document, is built
-// once for the burst, on a later turn of the main loop, and before any load at the latest.
-void FarmWebView::documentSaved(const std::string& document) {
-    const bool scheduled = savedSinceBootstrap_.has_value();
-    savedSinceBootstrap_ = document;
-    if (!scheduled) platform_.mainQueue().async(whileAlive(&FarmWebView::refreshBootstrapScript));
-}
+// The script holds the whole document: it is built only when a load needs it, not at every save
+// (a large farm's document would cost the main thread, and the page's process, a copy each time).
+// Every load of the page starts from this host, which refreshes first. The store is the folder's
+// one writer and saves synchronously, so the file holds the last text saved.
+void FarmWebView::documentSaved() { savedSinceBootstrap_ = true; }
 
 void FarmWebView::refreshBootstrapScript() {
     if (!savedSinceBootstrap_) return;
-    webView_->setDocumentStartScript(bootstrapScript(*savedSinceBootstrap_));
-    savedSinceBootstrap_.reset();
+    webView_->setDocumentStartScript(bootstrapScriptFromFile(store_.documentPath()));
+    savedSinceBootstrap_ = false;
 }
 
 void FarmWebView::flush(std::function<void()> completion) {
@@ -136,10 +133,7 @@ void FarmWebView::didFinishNavigation() {
 }
 
 // The page that died cannot flush; what it had saved is on disk, and the new page gets it.
-void FarmWebView::webContentProcessDidTerminate() {
-    refreshBootstrapScript();
-    webView_->reload();
-}
+void FarmWebView::webContentProcessDidTerminate() { reloadWithCurrentDocument(); }
 
 void FarmWebView::didReceiveScriptMessage(const nlohmann::json& body, platform::ScriptMessageReply reply) {
     bridge_->dispatch(body, std::move(reply));

@@ -84,16 +84,18 @@ public:
 
 private:
     platform::WebViewConfiguration makeConfiguration(FarmStore& store) const;
-    void documentSaved(const std::string& document);
+    void documentSaved();
     void refreshBootstrapScript();
+    void reloadWithCurrentDocument();
     // Runs `action` on this host if it still exists when a deferred callback fires.
     std::function<void()> whileAlive(void (FarmWebView::*action)());
 
     platform::Platform& platform_;
+    FarmStore& store_;
     PrintJobFactory makePrintJob_;
     std::shared_ptr<HostedPrintJob> printJob_;
     bool loadedOnce_ = false;
-    std::optional<std::string> savedSinceBootstrap_;  // the newest saved text the script lacks
+    bool savedSinceBootstrap_ = false;  // the script lacks the newest saved text
     std::shared_ptr<FarmWebView*> self_;              // what deferred callbacks hold weakly
     std::shared_ptr<platform::SchemeHandler> schemeHandler_;
     std::unique_ptr<ExportSaver> exportSaver_;

@@ -212,6 +212,8 @@ std::string officialTagOf(int index) {
     return text;
 }
 
+std::string lastRecordDay() { return isoDate(kLastDay); }
+
 std::string generateFarmDocument(int animals) { return Generator(animals).document().dump(); }
 
 }  // namespace orvane::bench

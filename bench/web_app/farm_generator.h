@@ -13,4 +13,7 @@ std::string generateFarmDocument(int animals);
 // The official tag that the generator gives animal `index`, as printed on the tag.
 std::string officialTagOf(int index);
 
+// The last day that the generated records reach, "YYYY-MM-DD".
+std::string lastRecordDay();
+
 }  // namespace orvane::bench

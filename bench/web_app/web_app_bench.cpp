@@ -1,12 +1,15 @@
 // The farm application (resources/web) in the real host: does it slow down with the farm's
-// years? Start-up to a usable register and a search as one types, with 5,000 animals and 50,000
-// records against the same page with 50 animals and 500 records.
+// years? Start-up to a usable first screen, a search as one types and the Today screen, with
+// 5,000 animals and 50,000 records against the same page with 50 animals and 500 records.
 //
-// Usable: the register's first rows are in the DOM and the search box is there and enabled,
-// seen by a mutation observer that a user script installs before the page's own scripts run.
+// Usable: the first screen (Today) is in the DOM and the search box is there and enabled, seen
+// by a mutation observer that a user script installs before the page's own scripts run.
 // Start-up runs from the host's load() to that moment (the host is made, and has read the
 // document, before). A keystroke runs from setting #global-search's value and sending its input
-// event to the filtered rows being in the DOM and laid out.
+// event to the filtered rows being in the DOM and laid out. Today runs from the click on its
+// button in the side bar, the register on screen, to the second animation frame after: with the
+// farm as loaded, and again with the farm changed just before the click, so that what falls due
+// is worked out again within the measured time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,7 +44,7 @@ const char* const kUsableWatch = R"JS(
 (() => {
   const usable = () => {
     const search = document.getElementById('global-search');
-    return search && !search.disabled && document.querySelector('#view .vlist .vrow');
+    return search && !search.disabled && document.querySelector('#view .today');
   };
   const watch = new MutationObserver(() => {
     if (!usable()) return;
@@ -57,6 +60,9 @@ const char* const kUsableWatch = R"JS(
 std::string searchScript() {
     return "const queries = ['" + orvane::bench::officialTagOf(37) + "', 'Bramble', '38'];" + R"JS(
     const search = document.getElementById('global-search');
+    const nav = (name) => [...document.querySelectorAll('nav.sidebar button')].find((b) => b.firstChild.textContent === name);
+    nav('Register').click();
+    const count = document.querySelector('#view .count').textContent;
     const list = document.querySelector('#view .vlist');
     const times = [];
     const found = [];
@@ -76,7 +82,41 @@ std::string searchScript() {
       search.dispatchEvent(new Event('input', { bubbles: true }));
       await frame();
     }
-    return { times, found };
+    return { times, found, count };
+    )JS";
+}
+
+// The page writes tags in their one spaced form, which may differ from the generator's.
+std::string withoutSpaces(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+// Today, from the click to the second frame after it is drawn, five times as loaded and five
+// times with the farm's version moved on before the click (as by any record made). The page's day is set to the generated records' last day (and that change saved first), so that
+// the same items fall due whenever the benchmark runs.
+std::string todayScript() {
+    return "const day = '" + orvane::bench::lastRecordDay() + "';" + R"JS(
+    window.__kvApp.farm.setToday(day);
+    await window.kvFlushNow();
+    const nav = (name) => [...document.querySelectorAll('nav.sidebar button')].find((b) => b.firstChild.textContent === name);
+    const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    const times = [];
+    const changed = [];
+    let lines = 0;
+    for (let i = 0; i < 10; i++) {
+      nav('Register').click();
+      await frame();
+      await frame();
+      if (i >= 5) window.__kvApp.farm.version++;
+      const start = performance.now();
+      nav('Today').click();
+      await frame();
+      await frame();
+      (i >= 5 ? changed : times).push(performance.now() - start);
+      lines = document.querySelectorAll('#view .due-line').length;
+    }
+    return { times, changed, lines };
     )JS";
 }
 
@@ -95,6 +135,8 @@ struct Run {
     double keystrokeMs = 0;  // mean of the run's keystrokes
     double slowestKeystrokeMs = 0;
     double hostMs = 0;  // making the host, which reads the document and builds the bootstrap
+    double todayMs = 0;  // median of the run's clicks on Today, the farm as loaded
+    double todayChangedMs = 0;  // the same, the farm changed before each click
 };
 
 struct Bench {
@@ -129,18 +171,28 @@ struct Bench {
     std::optional<Run> measure(WebKitWebView* view, int animals, double start) {
         const json usable = orvane::test::inPage(view, R"JS(
             while (!window.__benchUsableAt) await new Promise((resolve) => setTimeout(resolve, 5));
-            return { at: window.__benchUsableAt, count: document.querySelector('#view .count').textContent };
+            return { at: window.__benchUsableAt };
         )JS", 300);
-        const std::string expected = std::to_string(animals - animals / 10) + " of " + std::to_string(animals) + " animals";
-        if (!usable.contains("at") || usable["count"] != expected) {
-            std::fprintf(stderr, "the register of %d animals did not come up: %s\n", animals, usable.dump().c_str());
+        if (!usable.contains("at")) {
+            std::fprintf(stderr, "the first screen of %d animals did not come up: %s\n", animals, usable.dump().c_str());
             return std::nullopt;
         }
         const json typed = orvane::test::inPage(view, searchScript(), 300);
+        // A tenth of the farm has left: the register counts the animals on it now.
+        const std::string expected = std::to_string(animals - animals / 10) + " animals";
+        if (!typed.contains("count") || typed["count"] != expected) {
+            std::fprintf(stderr, "the register of %d animals did not come up: %s\n", animals, typed.dump().c_str());
+            return std::nullopt;
+        }
         if (!typed.contains("times") || typed["found"].size() != 3 ||
-            typed["found"][0].get<std::string>().find(orvane::bench::officialTagOf(37)) == std::string::npos ||
+            withoutSpaces(typed["found"][0].get<std::string>()).find(withoutSpaces(orvane::bench::officialTagOf(37))) == std::string::npos ||
             typed["found"][2].get<std::string>().find("38") == std::string::npos) {
             std::fprintf(stderr, "the search over %d animals went wrong: %s\n", animals, typed.dump().c_str());
+            return std::nullopt;
+        }
+        const json today = orvane::test::inPage(view, todayScript(), 300);
+        if (!today.contains("times") || today["lines"].get<int>() == 0) {
+            std::fprintf(stderr, "Today of %d animals went wrong: %s\n", animals, today.dump().c_str());
             return std::nullopt;
         }
         // The page's clock counts whole milliseconds: a keystroke's figure is the run's mean.
@@ -148,7 +200,8 @@ struct Bench {
         double total = 0;
         for (const double t : times) total += t;
         return Run{usable["at"].get<double>() - start, total / static_cast<double>(times.size()),
-                   *std::max_element(times.begin(), times.end())};
+                   *std::max_element(times.begin(), times.end()), 0, median(today["times"].get<std::vector<double>>()),
+                   median(today["changed"].get<std::vector<double>>())};
     }
 };
 
@@ -204,13 +257,22 @@ int main() {
     const double startupLarge = medianOf(largeRuns, &Run::startupMs);
     const double keySmall = medianOf(smallRuns, &Run::keystrokeMs);
     const double keyLarge = medianOf(largeRuns, &Run::keystrokeMs);
-    std::printf("start-up to a usable register: %d animals %.1f ms, %d animals %.1f ms (medians of %d)\n", kSmallFarm,
+    std::printf("start-up to a usable first screen: %d animals %.1f ms, %d animals %.1f ms (medians of %d)\n", kSmallFarm,
                 startupSmall, kLargeFarm, startupLarge, kRuns);
     std::printf("before that, making the host (reading the document, building the bootstrap): %.1f ms and %.1f ms\n",
                 medianOf(smallRuns, &Run::hostMs), medianOf(largeRuns, &Run::hostMs));
     std::printf("search keystroke (mean of each run, median of the runs): %d animals %.2f ms (slowest %.2f), %d animals %.2f ms (slowest %.2f)\n", kSmallFarm,
                 keySmall, medianOf(smallRuns, &Run::slowestKeystrokeMs), kLargeFarm, keyLarge,
                 medianOf(largeRuns, &Run::slowestKeystrokeMs));
+    const double todaySmall = medianOf(smallRuns, &Run::todayMs);
+    const double todayLarge = medianOf(largeRuns, &Run::todayMs);
+    const double changedSmall = medianOf(smallRuns, &Run::todayChangedMs);
+    const double changedLarge = medianOf(largeRuns, &Run::todayChangedMs);
+    std::printf("Today, click to the second frame after it is drawn: %d animals %.1f ms, %d animals %.1f ms; "
+                "with the farm changed just before: %.1f ms, %.1f ms\n",
+                kSmallFarm, todaySmall, kLargeFarm, todayLarge, changedSmall, changedLarge);
+    std::printf("ratio today_5000_vs_50 %.3f goal 3.0\n", todayLarge / todaySmall);
+    std::printf("ratio today_after_change_5000_vs_50 %.3f goal 3.0\n", changedLarge / changedSmall);
     std::printf("ratio web_app_startup_5000_vs_50 %.3f goal 3.0\n", startupLarge / startupSmall);
     std::printf("ratio web_app_search_5000_vs_50 %.3f goal 2.0\n", keyLarge / keySmall);
     return 0;

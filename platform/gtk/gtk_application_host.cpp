@@ -8,6 +8,21 @@
 
 namespace orvane::gtk {
 
+namespace {
+
+// GLib names the application once per process and warns at a second call; windows without a
+// title of their own (the file dialogs) and the portals take this name, which otherwise falls
+// back to the program name, the application id.
+void nameTheApplication() {
+    static const bool named = [] {
+        g_set_application_name(GtkApplicationHost::kDisplayName);
+        return true;
+    }();
+    (void)named;
+}
+
+}  // namespace
+
 bool isShownOnScreen(GtkWindow* window) {
     if (!gtk_widget_get_visible(GTK_WIDGET(window))) return false;
     GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
@@ -20,6 +35,7 @@ GtkApplicationHost::GtkApplicationHost(const std::string& applicationId)
     // X11 desktops group windows and find the desktop entry by WM_CLASS, which GDK takes from the
     // program name; Wayland desktops use the application id. Both then name the same entry.
     g_set_prgname(applicationId.c_str());
+    nameTheApplication();
     // The session manager then tells us when the session is about to end ("query-end").
     g_object_set(app_.get(), "register-session", TRUE, nullptr);
     g_signal_connect(app_.get(), "startup", G_CALLBACK(onStartup), this);

@@ -17,6 +17,8 @@ namespace orvane::gtk {
 class GtkApplicationHost final : public platform::Application {
 public:
     static constexpr const char* kApplicationId = "com.kestovar.Ploverly";
+    // What dialogs, portals and window lists call the application.
+    static constexpr const char* kDisplayName = "Orvane Ploverly";
 
     explicit GtkApplicationHost(const std::string& applicationId = kApplicationId);
     ~GtkApplicationHost() override;

@@ -40,6 +40,7 @@ GObjectPtr<WebKitSettings> settingsFor(const platform::WebViewConfiguration& con
     webkit_settings_set_enable_fullscreen(settings.get(), configuration.elementFullscreenEnabled);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(),
                                                                 configuration.allowsBackForwardNavigationGestures);
+    webkit_settings_set_enable_javascript_markup(settings.get(), configuration.javaScriptMarkupEnabled);
     return settings;
 }
 

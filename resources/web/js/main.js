@@ -1,5 +1,6 @@
 // Start-up: read the document that the shell handed over, wire saving to the shell's bridge, and
 // give the shell what it calls: kvFlushNow() when quitting and printPage(title) from the menu.
+import './core/top_frame_only.js';
 import { readStoredDocument } from './rules/bootstrap.js';
 import { createEmptyDocument } from './rules/schema.js';
 import { serialiseDocument } from './rules/backup.js';
@@ -8,6 +9,7 @@ import { connectBridge, takeSnapshot } from './core/bridge.js';
 import { Farm } from './core/farm.js';
 import { Saver } from './core/saver.js';
 import { App } from './ui/app.js';
+import { keepDueWorkedOut } from './core/farm_due.js';
 
 performance.mark('kv-start');
 const bridge = connectBridge(window);
@@ -31,6 +33,7 @@ if (startup.state === 'unreadable') {
   saver.disable('Saving unavailable');
 }
 farm.onChange(() => saver.changed());
+keepDueWorkedOut(farm);
 
 window.kvFlushNow = () => saver.flushNow();
 window.printPage = (title) => app.printPage(title);

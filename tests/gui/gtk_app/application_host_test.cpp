@@ -107,6 +107,15 @@ TEST(ApplicationHost, ClosingTheLastWindowAsksToQuitAndKeepsTheWindowUntilTheRep
     EXPECT_THAT(delegate.events, ElementsAre("launched", "should terminate", "window still shown"));
 }
 
+// Windows without a title of their own, the file dialogs among them, take the application's
+// name; the program name stays the id, by which the desktop finds the entry and the instance.
+TEST(ApplicationHost, NamesTheApplicationForItsDialogsAndKeepsTheIdAsTheProgramName) {
+    const std::string id = uniqueApplicationId();
+    GtkApplicationHost host(id);
+    EXPECT_STREQ(g_get_application_name(), "Orvane Ploverly");
+    EXPECT_EQ(g_get_prgname(), id);
+}
+
 TEST(ApplicationHost, AnotherActivationIsTheReopenPathWithTheWindowsVisibility) {
     GtkApplicationHost host(uniqueApplicationId());
     RecordingDelegate delegate;

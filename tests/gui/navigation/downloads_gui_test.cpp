@@ -106,5 +106,42 @@ window.download = () => {
     EXPECT_EQ(panels()[0].nameFieldStringValue, "herd.csv");
 }
 
+// The page's names reach the save dialog as names: never a place of their own, a hidden file or a
+// control character, for the shell's own downloads and the engine's alike.
+TEST_F(DownloadsGui, ThePagesNamesAreProposedAsPlainNames) {
+    serveFile("files/herd.csv", "tag\n7\n");
+    struct Case {
+        const char* given;
+        const char* proposed;
+    };
+    // The names end in the file's type, which the engine would add to a blob's name otherwise. A
+    // line break in a download name stops the engine's own download request before the shell
+    // hears of it, so nothing is downloaded then.
+    const std::vector<Case> cases = {
+        {"../../.bashrc.csv", "bashrc.csv"},
+        {"/etc/cron.d/herd.csv", "herd.csv"},
+        {"...hidden.csv", "hidden.csv"},
+        {"Kühe ✓.csv", "Kühe ✓.csv"},
+    };
+    launch(R"html(<!doctype html><body><script>
+window.download = (href, name) => {
+  const link = Object.assign(document.createElement('a'), {href, download: name});
+  document.body.append(link);
+  link.click();
+  link.remove();
+};
+window.blob = URL.createObjectURL(new Blob(['tag\n7\n'], {type: 'text/csv'}));
+</script></body>)html");
+
+    for (const char* href : {"'files/herd.csv'", "blob"}) {
+        for (const Case& c : cases) {
+            const size_t before = panels().size();
+            actInPage("download(" + std::string(href) + ", " + json(c.given).dump() + ")");
+            ASSERT_TRUE(runUntil([&] { return panels().size() > before; })) << href << " " << c.given;
+            EXPECT_EQ(panels().back().nameFieldStringValue, c.proposed) << href << " " << json(c.given).dump();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvane::test

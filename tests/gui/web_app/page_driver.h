@@ -41,7 +41,12 @@ const choose = (select, optionText) => {
   type(select, option.value);
 };
 const registerRows = () => [...document.querySelectorAll('#view .vlist .vrow')];
-const registerReady = () => until(() => document.getElementById('global-search') && registerRows().length > 0, 'the register rows');
+// The app opens on Today; the register is one click away.
+const registerReady = async () => {
+  await until(() => document.getElementById('global-search') && document.querySelector('#view > *'), 'the first screen');
+  if (!document.querySelector('#view .vlist')) buttonNamed(document.querySelector('nav.sidebar'), 'Register').click();
+  return until(() => registerRows().length > 0, 'the register rows');
+};
 // Fills a dialog's fields by label, presses its submit button and waits for it to close.
 const submitDialog = async (fields, submit) => {
   const dialog = await until(openDialog, 'a dialog');

@@ -111,12 +111,12 @@ TEST(ReportPrintGui, TheYearsMovementsPrintWithTheLotItsHoldingAndItsDocument) {
     std::string text = commandOutput("pdftotext '" + pdf.string() + "' - 2>/dev/null");
     std::replace(text.begin(), text.end(), '\n', ' ');
     for (const char* expected : {"Movements and changes", "Holding 54/321/0042", "2026-12-28", "Sold", "98/765/4321",
-                                 "ARAMS 5501", "<b>Welshpool</b>", "UK 0712345 00012", "UK 0712345 00013"}) {
+                                 "ARAMS 5501", "<b>Welshpool</b>", "UK0 712345 00012", "UK0 712345 00013"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " is missing from:\n" << text;
     }
     EXPECT_NE(text.find(" 40 "), std::string::npos) << "the lot's head count:\n" << text;
     EXPECT_EQ(text.find("Tan y Bryn"), std::string::npos) << "a purchase of the year before:\n" << text;
-    EXPECT_EQ(text.find("UK 0712345 00099"), std::string::npos) << "a birth of the next year:\n" << text;
+    EXPECT_EQ(text.find("UK0 712345 00099"), std::string::npos) << "a birth of the next year:\n" << text;
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 // The farm application itself (resources/web) in the real host on real WebKitGTK: records made
 // through its screens reach the disk and come back after a restart, the menu's scripts find the
 // page's elements, and a stored document that cannot be read is never written over.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <filesystem>
 
 #include <unistd.h>
 #include <webkit/webkit.h>
@@ -45,14 +46,22 @@ json storedFarm() {
                 {"photos", json::array()}};
 }
 
-std::string todayInThePagesTerms() {
+// The page's calendar day (local time) moved by `offset` days, as "YYYY-MM-DD".
+std::string dayFromToday(int offset) {
+    using namespace std::chrono;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char day[16];
-    std::strftime(day, sizeof day, "%Y-%m-%d", &local);
-    return day;
+    const year_month_day today{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
+                               day{static_cast<unsigned>(local.tm_mday)}};
+    const year_month_day moved{sys_days{today} + days{offset}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(moved.year()), static_cast<unsigned>(moved.month()),
+                  static_cast<unsigned>(moved.day()));
+    return text;
 }
+
+std::string todayInThePagesTerms() { return dayFromToday(0); }
 
 class WebAppGui : public FarmWebViewHarness {
 protected:
@@ -118,7 +127,7 @@ TEST_F(WebAppGui, AnAnimalAndATreatmentMadeOnTheScreensAreSavedAndFoundAfterARes
     const json saved = documentOnDisk();
     ASSERT_EQ(saved["animals"].size(), 3u) << saved;
     const json& bramble = saved["animals"][2];
-    EXPECT_EQ(bramble["officialTag"], "UK 0713393 00045");
+    EXPECT_EQ(bramble["officialTag"], "UK0 713393 00045") << "kept in the written form of a sheep tag";
     EXPECT_EQ(bramble["name"], "Bramble");
     EXPECT_EQ(bramble["species"], "Sheep");
     EXPECT_EQ(bramble["sex"], "female");
@@ -266,6 +275,236 @@ TEST_F(WebAppGui, ARestoreWhoseSnapshotFailedReplacesNothingAndSaysWhy) {
     EXPECT_EQ(documentOnDisk()["animals"].size(), 2u);
 }
 
+// Heather is in withdrawal (a treatment two days ago with 28 days for meat), Clover is clear.
+json farmWithATreatment() {
+    json farm = storedFarm();
+    const std::string today = todayInThePagesTerms();
+    farm["medicines"] = {{{"id", "m_oxy"}, {"name", "Oxytet LA"}, {"meatDays", 28}, {"milkDays", 7}}};
+    farm["records"] = {{{"id", "r_t1"},           {"type", "treatment"}, {"animalId", "a_one"}, {"date", today},
+                        {"medicineId", "m_oxy"},  {"medicine", "Oxytet LA"}, {"meatDays", 28},  {"milkDays", 7},
+                        {"deleted", false},       {"photoIds", json::array()}}};
+    return farm;
+}
+
+json recordsOf(const json& doc, const std::string& animalId, const std::string& type) {
+    json found = json::array();
+    for (const json& r : doc["records"]) {
+        if (r["animalId"] == animalId && r["type"] == type) found.push_back(r);
+    }
+    return found;
+}
+
+// Choosing "Sold" on an animal goes through the sale record: its date is required and the
+// withdrawal question comes in the page's own dialog, the safe answer taking Enter.
+TEST_F(WebAppGui, ASaleChosenAsTheAnimalsStatusIsRecordedThroughTheSaleWithItsWithdrawalCheck) {
+    storeDocument(farmWithATreatment().dump());
+    launch();
+    const auto asked = drive(R"JS(
+        await registerReady();
+        window.__kvApp.show('animal', { animalId: 'a_one' });
+        buttonNamed(await until(() => document.querySelector('#view .toolbar'), "Heather's card"), 'Edit…').click();
+        await submitDialog([['Status', 'Sold…']], 'Save changes');
+        const sale = await until(() => openDialog() && openDialog().querySelector('[name=buyer]') && openDialog(), 'the sale form');
+        const chosen = text(sale.querySelector('.chip'));
+        type(byLabel(sale, 'Date'), '');
+        buttonNamed(sale, 'Record').click();
+        const refused = await until(() => text(sale.querySelector('.form-errors')), 'the date to be asked for');
+        type(byLabel(sale, 'Date'), '01.02.2099');
+        const understood = text(sale.querySelector('.date-echo'));
+        // Today, typed the farmer's way round.
+        type(byLabel(sale, 'Date'), window.__kvApp.farm.today.split('-').reverse().join('/'));
+        type(byLabel(sale, 'Buyer'), 'Welshpool mart');
+        buttonNamed(sale, 'Record').click();
+        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the withdrawal question');
+        const question = { title: text(ask.querySelector('h2')), focused: text(document.activeElement) };
+        buttonNamed(ask, 'Go back, record nothing').click();
+        await until(() => !ask.isConnected, 'the question to close');
+        const stillOpen = sale.isConnected;
+        buttonNamed(sale, 'Record').click();
+        const again = await until(() => document.querySelector('dialog.ask[open]'), 'the question again');
+        buttonNamed(again, 'Record the sale anyway').click();
+        await until(() => !sale.isConnected, 'the sale form to close');
+        return { chosen, refused, understood, question, stillOpen, flushed: await window.kvFlushNow() };
+    )JS");
+    EXPECT_NE(asked["chosen"].get<std::string>().find("Heather"), std::string::npos) << asked;
+    EXPECT_NE(asked["refused"].get<std::string>().find("Give the date"), std::string::npos) << asked;
+    EXPECT_EQ(asked["understood"], "1 Feb 2099") << asked;
+    EXPECT_NE(asked["question"]["title"].get<std::string>().find("still in withdrawal"), std::string::npos) << asked;
+    EXPECT_EQ(asked["question"]["focused"], "Go back, record nothing") << "Enter keeps the animal";
+    EXPECT_EQ(asked["stillOpen"], true) << asked;
+    EXPECT_EQ(asked["flushed"], true);
+
+    const json saved = documentOnDisk();
+    const json sales = recordsOf(saved, "a_one", "sale");
+    ASSERT_EQ(sales.size(), 1u) << saved;
+    EXPECT_EQ(sales[0]["date"], todayInThePagesTerms());
+    EXPECT_EQ(sales[0]["buyer"], "Welshpool mart");
+    EXPECT_EQ(saved["animals"][0]["status"], "sold");
+    EXPECT_EQ(saved["animals"][0]["statusDate"], todayInThePagesTerms());
+}
+
+// A ticked animal that is sold leaves the selection; a record for an animal no longer on the
+// register is made only when the farmer says so.
+TEST_F(WebAppGui, AnAnimalThatLeavesTheRegisterLeavesTheSelectionAndGetsNoRecordUnasked) {
+    storeDocument(farmWithATreatment().dump());
+    launch();
+    const auto done = drive(R"JS(
+        await registerReady();
+        const heather = () => registerRows().find((r) => text(r).includes('Heather'));
+        heather().querySelector('input[type=checkbox]').click();
+        const selected = text(buttonNamed(document, 'Record for 1 selected…'));
+        buttonNamed(document, 'Record for 1 selected…').click();
+        const form = await until(openDialog, 'the record form');
+        choose(byLabel(form, 'Record'), 'Sale');
+        buttonNamed(form, 'Record').click();
+        buttonNamed(await until(() => document.querySelector('dialog.ask[open]'), 'the withdrawal question'), 'Record the sale anyway').click();
+        await until(() => !form.isConnected, 'the sale to be recorded');
+        await until(() => !heather(), 'Heather to leave the list');
+        const after = [...document.querySelectorAll('#view .toolbar .actions button')].filter((b) => !b.hidden).map(text);
+
+        window.__kvApp.show('animal', { animalId: 'a_one' });
+        type(await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "Heather's card"), 'weight');
+        const weight = await until(openDialog, 'the weight form');
+        type(byLabel(weight, 'Weight (kg)'), '61');
+        buttonNamed(weight, 'Record').click();
+        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the question');
+        const question = text(ask);
+        buttonNamed(ask, 'Go back, record nothing').click();
+        await until(() => !ask.isConnected, 'the question to close');
+        buttonNamed(weight, 'Cancel').click();
+        await window.kvFlushNow();
+        return { selected, after, question };
+    )JS");
+    EXPECT_EQ(done["selected"], "Record for 1 selected…");
+    EXPECT_EQ(done["after"][0], "Add a record…") << "the sold animal left the selection: " << done;
+    EXPECT_NE(done["question"].get<std::string>().find("no longer on the register"), std::string::npos) << done;
+    const json saved = documentOnDisk();
+    EXPECT_EQ(recordsOf(saved, "a_one", "sale").size(), 1u) << saved;
+    EXPECT_EQ(recordsOf(saved, "a_one", "weight").size(), 0u) << "nothing recorded on the sold animal";
+}
+
+// Dates typed as farmers type them are read whole, in one box each, whatever fields come before;
+// what cannot be read is refused with a message and nothing is saved in its place.
+TEST_F(WebAppGui, DatesTypedTheFarmersWayAreSavedAndWhatIsNotADateIsRefused) {
+    storeDocument(storedFarm().dump());
+    launch();
+    const auto typed = drive(R"JS(
+        await registerReady();
+        const add = async (fields) => {
+          buttonNamed(document, 'Register').click();
+          await registerReady();
+          buttonNamed(document, 'Add an animal…').click();
+          return submitDialog(fields, 'Add to register').then(() => 'added', (e) => e.message);
+        };
+        const results = [
+          await add([['Official tag', 'UK0 123456 00001'], ['Species', 'Sheep'], ['Sex', 'Female'], ['Birth date', '14032019']]),
+          await add([['Official tag', 'UK0 123456 00002'], ['Species', 'Sheep'], ['Sex', 'Male'], ['Birth date', '01/06/2020']]),
+          await add([['Official tag', 'UK0 123456 00003'], ['Species', 'Sheep'], ['Birth date', '14.3.19']]),
+          await add([['Official tag', 'UK0 123456 00004'], ['Species', 'Sheep'], ['Birth date', '31/02/2019']]),
+        ];
+        const dialog = openDialog();
+        const fieldsInTabOrder = [...dialog.querySelectorAll('input, select, textarea')]
+          .filter((el) => el.offsetParent && el.tabIndex >= 0).map((el) => el.name);
+        buttonNamed(dialog, 'Cancel').click();
+        await window.kvFlushNow();
+        return { results, dateBoxes: fieldsInTabOrder.filter((n) => n === 'birthDate').length };
+    )JS");
+    ASSERT_EQ(typed["results"].size(), 4u) << typed;
+    EXPECT_EQ(typed["results"][0], "added");
+    EXPECT_EQ(typed["results"][1], "added");
+    EXPECT_EQ(typed["results"][2], "added");
+    EXPECT_NE(typed["results"][3].get<std::string>().find("\"31/02/2019\" is not a date"), std::string::npos) << typed;
+    EXPECT_EQ(typed["dateBoxes"], 1) << "one box for the whole date";
+    const json saved = documentOnDisk();
+    ASSERT_EQ(saved["animals"].size(), 5u) << "the animal with the wrong date was not added";
+    EXPECT_EQ(saved["animals"][2]["birthDate"], "2019-03-14");
+    EXPECT_EQ(saved["animals"][3]["birthDate"], "2020-06-01");
+    EXPECT_EQ(saved["animals"][3]["sex"], "male");
+    EXPECT_EQ(saved["animals"][4]["birthDate"], "2019-03-14");
+}
+
+// A group weighed on a day typed the farmers' way: the weighing's date is one box like every other
+// date, read in the farm's order, and a date that cannot be read keeps the weights unrecorded.
+TEST_F(WebAppGui, AGroupWeighedOnADateTypedTheFarmersWayIsRecordedOnThatDay) {
+    storeDocument(storedFarm().dump());
+    launch();
+    const auto weighed = drive(R"JS(
+        await registerReady();
+        buttonNamed(document.querySelector('nav.sidebar'), 'Weights').click();
+        await until(() => document.querySelector('#view h1') && text(document.querySelector('#view h1')) === 'Weights', 'the weights screen');
+        const weigh = async (day) => {
+          buttonNamed(document, 'Weigh a group…').click();
+          return submitDialog([['Date', day], ['Scale readings, in the order of the list', '412 398,5']], 'Record weights')
+            .then(() => 'recorded', (e) => e.message);
+        };
+        const refused = await weigh('31/02/2026');
+        const dialog = openDialog();
+        const dateBoxes = [...dialog.querySelectorAll('input')].filter((el) => el.name === 'date').map((el) => el.type);
+        buttonNamed(dialog, 'Cancel').click();
+        await until(() => !openDialog(), 'the dialog to close');
+        const recorded = await weigh('01062026');
+        await window.kvFlushNow();
+        return { refused, dateBoxes, recorded };
+    )JS");
+    EXPECT_NE(weighed["refused"].get<std::string>().find("\"31/02/2026\" is not a date"), std::string::npos) << weighed;
+    EXPECT_EQ(weighed["dateBoxes"], json::array({"text"})) << "one typed box for the whole date";
+    EXPECT_EQ(weighed["recorded"], "recorded") << weighed;
+    const json saved = documentOnDisk();
+    const auto heather = recordsOf(saved, "a_one", "weight");
+    const auto clover = recordsOf(saved, "a_two", "weight");
+    ASSERT_EQ(heather.size() + clover.size(), 2u) << saved;
+    for (const json& w : heather) EXPECT_EQ(w["date"], "2026-06-01") << w;
+    for (const json& w : clover) EXPECT_EQ(w["date"], "2026-06-01") << w;
+}
+
+// A new farm opens on Today with its first-start questions over it, the farm name taking the keys;
+// answered, the farmer is still on Today and the answers are saved.
+TEST_F(WebAppGui, ANewFarmIsAskedItsDetailsOverTodayAndStaysOnToday) {
+    launch();
+    const auto shown = drive(R"JS(
+        const dialog = await until(openDialog, 'the first-start questions');
+        await until(() => document.querySelector('#view h1'), 'the first screen');
+        const under = text(document.querySelector('#view h1'));
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        const focused = dialog.contains(document.activeElement) ? document.activeElement.name : '';
+        await submitDialog([['Farm name', 'Cae Mawr']], 'Start the register');
+        await window.kvFlushNow();
+        return { under, focused, after: text(document.querySelector('#view h1')), open: !!openDialog() };
+    )JS");
+    EXPECT_EQ(shown["under"], "Today") << shown;
+    EXPECT_EQ(shown["focused"], "name") << shown;
+    EXPECT_EQ(shown["after"], "Today") << shown;
+    EXPECT_EQ(shown["open"], false) << shown;
+    const json saved = documentOnDisk();
+    EXPECT_EQ(saved["farm"]["name"], "Cae Mawr");
+    EXPECT_EQ(saved["settings"]["setupDone"], true);
+}
+
+// The farm's details are kept as they are typed: no button to forget before leaving the screen.
+TEST_F(WebAppGui, FarmDetailsTypedOnTheFarmScreenAreSavedWhenTheFarmerMovesOn) {
+    storeDocument(storedFarm().dump());
+    launch();
+    const auto shown = drive(R"JS(
+        await registerReady();
+        buttonNamed(document, 'Farm and back-ups').click();
+        const panel = await until(() => document.querySelector('#view .panel'), 'the farm screen');
+        type(byLabel(panel, 'Farm name'), 'Cae Mawr Uchaf');
+        type(byLabel(panel, 'Holding number'), '51/234/0007');
+        buttonNamed(document, 'Register').click();
+        await registerReady();
+        buttonNamed(document, 'Farm and back-ups').click();
+        const again = await until(() => document.querySelector('#view .panel'), 'the farm screen again');
+        return { name: byLabel(again, 'Farm name').value, flushed: await window.kvFlushNow(),
+                 status: text(document.getElementById('save-status')) };
+    )JS");
+    EXPECT_EQ(shown["name"], "Cae Mawr Uchaf");
+    EXPECT_EQ(shown["flushed"], true);
+    EXPECT_EQ(shown["status"], "All changes saved");
+    const json saved = documentOnDisk();
+    EXPECT_EQ(saved["farm"]["name"], "Cae Mawr Uchaf");
+    EXPECT_EQ(saved["farm"]["holdingNumber"], "51/234/0007");
+}
+
 TEST_F(WebAppGui, TheFindAndBackUpMenuScriptsReachThePagesElements) {
     const json farm = storedFarm();
     storeDocument(farm.dump());
@@ -342,6 +581,43 @@ TEST_F(WebAppGui, ADocumentThatCannotBeReadIsLeftAsItIsOnDisk) {
         EXPECT_EQ(readWholeFile(store->documentPath()), c.bytes);
         EXPECT_FALSE(fs::exists(store->previousCopyPath())) << "no save was ever made";
     }
+}
+
+// A ewe served 140 days ago (lambing due in 7 days) and a calf born 21 days ago without its
+// official tag (tagging overdue since yesterday, the birth to be registered in 6 days).
+TEST_F(WebAppGui, TheAppOpensOnTodayWithWhatFallsDueAndADoneItemStaysDoneAfterARestart) {
+    json farm = storedFarm();
+    farm["animals"].push_back({{"id", "a_calf"}, {"officialTag", ""}, {"managementTag", "C7"}, {"name", ""},
+                               {"species", "Cattle"}, {"sex", "male"}, {"status", "active"}, {"onFarm", true},
+                               {"origin", "born"}, {"birthDate", dayFromToday(-21)}, {"photoIds", json::array()}});
+    farm["records"].push_back({{"id", "r_service"}, {"type", "breeding"}, {"animalId", "a_one"}, {"date", dayFromToday(-140)},
+                               {"method", "natural"}, {"deleted", false}, {"photoIds", json::array()}});
+    storeDocument(farm.dump());
+    launch();
+    const char* const readLines = R"JS(
+        await until(() => document.querySelector('#view .today-due'), 'the Today screen');
+        const lines = [...document.querySelectorAll('#view .due-line')].map((l) => l.dataset.group + ' ' + l.className);
+    )JS";
+    const auto shown = drive(std::string(readLines) + R"JS(
+        const tagLine = document.querySelector('#view .due-line[data-group^="tag:"]');
+        buttonNamed(tagLine, 'Done').click();
+        await until(() => !document.querySelector('#view .due-line[data-group^="tag:"]'), 'the tag line to go');
+        return { lines, flushed: await window.kvFlushNow() };
+    )JS");
+    const json expected = {"tag:cattle:" + dayFromToday(-1) + " due-line overdue",
+                           "register:cattle:" + dayFromToday(6) + " due-line coming",
+                           "birth-due:" + dayFromToday(7) + " due-line coming"};
+    EXPECT_EQ(shown["lines"], expected) << shown;
+    EXPECT_EQ(shown["flushed"], true);
+    const json states = documentOnDisk()["dueStates"];
+    ASSERT_EQ(states.size(), 1u) << states;
+    EXPECT_EQ(states[0]["key"], "tag:a_calf");
+    EXPECT_EQ(states[0]["state"], "done");
+    EXPECT_EQ(states[0]["id"].get<std::string>().rfind("d_", 0), 0u) << states;
+
+    restart();
+    const auto after = drive(std::string(readLines) + "return lines;");
+    EXPECT_EQ(after, (json{expected[1], expected[2]})) << after;
 }
 
 }  // namespace

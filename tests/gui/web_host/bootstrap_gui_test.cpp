@@ -1,4 +1,5 @@
-// The stored document reaches the real page before its first script, and only as read at launch.
+// The stored document reaches the real page before its first script: as read at launch until the
+// page saves, and a file changed behind the app's back is not picked up.
 #include <random>
 
 #include <webkit/webkit.h>
@@ -60,7 +61,7 @@ TEST_F(BootstrapGui, TheDocumentsBytesArriveAsBase64BeforeThePagesFirstScript) {
     }
 }
 
-TEST_F(BootstrapGui, AReloadGetsTheTextBuiltAtLaunchNotTheFileAsItIsNow) {
+TEST_F(BootstrapGui, AReloadBeforeAnySaveGetsTheLaunchTextNotTheFileAsChangedSince) {
     storeDocument("{\"v\":1}");
     launch();
     storeDocument("{\"v\":2}");

@@ -1,5 +1,6 @@
 // Real messages from a real page through the real bridge.
 #include <filesystem>
+#include <fstream>
 
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "web/whole_file.h"
@@ -39,6 +40,37 @@ TEST_F(BridgeGui, MessagesOfTheWrongShapeAreRejectedWithTheirErrorText) {
         const auto reply = inPage(std::string("return await post(") + c.message + ");");
         EXPECT_EQ(reply, (nlohmann::json{{"rejected", c.error}})) << c.message;
     }
+}
+
+// Small in the page, enormous once expanded: sub-objects shared 23 levels deep, or nested 10,000
+// levels (far deeper, and the engine's own page process gives up before the shell sees it).
+// Each is refused as it is converted, and the bridge goes on answering.
+TEST_F(BridgeGui, AMessageTooLargeOnceExpandedIsRefusedAndWritesNothing) {
+    const char* const builders[] = {
+        "let v = {leaf: 'x'}; for (let i = 0; i < 23; ++i) v = {left: v, right: v};"
+        " const message = {action: 'persist', content: 'kept?', extra: v};",
+        "let v = {}; for (let i = 0; i < 10000; ++i) v = {v};"
+        " const message = {action: 'persist', content: 'kept?', extra: v};",
+    };
+    for (const char* builder : builders) {
+        const auto reply = inPage(std::string(builder) +
+                                  " try { return await post(message); } catch (e) { return {rejected: String(e.message || e)}; }");
+        EXPECT_EQ(reply, (nlohmann::json{{"rejected", "Bad message"}})) << builder;
+    }
+    EXPECT_FALSE(std::filesystem::exists(store->documentPath()));
+    EXPECT_EQ(inPage("return (await post({action: 'ping'})).version;"), 2);
+}
+
+// "Safety Snapshots" replaced by a plain file, as a full disk would also do: no snapshot.
+TEST_F(BridgeGui, ASnapshotThatWasNotWrittenIsAnsweredWithItsError) {
+    EXPECT_EQ(inPage("return await post({action: 'snapshot', reason: 'nothing yet'});"), (nlohmann::json{{"ok", true}}))
+        << "without a document there is nothing to lose";
+    ASSERT_EQ(inPage("return await post({action: 'persist', content: '{}'});"), (nlohmann::json{{"ok", true}}));
+    std::filesystem::remove_all(store->snapshotFolder());
+    { std::ofstream(store->snapshotFolder()) << "in the way"; }
+    const auto failed = inPage("return await post({action: 'snapshot', reason: 'before import/restore'});");
+    EXPECT_EQ(failed["ok"], false) << failed;
+    EXPECT_NE(failed.value("error", "").find("Not a directory"), std::string::npos) << failed;
 }
 
 TEST_F(BridgeGui, PersistWritesTheDocumentAndReportsAFailedWriteAsAValue) {

@@ -60,7 +60,7 @@ TEST_F(ExportSaverTest, AMessageWithoutFieldsProposesTheDefaultNameAndWritesAnEm
     EXPECT_EQ(readBytes(target), "");
 }
 
-TEST_F(ExportSaverTest, ProposesTheFilenameOnlyWhenItIsAText) {
+TEST_F(ExportSaverTest, ProposesOnlyANameAndOnlyWhenTheFilenameIsAText) {
     struct Case {
         json filename;
         std::string proposed;
@@ -69,7 +69,20 @@ TEST_F(ExportSaverTest, ProposesTheFilenameOnlyWhenItIsAText) {
                                            {"", ""},
                                            {42, "Ploverly export.csv"},
                                            {nullptr, "Ploverly export.csv"},
-                                           {json::array({"a.csv"}), "Ploverly export.csv"}}) {
+                                           {json::array({"a.csv"}), "Ploverly export.csv"},
+                                           // A path proposes its last component, never a place.
+                                           {"../../.bashrc", "bashrc"},
+                                           {"/etc/cron.d/farm", "farm"},
+                                           {"exports/", ""},
+                                           {"..", ""},
+                                           // No hidden file, and a dot inside the name stays.
+                                           {"...herd.v2.csv", "herd.v2.csv"},
+                                           // Control characters go, a NUL included; the rest of the text stays.
+                                           {"herd\nlist\t2024.csv", "herdlist2024.csv"},
+                                           {std::string("herd\0.csv\0", 10), "herd.csv"},
+                                           {"herd\x7F\xC2\x85.csv", "herd.csv"},
+                                           {".\n./x", "x"},
+                                           {"Kühe – Färse ✓.csv", "Kühe – Färse ✓.csv"}}) {
         panels.saveRequests.clear();
         save({{"action", "save"}, {"filename", c.filename}});
         ASSERT_EQ(panels.saveRequests.size(), 1u);

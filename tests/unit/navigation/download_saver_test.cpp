@@ -160,6 +160,14 @@ TEST_F(DownloadSaverTest, OwnSchemeDownloadWithoutAPageNameProposesTheURLsLastCo
     EXPECT_EQ(panels.saveRequests.back().options.nameFieldStringValue, "index.html") << "an empty name is no name";
 }
 
+TEST_F(DownloadSaverTest, BothKindsOfDownloadProposeOnlyANameWithoutControlsOrLeadingDots) {
+    startEngineDownload("../../.bashrc", window);
+    saver.saveFromOwnScheme({"kestovar-farm://app/index.html", "../up/.profile\n"}, window);
+    ASSERT_EQ(panels.saveRequests.size(), 2u);
+    EXPECT_EQ(panels.saveRequests[0].options.nameFieldStringValue, "bashrc");
+    EXPECT_EQ(panels.saveRequests[1].options.nameFieldStringValue, "profile");
+}
+
 TEST_F(DownloadSaverTest, OwnSchemeDownloadOfWhatTheSchemeDoesNotServeShowsNoPanel) {
     for (const char* url : {"kestovar-farm://app/missing.csv", "kestovar-farm://app/files",
                             "kestovar-farm://app/../secret.txt", "kestovar-farm://app/%2E%2E/secret.txt"})

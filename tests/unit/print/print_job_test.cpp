@@ -66,6 +66,7 @@ TEST_F(PrintJobTest, RendersTheDocumentInAHiddenViewOfItsOwnUnderThePrivateSchem
     EXPECT_EQ(handler->root(), std::filesystem::path("/opt/ploverly/resources/web"));
     EXPECT_FALSE(configuration.persistentWebsiteDataStore);
     EXPECT_TRUE(configuration.lightAppearance);
+    EXPECT_FALSE(configuration.javaScriptMarkupEnabled) << "the document's own scripts never run";
     EXPECT_EQ(configuration.initialSize, (platform::Size{540, 720}));
     EXPECT_FALSE(configuration.documentStartScript);
     EXPECT_FALSE(configuration.scriptMessageHandlerWithReply);
@@ -74,6 +75,21 @@ TEST_F(PrintJobTest, RendersTheDocumentInAHiddenViewOfItsOwnUnderThePrivateSchem
     ASSERT_EQ(printView().loadedHTML.size(), 1u);
     EXPECT_EQ(printView().loadedHTML[0], (std::pair<std::string, std::string>{kDocument, "kestovar-farm://app/"}));
     EXPECT_TRUE(dialogs().empty());
+}
+
+TEST_F(PrintJobTest, ThePrintViewLoadsItsDocumentAndGoesNowhereAfter) {
+    using platform::NavigationPolicy;
+    printDocument();
+    auto decide = [&](std::optional<std::string> url) {
+        return printView().delegate.decidePolicyForNavigationAction({false, std::move(url)});
+    };
+    EXPECT_EQ(decide("kestovar-farm://app/"), NavigationPolicy::Allow) << "the document itself";
+    for (const char* url : {"kestovar-farm://app/", "https://example.invalid/", "kestovar-farm://app/index.html",
+                            "about:blank", "data:text/html,x", "mailto:vet@example.invalid"}) {
+        EXPECT_EQ(decide(url), NavigationPolicy::Cancel) << url;
+    }
+    EXPECT_EQ(decide(std::nullopt), NavigationPolicy::Cancel);
+    EXPECT_TRUE(platform.desktop.openedURLs.empty()) << "nothing reaches the desktop";
 }
 
 TEST_F(PrintJobTest, PrintsAQuarterSecondAfterTheFontsReportAndTheFallbackThenFindsItStarted) {

@@ -88,7 +88,8 @@ test('a file of the wrong shape is refused as a back-up', () => {
   const broken = (change) => { const doc = sampleDocument(); change(doc); return serialiseDocument(doc); };
   const cases = [
     ['', /empty/],
-    ['hello', /not JSON/],
+    ['hello', /not a Ploverly back-up: it holds no farm records/],
+    ['%PDF-1.4 binary', /^(?!.*(JSON|Parse|token)).*Choose a file named like/],
     ['[1, 2]', /not a farm document/],
     ['{}', /no schema version/],
     ['{"animals": []}', /no schema version/],

@@ -3,7 +3,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
 import { createEmptyDocument, shapeError } from '../../../resources/web/js/rules/schema.js';
-import { treatmentFromMedicine } from '../../../resources/web/js/rules/records.js';
+import { recordSummary, treatmentFromMedicine } from '../../../resources/web/js/rules/records.js';
+import { animalsInWithdrawal, recordNames } from '../../../resources/web/js/core/lists.js';
+import { searchAnimals } from '../../../resources/web/js/rules/search.js';
 
 function newFarm() {
   const farm = new Farm(createEmptyDocument('2026-01-01T00:00:00Z'), { today: '2026-03-10', nowIso: () => '2026-03-10T09:00:00Z' });
@@ -79,4 +81,53 @@ test('movements, sales and deaths change the animal, but older entries do not un
   farm.addRecords({ type: 'death', kind: 'culled', date: '2026-03-10', cause: 'Lame' }, [dam.id]);
   assert.equal(dam.status, 'culled');
   assert.equal(farm.doc.animals.length, 2, 'departed animals stay in the register');
+});
+
+test('withdrawal counts and the in-withdrawal filter count only the animals on the register now', () => {
+  const { farm, dam, bull } = newFarm();
+  const ewe = farm.saveAnimal({ officialTag: 'UK0 123456 00007', species: 'Sheep', sex: 'female' }).animal;
+  farm.addRecords({ type: 'treatment', date: '2026-03-09', medicine: 'Oxytet LA', meatDays: 28, milkDays: 7 }, [dam.id, bull.id, ewe.id]);
+  assert.equal(farm.countInWithdrawalNow(), 3);
+  farm.addRecords({ type: 'death', kind: 'died', date: '2026-03-10' }, [ewe.id]);
+  farm.markEnteredInError(bull.id, true);
+  assert.equal(farm.countInWithdrawalNow(), 1);
+  assert.deepEqual(animalsInWithdrawal(farm).map((a) => a.id), [dam.id]);
+  const filtered = searchAnimals(farm.getSearchIndex(), '', { status: 'all', inWithdrawal: true }, (id) => farm.isInWithdrawalNow(id));
+  assert.deepEqual(filtered.map((a) => a.id), [dam.id]);
+  assert.ok(farm.withdrawalOf(ewe.id), 'the card of the dead ewe still tells its withdrawal');
+});
+
+test('an animal entered in error leaves every list, keeps its place in the document, and can be put back', () => {
+  const { farm, dam, bull } = newFarm();
+  farm.markEnteredInError(dam.id, true);
+  const found = (status) => searchAnimals(farm.getSearchIndex(), '', { status }).map((a) => a.id);
+  assert.deepEqual([found('active'), found('all'), found('error')], [[bull.id], [bull.id], [dam.id]]);
+  assert.equal(farm.doc.animals.length, 2);
+  const twin = farm.saveAnimal({ officialTag: dam.officialTag, species: 'Cattle' });
+  assert.equal(twin.ok, true, 'its tag is free for the animal it was meant to be');
+  const back = farm.markEnteredInError(dam.id, false);
+  assert.equal(back.ok, false, 'put back, its tag would be held twice');
+  farm.markEnteredInError(twin.animal.id, true);
+  assert.equal(farm.markEnteredInError(dam.id, false).ok, true);
+  assert.deepEqual(found('active').sort(), [bull.id, dam.id].sort());
+});
+
+test('a sale or death marked entered in error gives the animal back its place on the register', () => {
+  const { farm, dam } = newFarm();
+  const [first] = farm.addRecords({ type: 'sale', date: '2026-03-01', buyer: 'Mart' }, [dam.id]).records;
+  const [second] = farm.addRecords({ type: 'death', kind: 'culled', date: '2026-03-05' }, [dam.id]).records;
+  farm.deleteRecord(second.id);
+  assert.deepEqual([dam.status, dam.statusDate, dam.statusReason], ['sold', '2026-03-01', 'Sold to Mart']);
+  farm.deleteRecord(first.id);
+  assert.deepEqual([dam.status, dam.statusDate, dam.statusReason], ['active', null, '']);
+});
+
+test('tags are kept in their written form; the farm\'s settings and a sale\'s currency are kept', () => {
+  const { farm } = newFarm();
+  const calf = farm.saveAnimal({ officialTag: 'uk123450600001', electronicTag: '826012345600001', species: 'Cattle' }).animal;
+  assert.deepEqual([calf.officialTag, calf.electronicTag], ['UK 123450 600001', '826 012345600001']);
+  farm.updateSettings({ currency: 'EUR' });
+  const [sale] = farm.addRecords({ type: 'sale', date: '2026-03-02', price: '1250', currency: farm.doc.settings.currency }, [calf.id]).records;
+  farm.updateSettings({ currency: 'GBP' });
+  assert.match(recordSummary(sale, recordNames(farm, sale)), /price €1,250\.00/);
 });

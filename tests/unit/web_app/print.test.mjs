@@ -2,7 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
-import { medicineBook, medicineBookColumns } from '../../../resources/web/js/core/lists.js';
+import { forPrint, medicineBook, medicineBookColumns } from '../../../resources/web/js/core/lists.js';
 import { printDocument, printTable } from '../../../resources/web/js/core/print_html.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 import { toCsv } from '../../../resources/web/js/rules/csv.js';
@@ -22,12 +22,14 @@ test('the printed medicine book holds what an inspector asks for, escaped, with 
   farm.updateFarmDetails({ name: 'Heath & Sons', holdingNumber: '12/345/6789' });
   const rows = medicineBook(farm);
   assert.deepEqual(rows.map((r) => r.type), ['treatment', 'vaccination'], 'newest first, weights left out');
-  const html = printDocument({ title: 'Medicine book', farm: farm.doc.farm, printedOn: '2026-03-10', body: printTable(medicineBookColumns(farm), rows) });
+  const html = printDocument({ title: 'Medicine book', farm: farm.doc.farm, printedOn: '2026-03-10', body: printTable(forPrint(medicineBookColumns(farm)), rows) });
   assert.match(html, /<link rel="stylesheet" href="css\/print.css">/);
   assert.match(html, /Heath &amp; Sons · Holding 12\/345\/6789/);
-  for (const text of ['2026-03-01 (to 2026-03-03)', 'UK 0713393 00045 / 45', 'Oxytet &quot;LA&quot;', 'B-77', '10 ml', 'Intramuscular', 'A. Vet', '28 / 7', '2026-03-31', '2026-03-10']) {
+  // Dates as the screens write them, never cut short of their year.
+  for (const text of ['1–3\u00a0Mar\u00a02026', 'UK\u00a0071339\u00a0300045 / 45', 'Oxytet &quot;LA&quot;', 'B-77', '10 ml', 'Intramuscular', 'A. Vet', '28 / 7', '31 Mar 2026', '10 Mar 2026']) {
     assert.ok(html.includes(text), text);
   }
+  assert.ok(!/\d{4}-\d{2}-\d{2}/.test(html.replace(/<head>[\s\S]*<\/head>/, '')), 'no ISO dates on paper');
   assert.ok(!html.includes('<b>'), 'no markup from the data');
 });
 
@@ -38,5 +40,5 @@ test('the exported medicine book keeps every field in a column of its own', () =
   const cells = Object.fromEntries(head.split(',').map((title, i) => [title, first.split(',')[i]]));
   assert.deepEqual(
     [cells.Date, cells['Last dose'], cells['Official tag'], cells.Batch, cells.Dose, cells.Unit, cells['Meat withdrawal (days)'], cells['Meat clear'], cells['Milk clear']],
-    ['2026-03-01', '2026-03-03', 'UK 0713393 00045', 'B-77', '10', 'ml', '28', '2026-03-31', '2026-03-10']);
+    ['2026-03-01', '2026-03-03', 'UK 071339 300045', 'B-77', '10', 'ml', '28', '2026-03-31', '2026-03-10']);
 });

@@ -29,7 +29,29 @@ test('an exact tag comes first, then tags that start with the query', () => {
   assert.deepEqual(ids('45'), ['a1', 'a2']);
   assert.deepEqual(ids('451'), ['a2']);
   assert.deepEqual(ids('4'), ['a1', 'a2']);
-  assert.deepEqual(ids('0713393 451'), ['a2'], 'words match anywhere');
+});
+
+test('a query that reads as a tag matches tags as one string; other words must all match one animal', () => {
+  const herd = [
+    { id: 'c1', officialTag: 'UK 123456 700001', electronicTag: '826 000000060001', name: 'Daisy', breed: 'Angus', status: 'active' },
+    { id: 'c2', officialTag: 'UK 123456 100002', name: 'Bluebell', breed: 'Hereford', notes: 'calved 6000 m up the hill', status: 'active' },
+    { id: 'c3', managementTag: '6000', name: 'Nell', breed: 'Angus', status: 'active' },
+  ];
+  const herdIndex = buildSearchIndex(herd);
+  const cases = [
+    ['123456 6000', []],
+    ['123456 7000', ['c1']],
+    ['UK 123456 1000', ['c2']],
+    ['uk 123456', ['c1', 'c2']],
+    ['826 000000060001', ['c1']],
+    ['angus nell', ['c3']],
+    ['daisy bluebell', []],
+    ['bluebell 6000', ['c2']],
+  ];
+  for (const [query, expected] of cases) {
+    assert.deepEqual(searchAnimals(herdIndex, query).map((a) => a.id), expected, query);
+    assert.equal(parseQuery(query).tagOnly, /^[\d uk]+$/i.test(query) && query.includes(' '), `${query} read as a tag`);
+  }
 });
 
 test('filters narrow the list; departed animals show only when asked for', () => {
@@ -49,7 +71,7 @@ test('filters narrow the list; departed animals show only when asked for', () =>
 });
 
 test('searching as one types finds what a search of the whole index finds, at every keystroke', () => {
-  const typed = ['UK 0713393 00045', 'uk071339300451', 'dexter ros', 'Chloe\u0301', 'Y-12', 'b e n', '45 lame'];
+  const typed = ['UK 0713393 00045', 'uk071339300451', 'dexter ros', 'Chloe\u0301', 'Y-12', 'b e n', '45 lame', '0713393 00 x', '45 4'];
   for (const filters of [{}, { status: 'all' }, { groupId: 'g1' }]) {
     const search = new NarrowingSearch();
     for (const text of typed) {

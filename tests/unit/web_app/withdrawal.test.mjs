@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { clearDates, withdrawalStatus, withdrawalWarning } from '../../../resources/web/js/rules/withdrawal.js';
+import { NOT_FOR_MILK, clearDates, withdrawalStatus, withdrawalWarning } from '../../../resources/web/js/rules/withdrawal.js';
 import { addDays, ageText, dayNumber, isIsoDate, isoFromDayNumber } from '../../../resources/web/js/rules/dates.js';
 
 const dose = (fields) => ({ type: 'treatment', animalId: 'a1', deleted: false, ...fields });
@@ -35,6 +35,24 @@ test('an animal is in withdrawal until the latest clear date of its treatments',
   assert.deepEqual([on('2026-03-29').inMeat, on('2026-03-29').inMilk], [false, false]);
   assert.equal(on('2026-03-03').milkClear, '2026-03-04', 'later treatments do not count for an earlier day');
   assert.equal(on('2026-02-28').inMeat, false);
+});
+
+test('milk after a medicine not for milking animals is never shown clear', () => {
+  const treatments = [
+    dose({ id: 't1', date: '2026-03-01', meatDays: 28, milkDays: 0, notForMilk: true }),
+    dose({ id: 't2', date: '2026-03-05', meatDays: 2, milkDays: 4 }),
+  ];
+  assert.equal(clearDates(treatments[0]).milk, NOT_FOR_MILK);
+  for (const day of ['2026-03-01', '2026-03-06', '2026-03-29', '2027-06-01']) {
+    const status = withdrawalStatus(treatments, day);
+    assert.deepEqual([status.inMilk, status.milkBarred, status.milkClear, status.milkCause.id], [true, true, null, 't1'], day);
+    assert.equal(withdrawalWarning({ type: 'sale' }, status).milk, NOT_FOR_MILK, day);
+  }
+  assert.equal(withdrawalStatus(treatments, '2026-03-29').inMeat, false, 'meat still clears on its day');
+  assert.deepEqual([withdrawalStatus(treatments, '2026-03-06', { milking: false })].map((s) => [s.inMilk, s.milkBarred, s.milkClear]),
+    [[true, false, '2026-03-09']], 'an animal giving no milk keeps only the dated milk withdrawal');
+  assert.equal(withdrawalStatus(treatments, '2026-03-29', { milking: false }).inMilk, false);
+  assert.equal(withdrawalStatus(treatments, '2026-02-28').inMilk, false, 'not before the treatment');
 });
 
 test('outgoing records warn when the animal is not clear', () => {

@@ -210,14 +210,13 @@ TEST_F(BootstrapRefreshTest, EveryLoadGetsTheLastSavedTextOrTheFileAsReadAtLaunc
 
     ASSERT_EQ(persist("{\"v\":2}"), nlohmann::json({{"ok", true}}));
     ASSERT_EQ(persist("{\"v\":3}"), nlohmann::json({{"ok", true}}));
-    platform.queue.advance(0);
+    view().delegate.webContentProcessDidTerminate();
     EXPECT_EQ(script(), withDocument("{\"v\":3}"));
-    EXPECT_EQ(view().reloads, 1);
+    EXPECT_EQ(view().reloads, 2);
 
     ASSERT_EQ(persist("{\"v\":4}"), nlohmann::json({{"ok", true}}));
-    view().delegate.webContentProcessDidTerminate();  // before the deferred refresh has run
+    host().load();
     EXPECT_EQ(script(), withDocument("{\"v\":4}"));
-    EXPECT_EQ(view().reloads, 2);
 }
 
 TEST_F(BootstrapRefreshTest, AFailedSaveLeavesTheScriptAsItWas) {
@@ -226,7 +225,7 @@ TEST_F(BootstrapRefreshTest, AFailedSaveLeavesTheScriptAsItWas) {
     std::filesystem::remove(store().documentPath());
     std::filesystem::create_directories(store().documentPath() / "in the way");
     EXPECT_EQ(persist("{\"v\":2}")["ok"], false);
-    platform.queue.advance(0);
+    view().delegate.webContentProcessDidTerminate();
     EXPECT_EQ(script(), withDocument("{\"v\":1}"));
 }
 

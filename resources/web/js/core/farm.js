@@ -2,11 +2,12 @@
 // by animal, who is in withdrawal today, the search index). Every change goes through here, so
 // the lookups stay true and listeners (the screens and the saver) hear about it once.
 import { newId } from '../rules/ids.js';
-import { findTagConflicts } from '../rules/tags.js';
+import { canonicalTags, findTagConflicts } from '../rules/tags.js';
 import { buildSearchIndex } from '../rules/search.js';
 import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
-import { animalChanges, makeRecords, offspringOf, withClearDates } from '../rules/records.js';
-import { COMMON_SPECIES } from '../rules/schema.js';
+import { animalChanges, makeRecords, offspringOf, statusFromRecords, withClearDates } from '../rules/records.js';
+import { COMMON_SPECIES, isOnRegister } from '../rules/schema.js';
+import { useDateOrder } from '../rules/dates.js';
 
 export class Farm {
   constructor(doc, { today, nowIso = () => new Date().toISOString() }) {
@@ -18,6 +19,7 @@ export class Farm {
 
   load(doc) {
     this.doc = doc;
+    useDateOrder(doc.settings.dateOrder);
     this.version = (this.version || 0) + 1;
     this.reindexAll();
   }
@@ -60,7 +62,7 @@ export class Farm {
     if (!animalIds) this.withdrawal = new Map();
     const ids = animalIds || new Set(this.doc.records.filter(isLiveTreatment).map((r) => r.animalId));
     for (const id of ids) {
-      const status = withdrawalStatus(this.recordsByAnimal.get(id) || [], this.today);
+      const status = this.withdrawalOn(id, this.today);
       if (isInWithdrawal(status)) this.withdrawal.set(id, status);
       else this.withdrawal.delete(id);
     }
@@ -85,7 +87,22 @@ export class Farm {
 
   withdrawalOf(animalId) { return this.withdrawal.get(animalId) || null; }
 
-  withdrawalOn(animalId, dayIso) { return withdrawalStatus(this.recordsByAnimal.get(animalId) || [], dayIso); }
+  // Withdrawal as the lists count it: animals on the register now, like the lists themselves.
+  isInWithdrawalNow(animalId) {
+    const animal = this.animalsById.get(animalId);
+    return !!animal && isOnRegister(animal) && this.withdrawal.has(animalId);
+  }
+
+  countInWithdrawalNow() {
+    let n = 0;
+    for (const id of this.withdrawal.keys()) if (this.isInWithdrawalNow(id)) n++;
+    return n;
+  }
+
+  withdrawalOn(animalId, dayIso) {
+    const animal = this.animalsById.get(animalId);
+    return withdrawalStatus(this.recordsByAnimal.get(animalId) || [], dayIso, { milking: !animal || animal.sex !== 'male' });
+  }
 
   locationName(id) { return (this.locationsById.get(id) || {}).name || ''; }
 
@@ -109,7 +126,7 @@ export class Farm {
   }
 
   children(animalId) {
-    return this.doc.animals.filter((a) => a.damId === animalId || a.sireId === animalId);
+    return this.doc.animals.filter((a) => (a.damId === animalId || a.sireId === animalId) && !a.enteredInError);
   }
 
   // --- changing ----------------------------------------------------------------------------
@@ -124,6 +141,7 @@ export class Farm {
       originFrom: '', groupId: null, locationId: null, onFarm: true, status: 'active', statusDate: null,
       statusReason: '', notes: '', photoIds: [], createdAt: now, ...fields, id: newId('a'),
     };
+    Object.assign(candidate, canonicalTags(candidate));
     const errors = findTagConflicts(this.doc.animals, candidate);
     if (errors.length) return { ok: false, errors };
     candidate.updatedAt = now;
@@ -137,6 +155,21 @@ export class Farm {
     this.searchIndex = null;
     this.changed({ kind: 'animal', id: candidate.id });
     return { ok: true, animal: existing || candidate };
+  }
+
+  // An animal entered by mistake is marked, never removed; put back, its tags must still be free.
+  markEnteredInError(animalId, inError) {
+    const animal = this.animalsById.get(animalId);
+    if (!animal) return { ok: false, errors: ['That animal is not in the register.'] };
+    if (!inError) {
+      const errors = findTagConflicts(this.doc.animals, { ...animal, enteredInError: false });
+      if (errors.length) return { ok: false, errors };
+    }
+    const now = this.nowIso();
+    Object.assign(animal, { enteredInError: inError, enteredInErrorAt: inError ? now : null, updatedAt: now });
+    this.searchIndex = null;
+    this.changed({ kind: 'animal', id: animalId });
+    return { ok: true, animal };
   }
 
   rememberSpecies(species) {
@@ -198,6 +231,11 @@ export class Farm {
     if (!record || record.deleted) return;
     record.deleted = true;
     record.deletedAt = this.nowIso();
+    const animal = this.animalsById.get(record.animalId);
+    if (animal && (record.type === 'sale' || record.type === 'death')) {
+      Object.assign(animal, statusFromRecords(this.recordsByAnimal.get(animal.id) || []), { updatedAt: this.nowIso() });
+      this.searchIndex = null;
+    }
     this.recomputeWithdrawal(new Set([record.animalId]));
     this.changed({ kind: 'records', ids: [id] });
   }
@@ -247,6 +285,13 @@ export class Farm {
   updateFarmDetails(fields) {
     Object.assign(this.doc.farm, fields);
     this.changed({ kind: 'farm' });
+  }
+
+  // A change of how dates are written redraws every screen; the others only what shows them.
+  updateSettings(fields) {
+    Object.assign(this.doc.settings, fields);
+    if ('dateOrder' in fields) useDateOrder(this.doc.settings.dateOrder);
+    this.changed({ kind: 'dateOrder' in fields ? 'display' : 'settings' });
   }
 
   noteBackup(whenIso) {

@@ -1,8 +1,15 @@
 // Printed documents are whole HTML pages that the shell renders on its own, with the print style
-// sheet by relative path (the shell resolves it to the application's files). Every text is escaped.
+// sheet by relative path (the shell resolves it to the application's files). Every value is
+// escaped, and each document carries a content policy of its own: whatever a farm document or
+// a restored back-up holds, a print runs no script and loads nothing from outside.
 import { formatDate } from '../rules/dates.js';
 
 const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
+
+export const PRINT_CONTENT_POLICY = "default-src 'none'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; base-uri 'none'; form-action 'none'";
+
+// Standard base64 with its padding, nothing else: photo data is drawn only when it is that.
+const BASE64 = /^(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$/;
 
 export function escapeHtml(value) {
   return String(value ?? '').replace(/[&<>"']/g, (c) => ESCAPES[c]);
@@ -24,6 +31,7 @@ export function printDocument({ title, farm, printedOn, body, subtitle = '' }) {
 <html lang="en">
 <head>
 <meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="${escapeHtml(PRINT_CONTENT_POLICY)}">
 <title>${escapeHtml(title)}</title>
 <link rel="stylesheet" href="css/print.css">
 </head>
@@ -40,4 +48,15 @@ ${body}
 export function definitionList(pairs) {
   return `<dl class="card">${pairs.filter(([, v]) => v !== '' && v !== null && v !== undefined)
     .map(([k, v]) => `<dt>${escapeHtml(k)}</dt><dd>${escapeHtml(v)}</dd>`).join('')}</dl>`;
+}
+
+export function isBase64(data) {
+  return typeof data === 'string' && data.length > 0 && BASE64.test(data);
+}
+
+// The pictures of a printed card, from each photo's JPEG data in base64; data that is anything
+// else is left out.
+export function printPhotos(jpegData) {
+  return jpegData.filter(isBase64)
+    .map((data) => `<img src="data:image/jpeg;base64,${escapeHtml(data)}" alt="">`).join('');
 }

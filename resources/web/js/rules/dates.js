@@ -80,9 +80,117 @@ export function ageText(birthIso, onIso) {
   return rest ? `${years} y ${rest} m` : `${years} y`;
 }
 
-export function formatDate(iso) {
+// How the farm writes dates: day first ("14/03/2019", "14 Mar 2019"), as in most of the world, or
+// month first ("03/14/2019", "Mar 14, 2019"). A farm setting; it decides both how typed dates are
+// read and how dates are shown.
+export const DATE_ORDERS = ['dmy', 'mdy'];
+export const MONTH_NAMES = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
+
+let shownOrder = 'dmy';
+
+// The screens show dates the farm's way without every caller passing the setting around.
+export function useDateOrder(order) {
+  shownOrder = DATE_ORDERS.includes(order) ? order : 'dmy';
+}
+
+export function dateOrder() {
+  return shownOrder;
+}
+
+// "14 Mar 2019" (or "Mar 14, 2019"): always with the year, short enough for a list.
+export function formatDate(iso, order = shownOrder) {
   if (!isIsoDate(iso)) return '';
   const [y, m, d] = iso.split('-');
-  const months = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
-  return `${Number(d)} ${months[Number(m) - 1]} ${y}`;
+  const month = MONTH_NAMES[Number(m) - 1];
+  return order === 'mdy' ? `${month} ${Number(d)}, ${y}` : `${Number(d)} ${month} ${y}`;
+}
+
+// A course of days as short as it reads whole: "15–17 Dec 2026", "28 Nov – 2 Dec 2026", or both
+// dates in full across a year end.
+export function formatDateSpan(fromIso, toIso, order = shownOrder) {
+  if (!isIsoDate(toIso) || toIso === fromIso) return formatDate(fromIso, order);
+  const [fy, fm, fd] = fromIso.split('-').map(Number);
+  const [ty, tm, td] = toIso.split('-').map(Number);
+  if (fy !== ty) return `${formatDate(fromIso, order)} – ${formatDate(toIso, order)}`;
+  const mon = (m) => MONTH_NAMES[m - 1];
+  if (order === 'mdy') return fm === tm ? `${mon(fm)} ${fd}–${td}, ${ty}` : `${mon(fm)} ${fd} – ${mon(tm)} ${td}, ${ty}`;
+  return fm === tm ? `${fd}–${td} ${mon(tm)} ${ty}` : `${fd} ${mon(fm)} – ${td} ${mon(tm)} ${ty}`;
+}
+
+// What an empty date field shows as the form to type.
+export function datePattern(order = shownOrder) {
+  return order === 'mdy' ? 'mm/dd/yyyy' : 'dd/mm/yyyy';
+}
+
+function isoOf(y, m, d) {
+  const iso = `${String(y).padStart(4, '0')}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
+  return isIsoDate(iso) ? iso : null;
+}
+
+// A two-digit year is this century unless that puts it more than a year ahead of today: "19" is
+// 2019, and in 2026 "85" is 1985 (a birth date, a purchase long ago).
+function fullYear(text, todayIso) {
+  const n = Number(text);
+  if (text.length !== 2) return n;
+  const thisYear = Number(todayIso.slice(0, 4));
+  const century = Math.floor(thisYear / 100) * 100;
+  return century + n > thisYear + 1 ? century - 100 + n : century + n;
+}
+
+const monthFromName = (word) => {
+  const i = MONTH_NAMES.findIndex((m) => word.toLowerCase().startsWith(m.toLowerCase()));
+  return i >= 0 && word.length >= 3 ? i + 1 : 0;
+};
+
+function fromDigits(digits, order, todayIso) {
+  if (digits.length !== 6 && digits.length !== 8) return null;
+  const yearFirst = digits.length === 8 ? isoOf(digits.slice(0, 4), digits.slice(4, 6), digits.slice(6, 8)) : null;
+  const a = digits.slice(0, 2);
+  const b = digits.slice(2, 4);
+  const year = fullYear(digits.slice(4), todayIso);
+  const asTyped = order === 'mdy' ? isoOf(year, a, b) : isoOf(year, b, a);
+  return asTyped || yearFirst;
+}
+
+function fromParts(parts, order, todayIso) {
+  const named = parts.findIndex((p) => /^[a-z]+$/i.test(p));
+  if (named >= 0) {
+    const month = monthFromName(parts[named]);
+    const rest = parts.filter((_, i) => i !== named);
+    if (!month || rest.length < 1 || rest.length > 2 || !rest.every((p) => /^\d+$/.test(p))) return null;
+    const [day, year] = rest[0].length === 4 ? [rest[1], rest[0]] : rest;
+    if (!day || day.length > 2 || (year && year.length !== 2 && year.length !== 4)) return null;
+    return isoOf(year ? fullYear(year, todayIso) : todayIso.slice(0, 4), month, day);
+  }
+  if (!parts.every((p) => /^\d+$/.test(p))) return null;
+  if (parts.length === 3 && parts[0].length === 4) return isoOf(parts[0], parts[1], parts[2]);
+  if (parts.length !== 2 && parts.length !== 3) return null;
+  if (parts.some((p, i) => (i === 2 ? p.length !== 2 && p.length !== 4 : p.length > 2))) return null;
+  const [first, second] = parts;
+  const year = parts[2] ? fullYear(parts[2], todayIso) : todayIso.slice(0, 4);
+  return order === 'mdy' ? isoOf(year, first, second) : isoOf(year, second, first);
+}
+
+// Reads a date as a farmer types it: "14/03/2019", "14.3.19", "14-3-2019", "14032019",
+// "2019-03-14", "14 Mar 2019", or "14/3" for this year. `order` says whether the day or the month
+// comes first. Returns { ok: true, iso }, { ok: true, iso: '' } for nothing typed, or
+// { ok: false, error } for text that is not a date.
+export function readDate(text, { order = shownOrder, today = todayIso() } = {}) {
+  const typed = String(text ?? '').trim();
+  if (typed === '') return { ok: true, iso: '' };
+  const parts = typed.split(/[\s/.\-,]+/).filter(Boolean);
+  const iso = parts.length === 1 && /^\d+$/.test(parts[0]) ? fromDigits(parts[0], order, today) : fromParts(parts, order, today);
+  if (iso) return { ok: true, iso };
+  return { ok: false, error: `"${typed}" is not a date: type it as ${datePattern(order)}.` };
+}
+
+// The same day `months` calendar months later; a day the month lacks becomes its last day
+// (31 August plus 6 months is 28 or 29 February).
+export function addMonths(iso, months) {
+  const [y, m, d] = iso.split('-').map(Number);
+  const index = y * 12 + (m - 1) + months;
+  const year = Math.floor(index / 12);
+  const month = index - year * 12 + 1;
+  const last = month === 2 && isLeap(year) ? 29 : MONTH_DAYS[month - 1];
+  return `${String(year).padStart(4, '0')}-${String(month).padStart(2, '0')}-${String(Math.min(d, last)).padStart(2, '0')}`;
 }

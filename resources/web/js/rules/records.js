@@ -4,6 +4,9 @@
 // book keeps every treatment that was given.
 import { clearDates } from './withdrawal.js';
 import { newId } from './ids.js';
+import { formatMoney } from './money.js';
+import { canonicalTag } from './tags.js';
+import { easeLabel } from './births.js';
 
 export const RECORD_TYPES = [
   { type: 'treatment', label: 'Treatment' },
@@ -31,14 +34,15 @@ export function treatmentFromMedicine(medicine) {
     doseUnit: medicine.doseUnit || '',
     route: medicine.route || '',
     meatDays: medicine.meatDays ?? 0,
-    milkDays: medicine.milkDays ?? 0,
+    milkDays: medicine.notForMilk ? 0 : medicine.milkDays ?? 0,
+    notForMilk: !!medicine.notForMilk,
   };
 }
 
 export function withClearDates(record) {
   if (record.type !== 'treatment' && record.type !== 'vaccination') return record;
   const clear = clearDates(record);
-  return { ...record, meatClearDate: clear.meat, milkClearDate: clear.milk };
+  return { ...record, meatClearDate: clear.meat, milkClearDate: record.notForMilk ? null : clear.milk };
 }
 
 // One record per animal, sharing an event id when they were recorded together.
@@ -81,13 +85,23 @@ export function animalChanges(animal, record) {
   }
 }
 
+// An animal's place on the register as its live sale and death records give it: the latest one
+// decides, and with none the animal is on the farm. Used when such a record is marked as entered
+// in error, so that the animal comes back.
+export function statusFromRecords(records) {
+  const departures = records.filter((r) => !r.deleted && (r.type === 'sale' || r.type === 'death'))
+    .sort((x, y) => (x.date || '').localeCompare(y.date || '') || (x.createdAt || '').localeCompare(y.createdAt || ''));
+  const last = departures[departures.length - 1];
+  return last ? animalChanges({ status: 'active' }, last) : { status: 'active', statusDate: null, statusReason: '' };
+}
+
 // The animals a birth adds: species and breed of the dam, her group and place, born on the day.
 export function offspringOf(dam, record, young, nowIso) {
   return young.map((y) => ({
-    id: newId('a'),
-    officialTag: y.officialTag || '',
+    id: y.id || newId('a'),
+    officialTag: canonicalTag('officialTag', y.officialTag || '', dam.species),
     managementTag: y.managementTag || '',
-    electronicTag: y.electronicTag || '',
+    electronicTag: canonicalTag('electronicTag', y.electronicTag || '', dam.species),
     name: y.name || '',
     species: dam.species,
     breed: y.breed || dam.breed || '',
@@ -131,6 +145,8 @@ export function recordSummary(record, names = {}) {
       break;
     case 'birth':
       bits.push(`${(record.offspringIds || []).length} born`);
+      if (Array.isArray(record.litter) && record.litter.some((y) => y.stillborn)) bits.push(`${record.litter.filter((y) => y.stillborn).length} stillborn`);
+      if (record.ease) bits.push(easeLabel(record.ease).toLowerCase());
       if (names.sire || record.sireText) bits.push(`sire ${names.sire || record.sireText}`);
       break;
     case 'movement':
@@ -141,7 +157,7 @@ export function recordSummary(record, names = {}) {
     case 'sale':
       if (record.buyer) bits.push(`to ${record.buyer}`);
       if (record.holding) bits.push(`holding ${record.holding}`);
-      if (record.price) bits.push(`price ${record.price}`);
+      if (record.price) bits.push(`price ${formatMoney(record.price, record.currency || names.currency)}`);
       break;
     case 'death':
       bits.push(record.kind === 'culled' ? 'Culled' : 'Died');

@@ -1,3 +1,5 @@
+import { canonicalTags } from './tags.js';
+
 // The farm document: one JSON object holding the whole farm. Records point to animals by id;
 // photos live in their own list so that the lists of animals and records stay small.
 
@@ -12,11 +14,21 @@ export const COMMON_SPECIES = ['Cattle', 'Sheep', 'Goats', 'Pigs', 'Poultry', 'H
 
 export const STATUSES = ['active', 'sold', 'dead', 'culled'];
 
+// An animal entered by mistake stays in the document, marked, and leaves every list and count.
+export function isEnteredInError(animal) {
+  return animal.enteredInError === true;
+}
+
+// On the register now: on the farm, and not a mistake. What the lists and their counts show.
+export function isOnRegister(animal) {
+  return animal.status === 'active' && !isEnteredInError(animal);
+}
+
 export function createEmptyDocument(nowIso = new Date().toISOString()) {
   return {
     schemaVersion: CURRENT_SCHEMA_VERSION,
     farm: { name: '', holdingNumber: '', keeper: '', address: '', createdAt: nowIso },
-    settings: { species: [], lastBackupAt: null },
+    settings: { species: [], lastBackupAt: null, dateOrder: 'dmy', currency: 'GBP', keptSpecies: [], setupDone: false },
     locations: [],
     groups: [],
     medicines: [],
@@ -24,6 +36,7 @@ export function createEmptyDocument(nowIso = new Date().toISOString()) {
     records: [],
     photos: [],
     purchases: [],
+    dueStates: [],
   };
 }
 
@@ -65,8 +78,11 @@ export function withDefaults(doc) {
   doc.settings = { ...empty.settings, ...doc.settings };
   if (!Array.isArray(doc.settings.species)) doc.settings.species = [];
   for (const name of LATER_COLLECTIONS) if (!Array.isArray(doc[name])) doc[name] = [];
+  if (!Array.isArray(doc.settings.keptSpecies)) doc.settings.keptSpecies = [];
+  if (!Array.isArray(doc.dueStates)) doc.dueStates = [];
   for (const a of doc.animals) {
     if (!STATUSES.includes(a.status)) a.status = 'active';
+    Object.assign(a, canonicalTags(a));
     if (!Array.isArray(a.photoIds)) a.photoIds = [];
     if (a.onFarm === undefined) a.onFarm = true;
   }

@@ -1,7 +1,11 @@
-// Finding animals as one types: every word of the query must appear somewhere in the animal's
-// text (tags, name, breed, notes...), or the whole query, read as a tag, must appear in one of its
-// tags, however either was spaced. Exact tag hits come first, then tags that start with the query.
+// Finding animals as one types: every word of the query must appear somewhere in the same
+// animal's text (tags, name, breed, notes...), or the whole query, read as a tag, must appear in one
+// of its tags, however either was spaced. A query of several words that reads as a tag ("UK 123456
+// 700001", "123456 70000") is a tag and nothing else: its words are not looked for one by one,
+// so that "123456 6000" does not find an electronic number that merely holds "6000". Exact tag
+// hits come first, then tags that start with the query.
 import { TAG_FIELDS, normaliseTag } from './tags.js';
+import { isEnteredInError } from './schema.js';
 
 export function foldText(text) {
   return String(text ?? '').normalize('NFD').replace(/\p{M}/gu, '').toLowerCase();
@@ -23,17 +27,23 @@ export function buildSearchIndex(animals, namesOf = () => ({})) {
   return animals.map((a) => indexAnimal(a, namesOf(a)));
 }
 
+// Several words, all numbers but a first one of up to three letters (a country code): a tag.
+export function readsAsTag(words) {
+  return words.length > 1 && words.some((w) => /\d/.test(w)) &&
+    words.every((w, i) => /^[\d\-./]+$/.test(w) || (i === 0 && /^[a-z]{1,3}\d*$/.test(w)));
+}
+
 export function parseQuery(query) {
   const folded = foldText(query).trim();
-  return {
-    terms: folded.split(/\s+/).filter(Boolean),
-    tag: normaliseTag(query),
-  };
+  const terms = folded.split(/\s+/).filter(Boolean);
+  return { terms, tag: normaliseTag(query), tagOnly: readsAsTag(terms) };
 }
 
 function passesFilters(animal, filters, inWithdrawal) {
   const status = filters.status || 'active';
-  if (status !== 'all' && animal.status !== status) return false;
+  // Animals entered in error are found only by asking for them, so that they can be put back.
+  if (isEnteredInError(animal) !== (status === 'error')) return false;
+  if (status !== 'all' && status !== 'error' && animal.status !== status) return false;
   if (filters.species && foldText(animal.species) !== foldText(filters.species)) return false;
   if (filters.groupId && animal.groupId !== filters.groupId) return false;
   if (filters.inWithdrawal && !(inWithdrawal && inWithdrawal(animal.id))) return false;
@@ -42,7 +52,7 @@ function passesFilters(animal, filters, inWithdrawal) {
 
 // The index entries that match, ranked (exact tag hits, then tag prefixes, then the rest, each in
 // index order), and the same entries in index order.
-function matchEntries(entries, { terms, tag }, filters, inWithdrawal) {
+function matchEntries(entries, { terms, tag, tagOnly }, filters, inWithdrawal) {
   const exact = [];
   const prefix = [];
   const rest = [];
@@ -58,7 +68,7 @@ function matchEntries(entries, { terms, tag }, filters, inWithdrawal) {
         else if (rank > 2 && t.includes(tag)) rank = 2;
       }
     }
-    if (rank === 3 && terms.every((term) => entry.text.includes(term))) rank = 2;
+    if (rank === 3 && !tagOnly && terms.every((term) => entry.text.includes(term))) rank = 2;
     if (rank === 3) continue;
     matched.push(entry);
     if (rank === 0) exact.push(entry);
@@ -80,6 +90,9 @@ export function searchAnimals(index, query, filters = {}, inWithdrawal = null) {
 // searched tags at all, or `next` does not).
 export function narrows(previous, next) {
   if (previous.terms.length === 0) return true;
+  // A tag query finds a subset of what a shorter tag, or a single word, found.
+  if (next.tagOnly) return !!previous.tag && next.tag.includes(previous.tag) && (previous.tagOnly || previous.terms.length === 1);
+  if (previous.tagOnly) return false;
   if (!previous.terms.every((term) => next.terms.some((longer) => longer.includes(term)))) return false;
   if (!previous.tag) return !next.tag;
   return next.tag.includes(previous.tag);

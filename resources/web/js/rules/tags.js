@@ -38,7 +38,7 @@ export function findTagConflicts(animals, candidate) {
     if (!wanted) continue;
     if (field === 'managementTag' && activeCandidate.status !== 'active') continue;
     for (const other of animals) {
-      if (other.id === candidate.id) continue;
+      if (other.id === candidate.id || other.enteredInError === true) continue;
       const hit = TAG_FIELDS.find((f) => normaliseTag(other[f]) === wanted && clashes(field, f, other));
       if (hit) {
         const status = other.status === 'active' ? '' : `, ${other.status}`;
@@ -49,4 +49,90 @@ export function findTagConflicts(animals, candidate) {
     }
   }
   return messages;
+}
+
+// --- official forms ------------------------------------------------------------------------------
+// UK cattle: "UK", the six-digit herd mark, a check digit (1 to 7) and the five-digit animal number,
+// written "UK 123450 600001". UK sheep and goats: "UK0", the six-digit flock mark and the
+// five-digit individual number, "UK0 123456 00001". Electronic identifiers (ISO 11784): fifteen
+// digits, a three-digit country code (826 for the UK) and the twelve-digit national number,
+// written "826 012345600001". A tag of another form is the farmer's to keep: it is warned of,
+// never refused, and kept as typed.
+
+const UK_TWELVE = /^UK(\d{12})$/;
+
+const speciesKind = (species) => {
+  const s = String(species || '').trim().toLowerCase();
+  if (/^(cattle|cows?|bovine|bulls?|heifers?|steers?|buffalo|bison)$/.test(s)) return 'cattle';
+  if (/^(sheep|ewes?|rams?|lambs?|goats?|ovine|caprine)$/.test(s)) return 'sheep';
+  return s ? 'other' : 'unknown';
+};
+
+// The check digit of a UK cattle number: the herd mark and animal number read as one number,
+// its remainder on division by 7, plus one.
+export function ukCattleCheckDigit(herdMark, animalNumber) {
+  return Number(BigInt(`${herdMark}${animalNumber}`) % 7n) + 1;
+}
+
+function cattleForm(digits) {
+  const herd = digits.slice(0, 6);
+  const check = Number(digits[6]);
+  const number = digits.slice(7);
+  const expected = ukCattleCheckDigit(herd, number);
+  return {
+    canonical: `UK ${herd} ${check}${number}`,
+    warning: check === expected ? null
+      : `The check digit of ${`UK ${herd} ${check}${number}`} does not match: for herd mark ${herd} and animal number ${number} it is ${expected}. Check the tag.`,
+  };
+}
+
+const sheepForm = (digits) => ({ canonical: `UK0 ${digits.slice(1, 7)} ${digits.slice(7)}`, warning: null });
+
+const CATTLE_HELP = 'A UK cattle tag reads UK, the herd mark, the check digit and the animal number, as UK 123450 600001.';
+const SHEEP_HELP = 'A UK sheep or goat tag reads UK0, the flock mark and the individual number, as UK0 123456 00001.';
+
+function officialForm(text, species) {
+  const tag = normaliseTag(text);
+  const kind = speciesKind(species);
+  const uk = UK_TWELVE.exec(tag);
+  if (kind === 'cattle') return uk ? cattleForm(uk[1]) : { canonical: null, warning: `Not a UK cattle tag. ${CATTLE_HELP}` };
+  if (kind === 'sheep') {
+    return uk && uk[1][0] === '0' ? sheepForm(uk[1]) : { canonical: null, warning: `Not a UK sheep or goat tag. ${SHEEP_HELP}` };
+  }
+  // Pigs, horses...: forms of their own, not checked here.
+  if (!uk || kind === 'other') return { canonical: null, warning: null };
+  // Species not given yet: the check digit tells a cattle number from a sheep one.
+  const cattle = cattleForm(uk[1]);
+  return !cattle.warning || uk[1][0] !== '0' ? cattle : sheepForm(uk[1]);
+}
+
+function electronicForm(text) {
+  const tag = normaliseTag(text);
+  if (/^\d{15}$/.test(tag)) return { canonical: `${tag.slice(0, 3)} ${tag.slice(3)}`, warning: null };
+  return { canonical: null, warning: 'An electronic tag number (ISO 11784) has 15 digits, as 826 012345600001.' };
+}
+
+// What to say about a tag as typed; null when it has a known form and adds up.
+export function tagWarning(field, text, species) {
+  if (!normaliseTag(text)) return null;
+  if (field === 'officialTag') return officialForm(text, species).warning;
+  if (field === 'electronicTag') return electronicForm(text).warning;
+  return null;
+}
+
+// The tag in its one written form when it has a known one; otherwise as typed (trimmed).
+export function canonicalTag(field, text, species) {
+  const typed = typeof text === 'string' ? text.trim() : '';
+  if (!normaliseTag(typed)) return typed;
+  const form = field === 'officialTag' ? officialForm(typed, species) : field === 'electronicTag' ? electronicForm(typed) : null;
+  return (form && form.canonical) || typed;
+}
+
+// An animal's tags, each in its written form.
+export function canonicalTags(animal) {
+  const out = {};
+  for (const field of ['officialTag', 'electronicTag']) {
+    if (typeof animal[field] === 'string') out[field] = canonicalTag(field, animal[field], animal.species);
+  }
+  return out;
 }

@@ -4,6 +4,16 @@ import { addDays, dayNumber, isIsoDate, isoFromDayNumber } from './dates.js';
 
 export const TREATMENT_TYPES = new Set(['treatment', 'vaccination']);
 
+// A medicine "not for use in animals producing milk for human consumption" has no milk withdrawal
+// to count down: milk from an animal given it is never shown clear by the treatment. Where a clear
+// date of milk would stand, this stands instead.
+export const NOT_FOR_MILK = 'not for milk';
+
+// What a list shows for the milk of a treatment or of an animal's status, given how dates are shown.
+export function milkClearText(clearIso, barred, formatDate) {
+  return barred ? NOT_FOR_MILK : formatDate(clearIso);
+}
+
 export function isLiveTreatment(record) {
   return TREATMENT_TYPES.has(record.type) && !record.deleted && isIsoDate(record.date);
 }
@@ -18,20 +28,23 @@ function wholeDays(value) {
   return Number.isFinite(n) && n >= 0 ? Math.ceil(n) : 0;
 }
 
-// The first day on which meat (and milk) from the animal is clear again.
+// The first day on which meat (and milk) from the animal is clear again; `milk` is NOT_FOR_MILK
+// for a medicine not for milking animals.
 export function clearDates(record) {
   const last = lastDoseDate(record);
   return {
     lastDose: last,
     meat: addDays(last, wholeDays(record.meatDays)),
-    milk: addDays(last, wholeDays(record.milkDays)),
+    milk: record.notForMilk ? NOT_FOR_MILK : addDays(last, wholeDays(record.milkDays)),
   };
 }
 
 // Status of one animal on a given day, from its treatments given on or before that day.
 // Worked in day numbers: this runs over every treatment of the farm when the page starts.
-export function withdrawalStatus(treatments, onIso) {
-  const status = { inMeat: false, inMilk: false, meatClear: null, milkClear: null, meatCause: null, milkCause: null };
+// `milking` is false for an animal that gives no milk (a male): a medicine not for milking
+// animals then bars nothing.
+export function withdrawalStatus(treatments, onIso, { milking = true } = {}) {
+  const status = { inMeat: false, inMilk: false, meatClear: null, milkClear: null, meatCause: null, milkCause: null, milkBarred: false };
   const today = dayNumber(onIso);
   let meatBest = today;
   let milkBest = today;
@@ -39,14 +52,20 @@ export function withdrawalStatus(treatments, onIso) {
     if (!isLiveTreatment(record) || record.date > onIso) continue;
     const last = dayNumber(lastDoseDate(record));
     const meat = last + wholeDays(record.meatDays);
-    const milk = last + wholeDays(record.milkDays);
     if (meat > meatBest) { meatBest = meat; status.meatCause = record; }
-    if (milk > milkBest) { milkBest = milk; status.milkCause = record; }
+    if (record.notForMilk) {
+      if (!milking) continue;
+      if (!status.milkBarred || record.date > status.milkCause.date) status.milkCause = record;
+      status.milkBarred = true;
+      continue;
+    }
+    const milk = last + wholeDays(record.milkDays);
+    if (milk > milkBest && !status.milkBarred) { milkBest = milk; status.milkCause = record; }
   }
   if (status.meatCause) status.meatClear = isoFromDayNumber(meatBest);
-  if (status.milkCause) status.milkClear = isoFromDayNumber(milkBest);
+  if (status.milkCause && !status.milkBarred) status.milkClear = isoFromDayNumber(milkBest);
   status.inMeat = status.meatClear !== null;
-  status.inMilk = status.milkClear !== null;
+  status.inMilk = status.milkClear !== null || status.milkBarred;
   return status;
 }
 
@@ -63,6 +82,6 @@ export function withdrawalWarning(record, status) {
   if (record.type === 'movement' && record.direction !== 'off') return null;
   if (!['sale', 'death', 'movement'].includes(record.type)) return null;
   const meat = status.inMeat ? status.meatClear : null;
-  const milk = status.inMilk && !meatOnly ? status.milkClear : null;
+  const milk = status.inMilk && !meatOnly ? (status.milkBarred ? NOT_FOR_MILK : status.milkClear) : null;
   return meat || milk ? { meat, milk } : null;
 }

@@ -2,14 +2,27 @@
 import { h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { AnimalPicker } from './animal_picker.js';
-import { STATUSES } from '../rules/schema.js';
-import { isIsoDate } from '../rules/dates.js';
+import { DateField } from './date_field.js';
+import { formatDate } from '../rules/dates.js';
+import { tagWarning } from '../rules/tags.js';
+
+const withHint = (fieldEl, hint) => { fieldEl.append(hint); return fieldEl; };
+
+// Leaving the register is a record (a sale, a death, a cull) with its date and its withdrawal
+// check: choosing it here opens that record's form once the other changes are saved.
+const DEPARTURES = {
+  sold: { type: 'sale', preset: {} },
+  dead: { type: 'death', preset: { kind: 'died' } },
+  culled: { type: 'death', preset: { kind: 'culled' } },
+};
 
 export function listOptions(items, noneLabel) {
   return [['', noneLabel], ...items.filter((x) => !x.archived).map((x) => [x.id, x.name])];
 }
 
 export function openAnimalForm(app, animal = null, onSaved = () => {}) {
+  // A late import: the record form imports this file's listOptions.
+  const recordForm = import('./record_form.js');
   const farm = app.farm;
   const a = animal || { status: 'active', origin: 'born', sex: 'unknown', onFarm: true };
   const input = (name, props = {}) => h('input', { name, value: a[name] || '', ...props });
@@ -19,31 +32,46 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
   const management = input('managementTag');
   const electronic = input('electronicTag', { inputmode: 'numeric' });
   const name = input('name');
-  const species = input('species', { list: 'species-choices', required: true });
+  // A farm that keeps one species gets it filled in.
+  const kept = farm.doc.settings.keptSpecies || [];
+  const species = input('species', { list: 'species-choices', required: true, value: a.species || (kept.length === 1 ? kept[0] : '') });
   const breed = input('breed');
   const sex = select([['female', 'Female'], ['male', 'Male'], ['unknown', 'Not known']], a.sex || 'unknown', { name: 'sex' });
   const castrated = h('input', { type: 'checkbox', name: 'castrated', checked: !!a.castrated });
   const castratedField = h('div.field.check', h('label', castrated, ' Castrated'));
-  const birthDate = input('birthDate', { type: 'date' });
+  const birthDate = new DateField({ name: 'birthDate', value: a.birthDate || '', today: farm.today });
   const dam = new AnimalPicker({ farm, value: a.damId ? [a.damId] : [], status: 'all', accept: (x) => x.id !== a.id && x.sex !== 'male' });
   const sire = new AnimalPicker({ farm, value: a.sireId ? [a.sireId] : [], status: 'all', accept: (x) => x.id !== a.id && x.sex !== 'female' });
   const sireText = input('sireText', { placeholder: 'or a bull / ram / AI straw not in the register' });
   const origin = select([['born', 'Born here'], ['bought', 'Bought in']], a.origin || 'born', { name: 'origin' });
-  const originDate = input('originDate', { type: 'date' });
+  const originDate = new DateField({ name: 'originDate', value: a.originDate || '', today: farm.today });
   const originFrom = input('originFrom', { placeholder: 'Seller or holding number' });
-  const boughtFields = h('div.row', field('Arrived on', originDate), field('Bought from', originFrom));
+  const boughtFields = h('div.row', originDate.labelled('Arrived on'), field('Bought from', originFrom));
   const group = select(listOptions(farm.doc.groups, 'No group'), a.groupId || '', { name: 'groupId' });
   const location = select(listOptions(farm.doc.locations, 'Not set'), a.locationId || '', { name: 'locationId' });
-  const status = select(STATUSES.map((s) => [s, s[0].toUpperCase() + s.slice(1)]), a.status || 'active', { name: 'status' });
-  const statusDate = input('statusDate', { type: 'date' });
-  const statusReason = input('statusReason');
-  const leftFields = h('div.row', field('Since', statusDate), field('Reason', statusReason));
+  const departed = animal && animal.status !== 'active';
+  const status = select([['active', 'On the farm'], ['sold', 'Sold…'], ['dead', 'Died…'], ['culled', 'Culled…']], 'active', { name: 'status' });
+  const statusNote = h('small.hint', { 'aria-live': 'polite' });
+  const statusField = departed
+    ? field('Status', h('p.static', `${a.status[0].toUpperCase()}${a.status.slice(1)}${a.statusDate ? ` on ${formatDate(a.statusDate)}` : ''}${a.statusReason ? ` — ${a.statusReason}` : ''}`),
+      'Recorded by its sale or death record; mark that record "entered in error" on the animal\'s card to undo it.')
+    : h('div.field', h('label', { for: status.id || (status.id = 'animal-status') }, 'Status'), status, statusNote);
   const notes = h('textarea', { name: 'notes', rows: 3 }, a.notes || '');
 
+  const tagHint = (el, fieldName) => {
+    const hint = h('small.hint.warn', { 'aria-live': 'polite' });
+    const show = () => { hint.textContent = tagWarning(fieldName, el.value, species.value) || ''; };
+    [el, species].forEach((x) => x.addEventListener('input', show));
+    show();
+    return hint;
+  };
+  const officialHint = tagHint(official, 'officialTag');
+  const electronicHint = tagHint(electronic, 'electronicTag');
   const sync = () => {
     castratedField.hidden = sex.value !== 'male';
     boughtFields.hidden = origin.value !== 'bought';
-    leftFields.hidden = status.value === 'active';
+    const leaving = DEPARTURES[status.value];
+    statusNote.textContent = leaving ? `Saving opens the ${leaving.type} record, with its date and the withdrawal check.` : '';
   };
   [sex, origin, status].forEach((el) => el.addEventListener('change', sync));
   sync();
@@ -51,11 +79,11 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
   const body = [
     speciesList,
     h('fieldset', h('legend', 'Identity'),
-      h('div.row', field('Official tag', official), field('Management tag', management)),
-      h('div.row', field('Electronic tag (EID)', electronic), field('Name', name))),
+      h('div.row', withHint(field('Official tag', official), officialHint), field('Management tag', management)),
+      h('div.row', withHint(field('Electronic tag (EID)', electronic), electronicHint), field('Name', name))),
     h('fieldset', h('legend', 'Animal'),
       h('div.row', field('Species', species), field('Breed', breed)),
-      h('div.row', field('Sex', sex), field('Birth date', birthDate)),
+      h('div.row', field('Sex', sex), birthDate.labelled('Birth date')),
       castratedField,
       h('div.row', field('Dam', dam.el), field('Sire', sire.el)),
       field('Sire not in the register', sireText)),
@@ -63,12 +91,13 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
       h('div.row', field('Origin', origin), h('div')),
       boughtFields,
       h('div.row', field('Group', group), field('Location', location)),
-      h('div.row', field('Status', status), h('div')),
-      leftFields),
+      animal ? h('div.row', statusField, h('div')) : null),
     field('Notes', notes),
   ];
 
+  let next = () => {};
   openDialog({
+    onClosed: () => next(),
     title: animal ? `Edit ${animal.name || animal.officialTag || animal.managementTag || 'animal'}` : 'Add an animal',
     body,
     wide: true,
@@ -78,31 +107,29 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
         id: animal ? animal.id : undefined,
         officialTag: official.value.trim(), managementTag: management.value.trim(), electronicTag: electronic.value.trim(),
         name: name.value.trim(), species: species.value.trim(), breed: breed.value.trim(),
-        sex: sex.value, castrated: sex.value === 'male' && castrated.checked, birthDate: birthDate.value,
+        sex: sex.value, castrated: sex.value === 'male' && castrated.checked,
         damId: dam.value[0] || null, sireId: sire.value[0] || null, sireText: sire.value[0] ? '' : sireText.value.trim(),
         origin: origin.value,
-        originDate: origin.value === 'bought' ? originDate.value : '',
+        originDate: '',
         originFrom: origin.value === 'bought' ? originFrom.value.trim() : '',
         groupId: group.value || null, locationId: location.value || null,
-        status: status.value,
-        statusDate: status.value === 'active' ? null : (statusDate.value || null),
-        statusReason: status.value === 'active' ? '' : statusReason.value.trim(),
         notes: notes.value.trim(),
       };
       const problems = [];
+      fields.birthDate = birthDate.read(problems, 'birth date');
+      if (origin.value === 'bought') fields.originDate = originDate.read(problems, 'arrival date');
       if (!fields.officialTag && !fields.managementTag && !fields.electronicTag && !fields.name) {
         problems.push('Give the animal at least one tag or a name.');
       }
       if (!fields.species) problems.push('Say which species it is.');
-      for (const [label, value] of [['birth date', fields.birthDate], ['arrival date', fields.originDate], ['status date', fields.statusDate]]) {
-        if (value && !isIsoDate(value)) problems.push(`The ${label} is not a date.`);
-      }
       if (fields.birthDate && fields.birthDate > farm.today) problems.push('The birth date is in the future.');
       if (problems.length) return problems;
       if (!animal) delete fields.id;
       const result = farm.saveAnimal(fields);
       if (!result.ok) return result.errors;
       onSaved(result.animal);
+      const leaving = !departed && DEPARTURES[status.value];
+      if (leaving) next = () => recordForm.then(({ openRecordForm }) => openRecordForm(app, { type: leaving.type, animalIds: [result.animal.id], preset: leaving.preset }));
       return null;
     },
   });

@@ -54,7 +54,9 @@ export class AnimalPicker {
     for (const id of this.ids) {
       const label = animalLabel(this.farm.animal(id));
       this.chips.append(h('span.chip', label,
-        h('button', { type: 'button', 'aria-label': `Remove ${label}`, onclick: () => this.remove(id) }, '×')));
+        // Out of the Tab order (Backspace in the box removes the last one), so that a form with
+        // chosen animals is still a few Tabs from top to bottom.
+        h('button', { type: 'button', tabIndex: -1, 'aria-label': `Remove ${label}`, onclick: () => this.remove(id) }, '×')));
     }
     this.input.placeholder = this.ids.length && this.multiple ? 'Add another…' : this.placeholder;
   }

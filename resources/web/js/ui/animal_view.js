@@ -1,14 +1,18 @@
 // One animal's card: its identity and details, family, photos, withdrawal and every record.
 import { h, select } from './dom.js';
 import { formatDate, ageText } from '../rules/dates.js';
+import { milkClearText } from '../rules/withdrawal.js';
 import { animalLabel } from '../rules/tags.js';
 import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
-import { recordNames, registerColumns } from '../core/lists.js';
-import { definitionList, escapeHtml } from '../core/print_html.js';
+import { forPrint, placeText, recordNames, registerColumns } from '../core/lists.js';
+import { askDialog } from './dialog.js';
+import { definitionList, escapeHtml, printPhotos } from '../core/print_html.js';
 import { openAnimalForm } from './animal_form.js';
 import { openRecordForm } from './record_form.js';
 import { statusBadges } from './register_view.js';
 import { pickFiles, preparePhotos, photoSrc, showPhoto } from './photos.js';
+import { weightSection, weightSectionHtml } from './weights_view.js';
+import { birthHistorySection, birthHistoryHtml, birthNote } from './birth_history.js';
 
 function animalLink(app, id, text) {
   const a = app.farm.animal(id);
@@ -56,9 +60,10 @@ export function animalView(app, el, { animalId }) {
     ['Official tag', a.officialTag], ['Management tag', a.managementTag], ['Electronic tag', a.electronicTag],
     ['Species', a.species], ['Breed', a.breed], ['Sex', sexText],
     ['Born', a.birthDate ? `${formatDate(a.birthDate)} (${ageText(a.birthDate, farm.today)})` : ''],
+    ['Birth', birthNote(app, a)],
     ['Origin', a.origin === 'bought' ? `Bought in${a.originDate ? ' ' + formatDate(a.originDate) : ''}${a.originFrom ? ' from ' + a.originFrom : ''}` : 'Born here'],
     ['Group', farm.groupName(a.groupId)],
-    ['Location', a.onFarm === false ? 'Off the farm' : farm.locationName(a.locationId)],
+    ['Location', placeText(farm, a)],
     ['Status', a.status === 'active' ? 'Active' : `${a.status}${a.statusDate ? ' on ' + formatDate(a.statusDate) : ''}${a.statusReason ? ' — ' + a.statusReason : ''}`],
   ].filter(([, v]) => v);
 
@@ -70,11 +75,15 @@ export function animalView(app, el, { animalId }) {
         addRecord,
         h('button', { type: 'button', onclick: () => addPhotosTo(app, a) }, 'Add photos…'),
         h('button', { type: 'button', onclick: () => openAnimalForm(app, a) }, 'Edit…'),
+        a.enteredInError ? null : h('button', { type: 'button', onclick: () => markInError(app, a) }, 'Entered in error…'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print card'))),
     h('div.card-page',
+      a.enteredInError ? h('div.notice.warn', { role: 'note' }, 'Entered in error: this animal is left out of every list and count. ',
+        h('button', { type: 'button', onclick: () => putBack(app, a) }, 'Put back on the register')) : null,
       w ? h('div.notice.warn', { role: 'note' }, 'In withdrawal: ',
         w.meatClear ? `meat clear on ${formatDate(w.meatClear)} (${(w.meatCause || {}).medicine || ''})` : '',
-        w.meatClear && w.milkClear ? '; ' : '',
+        w.meatClear && w.inMilk ? '; ' : '',
+        w.milkBarred ? `milk not for people (${(w.milkCause || {}).medicine || ''})` : '',
         w.milkClear ? `milk clear on ${formatDate(w.milkClear)} (${(w.milkCause || {}).medicine || ''})` : '') : null,
       h('section.details',
         h('dl.facts', details.map(([k, v]) => [h('dt', k), h('dd', v)])),
@@ -84,6 +93,8 @@ export function animalView(app, el, { animalId }) {
           h('dt', 'Offspring'), h('dd', children.length ? children.map((c, i) => [i ? ', ' : '', animalLink(app, c.id)]) : '—'))),
       a.notes ? h('p.notes', a.notes) : null,
       photoStrip(app, a),
+      weightSection(app, a),
+      birthHistorySection(app, a),
       h('h2', `Records (${records.length})`),
       records.length ? h('table.records',
         h('thead', h('tr', h('th', 'Date'), h('th', 'Record'), h('th', 'Details'), h('th', h('span.visually-hidden', 'Actions')))),
@@ -92,26 +103,45 @@ export function animalView(app, el, { animalId }) {
           h('td', RECORD_LABELS[r.type] || r.type),
           h('td', recordSummary(r, recordNames(farm, r)),
             r.type === 'birth' && r.offspringIds && r.offspringIds.length ? h('div', 'Young: ', r.offspringIds.map((id, i) => [i ? ', ' : '', animalLink(app, id)])) : null,
-            (r.type === 'treatment' || r.type === 'vaccination') ? h('div.muted', `Meat clear ${formatDate(r.meatClearDate)} · milk clear ${formatDate(r.milkClearDate)}`) : null,
+            (r.type === 'treatment' || r.type === 'vaccination') ? h('div.muted', `Meat clear ${formatDate(r.meatClearDate)} · milk ${r.notForMilk ? 'not for people' : `clear ${formatDate(r.milkClearDate)}`}`) : null,
             photoStrip(app, r)),
           h('td.row-actions',
             h('button.link', { type: 'button', onclick: () => openRecordForm(app, { record: r }) }, 'Edit'),
             h('button.link', { type: 'button', onclick: () => addPhotosTo(app, r) }, 'Photo'),
-            h('button.link.danger', { type: 'button', onclick: () => {
-              if (window.confirm(`Delete this ${RECORD_LABELS[r.type].toLowerCase()} record of ${formatDate(r.date)}? It stays in the back-ups and the data, marked deleted.`)) farm.deleteRecord(r.id);
-            } }, 'Delete')))))) : h('p.muted', 'No records yet.')));
+            h('button.link.danger', { type: 'button', onclick: async () => {
+              const sure = await askDialog({
+                title: `Mark this ${RECORD_LABELS[r.type].toLowerCase()} record of ${formatDate(r.date)} as entered in error?`,
+                message: h('p', 'It leaves the lists and stops counting (a sale or death no longer takes the animal off the register); it stays in the data and the back-ups, marked.'),
+                safeLabel: 'Keep the record', goLabel: 'Mark it entered in error',
+              });
+              if (sure) farm.deleteRecord(r.id);
+            } }, 'Entered in error')))))) : h('p.muted', 'No records yet.')));
 
   return {
     printDocument: () => {
-      const cardPairs = registerColumns(farm).map((c) => [c.title, c.value(a)]);
-      const photos = (a.photoIds || []).map((id) => farm.photosById.get(id)).filter(Boolean)
-        .map((p) => `<img src="data:image/jpeg;base64,${p.thumb || p.jpeg}" alt="">`).join('');
-      const rows = records.map((r) => `<tr><td>${escapeHtml(r.date)}</td><td>${escapeHtml(RECORD_LABELS[r.type] || r.type)}</td><td>${escapeHtml(recordSummary(r, recordNames(farm, r)))}${
-        r.type === 'treatment' || r.type === 'vaccination' ? `<br><small>Batch ${escapeHtml(r.batch || '—')} · given by ${escapeHtml(r.givenBy || '—')} · meat clear ${escapeHtml(r.meatClearDate)} · milk clear ${escapeHtml(r.milkClearDate)}</small>` : ''}</td></tr>`).join('\n');
+      const cardPairs = forPrint(registerColumns(farm)).map((c) => [c.title, c.value(a)]);
+      const photos = printPhotos((a.photoIds || []).map((id) => farm.photosById.get(id)).filter(Boolean)
+        .map((p) => p.thumb || p.jpeg));
+      const rows = records.map((r) => `<tr><td class="nw">${escapeHtml(formatDate(r.date))}</td><td>${escapeHtml(RECORD_LABELS[r.type] || r.type)}</td><td>${escapeHtml(recordSummary(r, recordNames(farm, r)))}${
+        r.type === 'treatment' || r.type === 'vaccination' ? `<br><small>Batch ${escapeHtml(r.batch || '—')} · given by ${escapeHtml(r.givenBy || '—')} · meat clear ${escapeHtml(formatDate(r.meatClearDate))} · milk clear ${escapeHtml(milkClearText(r.milkClearDate, r.notForMilk, formatDate))}</small>` : ''}</td></tr>`).join('\n');
       const body = definitionList([...cardPairs, ['Offspring', children.length ? children.map(animalLabel).join(', ') : '']]) +
-        (photos ? `<div class="photos">${photos}</div>` : '') +
+        (photos ? `<div class="photos">${photos}</div>` : '') + weightSectionHtml(app, a) + birthHistoryHtml(app, a) +
         `<h2>Records</h2><table><thead><tr><th>Date</th><th>Record</th><th>Details</th></tr></thead><tbody>${rows}</tbody></table>`;
       return app.printHtml(`Animal record: ${animalLabel(a)}`, body);
     },
   };
+}
+
+async function markInError(app, a) {
+  const sure = await askDialog({
+    title: `Mark ${animalLabel(a)} as entered in error?`,
+    message: h('p', 'For an animal added by mistake: it leaves every list and count, stays in the data, and can be put back from the register\'s "Entered in error" list.'),
+    safeLabel: 'Keep it on the register', goLabel: 'Mark it entered in error',
+  });
+  if (sure) app.farm.markEnteredInError(a.id, true);
+}
+
+function putBack(app, a) {
+  const result = app.farm.markEnteredInError(a.id, false);
+  if (!result.ok) app.notify(result.errors.join(' '), { error: true });
 }

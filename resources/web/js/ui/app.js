@@ -2,28 +2,40 @@
 // what every view shares: exporting, printing, back-ups and restoring.
 import { h, clear } from './dom.js';
 import { registerView } from './register_view.js';
+import { todayView, dueListView } from './today_view.js';
+import { weightsView } from './weights_view.js';
+import { weightColumns, weightRows } from '../core/weight_lines.js';
+import { birthColumns, birthRows } from '../core/birth_lines.js';
+import { dueOf } from '../core/farm_due.js';
+import { groupDueItems } from '../rules/due.js';
+import { dueColumns } from '../core/due_lines.js';
 import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
 import { reportsView } from './reports_view.js';
 import { cabinetView } from './cabinet_view.js';
 import { pickFiles } from './photos.js';
+import { needsFirstStart, openFirstStart } from './farm_settings.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
+import { isEnteredInError } from '../rules/schema.js';
 import { formatDate } from '../rules/dates.js';
 import { backupFileName, checkBackup, serialiseDocument } from '../rules/backup.js';
 import { printDocument, printTable } from '../core/print_html.js';
 import {
-  animalsInWithdrawal, byDateDesc, medicineBook, medicineBookColumns, medicineColumns, recordColumns,
+  animalsInWithdrawal, byDateDesc, forPrint, medicineBook, medicineBookColumns, medicineColumns, recordColumns,
   registerColumns, withdrawalColumns,
 } from '../core/lists.js';
 
 const VIEWS = {
+  today: { label: 'Today', title: 'Today', render: todayView },
+  due: { nav: 'today', title: 'Falls due', render: dueListView },
   register: { label: 'Register', title: 'Herd register', render: registerView },
   animal: { nav: 'register', title: 'Animal record', render: animalView },
   withdrawal: { label: 'In withdrawal', title: 'In withdrawal', render: withdrawalView },
   'medicine-book': { label: 'Medicine book', title: 'Medicine book', render: medicineBookView },
   records: { label: 'Records', title: 'Records', render: recordsView },
+  weights: { label: 'Weights', title: 'Weights and gains', render: weightsView },
   medicines: { label: 'Medicines', title: 'Medicines', render: medicinesView },
   cabinet: { label: 'Medicine cabinet', title: 'Medicine cabinet', render: cabinetView },
   reports: { label: 'Reports', title: 'Reports', render: reportsView },
@@ -35,7 +47,10 @@ const VIEWS = {
 const ROW_CHANGES = new Set(['animal', 'records', 'photos', 'day', 'settings', 'farm']);
 
 const EXPORTS = {
-  register: { name: 'herd register', columns: registerColumns, rows: (farm) => farm.doc.animals },
+  due: { name: 'falls due', columns: dueColumns, rows: dueOf },
+  weights: { name: 'weights', columns: weightColumns, rows: (farm) => weightRows(farm) },
+  births: { name: 'births', columns: birthColumns, rows: birthRows },
+  register: { name: 'herd register', columns: registerColumns, rows: (farm) => farm.doc.animals.filter((a) => !isEnteredInError(a)) },
   withdrawal: { name: 'in withdrawal', columns: withdrawalColumns, rows: animalsInWithdrawal },
   'medicine-book': { name: 'medicine book', columns: medicineBookColumns, rows: (farm) => medicineBook(farm) },
   records: { name: 'records', columns: recordColumns, rows: (farm) => farm.doc.records.filter((r) => !r.deleted).sort(byDateDesc) },
@@ -47,7 +62,7 @@ export class App {
     Object.assign(this, { farm, saver, bridge, startup });
     this.readOnly = startup.state === 'unreadable';
     this.state = {
-      view: 'register', params: {}, query: '',
+      view: 'today', params: {}, query: '',
       filters: { species: '', status: 'active', groupId: '', inWithdrawal: false },
       sort: { key: 'managementTag', dir: 1 },
       selected: new Set(),
@@ -88,7 +103,8 @@ export class App {
     }
     this.farm.onChange((what) => this.onFarmChange(what));
     this.renderNav();
-    this.show('register');
+    this.show('today');
+    if (needsFirstStart(this.farm.doc)) openFirstStart(this);
     if (this.bridge.available) {
       this.bridge.post('ping').then((reply) => { this.dataPath = reply && reply.dataPath; }).catch(() => {});
     }
@@ -99,13 +115,15 @@ export class App {
   renderNav() {
     clear(this.nav);
     const current = (VIEWS[this.state.view] || {}).nav || this.state.view;
-    const inWithdrawal = this.farm.withdrawal.size;
+    const inWithdrawal = this.farm.countInWithdrawalNow();
+    const pressing = groupDueItems(dueOf(this.farm)).filter((l) => l.when !== 'coming').length;
     for (const [key, view] of Object.entries(VIEWS)) {
       if (!view.label) continue;
       this.nav.append(h('button', {
         type: 'button', 'aria-current': key === current ? 'page' : undefined,
         onclick: () => this.show(key),
-      }, view.label, key === 'withdrawal' && inWithdrawal ? h('span.pill', String(inWithdrawal)) : null));
+      }, view.label, key === 'withdrawal' && inWithdrawal ? h('span.pill', String(inWithdrawal)) : null,
+      key === 'today' && pressing ? h('span.pill', { title: 'Overdue or due today' }, String(pressing)) : null));
     }
     this.farmName.textContent = this.farm.doc.farm.name || '';
   }
@@ -314,7 +332,7 @@ export class App {
   }
 
   printTable(title, columns, rows, subtitle = '') {
-    return this.printHtml(title, printTable(columns, rows), subtitle);
+    return this.printHtml(title, printTable(forPrint(columns), rows), subtitle);
   }
 
   // Prints the current view as a clean document of its own (the register, the medicine book, an
@@ -322,15 +340,15 @@ export class App {
   printPage(title) {
     if (this.readOnly) return;
     const controller = this.controller && this.controller.printDocument ? this.controller : null;
-    const html = controller ? controller.printDocument() : this.printTable('Herd register', registerColumns(this.farm), this.farm.doc.animals);
+    const html = controller ? controller.printDocument() : this.printTable('Herd register', registerColumns(this.farm), EXPORTS.register.rows(this.farm));
     const jobTitle = typeof title === 'string' && title.trim() ? title : document.title;
     if (this.bridge.available) {
       this.bridge.post('print', { html, title: jobTitle }).catch((e) => this.notify(`Printing failed: ${e.message}`, { error: true }));
       return;
     }
-    const frame = h('iframe', { srcdoc: html, hidden: true, title: 'Print' });
-    frame.addEventListener('load', () => { frame.contentWindow.print(); setTimeout(() => frame.remove(), 1000); });
-    document.body.append(frame);
+    // Outside the shell the browser prints the screen: the page's content policy allows no frame
+    // to print the document from.
+    window.print();
   }
 
   // --- a document that cannot be read ----------------------------------------------------------

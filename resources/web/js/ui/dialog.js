@@ -2,7 +2,8 @@
 // it was. `onSubmit` returns a list of error texts to show (the dialog stays open), or nothing.
 import { h, clear } from './dom.js';
 
-export function openDialog({ title, body, submitLabel = 'Save', onSubmit, wide = false, extraButtons = [] }) {
+// `onClosed` runs once the dialog is gone and focus is back, so a form can lead into another.
+export function openDialog({ title, body, submitLabel = 'Save', onSubmit, onClosed = () => {}, wide = false, extraButtons = [] }) {
   const returnFocus = document.activeElement;
   const errors = h('div.form-errors', { role: 'alert', 'aria-live': 'assertive' });
   const submit = h('button.primary', { type: 'submit' }, submitLabel);
@@ -13,6 +14,10 @@ export function openDialog({ title, body, submitLabel = 'Save', onSubmit, wide =
     h('div.dialog-body', body),
     h('div.dialog-buttons', extraButtons, cancel, onSubmit ? submit : null));
   const dialog = h(`dialog.modal${wide ? '.wide' : ''}`, { 'aria-labelledby': 'dialog-title' }, form);
+
+  // An error shown for what was typed goes once the farmer changes it; the next Save checks again.
+  form.addEventListener('input', () => clear(errors));
+  form.addEventListener('change', () => clear(errors));
 
   let busy = false;
   form.addEventListener('submit', async (e) => {
@@ -39,6 +44,7 @@ export function openDialog({ title, body, submitLabel = 'Save', onSubmit, wide =
     // The screen behind may have been redrawn meanwhile; then focus its main area.
     if (returnFocus && returnFocus.isConnected) returnFocus.focus();
     else if (document.querySelector('main')) document.querySelector('main').focus();
+    onClosed();
   });
 
   function showErrors(list) {
@@ -57,4 +63,33 @@ export function openDialog({ title, body, submitLabel = 'Save', onSubmit, wide =
     dialog.querySelector('.dialog-body input:not([type=hidden]):not([disabled]), .dialog-body select, .dialog-body textarea');
   if (first) first.focus();
   return { dialog, form, close, showErrors };
+}
+
+// A question before something that cannot be taken back lightly (recording a sale of an animal
+// still in withdrawal). The safe answer is focused, so Enter or Escape keeps things as they
+// were; each button says what it does. Resolves true only for `goLabel`.
+export function askDialog({ title, message, safeLabel, goLabel }) {
+  return new Promise((resolve) => {
+    const returnFocus = document.activeElement;
+    let answer = false;
+    const safe = h('button.primary', { type: 'button', onclick: () => finish(false) }, safeLabel);
+    const go = h('button', { type: 'button', onclick: () => finish(true) }, goLabel);
+    const dialog = h('dialog.modal.ask', { role: 'alertdialog', 'aria-labelledby': 'ask-title', 'aria-describedby': 'ask-message' },
+      h('h2', { id: 'ask-title' }, title),
+      h('div.dialog-body', { id: 'ask-message' }, message),
+      h('div.dialog-buttons', go, safe));
+    dialog.addEventListener('cancel', (e) => { e.preventDefault(); finish(false); });
+    dialog.addEventListener('close', () => {
+      dialog.remove();
+      if (returnFocus && returnFocus.isConnected) returnFocus.focus();
+      resolve(answer);
+    });
+    function finish(value) {
+      answer = value;
+      if (dialog.open) dialog.close();
+    }
+    document.body.append(dialog);
+    dialog.showModal();
+    safe.focus();
+  });
 }

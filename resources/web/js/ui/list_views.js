@@ -1,8 +1,10 @@
 // The lists an inspector asks for: animals in withdrawal, the medicine book, and every record.
 import { h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
-import { formatDate } from '../rules/dates.js';
+import { DateField } from './date_field.js';
+import { formatDate, formatDateSpan } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
+import { milkClearText } from '../rules/withdrawal.js';
 import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { searchAnimals, foldText } from '../rules/search.js';
 import { animalsInWithdrawal, byDateDesc, medicineBook, medicineBookColumns, recordColumns, recordNames, withdrawalColumns } from '../core/lists.js';
@@ -12,7 +14,7 @@ function gridList(app, { label, cells, onOpen }) {
   return new VirtualList({
     label,
     onOpen,
-    renderRow: (item) => h('div.grid-row', cells(item).map((c) => h(`span.cell${c.cls ? '.' + c.cls : ''}`, { role: 'gridcell' }, c.text))),
+    renderRow: (item) => h('div.grid-row', cells(item).map((c) => h(`span.cell${c.cls ? '.' + c.cls : ''}`, { role: 'gridcell', title: c.text.length > 14 ? c.text : undefined }, c.text))),
   });
 }
 
@@ -20,13 +22,22 @@ function gridHead(titles) {
   return h('div.grid-row.grid-head', { role: 'row' }, titles.map(([t, cls]) => h(`span.cell${cls ? '.' + cls : ''}`, { role: 'columnheader' }, t)));
 }
 
+// An empty end of the range looks empty ("any date"), and only a date that reads filters: half a
+// date typed leaves the list as it was until it becomes one.
 function dateRange(state, onChange) {
-  const from = h('input', { type: 'date', value: state.from || '', 'aria-label': 'From' });
-  const to = h('input', { type: 'date', value: state.to || '', 'aria-label': 'To' });
-  const read = () => { state.from = from.value; state.to = to.value; onChange(); };
-  from.addEventListener('change', read);
-  to.addEventListener('change', read);
-  return h('span.range', h('span.muted', 'From '), from, h('span.muted', ' to '), to);
+  const end = (key, label) => {
+    const box = new DateField({
+      value: state[key] || '', label, placeholder: 'any date',
+      onChange: () => {
+        const r = box.reading();
+        if (!r.ok || state[key] === r.iso) return;
+        state[key] = r.iso;
+        onChange();
+      },
+    });
+    return box.el;
+  };
+  return h('span.range', h('span.muted', 'From '), end('from', 'From'), h('span.muted', ' to '), end('to', 'To'));
 }
 
 function textFilter(state, onChange, placeholder) {
@@ -56,7 +67,7 @@ export function withdrawalView(app, el) {
     cells: (a) => [
       { text: animalLabel(a) }, { text: a.species || '' },
       { text: w(a).meatClear ? formatDate(w(a).meatClear) : 'clear' }, { text: (w(a).meatCause || {}).medicine || '' },
-      { text: w(a).milkClear ? formatDate(w(a).milkClear) : 'clear' }, { text: (w(a).milkCause || {}).medicine || '' },
+      { text: w(a).inMilk ? milkClearText(w(a).milkClear, w(a).milkBarred, formatDate) : 'clear' }, { text: (w(a).milkCause || {}).medicine || '' },
     ],
   });
   el.append(
@@ -83,11 +94,11 @@ export function medicineBookView(app, el) {
     label: 'Medicine book',
     onOpen: (r) => openRecordForm(app, { record: r }),
     cells: (r) => [
-      { text: formatDate(r.date) + (r.lastDoseDate && r.lastDoseDate !== r.date ? ` – ${formatDate(r.lastDoseDate)}` : '') },
+      { text: formatDateSpan(r.date, r.lastDoseDate) },
       { text: animalCell(app, r) }, { text: r.medicine || '' }, { text: r.batch || '', cls: 'wide-only' },
       { text: `${r.dose || ''} ${r.doseUnit || ''}` }, { text: r.route || '', cls: 'wide-only' },
       { text: r.givenBy || '', cls: 'wide-only' },
-      { text: formatDate(r.meatClearDate) }, { text: formatDate(r.milkClearDate) },
+      { text: formatDate(r.meatClearDate) }, { text: milkClearText(r.milkClearDate, r.notForMilk, formatDate) },
     ],
   });
   const count = h('span.count', { 'aria-live': 'polite' });

@@ -3,18 +3,26 @@
 // as they will be recorded. Sales, deaths for meat and moves off the farm ask before recording an
 // animal that is still in withdrawal.
 import { h, field, select, clear } from './dom.js';
-import { openDialog } from './dialog.js';
+import { askDialog, openDialog } from './dialog.js';
+import { DateField } from './date_field.js';
 import { AnimalPicker } from './animal_picker.js';
 import { listOptions } from './animal_form.js';
+import { notForMilkChoice } from './settings_views.js';
 import { preparePhotos, pickFiles } from './photos.js';
 import { RECORD_TYPES, RECORD_LABELS, ROUTES, treatmentFromMedicine } from '../rules/records.js';
-import { clearDates, withdrawalWarning } from '../rules/withdrawal.js';
+import { NOT_FOR_MILK, clearDates, withdrawalWarning } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
 import { cabinetBatchField, confirmBatch } from './cabinet_picker.js';
 import { holdingFields } from './holding_fields.js';
+import { isOnRegister } from '../rules/schema.js';
+import { currencyOf } from '../rules/money.js';
+import { litterOf } from '../rules/births.js';
+import { gestationDays } from '../rules/due.js';
+import { birthDetailFields, readYoung, youngRow } from './birth_form.js';
+import { openGroupWeighing } from './weights_view.js';
+import { correctWeight } from '../core/corrections.js';
 
-const GESTATION_DAYS = { cattle: 283, sheep: 147, goats: 150, goat: 150, pigs: 114, pig: 114, horses: 340, horse: 340 };
 
 function numberInput(name, value, props = {}) {
   return h('input', { name, type: 'number', min: '0', step: 'any', inputmode: 'decimal', value: value ?? '', ...props });
@@ -39,8 +47,9 @@ function treatmentFields(app, r) {
   const givenBy = h('input', { name: 'givenBy', value: r.givenBy ?? (farm.doc.settings.lastGivenBy || '') });
   const meatDays = numberInput('meatDays', r.meatDays, { required: true });
   const milkDays = numberInput('milkDays', r.milkDays, { required: true });
-  const lastDose = h('input', { name: 'lastDoseDate', type: 'date', value: r.lastDoseDate || '' });
+  const lastDose = new DateField({ name: 'lastDoseDate', value: r.lastDoseDate || '', today: farm.today });
   const clearLine = h('p.clear-dates', { 'aria-live': 'polite' });
+  const milkChoice = notForMilkChoice(milkDays, !!r.notForMilk);
 
   const fromMedicine = () => {
     medicineNameField.hidden = medicine.value !== OTHER;
@@ -50,6 +59,8 @@ function treatmentFields(app, r) {
       const t = treatmentFromMedicine(m);
       meatDays.value = t.meatDays;
       milkDays.value = t.milkDays;
+      milkChoice.box.checked = t.notForMilk;
+      milkChoice.sync();
       if (t.doseUnit) doseUnit.value = t.doseUnit;
       if (t.route) route.value = t.route;
     }
@@ -60,15 +71,18 @@ function treatmentFields(app, r) {
 
   let dateInput = null;
   const showClear = () => {
-    const date = dateInput && dateInput.value;
-    if (!isIsoDate(date) || meatDays.value === '' || milkDays.value === '') { clearLine.textContent = ''; return; }
-    const c = clearDates({ date, lastDoseDate: lastDose.value, meatDays: meatDays.value, milkDays: milkDays.value });
-    clearLine.textContent = `Meat clear on ${formatDate(c.meat)} · milk clear on ${formatDate(c.milk)} (counted from the last dose, ${formatDate(c.lastDose)})`;
+    const date = dateInput && dateInput.iso;
+    const notForMilk = milkChoice.box.checked;
+    if (!isIsoDate(date) || meatDays.value === '' || (milkDays.value === '' && !notForMilk)) { clearLine.textContent = ''; return; }
+    const c = clearDates({ date, lastDoseDate: lastDose.iso, meatDays: meatDays.value, milkDays: milkDays.value, notForMilk });
+    const milk = notForMilk ? 'milk not for people' : `milk clear on ${formatDate(c.milk)}`;
+    clearLine.textContent = `Meat clear on ${formatDate(c.meat)} · ${milk} (counted from the last dose, ${formatDate(c.lastDose)})`;
   };
-  [meatDays, milkDays, lastDose].forEach((el) => el.addEventListener('input', showClear));
+  [meatDays, milkDays, lastDose.input].forEach((el) => el.addEventListener('input', showClear));
+  milkChoice.box.addEventListener('change', showClear);
 
   return {
-    attach(date) { dateInput = date; date.addEventListener('input', showClear); showClear(); },
+    attach(date) { dateInput = date; date.input.addEventListener('input', showClear); showClear(); },
     el: [
       h('datalist', { id: 'routes' }, ROUTES.map((x) => h('option', { value: x }))),
       h('datalist', { id: 'dose-units' }, ['ml', 'ml/kg', 'mg', 'g', 'tablet', 'dose', 'tube', 'bolus'].map((x) => h('option', { value: x }))),
@@ -77,7 +91,8 @@ function treatmentFields(app, r) {
       h('div.row.four', field('Dose', dose), field('Unit', doseUnit), field('Number of doses', doseCount), field('Route', route)),
       h('div.row', field('Reason', reason), field('Given by', givenBy)),
       h('div.row.three', field('Meat withdrawal (days)', meatDays), field('Milk withdrawal (days)', milkDays),
-        field('Last dose (for a course)', lastDose, 'Leave empty for a single dose')),
+        lastDose.labelled('Last dose (for a course)', 'Leave empty for a single dose')),
+      milkChoice.field,
       clearLine,
     ],
     read(problems) {
@@ -85,15 +100,17 @@ function treatmentFields(app, r) {
       const name = m ? m.name : medicineName.value.trim();
       if (!name) problems.push('Choose the medicine, or type its name.');
       for (const [label, el] of [['meat', meatDays], ['milk', milkDays]]) {
+        if (el.disabled) continue;
         if (el.value === '' || !(Number(el.value) >= 0)) problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
       }
-      if (lastDose.value && !isIsoDate(lastDose.value)) problems.push('The last dose is not a date.');
+      const last = lastDose.read(problems, 'last dose');
       if (doseCount.value && !(Number.isInteger(Number(doseCount.value)) && Number(doseCount.value) > 0)) problems.push('The number of doses is a whole number.');
-      if (lastDose.value && dateInput && lastDose.value < dateInput.value) problems.push('The last dose is before the first.');
+      if (last && dateInput && dateInput.iso && last < dateInput.iso) problems.push('The last dose is before the first.');
       return {
         medicineId: m ? m.id : null, medicine: name, batch: batch.value.trim(), dose: dose.value.trim(),
         doseUnit: doseUnit.value.trim(), route: route.value.trim(), reason: reason.value.trim(), givenBy: givenBy.value.trim(),
-        meatDays: Number(meatDays.value), milkDays: Number(milkDays.value), lastDoseDate: lastDose.value || '',
+        meatDays: Number(meatDays.value), milkDays: milkChoice.box.checked ? 0 : Number(milkDays.value),
+        notForMilk: milkChoice.box.checked, lastDoseDate: last,
         doseCount: doseCount.value ? Number(doseCount.value) : '', ...fromCabinet.read(),
       };
     },
@@ -117,43 +134,51 @@ function typeFields(app, type, r, animals, editing) {
       return treatmentFields(app, r);
     case 'weight': {
       const kg = numberInput('weightKg', r.weightKg, { required: true });
-      return { el: [field('Weight (kg)', kg)], read: (p) => { if (!(Number(kg.value) > 0)) p.push('Give the weight in kg.'); return { weightKg: Number(kg.value) }; } };
+      // Animals weighed together each have their own weight: the list with a field for each.
+      const oneByOne = !editing && animals.length > 1 ? h('button', { type: 'button', onclick: (e) => {
+        e.target.closest('dialog').close();
+        openGroupWeighing(app, { animalIds: animals.map((a) => a.id) });
+      } }, `Weigh the ${animals.length} animals one by one…`) : null;
+      return { el: [field('Weight (kg)', kg), oneByOne], read: (p) => { if (!(Number(kg.value) > 0)) p.push('Give the weight in kg.'); return { weightKg: Number(kg.value) }; } };
     }
     case 'breeding': {
       const method = select([['natural', 'Natural service'], ['ai', 'Artificial insemination']], r.method || 'natural', { name: 'method' });
       const sire = sirePicker(app, r);
-      const due = h('input', { name: 'expectedDate', type: 'date', value: r.expectedDate || '' });
+      const due = new DateField({ name: 'expectedDate', value: r.expectedDate || '', today: farm.today });
+      let touched = false;
       return {
-        el: [field('Method', method), sire.el, field('Expected due date', due, 'Left empty, it is worked out from the species\' usual gestation')],
+        el: [field('Method', method), sire.el, due.labelled('Expected due date', 'Left empty, it is worked out from the species\' usual gestation')],
         attach(date) {
           const fill = () => {
-            const days = GESTATION_DAYS[(animals[0] && animals[0].species || '').toLowerCase()];
-            if (days && isIsoDate(date.value) && !due.dataset.touched) due.value = addDays(date.value, days);
+            const days = animals[0] ? gestationDays(animals[0].species, farm.doc.settings) : 0;
+            if (days && isIsoDate(date.iso) && !touched) due.set(addDays(date.iso, days));
           };
-          due.addEventListener('input', () => { due.dataset.touched = '1'; });
-          if (!r.expectedDate) { date.addEventListener('input', fill); fill(); }
+          due.input.addEventListener('input', () => { touched = true; });
+          if (!r.expectedDate) { date.input.addEventListener('input', fill); fill(); }
         },
-        read: () => ({ method: method.value, ...sire.read(), expectedDate: due.value || '' }),
+        read: (p) => ({ method: method.value, ...sire.read(), expectedDate: due.read(p, 'expected due date') }),
       };
     }
     case 'birth': {
       const sire = sirePicker(app, r);
-      if (editing) return { el: [sire.el], read: () => sire.read() };
+      const details = birthDetailFields(r);
+      if (editing) return { el: [sire.el, details.el], read: () => ({ ...sire.read(), ...details.read() }) };
       const count = select([1, 2, 3, 4, 5, 6].map((n) => [String(n), String(n)]), '1', { name: 'count' });
       const rows = h('div.offspring');
       const drawRows = () => {
         const keep = [...rows.querySelectorAll('.young')].map(readYoung);
         clear(rows);
-        for (let i = 0; i < Number(count.value); i++) rows.append(youngRow(i, keep[i] || {}));
+        for (let i = 0; i < Number(count.value); i++) rows.append(youngRow(app, animals[0], i, keep[i] || {}));
       };
       count.addEventListener('change', drawRows);
       drawRows();
       return {
-        el: [sire.el, field('Number born', count), rows],
+        el: [sire.el, details.el, field('Number born', count), rows],
         read: (p) => {
-          const young = [...rows.querySelectorAll('.young')].map(readYoung);
           if (animals.length !== 1) p.push('Record a birth for one dam at a time.');
-          return { ...sire.read(), young };
+          const { young, litter, problems } = litterOf([...rows.querySelectorAll('.young')].map(readYoung), animals[0] && animals[0].id);
+          p.push(...problems);
+          return { ...sire.read(), ...details.read(), litter, young };
         },
       };
     }
@@ -190,10 +215,11 @@ function typeFields(app, type, r, animals, editing) {
     case 'sale': {
       const buyer = h('input', { name: 'buyer', value: r.buyer || '' });
       const price = h('input', { name: 'price', value: r.price || '', inputmode: 'decimal' });
+      const currency = currencyOf(r.currency || farm.doc.settings.currency);
       const other = holdingFields(app, r);
       return {
-        el: [h('div.row', field('Buyer', buyer), field('Price', price)), other.el],
-        read: (p) => ({ buyer: buyer.value.trim(), price: price.value.trim(), ...other.read(p) }),
+        el: [h('div.row', field('Buyer', buyer), field(`Price (${currency.symbol}, ${currency.code})`, price)), other.el],
+        read: (p) => ({ buyer: buyer.value.trim(), price: price.value.trim(), currency: currency.code, ...other.read(p) }),
       };
     }
     case 'death': {
@@ -210,50 +236,59 @@ function typeFields(app, type, r, animals, editing) {
   }
 }
 
-function youngRow(i, y) {
-  return h('fieldset.young', h('legend', `Young ${i + 1}`),
-    h('div.row.four',
-      field('Sex', select([['female', 'Female'], ['male', 'Male'], ['unknown', 'Not known']], y.sex || 'unknown', { name: 'sex' })),
-      field('Management tag', h('input', { name: 'managementTag', value: y.managementTag || '' })),
-      field('Official tag', h('input', { name: 'officialTag', value: y.officialTag || '' })),
-      field('Name', h('input', { name: 'name', value: y.name || '' }))),
-    h('div.field.check', h('label', h('input', { type: 'checkbox', name: 'stillborn', checked: !!y.stillborn }), ' Stillborn')));
-}
+const listed = (lines) => h('ul', lines.slice(0, 12).map((t) => h('li', t)), lines.length > 12 ? h('li', `…and ${lines.length - 12} more`) : null);
 
-function readYoung(fs) {
-  const v = (n) => fs.querySelector(`[name=${n}]`);
-  return { sex: v('sex').value, managementTag: v('managementTag').value.trim(), officialTag: v('officialTag').value.trim(),
-    name: v('name').value.trim(), stillborn: v('stillborn').checked };
-}
-
-function confirmWithdrawal(app, type, fields, animalIds) {
+// Sales, deaths for meat and moves off the farm of animals still in withdrawal need the farmer's
+// explicit say; Enter or Escape goes back to the form.
+async function confirmWithdrawal(app, type, fields, animalIds) {
   const lines = [];
   for (const id of animalIds) {
     const warning = withdrawalWarning({ type, ...fields }, app.farm.withdrawalOn(id, fields.date));
     if (!warning) continue;
     const parts = [];
     if (warning.meat) parts.push(`meat clear only on ${formatDate(warning.meat)}`);
-    if (warning.milk) parts.push(`milk clear only on ${formatDate(warning.milk)}`);
+    if (warning.milk) parts.push(warning.milk === NOT_FOR_MILK ? 'milk not for people' : `milk clear only on ${formatDate(warning.milk)}`);
     lines.push(`${animalLabel(app.farm.animal(id))}: ${parts.join(', ')}`);
   }
   if (!lines.length) return true;
-  const what = { sale: 'Record the sale', death: 'Record the death for meat', movement: 'Record the move off the farm' }[type];
-  const shown = lines.slice(0, 12).join('\n') + (lines.length > 12 ? `\n…and ${lines.length - 12} more` : '');
-  return window.confirm(`${lines.length === 1 ? 'This animal is' : `${lines.length} animals are`} still in withdrawal on ${formatDate(fields.date)}:\n${shown}\n\n${what} anyway?`);
+  const what = { sale: 'Record the sale anyway', death: 'Record the death for meat anyway', movement: 'Record the move off anyway' }[type];
+  return askDialog({
+    title: `${lines.length === 1 ? 'This animal is' : `${lines.length} animals are`} still in withdrawal on ${formatDate(fields.date)}`,
+    message: listed(lines),
+    safeLabel: 'Go back, record nothing',
+    goLabel: what,
+  });
+}
+
+// Animals that have left the register (sold, dead, culled) get records only when the farmer says
+// so: a treatment recorded on a sold animal by a stale selection is a wrong entry in the book.
+async function confirmDeparted(app, type, animalIds) {
+  const gone = animalIds.map((id) => app.farm.animal(id)).filter((a) => a && !isOnRegister(a));
+  if (!gone.length) return true;
+  const lines = gone.map((a) => `${animalLabel(a)}: ${a.enteredInError ? 'entered in error' : a.status}${a.statusDate ? ` on ${formatDate(a.statusDate)}` : ''}`);
+  return askDialog({
+    title: `${gone.length === 1 ? 'This animal is' : `${gone.length} animals are`} no longer on the register`,
+    message: listed(lines),
+    safeLabel: 'Go back, record nothing',
+    goLabel: `Record the ${RECORD_LABELS[type].toLowerCase()} for ${gone.length === 1 ? 'it' : 'them'} anyway`,
+  });
 }
 
 // options: { type, animalIds, record } — `record` to edit an existing one.
-export function openRecordForm(app, { type = 'treatment', animalIds = [], record = null } = {}) {
+// `preset` gives the fields of a new record (a cull: { kind: 'culled' }).
+export function openRecordForm(app, { type = 'treatment', animalIds = [], record = null, preset = {} } = {}) {
   const farm = app.farm;
   const editing = !!record;
-  const r = record || {};
+  const r = record || preset;
   let currentType = editing ? record.type : type;
   const typeSelect = select(RECORD_TYPES.map((t) => [t.type, t.label]), currentType, { name: 'type', disabled: editing });
-  const date = h('input', { name: 'date', type: 'date', value: r.date || farm.today, required: true });
+  const date = new DateField({ name: 'date', value: r.date || farm.today, today: farm.today });
+  // Opened for chosen animals, the form starts at the date: a few Tabs reach every field.
+  if (!editing && animalIds.length) date.input.autofocus = true;
   const picker = new AnimalPicker({ farm, multiple: !editing, value: editing ? [record.animalId] : animalIds });
   const groupAdd = select(listOptions(farm.doc.groups, 'Add a whole group…'), '', { 'aria-label': 'Add every active animal of a group' });
   groupAdd.addEventListener('change', () => {
-    const ids = farm.doc.animals.filter((a) => a.status === 'active' && a.groupId === groupAdd.value).map((a) => a.id);
+    const ids = farm.doc.animals.filter((a) => isOnRegister(a) && a.groupId === groupAdd.value).map((a) => a.id);
     picker.set([...new Set([...picker.value, ...ids])]);
     groupAdd.value = '';
   });
@@ -282,7 +317,7 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
   drawType();
 
   const body = [
-    h('div.row', field('Record', typeSelect), field('Date', date)),
+    h('div.row', field('Record', typeSelect), date.labelled('Date')),
     editing ? field('Animal', h('p.static', animalLabel(farm.animal(record.animalId) || {})))
       : h('div.field', h('label', { for: picker.input.id || (picker.input.id = 'record-animals') }, 'Animals ', count), picker.el,
         farm.doc.groups.some((g) => !g.archived) ? groupAdd : null),
@@ -296,22 +331,23 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
     body,
     wide: true,
     submitLabel: editing ? 'Save changes' : 'Record',
-    onSubmit: () => {
+    onSubmit: async () => {
       const problems = [];
       const ids = editing ? [record.animalId] : picker.value;
       if (!ids.length) problems.push('Choose at least one animal.');
-      if (!isIsoDate(date.value)) problems.push('Give the date.');
+      const day = date.read(problems, 'date', { required: true });
       const specificFields = current.read(problems);
       if (currentType === 'note' && !notes.value.trim()) problems.push('Write the note.');
       if (problems.length) return problems;
       const { young, ...rest } = specificFields;
-      const fields = { type: currentType, date: date.value, notes: notes.value.trim(), ...rest };
+      const fields = { type: currentType, date: day, notes: notes.value.trim(), ...rest };
+      if (!editing && !(await confirmDeparted(app, currentType, ids))) return false;
       const outgoing = ['sale', 'death', 'movement'].includes(currentType);
-      if (outgoing && !confirmWithdrawal(app, currentType, fields, ids)) return false;
+      if (outgoing && !(await confirmWithdrawal(app, currentType, fields, ids))) return false;
       if (fields.purchaseId && !confirmBatch(app, fields, ids.length, editing ? record.id : null)) return false;
       if (rest.givenBy) farm.doc.settings.lastGivenBy = rest.givenBy;
       if (editing) {
-        const result = farm.updateRecord(record.id, fields);
+        const result = record.type === 'weight' ? correctWeight(farm, record, fields) : farm.updateRecord(record.id, fields);
         return result.ok ? null : result.errors;
       }
       const result = farm.addRecords(fields, ids, young || []);

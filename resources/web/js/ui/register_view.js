@@ -4,7 +4,10 @@ import { h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
 import { NarrowingSearch } from '../rules/search.js';
 import { ageText, formatDate } from '../rules/dates.js';
-import { registerColumns } from '../core/lists.js';
+import { placeText, registerColumns } from '../core/lists.js';
+import { isEnteredInError, isOnRegister } from '../rules/schema.js';
+import { weightSummaryOf } from '../core/farm_due.js';
+import { gainText, kgText } from '../core/weight_lines.js';
 import { openAnimalForm } from './animal_form.js';
 import { openRecordForm } from './record_form.js';
 
@@ -15,12 +18,14 @@ function columns(farm) {
     { key: 'officialTag', title: 'Official tag', value: (a) => a.officialTag || '' },
     { key: 'managementTag', title: 'Mgmt', value: (a) => a.managementTag || '' },
     { key: 'name', title: 'Name', value: (a) => a.name || '' },
-    { key: 'species', title: 'Species', value: (a) => a.species || '' },
+    { key: 'species', title: 'Species', value: (a) => a.species || '', cls: 'wide-only' },
     { key: 'breed', title: 'Breed', value: (a) => a.breed || '', cls: 'wide-only' },
     { key: 'sex', title: 'Sex', value: (a) => ({ female: 'F', male: a.castrated ? 'M (c)' : 'M' }[a.sex] || '?') },
     { key: 'birthDate', title: 'Age', value: (a) => ageText(a.birthDate, farm.today), sortValue: (a) => a.birthDate || '9999' },
+    { key: 'weight', title: 'Kg', cls: 'widest-only', value: (a) => kgText(weightSummaryOf(farm, a.id).last) },
+    { key: 'gain', title: 'Gain/d', cls: 'widest-only', value: (a) => gainText(weightSummaryOf(farm, a.id).gain) },
     { key: 'group', title: 'Group', value: (a) => farm.groupName(a.groupId), cls: 'wide-only' },
-    { key: 'location', title: 'Location', value: (a) => (a.onFarm === false ? 'Off farm' : farm.locationName(a.locationId)) },
+    { key: 'location', title: 'Location', value: (a) => placeText(farm, a) },
   ];
 }
 
@@ -28,10 +33,13 @@ export function statusBadges(farm, a) {
   const badges = [];
   if (a.status !== 'active') badges.push(h(`span.badge.${a.status}`, a.status));
   const w = farm.withdrawalOf(a.id);
-  if (w && a.status === 'active') {
+  if (a.enteredInError) badges.push(h('span.badge.error', 'entered in error'));
+  if (w && isOnRegister(a)) {
     const until = [w.meatClear, w.milkClear].filter(Boolean).sort().pop();
-    badges.push(h('span.badge.withdrawal', { title: `Meat clear ${w.meatClear ? formatDate(w.meatClear) : 'now'}, milk clear ${w.milkClear ? formatDate(w.milkClear) : 'now'}` },
-      `withdrawal to ${formatDate(until)}`));
+    const milk = w.milkBarred ? 'milk not for people' : `milk clear ${w.milkClear ? formatDate(w.milkClear) : 'now'}`;
+    badges.push(h('span.badge.withdrawal', { title: `Meat clear ${w.meatClear ? formatDate(w.meatClear) : 'now'}, ${milk}` },
+      w.milkBarred ? [w.meatClear && `meat ${formatDate(w.meatClear)}`, 'no milk'].filter(Boolean).join(' · ')
+        : `withdrawal to ${formatDate(until)}`));
   }
   return badges;
 }
@@ -59,7 +67,7 @@ export function registerView(app, el) {
   };
 
   const speciesFilter = select([['', 'All species'], ...farm.speciesList().map((s) => [s, s])], state.filters.species, { 'aria-label': 'Species' });
-  const statusFilter = select([['active', 'On the register now'], ['all', 'All, departed too'], ['sold', 'Sold'], ['dead', 'Dead'], ['culled', 'Culled']],
+  const statusFilter = select([['active', 'On the register now'], ['all', 'All, departed too'], ['sold', 'Sold'], ['dead', 'Dead'], ['culled', 'Culled'], ['error', 'Entered in error']],
     state.filters.status, { 'aria-label': 'Status' });
   const groupFilter = select([['', 'All groups'], ...farm.doc.groups.filter((g) => !g.archived).map((g) => [g.id, g.name])], state.filters.groupId, { 'aria-label': 'Group' });
   const withdrawalFilter = h('input', { type: 'checkbox', checked: state.filters.inWithdrawal });
@@ -93,7 +101,7 @@ export function registerView(app, el) {
       const check = h('input', { type: 'checkbox', checked: state.selected.has(a.id), 'aria-label': `Select ${a.name || a.officialTag || a.managementTag}`, tabIndex: -1, onchange: () => toggle(a.id) });
       return h(`div.grid-row${a.status !== 'active' ? '.departed' : ''}${state.selected.has(a.id) ? '.selected' : ''}`,
         h('span.cell.sel', { role: 'gridcell' }, check),
-        cols.map((c) => { const v = c.value(a); return h(`span.cell${c.cls ? '.' + c.cls : ''}`, { role: 'gridcell', title: v.length > 12 ? v : undefined }, v); }),
+        cols.map((c) => { const v = c.value(a); return h(`span.cell${c.cls ? '.' + c.cls : ''}`, { role: 'gridcell', title: v.length > 8 ? v : undefined }, v); }),
         h('span.cell.status', { role: 'gridcell' }, statusBadges(farm, a)));
     },
   });
@@ -120,11 +128,15 @@ export function registerView(app, el) {
   };
 
   function refresh({ top = false } = {}) {
-    results = search.run(sortedSearchIndex(), state.query, state.filters, (id) => !!farm.withdrawalOf(id), farm.version);
+    results = search.run(sortedSearchIndex(), state.query, state.filters, (id) => farm.isInWithdrawalNow(id), farm.version);
     list.setItems(results, { keepScroll: !top });
-    const total = farm.doc.animals.length;
+    // "n of m": m is what the status filter covers (the animals on the register now, by default).
+    const total = farm.doc.animals.filter((a) => (state.filters.status === 'active' ? isOnRegister(a) : !isEnteredInError(a))).length;
     count.textContent = results.length === total ? `${total} animal${total === 1 ? '' : 's'}` : `${results.length} of ${total} animals`;
-    for (const id of state.selected) if (!farm.animal(id)) state.selected.delete(id);
+    // What is selected is always in sight: an animal that leaves the list (sold, filtered out)
+    // leaves the selection, so "Record for n selected" never reaches an animal not shown.
+    const shown = new Set(results.map((a) => a.id));
+    for (const id of state.selected) if (!shown.has(id)) state.selected.delete(id);
     updateSelection();
     app.lastRegisterResults = results;
   }
@@ -160,7 +172,7 @@ function describeFilters(app) {
   const bits = [];
   if (app.state.query) bits.push(`matching "${app.state.query}"`);
   if (f.species) bits.push(f.species);
-  bits.push({ active: 'on the register now', all: 'all animals, departed too' }[f.status] || f.status);
+  bits.push({ active: 'on the register now', all: 'all animals, departed too', error: 'entered in error' }[f.status] || f.status);
   if (f.groupId) bits.push(`group ${app.farm.groupName(f.groupId)}`);
   if (f.inWithdrawal) bits.push('in withdrawal');
   return bits.join(' · ');

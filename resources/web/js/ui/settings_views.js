@@ -3,8 +3,24 @@ import { h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { ROUTES } from '../rules/records.js';
 import { formatDate } from '../rules/dates.js';
+import { isEnteredInError, isOnRegister } from '../rules/schema.js';
 import { medicineColumns } from '../core/lists.js';
-import { HOLDING_FORMATS } from '../rules/holdings.js';
+import { farmDetailsPanel } from './farm_settings.js';
+import { NOT_FOR_MILK } from '../rules/withdrawal.js';
+import { courseFields, dueSettingsPanel } from './due_settings.js';
+
+// "Not for animals producing milk for people": milk then has no withdrawal to type, and a 0 typed
+// by habit cannot make milk look clear.
+export function notForMilkChoice(milkDays, checked) {
+  const box = h('input', { type: 'checkbox', name: 'notForMilk', checked });
+  const sync = () => {
+    milkDays.disabled = box.checked;
+    if (box.checked) milkDays.value = '';
+  };
+  box.addEventListener('change', sync);
+  sync();
+  return { box, field: h('div.field.check', h('label', box, ' Not for animals producing milk for people')), sync };
+}
 
 function openMedicineForm(app, m = null) {
   const v = m || {};
@@ -15,13 +31,17 @@ function openMedicineForm(app, m = null) {
   const route = h('input', { name: 'route', value: v.route || '', list: 'medicine-routes' });
   const notes = h('textarea', { name: 'notes', rows: 2 }, v.notes || '');
   const archived = h('input', { type: 'checkbox', checked: !!v.archived });
+  const { box: notForMilk, field: notForMilkField } = notForMilkChoice(milk, !!v.notForMilk);
+  const course = courseFields(v);
   openDialog({
     title: m ? `Edit ${m.name}` : 'Add a medicine',
     body: [
       h('datalist', { id: 'medicine-routes' }, ROUTES.map((r) => h('option', { value: r }))),
       field('Name', name),
       h('div.row', field('Meat withdrawal (days)', meat), field('Milk withdrawal (days)', milk)),
+      notForMilkField,
       h('div.row', field('Usual dose unit', unit), field('Usual route', route)),
+      course.el,
       field('Notes', notes),
       m ? h('div.field.check', h('label', archived, ' No longer used (kept for the records that name it)')) : null,
       h('p.muted', 'The withdrawal days are copied onto each treatment when it is recorded; changing them here does not change treatments already recorded.'),
@@ -29,11 +49,15 @@ function openMedicineForm(app, m = null) {
     onSubmit: () => {
       const problems = [];
       for (const [label, el] of [['meat', meat], ['milk', milk]]) {
+        if (el.disabled) continue;
         if (el.value === '' || !(Number(el.value) >= 0)) problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
       }
+      const courseValues = course.read(problems);
       if (problems.length) return problems;
       const result = app.farm.saveListItem('medicines', {
-        id: m ? m.id : undefined, name: name.value, meatDays: Number(meat.value), milkDays: Number(milk.value),
+        ...courseValues,
+        id: m ? m.id : undefined, name: name.value, meatDays: Number(meat.value),
+        milkDays: notForMilk.checked ? 0 : Number(milk.value), notForMilk: notForMilk.checked,
         doseUnit: unit.value.trim(), route: route.value.trim(), notes: notes.value.trim(), archived: archived.checked,
       }, 'm');
       return result.ok ? null : result.errors;
@@ -54,7 +78,7 @@ export function medicinesView(app, el) {
     meds.length ? h('table.plain',
       h('thead', h('tr', ['Medicine', 'Meat (days)', 'Milk (days)', 'Dose unit', 'Route', 'Notes', ''].map((t) => h('th', t)))),
       h('tbody', meds.map((m) => h(`tr${m.archived ? '.departed' : ''}`,
-        h('td', m.name, m.archived ? h('span.badge', 'not used') : null), h('td', String(m.meatDays ?? '')), h('td', String(m.milkDays ?? '')),
+        h('td', m.name, m.archived ? h('span.badge', 'not used') : null), h('td', String(m.meatDays ?? '')), h('td', m.notForMilk ? NOT_FOR_MILK : String(m.milkDays ?? '')),
         h('td', m.doseUnit || ''), h('td', m.route || ''), h('td', m.notes || ''),
         h('td', h('button.link', { type: 'button', onclick: () => openMedicineForm(app, m) }, 'Edit'))))))
       : h('p.empty', 'No medicines yet. Add the ones you use, with their withdrawal periods, so that treatments are quick to record.'));
@@ -81,7 +105,7 @@ export function placesView(app, el) {
   const farm = app.farm;
   const counts = (key) => {
     const m = new Map();
-    for (const a of farm.doc.animals) if (a.status === 'active' && a[key]) m.set(a[key], (m.get(a[key]) || 0) + 1);
+    for (const a of farm.doc.animals) if (isOnRegister(a) && a[key]) m.set(a[key], (m.get(a[key]) || 0) + 1);
     return m;
   };
   const section = (title, listName, noun, key, hint) => {
@@ -106,30 +130,11 @@ export function placesView(app, el) {
 
 export function farmView(app, el) {
   const farm = app.farm;
-  const f = farm.doc.farm;
-  const input = (name, props = {}) => h('input', { name, value: f[name] || '', ...props });
-  const name = input('name');
-  const holding = input('holdingNumber', { placeholder: 'e.g. 12/345/6789' });
-  const country = select([['', 'Worked out from the holding number'], ...Object.entries(HOLDING_FORMATS).map(([k, c]) => [k, c.name]),
-    ['none', 'Another country (no check)']], f.country || '', { name: 'country' });
-  const keeper = input('keeper');
-  const address = h('textarea', { name: 'address', rows: 2 }, f.address || '');
-  const saved = h('span.muted', { 'aria-live': 'polite' });
-  const details = h('form.panel', {
-    onsubmit: (e) => {
-      e.preventDefault();
-      farm.updateFarmDetails({ name: name.value.trim(), holdingNumber: holding.value.trim(), country: country.value, keeper: keeper.value.trim(), address: address.value.trim() });
-      saved.textContent = 'Farm details updated.';
-    },
-  },
-  h('h2', 'Farm details'),
-  h('div.row', field('Farm name', name), field('Holding number', holding)),
-  h('div.row', field('Keeper', keeper), field('Address', address)),
-  field('Holding numbers are checked as', country, 'Movements and sales warn when the other holding\'s number does not have this form'),
-  h('div.buttons', h('button.primary', { type: 'submit' }, 'Save farm details'), ' ', saved));
+  const details = farmDetailsPanel(app);
 
   const last = farm.doc.settings.lastBackupAt;
-  const exports = [['register', 'Herd register'], ['withdrawal', 'In withdrawal'], ['medicine-book', 'Medicine book'], ['records', 'All records'], ['medicines', 'Medicines']];
+  const exports = [['register', 'Herd register'], ['withdrawal', 'In withdrawal'], ['medicine-book', 'Medicine book'], ['records', 'All records'], ['medicines', 'Medicines'],
+    ['due', 'What falls due'], ['weights', 'Weights and gains'], ['births', 'Births']];
   const dataPath = h('code', app.dataPath || '—');
   el.append(
     h('div.toolbar', h('h1', 'Farm and back-ups')),
@@ -141,6 +146,7 @@ export function farmView(app, el) {
       h('div.buttons',
         h('button.primary', { type: 'button', onclick: () => app.backup() }, 'Back up now…'),
         h('button', { type: 'button', onclick: () => app.chooseRestoreFile() }, 'Restore from a back-up…'))),
+    dueSettingsPanel(app),
     h('section.panel',
       h('h2', 'Export to a spreadsheet (CSV)'),
       h('div.buttons', exports.map(([key, label]) => h('button', { type: 'button', onclick: () => app.exportList(key) }, label)))),
@@ -148,6 +154,7 @@ export function farmView(app, el) {
       h('h2', 'Where the data is kept'),
       h('p', dataPath),
       app.bridge.available ? h('button', { type: 'button', onclick: () => app.bridge.post('reveal').catch(() => {}) }, 'Show in the file manager') : null,
-      h('p.muted', `${farm.doc.animals.length} animals, ${farm.doc.records.filter((r) => !r.deleted).length} records, ${farm.doc.photos.length} photos.`)));
-  return {};
+      h('p.muted', `${farm.doc.animals.filter((a) => !isEnteredInError(a)).length} animals, ${farm.doc.records.filter((r) => !r.deleted).length} records, ${farm.doc.photos.length} photos.`)));
+  // The fields keep what is typed; redrawing the screen for each letter would take the focus.
+  return { refresh: () => {} };
 }

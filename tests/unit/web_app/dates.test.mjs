@@ -1,0 +1,53 @@
+// Dates as farmers type them, read the farm's way, and shown with their year.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { formatDate, formatDateSpan, readDate } from '../../../resources/web/js/rules/dates.js';
+
+const today = '2026-12-18';
+const read = (text, order = 'dmy') => {
+  const r = readDate(text, { order, today });
+  return r.ok ? r.iso : 'refused';
+};
+
+test('the forms a farmer types are read day first, or month first when the farm says so', () => {
+  const cases = [
+    // typed, day first, month first
+    ['14/03/2019', '2019-03-14', 'refused'],
+    ['14.3.19', '2019-03-14', 'refused'],
+    ['14032019', '2019-03-14', 'refused'],
+    ['140319', '2019-03-14', 'refused'],
+    ['2019-03-14', '2019-03-14', '2019-03-14'],
+    ['20190314', '2019-03-14', '2019-03-14'],
+    ['01/06/2020', '2020-06-01', '2020-01-06'],
+    ['03/14/2019', 'refused', '2019-03-14'],
+    ['1-6-2020', '2020-06-01', '2020-01-06'],
+    ['14 Mar 2019', '2019-03-14', '2019-03-14'],
+    ['March 14, 2019', '2019-03-14', '2019-03-14'],
+    ['14/3', '2026-03-14', 'refused'],
+    ['01/06/85', '1985-06-01', '1985-01-06'],
+    ['01/06/27', '2027-06-01', '2027-01-06'],
+    ['29/02/2024', '2024-02-29', 'refused'],
+    ['  ', '', ''],
+  ];
+  for (const [typed, dayFirst, monthFirst] of cases) {
+    assert.equal(read(typed, 'dmy'), dayFirst, `${typed} day first`);
+    assert.equal(read(typed, 'mdy'), monthFirst, `${typed} month first`);
+  }
+});
+
+test('what is not a date is refused with a message, never read as nothing', () => {
+  for (const typed of ['31/02/2019', '32/01/2020', '14/13/2019', '1/2/3', '14 Foo 2019', '2019-3', 'abc', '1403201', '14/03/20199']) {
+    const r = readDate(typed, { today });
+    assert.equal(r.ok, false, typed);
+    assert.match(r.error, /is not a date: type it as dd\/mm\/yyyy/, typed);
+  }
+});
+
+test('dates are shown with their year, the farm\'s way round', () => {
+  assert.equal(formatDate('2026-12-18', 'dmy'), '18 Dec 2026');
+  assert.equal(formatDate('2026-12-18', 'mdy'), 'Dec 18, 2026');
+  assert.equal(formatDate('not a date'), '');
+  assert.deepEqual([['2026-12-15', '2026-12-17'], ['2026-11-28', '2026-12-02'], ['2026-12-28', '2027-01-02'], ['2026-12-15', '']]
+    .map(([from, to]) => formatDateSpan(from, to, 'dmy')), ['15–17 Dec 2026', '28 Nov – 2 Dec 2026', '28 Dec 2026 – 2 Jan 2027', '15 Dec 2026']);
+  for (const order of ['dmy', 'mdy']) assert.equal(read(formatDate('2027-01-09', order), order), '2027-01-09', 'what is shown reads back');
+});
