@@ -110,7 +110,7 @@ TEST(ReportPrintGui, TheYearsMovementsPrintWithTheLotItsHoldingAndItsDocument) {
     // Cells wrap on the narrow page: the text is read cell by cell, its line breaks as spaces.
     std::string text = commandOutput("pdftotext '" + pdf.string() + "' - 2>/dev/null");
     std::replace(text.begin(), text.end(), '\n', ' ');
-    for (const char* expected : {"Movements and changes", "Holding 54/321/0042", "2026-12-28", "Sold", "98/765/4321",
+    for (const char* expected : {"Movements and changes", "Holding 54/321/0042", "28 Dec 2026", "Sold", "98/765/4321",
                                  "ARAMS 5501", "<b>Welshpool</b>", "UK0 712345 00012", "UK0 712345 00013"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " is missing from:\n" << text;
     }

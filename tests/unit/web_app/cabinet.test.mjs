@@ -44,7 +44,7 @@ test('an expired batch, or more than is left, is named before recording', () => 
   give({ date: '2026-12-01', purchaseId: old.id, batch: 'A0', dose: '20' }, [a.bess.id, a.blod.id]);
   const cases = [
     [{ purchaseId: old.id, date: '2027-01-09', dose: '5', doseUnit: 'ml' }, 2, []],
-    [{ purchaseId: old.id, date: '2027-01-11', dose: '5', doseUnit: 'ml' }, 1, [/expired on 2027-01-10/]],
+    [{ purchaseId: old.id, date: '2027-01-11', dose: '5', doseUnit: 'ml' }, 1, [/expired on 10 Jan 2027/]],
     [{ purchaseId: old.id, date: '2027-01-09', dose: '6', doseUnit: 'ml' }, 2, [/holds 10 ml; this takes 12 ml, 2 ml more/]],
     [{ purchaseId: old.id, date: '2027-01-12', dose: '20', doseUnit: 'ml' }, 1, [/expired/, /10 ml more/]],
     [{ purchaseId: fresh.id, date: '2027-01-12', dose: '1', doseUnit: 'ml/kg' }, 200, []],

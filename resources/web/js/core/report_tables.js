@@ -5,7 +5,10 @@ import { inventoryReport, medicineUseReport, movementReport, mortalityReport } f
 import { MOVEMENT_LABELS } from '../rules/holdings.js';
 
 const col = (title, value, extra = {}) => ({ title, value, print: true, ...extra });
-const date = (title, value) => col(title, value, { nowrap: true });
+// Date columns hold "YYYY-MM-DD" for the CSV files; the screen and paper show them as every
+// other screen does (see `shownColumns`).
+const date = (title, value) => col(title, value, { nowrap: true, date: true });
+const nowrap = (title, value) => col(title, value, { nowrap: true });
 const rate = (n) => (n === null ? '' : `${n}%`);
 
 function periodText({ from, to }) {
@@ -42,8 +45,8 @@ function movementTables(farm, period) {
     tables: [
       { heading: 'Movements', name: 'movements', rows: report.rows, long: true,
         columns: [
-          date('Date', (r) => r.date), date('Movement', (r) => r.movement), col('Species', (r) => r.species),
-          col('Head', (r) => r.headCount), date('Other holding', (r) => r.holding),
+          date('Date', (r) => r.date), nowrap('Movement', (r) => r.movement), col('Species', (r) => r.species),
+          col('Head', (r) => r.headCount), nowrap('Other holding', (r) => r.holding),
           col('Movement document', (r) => r.documentRef), col('From, to or cause', (r) => r.party),
           col('Animals', (r) => r.tags, { print: false }),
           // On paper a tag is never broken across lines: one tag to a line.

@@ -1,7 +1,7 @@
 // The medicine cabinet: what was bought (each purchase is one batch with its expiry) and what is
 // left of it. Stock is never stored: it is the purchase's quantity less the doses of the
 // treatments that name the purchase, so a corrected or deleted treatment corrects the stock.
-import { addDays, daysBetween, isIsoDate } from './dates.js';
+import { addDays, daysBetween, formatDate, isIsoDate } from './dates.js';
 import { TREATMENT_TYPES } from './withdrawal.js';
 
 export const EXPIRY_WARNING_DAYS = 30;
@@ -100,7 +100,7 @@ export function batchWarnings(doc, fields, animalCount, { editing = null } = {})
   const p = line.purchase;
   const warnings = [];
   if (isIsoDate(p.expiry) && isIsoDate(fields.date) && p.expiry < fields.date) {
-    warnings.push(`Batch ${p.batch} of ${p.medicine} expired on ${p.expiry}.`);
+    warnings.push(`Batch ${p.batch} of ${p.medicine} expired on ${formatDate(p.expiry)}.`);
   }
   const each = quantityTaken(fields, p);
   if (each !== null) {

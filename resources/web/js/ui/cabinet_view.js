@@ -2,6 +2,8 @@
 import { h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { formatDate } from '../rules/dates.js';
+import { currencyOf, formatMoney } from '../rules/money.js';
+import { DateField } from './date_field.js';
 import { cabinetLines, expiringBatches, readPurchase } from '../rules/cabinet.js';
 import { toCsv } from '../rules/csv.js';
 
@@ -18,10 +20,12 @@ function openPurchaseForm(app, purchase = null) {
   const input = (key, props = {}) => h('input', { name: key, value: p[key] ?? '', ...props });
   const supplier = input('supplier');
   const batch = input('batch');
-  const expiry = input('expiry', { type: 'date' });
+  const expiry = new DateField({ name: 'expiry', value: p.expiry || '', today: farm.today });
   const quantity = input('quantity', { inputmode: 'decimal' });
   const unit = input('unit', { list: 'cabinet-units', placeholder: 'ml' });
-  const date = input('date', { type: 'date' });
+  const date = new DateField({ name: 'date', value: p.date || '', today: farm.today });
+  // A price is in the farm's currency when it is entered, and keeps that currency afterwards.
+  const currency = currencyOf(p.currency || farm.doc.settings.currency);
   const price = input('price', { inputmode: 'decimal' });
   const notes = input('notes');
   const sync = () => {
@@ -43,33 +47,45 @@ function openPurchaseForm(app, purchase = null) {
     body: [
       h('datalist', { id: 'cabinet-units' }, ['ml', 'dose', 'tablet', 'tube', 'bolus', 'g'].map((x) => h('option', { value: x }))),
       h('div.row', field('Medicine', medicine), nameField),
-      h('div.row', field('Supplier', supplier), field('Bought on', date)),
-      h('div.row', field('Batch number', batch), field('Expiry date', expiry)),
-      h('div.row.three', field('Quantity', quantity), field('Unit', unit, 'The unit that doses are given in'), field('Price', price)),
+      h('div.row', field('Supplier', supplier), date.labelled('Bought on')),
+      h('div.row', field('Batch number', batch), expiry.labelled('Expiry date')),
+      h('div.row.three', field('Quantity', quantity), field('Unit', unit, 'The unit that doses are given in'),
+        field(`Price (${currency.symbol}, ${currency.code})`, price)),
       field('Notes', notes),
     ],
     onSubmit: () => {
       const m = farm.medicinesById.get(medicine.value);
+      const unreadable = [];
+      const expiryIso = expiry.read(unreadable, 'expiry date');
+      const boughtIso = date.read(unreadable, 'date bought');
+      if (unreadable.length) return unreadable;
       const { errors, fields } = readPurchase({
         medicineId: m ? m.id : null, medicine: m ? m.name : name.value, supplier: supplier.value, batch: batch.value,
-        expiry: expiry.value, quantity: quantity.value, unit: unit.value, date: date.value, price: price.value, notes: notes.value,
+        expiry: expiryIso, quantity: quantity.value, unit: unit.value, date: boughtIso, price: price.value, notes: notes.value,
       });
       if (errors.length) return errors;
-      farm.savePurchase({ ...fields, id: purchase ? purchase.id : undefined });
+      farm.savePurchase({ ...fields, currency: currency.code, id: purchase ? purchase.id : undefined });
       app.notify(`Batch ${fields.batch} of ${fields.medicine} is in the cabinet.`);
       return null;
     },
   });
 }
 
-export function cabinetColumns() {
+// The price as paid, in the currency it was entered in (the farm's for a purchase from before
+// purchases kept one).
+export function purchasePrice(purchase, farmCurrency) {
+  return formatMoney(purchase.price, purchase.currency || farmCurrency);
+}
+
+// Dates are marked so that paper shows them as the screens do, and spreadsheets get YYYY-MM-DD.
+export function cabinetColumns(farmCurrency) {
   const c = (title, value, extra = {}) => ({ title, value, print: true, ...extra });
   return [
     c('Medicine', (l) => l.purchase.medicine), c('Batch', (l) => l.purchase.batch, { nowrap: true }),
-    c('Supplier', (l) => l.purchase.supplier), c('Bought', (l) => l.purchase.date, { nowrap: true }),
-    c('Expiry', (l) => l.purchase.expiry, { nowrap: true }), c('Bought (quantity)', (l) => l.quantity),
+    c('Supplier', (l) => l.purchase.supplier), c('Bought', (l) => l.purchase.date, { nowrap: true, date: true }),
+    c('Expiry', (l) => l.purchase.expiry, { nowrap: true, date: true }), c('Bought (quantity)', (l) => l.quantity),
     c('Used', (l) => l.used), c('Left', (l) => l.remaining), c('Unit', (l) => l.purchase.unit),
-    c('Not counted', (l) => l.uncounted, { print: false }), c('Price', (l) => l.purchase.price),
+    c('Not counted', (l) => l.uncounted, { print: false }), c('Price', (l) => purchasePrice(l.purchase, farmCurrency)),
     c('State', (l) => l.state),
   ];
 }
@@ -79,7 +95,7 @@ export function cabinetView(app, el) {
   const lines = cabinetLines(farm.doc, farm.today);
   const soon = expiringBatches(farm.doc, farm.today);
   const exportCsv = async () => {
-    const reply = await app.saveFile({ filename: `Ploverly medicine cabinet ${farm.today}.csv`, content: toCsv(cabinetColumns(), lines) });
+    const reply = await app.saveFile({ filename: `Ploverly medicine cabinet ${farm.today}.csv`, content: toCsv(cabinetColumns(farm.doc.settings.currency), lines) });
     app.reportSaved(reply, 'The medicine cabinet list');
   };
   el.append(
@@ -92,15 +108,16 @@ export function cabinetView(app, el) {
     soon.length ? h('section.notice.warn.expiring', h('strong', 'Out of date or expiring soon: '),
       soon.map((b) => `${b.medicine} batch ${b.batch} (${b.remaining} ${b.unit} left), ${b.expired ? 'expired' : 'expires'} ${formatDate(b.expiry)}`).join('; ')) : null,
     lines.length ? h('table.plain.cabinet-table',
-      h('thead', h('tr', ['Medicine', 'Batch', 'Supplier', 'Bought', 'Expiry', 'Left', 'State', ''].map((t) => h('th', t)))),
+      h('thead', h('tr', ['Medicine', 'Batch', 'Supplier', 'Bought', 'Expiry', 'Left', 'Price', 'State', ''].map((t) => h('th', t)))),
       h('tbody', lines.map((l) => h(`tr.state-${l.state.replace(/\s+/g, '-')}`,
         h('td', l.purchase.medicine), h('td', l.purchase.batch), h('td', l.purchase.supplier || ''),
         h('td', formatDate(l.purchase.date)), h('td', formatDate(l.purchase.expiry)),
         h('td', `${l.remaining} of ${l.quantity} ${l.purchase.unit}`, l.uncounted ? h('small.muted', ` (${l.uncounted} dose${l.uncounted === 1 ? '' : 's'} in another unit not counted)`) : null),
+        h('td', purchasePrice(l.purchase, farm.doc.settings.currency)),
         h('td', l.state),
         h('td', h('button.link', { type: 'button', onclick: () => openPurchaseForm(app, l.purchase) }, 'Edit'))))))
       : h('p.empty', 'The cabinet is empty. Add each medicine you buy with its batch and expiry: treatments can then take their batch from here, and the stock goes down as they are given.'));
   return {
-    printDocument: () => app.printTable('Medicine cabinet', cabinetColumns(), lines, `Stock on ${formatDate(farm.today)}`),
+    printDocument: () => app.printTable('Medicine cabinet', cabinetColumns(farm.doc.settings.currency), lines, `Stock on ${formatDate(farm.today)}`),
   };
 }

@@ -2,10 +2,12 @@
 // exported. Nothing is kept between showings: each drawing reads the document as it is now.
 import { h, select, clear } from './dom.js';
 import { isIsoDate } from '../rules/dates.js';
+import { DateField } from './date_field.js';
 import { yearPeriod } from '../rules/reports.js';
 import { toCsv } from '../rules/csv.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
 import { REPORTS, buildReport } from '../core/report_tables.js';
+import { forPrint } from '../core/lists.js';
 
 // Long tables are drawn a part at a time as the farmer scrolls, so a big farm's year shows at once.
 const FIRST_ROWS = 60;
@@ -30,9 +32,11 @@ function periodChoices(today) {
 }
 
 const onScreen = (columns) => columns.filter((c) => !c.printOnly);
+// The screen shows dates as the printed table does: the farm's way, with the year.
+const shownColumns = (columns) => forPrint(onScreen(columns));
 
 function tableElement(table) {
-  const shown = onScreen(table.columns);
+  const shown = shownColumns(table.columns);
   const body = h('tbody');
   const addRows = (from, to) => {
     for (const row of table.rows.slice(from, to)) {
@@ -60,24 +64,26 @@ export function reportsView(app, el) {
   let report = null;
   let parts = [];
   const kind = select(Object.entries(REPORTS).map(([k, r]) => [k, r.label]), state.kind, { 'aria-label': 'Report', id: 'report-kind' });
-  const day = h('input', { type: 'date', value: state.date, 'aria-label': 'Day', id: 'report-date' });
+  // The day and the period's ends are typed like every other date, read the farm's way.
+  const day = new DateField({ value: state.date, label: 'Day', today: farm.today });
+  day.input.id = 'report-date';
   const period = select(periodChoices(farm.today), state.period, { 'aria-label': 'Period', id: 'report-period' });
-  const from = h('input', { type: 'date', value: state.from, 'aria-label': 'From' });
-  const to = h('input', { type: 'date', value: state.to, 'aria-label': 'To' });
-  const dates = h('span.range', h('span.muted', 'From '), from, h('span.muted', ' to '), to);
+  const from = new DateField({ value: state.from, label: 'From', today: farm.today });
+  const to = new DateField({ value: state.to, label: 'To', today: farm.today });
+  const dates = h('span.range', h('span.muted', 'From '), from.el, h('span.muted', ' to '), to.el);
   const purpose = h('p.muted.report-purpose');
   const output = h('div.report-output', { 'aria-live': 'polite' });
 
   const read = () => {
-    Object.assign(state, { kind: kind.value, period: period.value, from: from.value, to: to.value });
-    if (isIsoDate(day.value)) state.date = day.value;
+    Object.assign(state, { kind: kind.value, period: period.value, from: from.iso, to: to.iso });
+    if (isIsoDate(day.iso)) state.date = day.iso;
     draw();
   };
-  [kind, day, period, from, to].forEach((x) => x.addEventListener('change', read));
+  [kind, day.input, period, from.input, to.input].forEach((x) => x.addEventListener('change', read));
 
   function draw() {
     const spec = REPORTS[state.kind] || REPORTS.inventory;
-    day.hidden = spec.needs !== 'date';
+    day.el.hidden = spec.needs !== 'date';
     period.hidden = spec.needs !== 'period';
     dates.hidden = spec.needs !== 'period' || state.period !== 'dates';
     purpose.textContent = spec.purpose;
@@ -104,7 +110,7 @@ export function reportsView(app, el) {
   el.append(
     h('div.toolbar',
       h('h1', 'Reports'),
-      h('div.filters', kind, day, period, dates),
+      h('div.filters', kind, day.el, period, dates),
       h('div.actions', h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     purpose,
     output);
@@ -112,7 +118,7 @@ export function reportsView(app, el) {
   return {
     refresh: draw,
     printDocument: () => app.printHtml(report.title, report.tables.map((t) =>
-      `<h2>${escapeHtml(t.heading)}</h2>\n${t.rows.length ? printTable(t.columns, t.rows) : '<p>None.</p>'}`).join('\n'), report.subtitle),
+      `<h2>${escapeHtml(t.heading)}</h2>\n${t.rows.length ? printTable(forPrint(t.columns), t.rows) : '<p>None.</p>'}`).join('\n'), report.subtitle),
     destroy: () => parts.forEach((p) => p.destroy()),
   };
 }
