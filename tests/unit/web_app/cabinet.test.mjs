@@ -103,3 +103,14 @@ test('a document without a cabinet is read as one with an empty cabinet', () => 
   const broken = { ...JSON.parse(JSON.stringify(doc)), purchases: [{ batch: 'no id' }] };
   assert.equal(migrateDocument(broken).ok, false, 'purchases without ids are refused like any other list');
 });
+
+test('a treatment of an animal entered in error takes nothing from the cabinet', () => {
+  const { farm, doc, a, fresh, give } = cabinetFarm();
+  give({ date: '2026-12-01', purchaseId: fresh.id, batch: 'A1', dose: '10' }, [a.bess.id, a.blod.id]);
+  assert.deepEqual([stockOf(doc, fresh).remaining, stockOf(doc, fresh).treated], [80, 2]);
+  assert.ok(farm.markEnteredInError(a.blod.id, true).ok);
+  assert.deepEqual([stockOf(doc, fresh).remaining, stockOf(doc, fresh).treated], [90, 1], 'left out like every other count');
+  assert.equal(batchesFor(doc, 'm_ala').find((l) => l.purchase.id === fresh.id).remaining, 90);
+  assert.ok(farm.markEnteredInError(a.blod.id, false).ok);
+  assert.equal(stockOf(doc, fresh).remaining, 80, 'put back, it counts again');
+});

@@ -157,3 +157,20 @@ test('the movements table exports a lot\'s tags in one cell and prints them a li
   assert.ok(html.includes('<td class="lines">UK0 712345 00012\nUK0 712345 00013</td>'), html);
   assert.ok(html.includes('&lt;b&gt;Mart&lt;/b&gt;') && !html.includes('<b>'), 'no markup from the data');
 });
+
+test('an animal entered in error leaves every report, with the records made on it', () => {
+  const { farm, doc, a } = fixtureFarm();
+  farm.addRecords({ type: 'treatment', date: '2026-09-01', medicine: 'Wormer', doseUnit: 'ml', dose: '10', meatDays: 14, milkDays: 0 }, [a.blod.id]);
+  farm.addRecords({ type: 'movement', date: '2026-10-01', direction: 'off', holding: '12/345/6789' }, [a.blod.id]);
+  const year = ['2026-01-01', '2026-12-31'];
+  const seen = () => ({
+    inventory: tagsOf(inventoryReport(doc, '2026-06-01')).includes(a.blod.officialTag),
+    movements: movementReport(doc, ...year).rows.some((r) => r.tags === a.blod.officialTag),
+    medicine: medicineUseReport(doc, ...year).treatments,
+    cattleCameIn: mortalityReport(doc, ...year).rows.find((r) => r.species === 'Cattle').cameIn,
+  });
+  assert.deepEqual(seen(), { inventory: true, movements: true, medicine: 1, cattleCameIn: 1 }, 'counted while on the register');
+  assert.ok(farm.markEnteredInError(a.blod.id, true).ok);
+  assert.deepEqual(seen(), { inventory: false, movements: false, medicine: 0, cattleCameIn: 0 }, 'left out once entered in error');
+  assert.equal(doc.records.filter((r) => r.animalId === a.blod.id).length, 2, 'the document keeps its records');
+});

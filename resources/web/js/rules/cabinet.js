@@ -3,6 +3,7 @@
 // treatments that name the purchase, so a corrected or deleted treatment corrects the stock.
 import { addDays, daysBetween, formatDate, isIsoDate } from './dates.js';
 import { TREATMENT_TYPES } from './withdrawal.js';
+import { isEnteredInError } from './schema.js';
 
 export const EXPIRY_WARNING_DAYS = 30;
 
@@ -29,14 +30,16 @@ export function quantityTaken(record, purchase) {
 
 const usesBatch = (r) => TREATMENT_TYPES.has(r.type) && !r.deleted && r.purchaseId;
 
-// Every live purchase with { used, remaining, uncounted, treated }.
+// Every live purchase with { used, remaining, uncounted, treated }. A treatment of an animal
+// entered in error was never given, so it takes nothing from the stock and is not counted.
 export function cabinetStock(doc, { except = null } = {}) {
   const stock = new Map();
+  const wrong = new Set((doc.animals || []).filter(isEnteredInError).map((a) => a.id));
   for (const p of livePurchases(doc)) {
     stock.set(p.id, { purchase: p, quantity: amount(p.quantity) ?? 0, used: 0, uncounted: 0, treated: 0 });
   }
   for (const r of doc.records) {
-    if (!usesBatch(r) || r.id === except) continue;
+    if (!usesBatch(r) || r.id === except || wrong.has(r.animalId)) continue;
     const line = stock.get(r.purchaseId);
     if (!line) continue;
     const taken = quantityTaken(r, line.purchase);

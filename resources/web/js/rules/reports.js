@@ -6,6 +6,7 @@ import { isLiveTreatment } from './withdrawal.js';
 import { animalLabel } from './tags.js';
 import { ARRIVALS, MOVEMENT_LABELS, holdingTimeline, onHoldingOn } from './holdings.js';
 import { roundQuantity } from './cabinet.js';
+import { isEnteredInError } from './schema.js';
 
 export const AGE_BANDS = [
   { label: 'Under 6 months', below: 6 },
@@ -31,6 +32,14 @@ export function ageBand(birthIso, onIso) {
   const [oy, om, od] = onIso.split('-').map(Number);
   const months = (oy - by) * 12 + (om - bm) - (od < bd ? 1 : 0);
   return AGE_BANDS.find((b) => months < b.below).label;
+}
+
+// An animal entered in error never was on the holding: it leaves every report, and so do the
+// records made on it, as it leaves every other list and count.
+export function countedDocument(doc) {
+  const wrong = new Set(doc.animals.filter(isEnteredInError).map((a) => a.id));
+  if (!wrong.size) return doc;
+  return { ...doc, animals: doc.animals.filter((a) => !wrong.has(a.id)), records: doc.records.filter((r) => !wrong.has(r.animalId)) };
 }
 
 function recordsByAnimal(doc) {
@@ -61,7 +70,8 @@ const countUp = (map, key, n = 1) => map.set(key, (map.get(key) || 0) + n);
 
 // --- the herd or flock on a day -----------------------------------------------------------------
 
-export function inventoryReport(doc, dayIso) {
+export function inventoryReport(wholeDoc, dayIso) {
+  const doc = countedDocument(wholeDoc);
   const animals = timelines(doc).filter(({ timeline }) => onHoldingOn(timeline, dayIso))
     .map(({ animal }) => animal).sort(bySpeciesThenTag);
   const lines = new Map();
@@ -119,7 +129,8 @@ function otherParty(event, animal, animalsById) {
   return '';
 }
 
-export function movementReport(doc, from, to) {
+export function movementReport(wholeDoc, from, to) {
+  const doc = countedDocument(wholeDoc);
   const birthOf = birthRecordsByYoung(doc);
   const animalsById = new Map(doc.animals.map((a) => [a.id, a]));
   const rows = new Map();
@@ -228,7 +239,8 @@ class UseLine {
   }
 }
 
-export function medicineUseReport(doc, from, to) {
+export function medicineUseReport(wholeDoc, from, to) {
+  const doc = countedDocument(wholeDoc);
   const groups = new Map(doc.groups.map((g) => [g.id, g.name]));
   const animals = new Map(doc.animals.map((a) => [a.id, a]));
   const purchases = new Map((doc.purchases || []).map((p) => [p.id, p]));
@@ -267,7 +279,8 @@ export function medicineUseReport(doc, from, to) {
 
 const percent = (part, whole) => (whole > 0 ? Math.round((part / whole) * 1000) / 10 : null);
 
-export function mortalityReport(doc, from, to) {
+export function mortalityReport(wholeDoc, from, to) {
+  const doc = countedDocument(wholeDoc);
   const dayBefore = addDays(from, -1);
   const table = new Map();
   const line = (species) => {
