@@ -154,7 +154,7 @@ test('cabinet batches out of date or expiring within the days ahead fall due, wi
     [['O1', '2027-01-10', 'overdue', null], ['S1', '2027-01-20', 'coming', null]],
     'the out-of-date and the soon-expiring batch; not the one far off, nor the one used up');
   const [oldLine] = groupDueItems(batches());
-  assert.equal(dueWhat(oldLine), 'Pen & Strep batch O1 (20 ml left) out of date since 10 Jan 2027');
+  assert.equal(dueWhat(oldLine), 'Pen & Strep batch O1 (20 ml left) is out of date');
 
   markDue(farm, batches().filter((i) => i.batch === 'O1'), 'done');
   markDue(farm, batches().filter((i) => i.batch === 'S1'), 'dismissed');

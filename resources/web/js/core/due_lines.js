@@ -18,7 +18,7 @@ export function dueWhat(item) {
     case 'weigh': return 'Weigh again (not weighed for the set time)';
     case 'batch-expiry': {
       const b = item.items ? item.items[0] : item;
-      return `${b.subject} batch ${b.batch} (${b.remaining} ${b.unit} left) ${b.expired ? 'out of date since' : 'expires'} ${formatDate(b.date)}`;
+      return `${b.subject} batch ${b.batch} (${b.remaining} ${b.unit} left) ${b.expired ? 'is out of date' : `expires ${formatDate(b.date)}`}`;
     }
     default: return DUE_KINDS[item.kind] || item.kind;
   }

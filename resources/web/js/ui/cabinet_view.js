@@ -111,10 +111,10 @@ export function cabinetView(app, el) {
       h('thead', h('tr', ['Medicine', 'Batch', 'Supplier', 'Bought', 'Expiry', 'Left', 'Price', 'State', ''].map((t) => h('th', t)))),
       h('tbody', lines.map((l) => h(`tr.state-${l.state.replace(/\s+/g, '-')}`,
         h('td', l.purchase.medicine), h('td', l.purchase.batch), h('td', l.purchase.supplier || ''),
-        h('td', formatDate(l.purchase.date)), h('td', formatDate(l.purchase.expiry)),
+        h('td.nw', formatDate(l.purchase.date)), h('td.nw', formatDate(l.purchase.expiry)),
         h('td', `${l.remaining} of ${l.quantity} ${l.purchase.unit}`, l.uncounted ? h('small.muted', ` (${l.uncounted} dose${l.uncounted === 1 ? '' : 's'} in another unit not counted)`) : null),
-        h('td', purchasePrice(l.purchase, farm.doc.settings.currency)),
-        h('td', l.state),
+        h('td.nw', purchasePrice(l.purchase, farm.doc.settings.currency)),
+        h('td.state', l.state),
         h('td', h('button.link', { type: 'button', onclick: () => openPurchaseForm(app, l.purchase) }, 'Edit'))))))
       : h('p.empty', 'The cabinet is empty. Add each medicine you buy with its batch and expiry: treatments can then take their batch from here, and the stock goes down as they are given.'));
   return {
