@@ -299,6 +299,26 @@ export class Farm {
     this.changed({ kind: 'settings' });
   }
 
+  // A purchase for the medicine cabinet; a correction keeps the purchase's id, so the
+  // treatments given from it still point to it.
+  savePurchase(fields) {
+    const now = this.nowIso();
+    if (!Array.isArray(this.doc.purchases)) this.doc.purchases = [];
+    let purchase = fields.id ? this.doc.purchases.find((p) => p.id === fields.id) : null;
+    if (purchase) Object.assign(purchase, fields, { id: purchase.id, updatedAt: now });
+    else this.doc.purchases.push(purchase = { ...fields, id: newId('mp'), deleted: false, createdAt: now, updatedAt: now });
+    this.changed({ kind: 'purchases', id: purchase.id });
+    return { ok: true, purchase };
+  }
+
+  // Entered in error: kept in the document, left out of the cabinet and its stock.
+  markPurchaseInError(id) {
+    const purchase = (this.doc.purchases || []).find((p) => p.id === id);
+    if (!purchase || purchase.deleted) return;
+    Object.assign(purchase, { deleted: true, deletedAt: this.nowIso() });
+    this.changed({ kind: 'purchases', id });
+  }
+
   replaceDocument(doc) {
     this.load(doc);
     this.changed({ kind: 'replaced' });

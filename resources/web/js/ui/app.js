@@ -12,6 +12,8 @@ import { dueColumns } from '../core/due_lines.js';
 import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
+import { reportsView } from './reports_view.js';
+import { cabinetView } from './cabinet_view.js';
 import { pickFiles } from './photos.js';
 import { needsFirstStart, openFirstStart } from './farm_settings.js';
 import { takeSnapshot } from '../core/bridge.js';
@@ -35,6 +37,8 @@ const VIEWS = {
   records: { label: 'Records', title: 'Records', render: recordsView },
   weights: { label: 'Weights', title: 'Weights and gains', render: weightsView },
   medicines: { label: 'Medicines', title: 'Medicines', render: medicinesView },
+  cabinet: { label: 'Medicine cabinet', title: 'Medicine cabinet', render: cabinetView },
+  reports: { label: 'Reports', title: 'Reports', render: reportsView },
   places: { label: 'Places and groups', title: 'Places and groups', render: placesView },
   farm: { label: 'Farm and back-ups', title: 'Farm and back-ups', render: farmView },
 };

@@ -13,6 +13,8 @@ import { RECORD_TYPES, RECORD_LABELS, ROUTES, treatmentFromMedicine } from '../r
 import { NOT_FOR_MILK, clearDates, withdrawalWarning } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
+import { cabinetBatchField, confirmBatch } from './cabinet_picker.js';
+import { holdingFields } from './holding_fields.js';
 import { isOnRegister } from '../rules/schema.js';
 import { currencyOf } from '../rules/money.js';
 import { litterOf } from '../rules/births.js';
@@ -36,6 +38,8 @@ function treatmentFields(app, r) {
   const medicineName = h('input', { name: 'medicine', value: r.medicineId ? '' : r.medicine || '' });
   const medicineNameField = field('Medicine name', medicineName);
   const batch = h('input', { name: 'batch', value: r.batch || '' });
+  const fromCabinet = cabinetBatchField(app, r, batch);
+  const doseCount = numberInput('doseCount', r.doseCount, { min: '1', step: '1', placeholder: '1' });
   const dose = h('input', { name: 'dose', value: r.dose || '', inputmode: 'decimal' });
   const doseUnit = h('input', { name: 'doseUnit', value: r.doseUnit || '', list: 'dose-units', placeholder: 'ml' });
   const route = h('input', { name: 'route', value: r.route || '', list: 'routes' });
@@ -49,6 +53,7 @@ function treatmentFields(app, r) {
 
   const fromMedicine = () => {
     medicineNameField.hidden = medicine.value !== OTHER;
+    fromCabinet.fill(medicine.value);
     const m = farm.medicinesById.get(medicine.value);
     if (m) {
       const t = treatmentFromMedicine(m);
@@ -62,6 +67,7 @@ function treatmentFields(app, r) {
   };
   medicine.addEventListener('change', () => { fromMedicine(); showClear(); });
   medicineNameField.hidden = medicine.value !== OTHER;
+  fromCabinet.fill(medicine.value);
 
   let dateInput = null;
   const showClear = () => {
@@ -81,9 +87,9 @@ function treatmentFields(app, r) {
       h('datalist', { id: 'routes' }, ROUTES.map((x) => h('option', { value: x }))),
       h('datalist', { id: 'dose-units' }, ['ml', 'ml/kg', 'mg', 'g', 'tablet', 'dose', 'tube', 'bolus'].map((x) => h('option', { value: x }))),
       h('div.row', field('Medicine', medicine), medicineNameField),
-      h('div.row', field('Batch number', batch), field('Given by', givenBy)),
-      h('div.row.three', field('Dose', dose), field('Unit', doseUnit), field('Route', route)),
-      field('Reason', reason),
+      h('div.row', field('Batch number', batch), fromCabinet.el),
+      h('div.row.four', field('Dose', dose), field('Unit', doseUnit), field('Number of doses', doseCount), field('Route', route)),
+      h('div.row', field('Reason', reason), field('Given by', givenBy)),
       h('div.row.three', field('Meat withdrawal (days)', meatDays), field('Milk withdrawal (days)', milkDays),
         lastDose.labelled('Last dose (for a course)', 'Leave empty for a single dose')),
       milkChoice.field,
@@ -98,12 +104,14 @@ function treatmentFields(app, r) {
         if (el.value === '' || !(Number(el.value) >= 0)) problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
       }
       const last = lastDose.read(problems, 'last dose');
+      if (doseCount.value && !(Number.isInteger(Number(doseCount.value)) && Number(doseCount.value) > 0)) problems.push('The number of doses is a whole number.');
       if (last && dateInput && dateInput.iso && last < dateInput.iso) problems.push('The last dose is before the first.');
       return {
         medicineId: m ? m.id : null, medicine: name, batch: batch.value.trim(), dose: dose.value.trim(),
         doseUnit: doseUnit.value.trim(), route: route.value.trim(), reason: reason.value.trim(), givenBy: givenBy.value.trim(),
         meatDays: Number(meatDays.value), milkDays: milkChoice.box.checked ? 0 : Number(milkDays.value),
         notForMilk: milkChoice.box.checked, lastDoseDate: last,
+        doseCount: doseCount.value ? Number(doseCount.value) : '', ...fromCabinet.read(),
       };
     },
   };
@@ -180,10 +188,10 @@ function typeFields(app, type, r, animals, editing) {
         r.direction || 'internal', { name: 'direction' });
       const from = select(listOptions(farm.doc.locations, 'Not set'), r.fromLocationId ?? (animals.length === 1 ? first.locationId || '' : ''), { name: 'fromLocationId' });
       const to = select(listOptions(farm.doc.locations, 'Not set'), r.toLocationId || '', { name: 'toLocationId' });
-      const holding = h('input', { name: 'holding', value: r.holding || '', placeholder: 'Holding number or name' });
+      const other = holdingFields(app, r);
       const fromField = field('From', from);
       const toField = field('To', to);
-      const holdingField = field('Other holding', holding);
+      const holdingField = other.el;
       const sync = () => {
         fromField.hidden = direction.value === 'on';
         toField.hidden = direction.value === 'off';
@@ -199,7 +207,7 @@ function typeFields(app, type, r, animals, editing) {
             direction: direction.value,
             fromLocationId: direction.value === 'on' ? null : from.value || null,
             toLocationId: direction.value === 'off' ? null : to.value || null,
-            holding: direction.value === 'internal' ? '' : holding.value.trim(),
+            ...(direction.value === 'internal' ? { holding: '' } : other.read(p)),
           };
         },
       };
@@ -208,9 +216,10 @@ function typeFields(app, type, r, animals, editing) {
       const buyer = h('input', { name: 'buyer', value: r.buyer || '' });
       const price = h('input', { name: 'price', value: r.price || '', inputmode: 'decimal' });
       const currency = currencyOf(r.currency || farm.doc.settings.currency);
+      const other = holdingFields(app, r);
       return {
-        el: [h('div.row', field('Buyer', buyer), field(`Price (${currency.symbol}, ${currency.code})`, price))],
-        read: () => ({ buyer: buyer.value.trim(), price: price.value.trim(), currency: currency.code }),
+        el: [h('div.row', field('Buyer', buyer), field(`Price (${currency.symbol}, ${currency.code})`, price)), other.el],
+        read: (p) => ({ buyer: buyer.value.trim(), price: price.value.trim(), currency: currency.code, ...other.read(p) }),
       };
     }
     case 'death': {
@@ -335,6 +344,7 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
       if (!editing && !(await confirmDeparted(app, currentType, ids))) return false;
       const outgoing = ['sale', 'death', 'movement'].includes(currentType);
       if (outgoing && !(await confirmWithdrawal(app, currentType, fields, ids))) return false;
+      if (fields.purchaseId && !confirmBatch(app, fields, ids.length, editing ? record.id : null)) return false;
       if (rest.givenBy) farm.doc.settings.lastGivenBy = rest.givenBy;
       if (editing) {
         const result = record.type === 'weight' ? correctWeight(farm, record, fields) : farm.updateRecord(record.id, fields);
