@@ -27,6 +27,14 @@ enum class Placing {
 std::optional<std::string> writeFileDurably(const std::filesystem::path& target, std::string_view bytes,
                                             mode_t newFileMode = 0666);
 
+// Writes `bytes` durably as a new file at `target` with `newFileMode` (less the umask): an entry
+// already at the target stays as it is, and the write fails with file_exists.
+std::error_code writeNewFileDurably(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode);
+
+// Makes the folder `folder` with `mode` unless it exists, and flushes its parent so that a new
+// folder survives a power cut; fails when no folder is there afterwards.
+std::error_code makeFolderDurably(const std::filesystem::path& folder, mode_t mode);
+
 // Copies the regular file at `source` to `target` in the same durable way, with the source's
 // permissions; the target either holds the whole source or is as it was.
 std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,

@@ -1,7 +1,7 @@
 #include "web/bootstrap_script.h"
 
 #include "web/base64.h"
-#include "web/whole_file.h"
+#include "store/whole_file.h"
 
 namespace orvane {
 

@@ -34,6 +34,8 @@ public:
     static constexpr const char* kDefaultPrintTitle = "Ploverly";
     // A "persist" without a text document is refused rather than saved as an empty document,
     // which would wipe the farm's records.
+    static constexpr const char* kPhotoNotBase64 =
+        "The photo was not saved: its picture or thumbnail is not base64 text.";
     static constexpr const char* kNoDocumentToPersist =
         "Nothing was saved: the message has no farm document (\"content\" is missing or not a text).";
 
@@ -49,6 +51,8 @@ private:
     void snapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void print(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void reveal(const platform::ScriptMessageReply& reply);
+    void photo(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void tidyPhotos(const platform::ScriptMessageReply& reply);
 
     FarmStore& store_;
     platform::MainQueue& mainQueue_;

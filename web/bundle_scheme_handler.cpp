@@ -3,9 +3,8 @@
 #include <utility>
 
 #include "web/percent_decoding.h"
-#include "web/url_path.h"
-#include "web/utf8.h"
-#include "web/whole_file.h"
+#include "web/scheme_answers.h"
+#include "store/whole_file.h"
 
 namespace orvane {
 
@@ -43,15 +42,6 @@ std::string absoluteRoot(const std::filesystem::path& root) {
     return normal.empty() ? "/" : normal;
 }
 
-// The URL's path, decoded once, and once more unless that second decoding fails.
-std::string decodedPath(std::string_view url) {
-    std::string path = decodePercentEscapes(urlPath(url));
-    if (path.find('%') == std::string::npos) return path;
-    std::optional<std::string> twice = decodePercentEscapesStrictly(path);
-    if (twice && isValidUtf8(*twice)) return std::move(*twice);
-    return path;
-}
-
 std::string_view extensionOf(std::string_view path) {
     const std::string_view name = path.substr(path.rfind('/') + 1);
     const size_t dot = name.rfind('.');
@@ -61,25 +51,6 @@ std::string_view extensionOf(std::string_view path) {
 bool wantsCharset(std::string_view contentType) {
     return contentType.substr(0, 5) == "text/" || contentType.find("javascript") != std::string_view::npos ||
            contentType.find("json") != std::string_view::npos;
-}
-
-void sendNotFound(platform::SchemeTask& task, std::string url) {
-    platform::SchemeResponse response{404, "HTTP/1.1", std::move(url), {}};
-    response.headers.emplace_back("Content-Type", "text/plain");
-    task.didReceiveResponse(response);
-    task.didReceiveData("Not found");
-    task.didFinish();
-}
-
-void sendFound(platform::SchemeTask& task, std::string url, std::string contentType, std::string body) {
-    platform::SchemeResponse response{200, "HTTP/1.1", std::move(url), {}};
-    response.headers.reserve(3);
-    response.headers.emplace_back("Content-Type", std::move(contentType));
-    response.headers.emplace_back("Content-Length", std::to_string(body.size()));
-    response.headers.emplace_back("Cache-Control", "no-cache");
-    task.didReceiveResponse(response);
-    task.didReceiveData(std::move(body));
-    task.didFinish();
 }
 
 }  // namespace
@@ -110,7 +81,7 @@ void BundleSchemeHandler::start(platform::SchemeTask& task) {
 // decoded path holds a NUL byte (the file system would stop reading the path there, after
 // the containment test has checked the whole of it).
 std::optional<std::string> BundleSchemeHandler::candidateFor(std::string_view url) const {
-    std::string path = decodedPath(url);
+    std::string path = decodedRequestPath(url);
     if (path.find('\0') != std::string::npos) return std::nullopt;
     if (path.empty() || path == "/") path = kIndexPath;
     // The path's leading "/" needs no dropping: empty components fall away in normalizing.

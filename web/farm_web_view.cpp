@@ -6,6 +6,7 @@
 #include "web/bundle_scheme_handler.h"
 #include "web/download_saver.h"
 #include "web/export_saver.h"
+#include "web/farm_scheme_handler.h"
 #include "web/navigation_policy.h"
 #include "web/page_dialogs.h"
 #include "web/web_folder.h"
@@ -23,8 +24,10 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
     : platform_(platform),
       makePrintJob_(std::move(makePrintJob)),
       self_(std::make_shared<FarmWebView*>(this)),
-      schemeHandler_(std::make_shared<BundleSchemeHandler>(webFolderOf(platform).value_or(std::filesystem::path{}),
-                                                           platform.typeRegistry())),
+      schemeHandler_(std::make_shared<FarmSchemeHandler>(
+          std::make_shared<BundleSchemeHandler>(webFolderOf(platform).value_or(std::filesystem::path{}),
+                                                platform.typeRegistry()),
+          store.photoFolder())),
       exportSaver_(std::make_unique<ExportSaver>(platform.panels())),
       downloadSaver_(std::make_unique<DownloadSaver>(platform.panels(), *schemeHandler_)),
       pageDialogs_(std::make_unique<PageDialogs>(platform.panels())),
@@ -115,9 +118,8 @@ void FarmWebView::flush(std::function<void()> completion) {
 void FarmWebView::printDocument(const std::string& html, const std::string& title) {
     auto parent = window.lock();
     if (!parent || printJob_ || !makePrintJob_) return;
-    const auto folder = webFolderOf(platform_);
-    if (!folder) return;
-    printJob_ = makePrintJob_(html, title, std::move(parent), *folder);
+    if (!webFolderOf(platform_)) return;
+    printJob_ = makePrintJob_(html, title, std::move(parent), schemeHandler_);
     // The host owns the job, so the job can only end while the host exists.
     printJob_->onDone = [this] { printJob_.reset(); };
     printJob_->start();

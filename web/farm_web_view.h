@@ -95,7 +95,7 @@ private:
     bool loadedOnce_ = false;
     std::optional<std::string> savedSinceBootstrap_;  // the newest saved text the script lacks
     std::shared_ptr<FarmWebView*> self_;              // what deferred callbacks hold weakly
-    std::shared_ptr<platform::SchemeHandler> schemeHandler_;
+    std::shared_ptr<platform::SchemeHandler> schemeHandler_;  // photos, then the web folder
     std::unique_ptr<ExportSaver> exportSaver_;
     std::unique_ptr<DownloadSaver> downloadSaver_;
     std::unique_ptr<PageDialogs> pageDialogs_;

@@ -9,6 +9,7 @@ import { openAnimalForm } from './animal_form.js';
 import { openRecordForm } from './record_form.js';
 import { statusBadges } from './register_view.js';
 import { pickFiles, preparePhotos, photoSrc, showPhoto } from './photos.js';
+import { storePhotos } from '../core/photo_files.js';
 import { weightSection, weightSectionHtml } from './weights_view.js';
 import { birthHistorySection, birthHistoryHtml, birthNote } from './birth_history.js';
 
@@ -32,9 +33,11 @@ export async function addPhotosTo(app, owner) {
   const files = await pickFiles();
   if (!files.length) return;
   app.notify('Preparing photos…');
-  const { photos, failed } = await preparePhotos(files);
+  const { photos: prepared, failed } = await preparePhotos(files);
+  const { photos, failed: unsaved } = await storePhotos(app.bridge, prepared);
   if (photos.length) app.farm.addPhotos(photos, owner);
-  app.notify(`${photos.length} photo${photos.length === 1 ? '' : 's'} added.` + (failed.length ? ` Not images: ${failed.join(', ')}.` : ''));
+  app.notify(`${photos.length} photo${photos.length === 1 ? '' : 's'} added.` + (failed.length ? ` Not images: ${failed.join(', ')}.` : '') +
+    unsaved.map((u) => ` ${u.name} was not saved: ${u.error}`).join(''), { error: unsaved.length > 0 });
 }
 
 export function animalView(app, el, { animalId }) {
@@ -110,7 +113,7 @@ export function animalView(app, el, { animalId }) {
     printDocument: () => {
       const cardPairs = registerColumns(farm).map((c) => [c.title, c.value(a)]);
       const photos = (a.photoIds || []).map((id) => farm.photosById.get(id)).filter(Boolean)
-        .map((p) => `<img src="data:image/jpeg;base64,${p.thumb || p.jpeg}" alt="">`).join('');
+        .map((p) => `<img src="${escapeHtml(photoSrc(p))}" alt="">`).join('');
       const rows = records.map((r) => `<tr><td>${escapeHtml(r.date)}</td><td>${escapeHtml(RECORD_LABELS[r.type] || r.type)}</td><td>${escapeHtml(recordSummary(r, recordNames(farm, r)))}${
         r.type === 'treatment' || r.type === 'vaccination' ? `<br><small>Batch ${escapeHtml(r.batch || '—')} · given by ${escapeHtml(r.givenBy || '—')} · meat clear ${escapeHtml(r.meatClearDate)} · milk clear ${escapeHtml(r.milkClearDate)}</small>` : ''}</td></tr>`).join('\n');
       const body = definitionList([...cardPairs, ['Offspring', children.length ? children.map(animalLabel).join(', ') : '']]) +
