@@ -175,6 +175,13 @@ std::optional<std::string> writeFileDurably(const std::filesystem::path& target,
     return std::nullopt;
 }
 
+std::optional<std::string> writeFileDurablyWith(const std::filesystem::path& target, mode_t newFileMode,
+                                                const std::function<std::error_code(int fd)>& fill) {
+    if (const auto error = writeDurably(target, modeFor(target, newFileMode), Placing::Replace, fill))
+        return failure(target, error);
+    return std::nullopt;
+}
+
 std::error_code writeNewFileDurably(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode) {
     return writeDurably(target, modeFor(target, newFileMode), Placing::NeverReplace, [bytes](int fd) {
         return writeAll(fd, bytes) ? std::error_code{} : lastError();

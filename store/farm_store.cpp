@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "store/backup_archive.h"
 #include "store/data_folder.h"
 #include "store/durable_file.h"
 #include "store/snapshot_name.h"
@@ -140,15 +141,18 @@ std::optional<std::string> FarmStore::writePhoto(std::string_view id, std::strin
     if (auto refusal = refusalWithoutLock()) return refusal;
     std::optional<std::string> failure;
     queue_.sync([&] {
-        if (const std::error_code error = makeFolderDurably(photoFolder(), 0700)) {
-            failure = "The photo folder \"" + photoFolder().string() + "\" could not be made: " + error.message();
-            return;
-        }
-        failure = writePhotoFile(id, PhotoSize::Full, full);
+        failure = makePhotoFolder();
+        if (!failure) failure = writePhotoFile(id, PhotoSize::Full, full);
         if (!failure) failure = writePhotoFile(id, PhotoSize::Thumbnail, thumbnail);
         if (!failure) photosWrittenThisRun_.insert(std::string(id));
     });
     return failure;
+}
+
+std::optional<std::string> FarmStore::makePhotoFolder() const {
+    if (const std::error_code error = makeFolderDurably(photoFolder(), 0700))
+        return "The photo folder \"" + photoFolder().string() + "\" could not be made: " + error.message();
+    return std::nullopt;
 }
 
 std::optional<std::string> FarmStore::writePhotoFile(std::string_view id, PhotoSize size, std::string_view bytes) {
@@ -164,6 +168,24 @@ std::optional<std::string> FarmStore::writePhotoFile(std::string_view id, PhotoS
                      : "The photo \"" + path.string() + "\" did not read back as written.";
     }
     return std::nullopt;
+}
+
+std::optional<std::string> FarmStore::writePhotoPart(const PhotoFileName& part, std::string_view bytes) {
+    if (!isValidPhotoId(part.id)) return "\"" + part.id + "\" is not a photo id.";
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    std::optional<std::string> failure;
+    queue_.sync([&] {
+        failure = makePhotoFolder();
+        if (!failure) failure = writePhotoFile(part.id, part.size, bytes);
+        if (!failure) photosWrittenThisRun_.insert(part.id);
+    });
+    return failure;
+}
+
+std::optional<std::string> FarmStore::backUpTo(const std::filesystem::path& target) {
+    std::optional<std::string> failure;
+    queue_.sync([&] { failure = writeBackupArchive(target, documentPath(), photoFolder()); });
+    return failure;
 }
 
 // Every file that may be restored and then want its photos: the document, its previous copy

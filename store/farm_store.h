@@ -60,6 +60,12 @@ public:
     // back before it answers. A photo file is never rewritten: writing a photo again with the
     // same bytes finds it done, with other bytes fails. Returns the failure's description.
     std::optional<std::string> writePhoto(std::string_view id, std::string_view full, std::string_view thumbnail);
+    // Writes one file of a photo, as writePhoto does both (a back-up being restored brings them
+    // one at a time). Returns the failure's description.
+    std::optional<std::string> writePhotoPart(const PhotoFileName& part, std::string_view bytes);
+    // Writes a back-up of the document on disk and the photos it names to `target`, after every
+    // save asked for before. Returns the failure's description.
+    std::optional<std::string> backUpTo(const std::filesystem::path& target);
     // Removes the photo files that neither the document, its previous copy nor any snapshot
     // names, so that a restored snapshot always finds its photos. Photos written in this run
     // stay too: the save that will name them may still be on its way.
@@ -79,6 +85,7 @@ private:
     void rotatePreviousCopyIfDue();
     std::optional<std::string> copySnapshot(const std::string& reason);
     std::optional<std::string> refusalWithoutLock() const;
+    std::optional<std::string> makePhotoFolder() const;
     std::optional<std::string> writePhotoFile(std::string_view id, PhotoSize size, std::string_view bytes);
     std::optional<std::vector<std::filesystem::path>> photoNamingFiles() const;
 

@@ -7,12 +7,13 @@
 namespace orvane {
 
 BridgeDispatcher::BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save,
-                                   PrintHandler print, PersistedHandler persisted)
+                                   PrintHandler print, PersistedHandler persisted, BackupHandlers backups)
     : store_(store),
       mainQueue_(mainQueue),
       save_(std::move(save)),
       print_(std::move(print)),
-      persisted_(std::move(persisted)) {}
+      persisted_(std::move(persisted)),
+      backups_(std::move(backups)) {}
 
 void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMessageReply reply) {
     const std::string* action = bridgeTextField(body, "action");
@@ -26,6 +27,8 @@ void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMess
     if (*action == "reveal") return reveal(reply);
     if (*action == "photo") return photo(body, reply);
     if (*action == "tidyPhotos") return tidyPhotos(reply);
+    if (*action == "backup" && backups_.backUp) return backups_.backUp(body, std::move(reply));
+    if (*action == "openBackup" && backups_.openBackup) return backups_.openBackup(body, std::move(reply));
     replyWithError(reply, kUnknownActionPrefix + *action);
 }
 

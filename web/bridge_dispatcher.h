@@ -39,9 +39,16 @@ public:
     static constexpr const char* kNoDocumentToPersist =
         "Nothing was saved: the message has no farm document (\"content\" is missing or not a text).";
 
-    // The store and the queue must outlive the dispatcher; the save handler must be set.
+    // Like the save handler, the back-up handlers ("backup", "openBackup") own their reply.
+    struct BackupHandlers {
+        SaveHandler backUp;
+        SaveHandler openBackup;
+    };
+
+    // The store and the queue must outlive the dispatcher; the save handler must be set. Without
+    // back-up handlers, their actions are unknown.
     BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save, PrintHandler print,
-                     PersistedHandler persisted = {});
+                     PersistedHandler persisted = {}, BackupHandlers backups = {});
 
     void dispatch(const nlohmann::json& body, platform::ScriptMessageReply reply);
 
@@ -59,6 +66,7 @@ private:
     SaveHandler save_;
     PrintHandler print_;
     PersistedHandler persisted_;
+    BackupHandlers backups_;
 };
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include "web/farm_web_view.h"
 
 #include "store/farm_store.h"
+#include "web/backup_exchange.h"
 #include "web/bootstrap_script.h"
 #include "web/bridge_dispatcher.h"
 #include "web/bundle_scheme_handler.h"
@@ -29,6 +30,7 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
                                                 platform.typeRegistry()),
           store.photoFolder())),
       exportSaver_(std::make_unique<ExportSaver>(platform.panels())),
+      backups_(std::make_unique<BackupExchange>(platform.panels(), store)),
       downloadSaver_(std::make_unique<DownloadSaver>(platform.panels(), *schemeHandler_)),
       pageDialogs_(std::make_unique<PageDialogs>(platform.panels())),
       bridge_(std::make_unique<BridgeDispatcher>(
@@ -43,7 +45,14 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
                   printMainView();
               }
           },
-          [this](const std::string& document) { documentSaved(document); })) {
+          [this](const std::string& document) { documentSaved(document); },
+          BridgeDispatcher::BackupHandlers{
+              [this](const nlohmann::json& message, platform::ScriptMessageReply reply) {
+                  backups_->backUp(message, window.lock(), std::move(reply));
+              },
+              [this](const nlohmann::json&, platform::ScriptMessageReply reply) {
+                  backups_->openBackup(window.lock(), std::move(reply));
+              }})) {
     webView_ = platform.createWebView(makeConfiguration(store), *this);
 }
 

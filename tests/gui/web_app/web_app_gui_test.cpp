@@ -295,14 +295,18 @@ TEST_F(WebAppGui, TheFindAndBackUpMenuScriptsReachThePagesElements) {
     )JS");
     EXPECT_EQ(focused, (json{{"active", "global-search"}, {"start", 0}, {"end", 5}}));
 
+    // The shell writes the back-up from disk, so the page saves first, the back-up's time included.
     runMenuScript(MenuCommands::kBackUpScript);
-    const auto save = drive("return await until(() => window.__posted.find((m) => m.action === 'save'), 'a save');");
-    EXPECT_EQ(save["filename"], "Ploverly backup " + todayInThePagesTerms() + ".json") << save;
-    EXPECT_EQ(save["base64"], false);
-    const json content = json::parse(save["content"].get<std::string>(), nullptr, false);
-    ASSERT_TRUE(content.is_object()) << save;
+    const auto posted = drive(R"JS(
+        const backup = await until(() => window.__posted.find((m) => m.action === 'backup'), 'a back-up');
+        const before = window.__posted.slice(0, window.__posted.indexOf(backup)).filter((m) => m.action === 'persist');
+        return { backup, saved: before.length ? before[before.length - 1].content : null };
+    )JS");
+    EXPECT_EQ(posted["backup"]["filename"], "Ploverly backup " + todayInThePagesTerms() + ".zip") << posted;
+    ASSERT_TRUE(posted["saved"].is_string()) << "nothing was saved before the back-up: " << posted;
+    const json content = json::parse(posted["saved"].get<std::string>(), nullptr, false);
+    ASSERT_TRUE(content.is_object()) << posted;
     EXPECT_EQ(content["animals"].size(), farm["animals"].size());
-    EXPECT_EQ(content["animals"][0]["id"], "a_one");
     EXPECT_TRUE(content["settings"]["lastBackupAt"].is_string()) << "a back-up carries when it was made";
 }
 
