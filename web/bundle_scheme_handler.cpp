@@ -4,6 +4,7 @@
 
 #include "web/percent_decoding.h"
 #include "web/scheme_answers.h"
+#include "web/url_path.h"
 #include "store/whole_file.h"
 
 namespace orvane {
@@ -14,23 +15,6 @@ constexpr std::string_view kIndexPath = "/index.html";
 constexpr std::string_view kFallbackType = "application/octet-stream";
 constexpr std::string_view kCharsetSuffix = "; charset=utf-8";
 
-// Appends a path's components to an absolute path that is already normal ("" for "/"):
-// empty and "." components are dropped and each ".." removes the component before it.
-void appendNormalized(std::string& normal, std::string_view path) {
-    while (!path.empty()) {
-        const size_t slash = path.find('/');
-        const std::string_view component = path.substr(0, slash);
-        path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
-        if (component.empty() || component == ".") continue;
-        if (component == "..") {
-            normal.resize(normal.empty() ? 0 : normal.rfind('/'));
-            continue;
-        }
-        normal += '/';
-        normal += component;
-    }
-}
-
 // Empty when the root cannot be made absolute (an empty path, say), and then nothing is
 // served: falling back to "/" would serve the whole file system.
 std::string absoluteRoot(const std::filesystem::path& root) {
@@ -38,7 +22,7 @@ std::string absoluteRoot(const std::filesystem::path& root) {
     const std::filesystem::path absolute = std::filesystem::absolute(root, error);
     if (error || absolute.empty()) return {};
     std::string normal;
-    appendNormalized(normal, absolute.generic_string());
+    appendNormalizedPath(normal, absolute.generic_string());
     return normal.empty() ? "/" : normal;
 }
 
@@ -88,7 +72,7 @@ std::optional<std::string> BundleSchemeHandler::candidateFor(std::string_view ur
     std::string candidate;
     candidate.reserve(rootPath_.size() + path.size());
     candidate = rootPath_ == "/" ? std::string_view() : std::string_view(rootPath_);
-    appendNormalized(candidate, path);
+    appendNormalizedPath(candidate, path);
     if (candidate.empty()) candidate = "/";
     if (!isInsideRoot(candidate)) return std::nullopt;
     return candidate;

@@ -25,9 +25,11 @@ public:
 
     void start(platform::SchemeTask& task) override;
 
-    // The file a photo route's path names; none when it is no photo file name (an id that is a
-    // path, a name of another form).
-    std::optional<std::filesystem::path> photoFileFor(std::string_view decodedPath) const;
+    // Whether a normal path (no empty, "." or ".." components) lies under the photo route.
+    static bool isPhotoRoute(std::string_view normalPath);
+    // The file a photo route's normal path names; none when it is no photo file name (an id that
+    // is a path, a name of another form).
+    std::optional<std::filesystem::path> photoFileFor(std::string_view normalPath) const;
 
     const BundleSchemeHandler& webFiles() const { return *webFiles_; }
     const std::filesystem::path& photoFolder() const { return photoFolder_; }

@@ -55,6 +55,9 @@ TEST_F(FarmSchemeHandlerTest, ServesAPhotoAndItsThumbnailAsJpegFromThePhotoFolde
     EXPECT_EQ(full.header("Cache-Control"), "no-cache");
     EXPECT_EQ(serve("kestovar-farm://app/farm-photos/p_1.thumb.jpg?x#y").body, "thumbnail");
     EXPECT_EQ(serve("kestovar-farm://app/index.html").body, "<p>app</p>");
+    // However the path is written, the photo route answers from the photo folder.
+    EXPECT_EQ(serve("kestovar-farm://app//farm-photos/p_1.jpg").body, "full picture");
+    EXPECT_EQ(serve("kestovar-farm://app/a/../farm-photos/./p_1.jpg").body, "full picture");
 }
 
 TEST_F(FarmSchemeHandlerTest, AnIdThatIsAPathOrUnknownGetsNotFound) {
@@ -64,7 +67,9 @@ TEST_F(FarmSchemeHandlerTest, AnIdThatIsAPathOrUnknownGetsNotFound) {
              "kestovar-farm://app/farm-photos/../farm-data.json",     // leaves the folder
              "kestovar-farm://app/farm-photos/..%2Ffarm-data.json",   // the same, escaped
              "kestovar-farm://app/farm-photos/%252E%252E%252Ffarm-data.json",  // escaped twice
-             "kestovar-farm://app/farm-photos/x/../p_1.jpg",          // a folder on the way
+             "kestovar-farm://app/farm-photos/x/p_1.jpg",             // a folder on the way
+             "kestovar-farm://app//farm-photos/p_2.jpg",              // the route, not the web folder
+             "kestovar-farm://app/x/../farm-photos/notes.txt",        // the same, by a detour
              "kestovar-farm://app/farm-photos/",                      // the folder itself
              "kestovar-farm://app/farm-photos/p_1.jpg%00.png",        // a NUL byte
          }) {
