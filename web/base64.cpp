@@ -47,8 +47,8 @@ void base64EncodeInto(char* out, std::string_view bytes) {
     const size_t whole = bytes.size() / 3 * 3;
     for (size_t i = 0; i < whole; i += 3, out += 4) {
         const unsigned triple = static_cast<unsigned>(in[i]) << 16 | static_cast<unsigned>(in[i + 1]) << 8 | in[i + 2];
-        std::memcpy(out, &pairs[2 * (triple >> 12)], 2);
-        std::memcpy(out + 2, &pairs[2 * (triple & 0xFFF)], 2);
+        std::memcpy(out, &pairs[2 * static_cast<size_t>(triple >> 12)], 2);
+        std::memcpy(out + 2, &pairs[2 * static_cast<size_t>(triple & 0xFFFu)], 2);
     }
     const size_t rest = bytes.size() - whole;
     if (rest > 0) {
