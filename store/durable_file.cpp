@@ -175,6 +175,29 @@ std::optional<std::string> writeFileDurably(const std::filesystem::path& target,
     return std::nullopt;
 }
 
+std::optional<std::string> writeFileDurablyWith(const std::filesystem::path& target, mode_t newFileMode,
+                                                const std::function<std::error_code(int fd)>& fill) {
+    if (const auto error = writeDurably(target, modeFor(target, newFileMode), Placing::Replace, fill))
+        return failure(target, error);
+    return std::nullopt;
+}
+
+std::error_code writeNewFileDurably(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode) {
+    return writeDurably(target, modeFor(target, newFileMode), Placing::NeverReplace, [bytes](int fd) {
+        return writeAll(fd, bytes) ? std::error_code{} : lastError();
+    });
+}
+
+std::error_code makeFolderDurably(const std::filesystem::path& folder, mode_t mode) {
+    if (::mkdir(folder.c_str(), mode) != 0) {
+        if (errno != EEXIST) return lastError();
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) != 0) return lastError();
+        return S_ISDIR(info.st_mode) ? std::error_code{} : std::make_error_code(std::errc::not_a_directory);
+    }
+    return flushFolder(folderOf(folder));
+}
+
 std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,
                                 Placing placing) {
     FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));

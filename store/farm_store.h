@@ -2,12 +2,17 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/directories.h"
 #include "platform/workspace.h"
 #include "store/folder_lock.h"
+#include "store/photo_files.h"
+#include "store/photo_tidy.h"
 #include "store/serial_queue.h"
 
 namespace orvane {
@@ -36,6 +41,9 @@ public:
     std::filesystem::path documentPath() const;
     std::filesystem::path previousCopyPath() const;
     std::filesystem::path snapshotFolder() const;
+    std::filesystem::path photoFolder() const;
+    // Where a photo's file lies; none for an id that is not a valid photo id.
+    std::optional<std::filesystem::path> photoPath(std::string_view id, PhotoSize size) const;
 
     // Whether this store is the data folder's one writer: another process may hold it.
     const FolderLock& lock() const { return lock_; }
@@ -48,6 +56,20 @@ public:
     // no snapshot of the document is there afterwards; without a document there is nothing to
     // keep, and a snapshot of the same name already there counts as the one taken.
     std::optional<std::string> snapshot(const std::string& reason);
+    // Writes a photo's full picture and thumbnail as files of their own, durably, and reads them
+    // back before it answers. A photo file is never rewritten: writing a photo again with the
+    // same bytes finds it done, with other bytes fails. Returns the failure's description.
+    std::optional<std::string> writePhoto(std::string_view id, std::string_view full, std::string_view thumbnail);
+    // Writes one file of a photo, as writePhoto does both (a back-up being restored brings them
+    // one at a time). Returns the failure's description.
+    std::optional<std::string> writePhotoPart(const PhotoFileName& part, std::string_view bytes);
+    // Writes a back-up of the document on disk and the photos it names to `target`, after every
+    // save asked for before. Returns the failure's description.
+    std::optional<std::string> backUpTo(const std::filesystem::path& target);
+    // Removes the photo files that neither the document, its previous copy nor any snapshot
+    // names, so that a restored snapshot always finds its photos. Photos written in this run
+    // stay too: the save that will name them may still be on its way.
+    PhotoTidyResult tidyPhotos();
     // Shows the document in the file browser, or the data folder while there is no document.
     void reveal();
 
@@ -63,9 +85,13 @@ private:
     void rotatePreviousCopyIfDue();
     std::optional<std::string> copySnapshot(const std::string& reason);
     std::optional<std::string> refusalWithoutLock() const;
+    std::optional<std::string> makePhotoFolder() const;
+    std::optional<std::string> writePhotoFile(std::string_view id, PhotoSize size, std::string_view bytes);
+    std::optional<std::vector<std::filesystem::path>> photoNamingFiles() const;
 
     SerialQueue queue_;
     double lastRotation_ = kDistantPast;  // touched only on queue_
+    std::set<std::string> photosWrittenThisRun_;  // touched only on queue_
     const platform::Clock& clock_;
     platform::Workspace& workspace_;
     std::filesystem::path folder_;

@@ -8,6 +8,8 @@ inline constexpr const char* kLegacyDataFolderName = "Kestovar Ploverly";
 inline constexpr const char* kDocumentName = "farm-data.json";
 inline constexpr const char* kPreviousCopyName = "farm-data (previous).json";
 inline constexpr const char* kSnapshotFolderName = "Safety Snapshots";
+// The farm's photos, two files each (store/photo_files.h); made at the first photo written.
+inline constexpr const char* kPhotoFolderName = "Photos";
 // Held locked by the one process that writes the folder.
 inline constexpr const char* kLockFileName = ".farm-data.lock";
 

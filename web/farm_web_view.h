@@ -11,6 +11,7 @@
 namespace orvane {
 
 class FarmStore;
+class BackupExchange;
 class BridgeDispatcher;
 class DownloadSaver;
 class ExportSaver;
@@ -97,8 +98,9 @@ private:
     bool loadedOnce_ = false;
     bool savedSinceBootstrap_ = false;  // the script lacks the newest saved text
     std::shared_ptr<FarmWebView*> self_;              // what deferred callbacks hold weakly
-    std::shared_ptr<platform::SchemeHandler> schemeHandler_;
+    std::shared_ptr<platform::SchemeHandler> schemeHandler_;  // photos, then the web folder
     std::unique_ptr<ExportSaver> exportSaver_;
+    std::unique_ptr<BackupExchange> backups_;
     std::unique_ptr<DownloadSaver> downloadSaver_;
     std::unique_ptr<PageDialogs> pageDialogs_;
     std::unique_ptr<BridgeDispatcher> bridge_;

@@ -5,7 +5,7 @@
 #include "store/farm_store.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/fakes/temporary_folder.h"
-#include "web/bundle_scheme_handler.h"
+#include "web/farm_scheme_handler.h"
 #include "web/farm_web_view.h"
 
 namespace orvane {
@@ -60,10 +60,11 @@ TEST_F(PrintJobTest, RendersTheDocumentInAHiddenViewOfItsOwnUnderThePrivateSchem
 
     const auto& configuration = printView().configuration;
     EXPECT_EQ(configuration.urlScheme, "kestovar-farm");
-    const auto* handler = dynamic_cast<BundleSchemeHandler*>(configuration.schemeHandler.get());
+    // The main view's own handler, so that a printed document shows the farm's photos too.
+    const auto* handler = dynamic_cast<FarmSchemeHandler*>(configuration.schemeHandler.get());
     ASSERT_NE(handler, nullptr);
-    EXPECT_NE(configuration.schemeHandler, mainView().configuration.schemeHandler);
-    EXPECT_EQ(handler->root(), std::filesystem::path("/opt/ploverly/resources/web"));
+    EXPECT_EQ(configuration.schemeHandler, mainView().configuration.schemeHandler);
+    EXPECT_EQ(handler->webFiles().root(), std::filesystem::path("/opt/ploverly/resources/web"));
     EXPECT_FALSE(configuration.persistentWebsiteDataStore);
     EXPECT_TRUE(configuration.lightAppearance);
     EXPECT_FALSE(configuration.javaScriptMarkupEnabled) << "the document's own scripts never run";

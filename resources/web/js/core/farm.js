@@ -262,7 +262,8 @@ export class Farm {
 
   addPhotos(photos, owner) {
     for (const p of photos) {
-      const photo = { ...p, id: newId('p'), addedAt: this.nowIso() };
+      // Stored photos come with the id their files bear.
+      const photo = { ...p, id: p.id || newId('p'), addedAt: this.nowIso() };
       this.doc.photos.push(photo);
       this.photosById.set(photo.id, photo);
       owner.photoIds = [...(owner.photoIds || []), photo.id];
@@ -279,7 +280,8 @@ export class Farm {
       this.doc.photos = this.doc.photos.filter((p) => p.id !== photoId);
       this.photosById.delete(photoId);
     }
-    this.changed({ kind: 'photos' });
+    // The files stay until a tidy-up finds that no snapshot names them either.
+    this.changed({ kind: 'photos', removed: !stillUsed });
   }
 
   updateFarmDetails(fields) {

@@ -3,7 +3,8 @@ import { canonicalTags } from './tags.js';
 // The farm document: one JSON object holding the whole farm. Records point to animals by id;
 // photos live in their own list so that the lists of animals and records stay small.
 
-export const CURRENT_SCHEMA_VERSION = 1;
+// 2: photos are files of the data folder; the document keeps their id, name, size and dimensions.
+export const CURRENT_SCHEMA_VERSION = 2;
 
 export const COLLECTIONS = ['locations', 'groups', 'medicines', 'animals', 'records', 'photos'];
 

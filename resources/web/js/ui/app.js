@@ -16,6 +16,7 @@ import { reportsView } from './reports_view.js';
 import { cabinetView } from './cabinet_view.js';
 import { pickFiles } from './photos.js';
 import { needsFirstStart, openFirstStart } from './farm_settings.js';
+import { writeOutInlinePhotos, writePhoto } from '../core/photo_files.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
 import { isEnteredInError } from '../rules/schema.js';
@@ -265,18 +266,56 @@ export class App {
       return;
     }
     const when = new Date().toISOString();
+    if (!this.bridge.available) {
+      const previous = this.farm.doc.settings.lastBackupAt;
+      this.farm.doc.settings.lastBackupAt = when;
+      const content = serialiseDocument(this.farm.doc);
+      this.farm.doc.settings.lastBackupAt = previous;
+      const reply = await this.saveFile({ filename: backupFileName(this.farm.today), content });
+      if (reply && reply.ok) this.farm.noteBackup(when);
+      this.reportSaved(reply, 'The back-up');
+      return;
+    }
+    // The shell writes the back-up from the data folder, photos and all: what it holds is what is
+    // saved, so the time of the back-up and every pending change are saved first.
     const previous = this.farm.doc.settings.lastBackupAt;
-    this.farm.doc.settings.lastBackupAt = when;
-    const content = serialiseDocument(this.farm.doc);
-    this.farm.doc.settings.lastBackupAt = previous;
-    const reply = await this.saveFile({ filename: backupFileName(this.farm.today), content });
-    if (reply && reply.ok) this.farm.noteBackup(when);
+    this.farm.noteBackup(when);
+    let reply;
+    if (await this.saver.flushNow()) {
+      try {
+        reply = await this.bridge.post('backup', { filename: backupFileName(this.farm.today, { archive: true }) });
+      } catch (e) {
+        reply = { ok: false, error: e.message };
+      }
+    } else {
+      reply = { ok: false, error: this.saver.status.error || 'the latest changes could not be saved first.' };
+    }
+    if (!(reply && reply.ok)) {
+      this.farm.doc.settings.lastBackupAt = previous;
+      this.farm.changed({ kind: 'settings' });
+    }
     this.reportSaved(reply, 'The back-up');
   }
 
   async chooseRestoreFile() {
-    const [file] = await pickFiles({ accept: '.json,application/json', multiple: false });
-    if (file) await this.restoreFrom(file);
+    if (!this.bridge.available) {
+      const [file] = await pickFiles({ accept: '.json,application/json', multiple: false });
+      if (file) await this.restoreFrom(file);
+      return;
+    }
+    // The shell reads the file, a zip with photos or an older JSON back-up, and keeps the photos.
+    let reply;
+    try {
+      reply = await this.bridge.post('openBackup');
+    } catch (e) {
+      reply = { ok: false, error: e.message };
+    }
+    if (!reply || reply.cancelled) return;
+    if (reply.ok !== true || typeof reply.content !== 'string') {
+      window.alert((reply && reply.error) || 'The back-up could not be read.');
+      return;
+    }
+    await this.restoreText(reply.content, reply.name || 'the back-up');
   }
 
   async restoreFrom(file) {
@@ -287,6 +326,10 @@ export class App {
       window.alert(`The file could not be read: ${e.message}`);
       return;
     }
+    await this.restoreText(text, file.name);
+  }
+
+  async restoreText(text, fileName) {
     const check = checkBackup(text);
     if (!check.ok) {
       window.alert(check.error);
@@ -296,7 +339,7 @@ export class App {
     const now = this.readOnly ? 'The stored data that could not be read' :
       `Now: ${this.farm.doc.animals.length} animals and ${this.farm.doc.records.filter((r) => !r.deleted).length} records`;
     const question = `Replace all the farm's data with this back-up?\n\n` +
-      `Back-up "${file.name}": ${s.farmName ? s.farmName + ', ' : ''}${s.animals} animals and ${s.records} records` +
+      `Back-up "${fileName}": ${s.farmName ? s.farmName + ', ' : ''}${s.animals} animals and ${s.records} records` +
       `${s.lastBackupAt ? `, made ${formatDate(s.lastBackupAt.slice(0, 10))}` : ''}.\n${now} will be replaced.\n\n` +
       'A safety snapshot of the current data is taken first.';
     if (!window.confirm(question)) return;
@@ -306,6 +349,12 @@ export class App {
       const failure = await takeSnapshot(this.bridge, 'before import/restore');
       if (failure !== null) {
         window.alert(`The safety snapshot could not be taken, so nothing was replaced: ${failure}`);
+        return;
+      }
+      // An older back-up holds its photos inline: they become files before it replaces anything.
+      const moved = await writeOutInlinePhotos(check.doc, (id, jpeg, thumb) => writePhoto(this.bridge, id, jpeg, thumb));
+      if (!moved.ok) {
+        window.alert(`Nothing was replaced: ${moved.error}`);
         return;
       }
     }
@@ -322,7 +371,7 @@ export class App {
     this.saver.changed();
     await this.saver.flushNow();
     this.show('register');
-    this.notify(`Restored ${s.animals} animals and ${s.records} records from ${file.name}.`);
+    this.notify(`Restored ${s.animals} animals and ${s.records} records from ${fileName}.`);
   }
 
   // --- printing --------------------------------------------------------------------------------

@@ -9,6 +9,7 @@ import { AnimalPicker } from './animal_picker.js';
 import { listOptions } from './animal_form.js';
 import { notForMilkChoice } from './settings_views.js';
 import { preparePhotos, pickFiles } from './photos.js';
+import { storePhotos } from '../core/photo_files.js';
 import { RECORD_TYPES, RECORD_LABELS, ROUTES, treatmentFromMedicine } from '../rules/records.js';
 import { NOT_FOR_MILK, clearDates, withdrawalWarning } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
@@ -300,9 +301,12 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
   const pendingPhotos = [];
   const photoNote = h('span.muted');
   const addPhotos = h('button', { type: 'button', onclick: async () => {
-    const { photos, failed } = await preparePhotos(await pickFiles());
+    const { photos: prepared, failed } = await preparePhotos(await pickFiles());
+    // Written at once: the record that names them is saved only after its photos are on disk.
+    const { photos, failed: unsaved } = await storePhotos(app.bridge, prepared);
     pendingPhotos.push(...photos);
-    photoNote.textContent = `${pendingPhotos.length} photo${pendingPhotos.length === 1 ? '' : 's'} to add` + (failed.length ? ` (not images: ${failed.join(', ')})` : '');
+    photoNote.textContent = `${pendingPhotos.length} photo${pendingPhotos.length === 1 ? '' : 's'} to add` + (failed.length ? ` (not images: ${failed.join(', ')})` : '') +
+      unsaved.map((u) => ` (${u.name} not saved: ${u.error})`).join('');
   } }, 'Add photos…');
 
   let current;
