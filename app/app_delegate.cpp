@@ -60,7 +60,8 @@ void AppDelegate::buildMenus() {
     commands_ = std::make_unique<MenuCommands>(
         platform_, [this]() -> platform::WebView* { return web_ ? &web_->webView() : nullptr; },
         [this] { return window_.get(); }, [this] { web_->reloadAfterFlush(); });
-    platform_.menuBarHost().installMainMenu(mainMenuBar(), [this](const std::string& action) { commands_->perform(action); });
+    platform_.menuBarHost().installMainMenu(mainMenuBar(platform_.desktopConventions()),
+                                              [this](platform::MenuAction action) { commands_->perform(action); });
 }
 
 void AppDelegate::createWindow() {
@@ -73,17 +74,17 @@ void AppDelegate::createWindow() {
     window_->setContentWebView(web_->webView());
     // The first run opens centred; later runs open where the user left the window.
     window_->center();
-    window_->setFrameAutosaveName(kFrameAutosaveName);
+    window_->rememberFrame(kFrameName);
 }
 
 void AppDelegate::showWindow() {
     if (window_->isVisible()) return;
-    window_->makeKeyAndOrderFront();
+    window_->present();
     platform_.application().activateIgnoringOtherApps();
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
-    if (!hasVisibleWindows && window_) window_->makeKeyAndOrderFront();
+    if (!hasVisibleWindows && window_) window_->present();
     return true;
 }
 

@@ -16,7 +16,7 @@ class AppDelegate : public platform::ApplicationDelegate {
 public:
     static constexpr double kFirstShowFallbackSeconds = 2.5;
     static constexpr const char* kWindowTitle = "Orvane Ploverly";
-    static constexpr const char* kFrameAutosaveName = "KestovarPloverlyMain";
+    static constexpr const char* kFrameName = "KestovarPloverlyMain";
     static constexpr const char* kAlreadyOpenMessage = "The farm is already open";
     static constexpr const char* kAlreadyOpenInformation =
         "Orvane Ploverly is already running with this farm's records, perhaps in another login or "

@@ -43,6 +43,8 @@ struct Platform {
     virtual nlohmann::json infoDictionary() = 0;
     // The running system's name and version, for the support e-mail.
     virtual std::string operatingSystemVersionString() = 0;
+    // Whose conventions the menus follow.
+    virtual Desktop desktopConventions() const = 0;
 
     virtual std::unique_ptr<WebView> createWebView(const WebViewConfiguration& configuration,
                                                    WebViewDelegate& delegate) = 0;

@@ -55,8 +55,9 @@ public:
     double lastRotation();
     const std::string& queueLabel() const { return queue_.label(); }
 
-    // The first day of year 1, 00:00 UTC, in seconds since 1970.
-    static constexpr double kDistantPast = -62135596800.0;
+    // The first day of year 1, 00:00 UTC, in seconds since 1970: earlier than any clock reading,
+    // so that the first save rotates.
+    static constexpr double kNeverRotated = -62135596800.0;
     static constexpr double kRotationInterval = 600.0;
 
 private:
@@ -65,7 +66,7 @@ private:
     std::optional<std::string> refusalWithoutLock() const;
 
     SerialQueue queue_;
-    double lastRotation_ = kDistantPast;  // touched only on queue_
+    double lastRotation_ = kNeverRotated;  // touched only on queue_
     const platform::Clock& clock_;
     platform::Workspace& workspace_;
     std::filesystem::path folder_;

@@ -78,6 +78,12 @@ void GtkApplicationHost::activateIgnoringOtherApps() {
     if (window && gtk_widget_get_visible(GTK_WIDGET(window))) gtk_window_present(window);
 }
 
+void GtkApplicationHost::hide() {
+    for (GList* item = gtk_application_get_windows(app_.get()); item; item = item->next) {
+        gtk_window_minimize(GTK_WINDOW(item->data));
+    }
+}
+
 bool GtkApplicationHost::hasVisibleWindows() const {
     for (GList* item = gtk_application_get_windows(app_.get()); item; item = item->next) {
         if (isShownOnScreen(GTK_WINDOW(item->data))) return true;

@@ -30,6 +30,7 @@ public:
     void exitWithStatus(int status) override;
     void replyToApplicationShouldTerminate(bool shouldTerminate) override;
     void activateIgnoringOtherApps() override;
+    void hide() override;
 
     GtkApplication* gtkApplication() const { return app_.get(); }
     // Whether a window of the application is shown and not minimized.
