@@ -5,6 +5,7 @@
 #include "app/app_info.h"
 #include "app/credit_text.h"
 #include "app/support_config.h"
+#include "platform/app_identity.h"
 #include "store/farm_store.h"
 
 namespace orvane {
@@ -51,7 +52,7 @@ bool MenuCommands::perform(platform::MenuAction action) {
 
 void MenuCommands::about() {
     platform::AboutPanelOptions options;
-    options.applicationName = kApplicationName;
+    options.applicationName = identity::kApplicationName;
     options.applicationVersion = AppInfo::version(platform_);
     options.credits = creditText();
     platform_.aboutPanel().orderFrontStandardAboutPanel(options);

@@ -23,7 +23,6 @@ public:
     static constexpr double kMinimumZoom = 0.6;
     static constexpr double kMaximumZoom = 2.0;
     static constexpr const char* kSupportSubject = "Orvane Ploverly support";
-    static constexpr const char* kApplicationName = "Orvane Ploverly";
 
     // `reloadPage` reloads the page the way its host wants reloads done.
     MenuCommands(platform::Platform& platform, std::function<platform::WebView*()> webView,

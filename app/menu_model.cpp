@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/app_identity.h"
+
 namespace orvane {
 
 namespace {
@@ -111,7 +113,7 @@ Menu helpMenu() {
 
 platform::MenuBar mainMenuBar(Desktop desktop) {
     platform::MenuBar bar;
-    bar.applicationName = "Orvane Ploverly";
+    bar.applicationName = identity::kApplicationName;
     bar.menus = {applicationMenu(desktop), fileMenu(), editMenu(), viewMenu(desktop)};
     bar.menus.push_back(windowMenu());
     bar.windowsMenu = bar.menus.size() - 1;

@@ -9,8 +9,8 @@ namespace orvane::platform {
 struct WebView;
 
 struct WindowParameters {
-    Size contentSize{1320, 860};
-    Size minimumSize{900, 600};
+    Size contentSize;
+    Size minimumSize;  // none: the platform's least
     std::string title;
     Color backgroundColor;
 };

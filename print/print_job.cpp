@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/app_identity.h"
 #include "web/bundle_scheme_handler.h"
 #include "web/farm_web_view.h"
 
@@ -21,6 +22,8 @@ PrintJobFactory PrintJob::factory(platform::Platform& platform) {
         return create(html, title, std::move(window), webFolder, platform);
     };
 }
+
+static_assert(identity::isUnderScheme(PrintJob::kBaseURL));
 
 platform::PageSettings PrintJob::defaultPageSettings() { return platform::PageSettings{}; }
 
