@@ -42,12 +42,12 @@ public:
 
     // Saves the farm document; returns the failure's description, or nothing when it is on disk.
     // An empty text is refused: it would wipe the farm's records at the next start.
-    std::optional<std::string> persist(const std::string& text);
+    [[nodiscard]] std::optional<std::string> persist(const std::string& text);
     // Copies the document on disk into the snapshot folder under a dated name with the reason,
     // then cuts the folder down to the newest snapshots. Returns the failure's description when
     // no snapshot of the document is there afterwards; without a document there is nothing to
     // keep, and a snapshot of the same name already there counts as the one taken.
-    std::optional<std::string> snapshot(const std::string& reason);
+    [[nodiscard]] std::optional<std::string> snapshot(const std::string& reason);
     // Shows the document in the file browser, or the data folder while there is no document.
     void reveal();
 
@@ -62,8 +62,8 @@ public:
 
 private:
     void rotatePreviousCopyIfDue();
-    std::optional<std::string> copySnapshot(const std::string& reason);
-    std::optional<std::string> refusalWithoutLock() const;
+    [[nodiscard]] std::optional<std::string> copySnapshot(const std::string& reason);
+    [[nodiscard]] std::optional<std::string> refusalWithoutLock() const;
 
     SerialQueue queue_;
     double lastRotation_ = kNeverRotated;  // touched only on queue_

@@ -14,6 +14,6 @@ namespace orvane {
 std::string decodePercentEscapes(std::string_view text);
 
 // Fails on a "%" that is not followed by two hexadecimal digits.
-std::optional<std::string> decodePercentEscapesStrictly(std::string_view text);
+[[nodiscard]] std::optional<std::string> decodePercentEscapesStrictly(std::string_view text);
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include "platform/gtk/gtk_application_host.h"
 
 #include <csignal>
+#include <mutex>
 
 #include <glib-unix.h>
 
@@ -14,11 +15,8 @@ namespace {
 // title of their own (the file dialogs) and the portals take this name, which otherwise falls
 // back to the program name, the application id.
 void nameTheApplication() {
-    static const bool named = [] {
-        g_set_application_name(GtkApplicationHost::kDisplayName);
-        return true;
-    }();
-    (void)named;
+    static std::once_flag once;
+    std::call_once(once, [] { g_set_application_name(GtkApplicationHost::kDisplayName); });
 }
 
 }  // namespace
