@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/app_identity.h"
+#include "web/bundle_scheme_handler.h"
 #include "web/farm_web_view.h"
 
 namespace orvane {
@@ -22,7 +24,9 @@ PrintJobFactory PrintJob::factory(platform::Platform& platform) {
     };
 }
 
-platform::PageSettings PrintJob::printInfo() { return platform::PageSettings{}; }
+static_assert(identity::isUnderScheme(PrintJob::kBaseURL));
+
+platform::PageSettings PrintJob::defaultPageSettings() { return platform::PageSettings{}; }
 
 PrintJob::PrintJob(std::string html, std::string title, std::shared_ptr<platform::Window> window,
                    platform::Platform& platform)
@@ -77,7 +81,7 @@ platform::NavigationPolicy PrintJob::decidePolicyForNavigationAction(const platf
 void PrintJob::beginPrinting() {
     if (started_) return;
     started_ = true;
-    platform_.printOperations().runPrintDialog(*printView_, *window, printInfo(), title,
+    platform_.printOperations().runPrintDialog(*printView_, *window, defaultPageSettings(), title,
                                                [weak = weak_from_this()](platform::PrintOutcome) {
                                                    if (const auto job = weak.lock()) job->printFinished();
                                                });

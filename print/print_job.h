@@ -35,7 +35,7 @@ public:
     // Makes jobs on `platform` for the web host.
     static PrintJobFactory factory(platform::Platform& platform);
     // The page settings of every print, this job's and the main view's.
-    static platform::PageSettings printInfo();
+    static platform::PageSettings defaultPageSettings();
 
     ~PrintJob() override;
     PrintJob(const PrintJob&) = delete;

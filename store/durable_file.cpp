@@ -78,8 +78,9 @@ public:
     // Flushes the contents to the disk and closes the file.
     std::error_code finish(mode_t mode) {
         if (::fchmod(fd_.get(), mode) != 0) return lastError();
-#ifdef __APPLE__
-        // fsync on macOS leaves the data in the drive's cache; F_FULLFSYNC asks the drive too.
+#ifdef F_FULLFSYNC
+        // Where the system has it (macOS), fsync leaves the data in the drive's cache and
+        // F_FULLFSYNC asks the drive too.
         if (::fcntl(fd_.get(), F_FULLFSYNC) != 0 && ::fsync(fd_.get()) != 0) return lastError();
 #else
         if (::fsync(fd_.get()) != 0) return lastError();

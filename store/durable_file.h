@@ -25,7 +25,7 @@ enum class Placing {
 // a failure before the rename leaves the target exactly as it was and no temporary file behind.
 // Only a failure to flush the folder comes after the rename: then the new bytes are in place but
 // their survival of a power cut is not assured, and that is reported as a failure too.
-std::optional<std::string> writeFileDurably(const std::filesystem::path& target, std::string_view bytes,
+[[nodiscard]] std::optional<std::string> writeFileDurably(const std::filesystem::path& target, std::string_view bytes,
                                             mode_t newFileMode = 0666);
 
 // Writes a file durably the way writeFileDurably does, its contents written by `fill` to the
@@ -43,7 +43,7 @@ std::error_code makeFolderDurably(const std::filesystem::path& folder, mode_t mo
 
 // Copies the regular file at `source` to `target` in the same durable way, with the source's
 // permissions; the target either holds the whole source or is as it was.
-std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,
+[[nodiscard]] std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,
                                 Placing placing);
 
 // Removes the temporary files that durable writes left in `folder` when their process ended

@@ -1,6 +1,7 @@
 #pragma once
 
-// The names of the data folder's layout.
+// The names of the data folder's layout. They are what the stored files are found by, so they
+// stay as they are even where they read like the application's name.
 namespace orvane {
 
 inline constexpr const char* kDataFolderName = "Orvane Ploverly";

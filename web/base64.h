@@ -18,6 +18,6 @@ void base64EncodeInto(char* out, std::string_view bytes);
 // very end, and the unused bits before the padding zero. The last rule keeps exactly one accepted
 // text for each byte string (the canonical encoding), so no bits of the input are dropped
 // silently. Anything else, white space and line breaks included, gives none.
-std::optional<std::string> base64DecodeStrict(std::string_view text);
+[[nodiscard]] std::optional<std::string> base64DecodeStrict(std::string_view text);
 
 }  // namespace orvane

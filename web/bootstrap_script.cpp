@@ -4,13 +4,16 @@
 
 #include "web/base64.h"
 #include "store/whole_file.h"
+#include "web/bridge_dispatcher.h"
 
 namespace orvane {
 
 std::string bootstrapScript(std::string_view document) {
+    // The shell's name, as the bridge gives it: a protocol value the page relies on.
     static constexpr std::string_view kShellOnly = "window.__KV_SHELL = 'mac-native';";
     static constexpr std::string_view kDocumentStart = " window.__KV_DB_B64 = '";
     static constexpr std::string_view kDocumentEnd = "';";
+    static_assert(kShellOnly.find(BridgeDispatcher::kShellName) != std::string_view::npos);
     if (document.empty()) return std::string(kShellOnly);
     // Built in one buffer of its final size: a large farm's script is tens of megabytes, and
     // every copy of it is time at start-up and after saves. The base64 alphabet holds no quote

@@ -27,6 +27,7 @@ public:
     using PersistedHandler = std::function<void(const std::string& document)>;
 
     static constexpr int kProtocolVersion = 2;
+    // A protocol value: the page knows its shell by this name on every platform.
     static constexpr const char* kShellName = "mac-native";
     static constexpr const char* kBadMessage = "Bad message";
     static constexpr const char* kUnknownActionPrefix = "Unknown action: ";

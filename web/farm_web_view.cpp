@@ -17,7 +17,7 @@ namespace orvane {
 namespace {
 
 constexpr double kLoadTimeoutSeconds = 60.0;
-constexpr platform::Color kUnderPageBackground{0.114, 0.137, 0.153, 1.0};
+static_assert(identity::isUnderScheme(FarmWebView::kApplicationURL));
 
 }  // namespace
 
@@ -69,10 +69,10 @@ platform::WebViewConfiguration FarmWebView::makeConfiguration(FarmStore& store) 
     // Read here once; later loads get what the page saves since (refreshBootstrapScript).
     configuration.documentStartScript = bootstrapScriptFromFile(store.documentPath());
     configuration.scriptMessageHandlerWithReply = kBridgeName;
-    configuration.initialSize = {1320, 860};
+    configuration.initialSize = identity::kMainWindowSize;
     configuration.allowsMagnification = true;
     configuration.allowsBackForwardNavigationGestures = false;
-    configuration.underPageBackgroundColor = kUnderPageBackground;
+    configuration.underPageBackgroundColor = identity::kWindowBackground;
     return configuration;
 }
 

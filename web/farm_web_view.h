@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/app_identity.h"
 #include "platform/platform.h"
 #include "web/hosted_print_job.h"
 
@@ -21,7 +22,7 @@ class PageDialogs;
 // script with the stored document, the native bridge, and the delegate duties of the view.
 class FarmWebView : public platform::WebViewDelegate {
 public:
-    static constexpr const char* kScheme = "kestovar-farm";
+    static constexpr const char* kScheme = identity::kScheme;
     static constexpr const char* kApplicationURL = "kestovar-farm://app/index.html";
     static constexpr const char* kBridgeName = "orvaneNative";
     // Tells the shell whether the page's flush gave a promise, and waits for it: the page's

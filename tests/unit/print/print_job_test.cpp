@@ -110,7 +110,7 @@ TEST_F(PrintJobTest, PrintsAQuarterSecondAfterTheFontsReportAndTheFallbackThenFi
     EXPECT_TRUE(host->printJob() && static_cast<const PrintJob*>(host->printJob())->started());
     EXPECT_EQ(dialogs()[0].webView, &printView());
     EXPECT_EQ(dialogs()[0].parent, window.get());
-    EXPECT_EQ(dialogs()[0].settings, PrintJob::printInfo());
+    EXPECT_EQ(dialogs()[0].settings, PrintJob::defaultPageSettings());
     EXPECT_EQ(dialogs()[0].jobTitle, "Herd book");
 
     platform.queue.advance(5.0);  // past the fallback
@@ -201,7 +201,7 @@ TEST_F(PrintJobTest, WithoutHTMLTheMainViewIsPrintedUntitledAndWithoutAJob) {
         ASSERT_EQ(dialogs().size(), i + 1);
         EXPECT_EQ(dialogs()[i].webView, &mainView());
         EXPECT_EQ(dialogs()[i].parent, window.get());
-        EXPECT_EQ(dialogs()[i].settings, PrintJob::printInfo());
+        EXPECT_EQ(dialogs()[i].settings, PrintJob::defaultPageSettings());
         EXPECT_EQ(dialogs()[i].jobTitle, std::nullopt);
     }
     EXPECT_EQ(platform.webViews.size(), 1u);
@@ -231,7 +231,7 @@ TEST_F(PrintJobTest, NothingIsPrintedWithoutAWindowOrAResourcesFolder) {
 }
 
 TEST(PrintInfo, MarginsOfHalfAnInchPortraitScaledToTheWidthAndNotCentred) {
-    const auto settings = PrintJob::printInfo();
+    const auto settings = PrintJob::defaultPageSettings();
     EXPECT_EQ(settings.topMargin, 36.0);
     EXPECT_EQ(settings.bottomMargin, 36.0);
     EXPECT_EQ(settings.leftMargin, 36.0);
