@@ -1,0 +1,60 @@
+// A farmer's spreadsheet as plain rows of cells, whatever it was saved as: CSV with any delimiter
+// in UTF-8 (with or without a byte-order mark) or Windows-1252, or a workbook (.xlsx, .ods, .xls).
+// A cell is a string, a number (a spreadsheet's own number or date serial) or ''.
+import { papa } from './import_papa.js';
+
+// The spreadsheet reader is large; it is fetched only when a workbook is opened.
+const SHEET_READER = '../../vendor/sheetjs/xlsx.mjs';
+
+const isZip = (b) => b.length > 3 && b[0] === 0x50 && b[1] === 0x4b && b[2] === 0x03 && b[3] === 0x04;
+const isOldExcel = (b) => b.length > 7 && b[0] === 0xd0 && b[1] === 0xcf && b[2] === 0x11 && b[3] === 0xe0;
+
+// UTF-8 when the bytes are valid UTF-8 (a byte-order mark says so too); otherwise the Windows
+// code page that spreadsheet programs on Windows write by default.
+export function decodeText(bytes) {
+  try {
+    return new TextDecoder('utf-8', { fatal: true, ignoreBOM: false }).decode(bytes);
+  } catch {
+    return new TextDecoder('windows-1252').decode(bytes);
+  }
+}
+
+async function readCsv(bytes) {
+  const Papa = await papa();
+  const parsed = Papa.parse(decodeText(bytes), { delimiter: '', delimitersToGuess: [',', ';', '\t', '|'], skipEmptyLines: 'greedy' });
+  return [{ name: 'Sheet 1', rows: parsed.data.map((row) => row.map((cell) => cell.trim())), dateBase: 0 }];
+}
+
+async function readWorkbook(bytes) {
+  const XLSX = await import(SHEET_READER);
+  const book = XLSX.read(bytes, { type: 'array', cellDates: false, cellHTML: false, cellFormula: false });
+  // A workbook made on an old Mac counts its date serials from 1904.
+  const dateBase = book.Workbook && book.Workbook.WBProps && book.Workbook.WBProps.date1904 ? 1462 : 0;
+  return book.SheetNames.map((name) => {
+    const rows = XLSX.utils.sheet_to_json(book.Sheets[name], { header: 1, raw: true, defval: '', blankrows: false });
+    return { name, dateBase, rows: rows.map((row) => row.map(cellValue)) };
+  });
+}
+
+function cellValue(v) {
+  if (typeof v === 'number') return Number.isFinite(v) ? v : '';
+  if (typeof v === 'boolean') return v ? 'yes' : 'no';
+  if (v instanceof Date) return v.toISOString().slice(0, 10);
+  return v === null || v === undefined ? '' : String(v).trim();
+}
+
+// { ok: true, sheets: [{ name, rows, dateBase }] } or { ok: false, error }: never throws.
+export async function readSpreadsheet(bytes, fileName = '') {
+  const data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+  if (data.length === 0) return { ok: false, error: `"${fileName}" is empty.` };
+  try {
+    const workbook = isZip(data) || isOldExcel(data);
+    const sheets = workbook ? await readWorkbook(data) : await readCsv(data);
+    const withRows = sheets.filter((s) => s.rows.some((r) => r.some((c) => c !== '')));
+    if (!withRows.length) return { ok: false, error: `"${fileName}" has no rows to import.` };
+    return { ok: true, sheets: withRows };
+  } catch (e) {
+    const kind = /\.(xlsx|ods|xls)$/i.test(fileName) ? 'spreadsheet' : 'file';
+    return { ok: false, error: `The ${kind} "${fileName}" could not be read: ${(e && e.message) || e}` };
+  }
+}
