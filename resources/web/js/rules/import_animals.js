@@ -153,11 +153,19 @@ function checkTags(rows, registerIndex) {
   return seen;
 }
 
+// "Bess (UK 123450 200004)", as our own lists write a parent, names it by the tag in brackets.
+function parentKey(written, registerIndex, fileIndex) {
+  const whole = normaliseTag(written);
+  const bracketed = /\(([^()]+)\)\s*$/.exec(written);
+  const known = (key) => registerIndex.has(key) || fileIndex.has(key);
+  return !known(whole) && bracketed && known(normaliseTag(bracketed[1])) ? normaliseTag(bracketed[1]) : whole;
+}
+
 // A parent named by tag: an animal of the register, or one of the sheet's rows that is itself
 // coming in (above or below); otherwise it is kept as written.
 function linkParent(r, which, written, registerIndex, fileIndex, willAdd) {
   if (!written) return;
-  const key = normaliseTag(written);
+  const key = parentKey(written, registerIndex, fileIndex);
   const inRegister = key && (registerIndex.get(key) || [])[0];
   if (inRegister) { r[which] = { animalId: inRegister.animal.id }; return; }
   const inFile = key && (fileIndex.get(key) || []).map((o) => o.row).find((o) => o !== r);

@@ -22,7 +22,7 @@ export function decodeText(bytes) {
 async function readCsv(bytes) {
   const Papa = await papa();
   const parsed = Papa.parse(decodeText(bytes), { delimiter: '', delimitersToGuess: [',', ';', '\t', '|'], skipEmptyLines: 'greedy' });
-  return [{ name: 'Sheet 1', rows: parsed.data.map((row) => row.map((cell) => cell.trim())), dateBase: 0 }];
+  return [{ name: 'Sheet 1', rows: parsed.data.map((row) => row.map(cellValue)), dateBase: 0 }];
 }
 
 async function readWorkbook(bytes) {
@@ -40,8 +40,12 @@ function cellValue(v) {
   if (typeof v === 'number') return Number.isFinite(v) ? v : '';
   if (typeof v === 'boolean') return v ? 'yes' : 'no';
   if (v instanceof Date) return v.toISOString().slice(0, 10);
-  return v === null || v === undefined ? '' : String(v).trim();
+  return v === null || v === undefined ? '' : unguarded(String(v).trim());
 }
+
+// Our CSV export (and careful spreadsheets) put an apostrophe before text that would otherwise
+// run as a formula: the text itself is what follows.
+const unguarded = (text) => text.replace(/^'(?=[=+\-@\t\r])/, '');
 
 // { ok: true, sheets: [{ name, rows, dateBase }] } or { ok: false, error }: never throws.
 export async function readSpreadsheet(bytes, fileName = '') {
