@@ -6,6 +6,8 @@ import { papa } from './import_papa.js';
 // The spreadsheet reader is large; it is fetched only when a workbook is opened.
 const SHEET_READER = '../../vendor/sheetjs/xlsx.mjs';
 
+const DELIMITERS = [',', ';', '\t', '|'];
+
 const isZip = (b) => b.length > 3 && b[0] === 0x50 && b[1] === 0x4b && b[2] === 0x03 && b[3] === 0x04;
 const isOldExcel = (b) => b.length > 7 && b[0] === 0xd0 && b[1] === 0xcf && b[2] === 0x11 && b[3] === 0xe0;
 
@@ -21,7 +23,11 @@ export function decodeText(bytes) {
 
 async function readCsv(bytes) {
   const Papa = await papa();
-  const parsed = Papa.parse(decodeText(bytes), { delimiter: '', delimitersToGuess: [',', ';', '\t', '|'], skipEmptyLines: 'greedy' });
+  const text = decodeText(bytes);
+  // The delimiter is guessed from the first lines without blank ones; the whole file is then read
+  // with its blank lines kept, so that row numbers are the sheet's own.
+  const guessed = Papa.parse(text, { delimiter: '', delimitersToGuess: DELIMITERS, skipEmptyLines: 'greedy', preview: 50 });
+  const parsed = Papa.parse(text, { delimiter: guessed.meta.delimiter || ',', skipEmptyLines: false });
   return [{ name: 'Sheet 1', rows: parsed.data.map((row) => row.map(cellValue)), dateBase: 0 }];
 }
 
@@ -31,8 +37,13 @@ async function readWorkbook(bytes) {
   // A workbook made on an old Mac counts its date serials from 1904.
   const dateBase = book.Workbook && book.Workbook.WBProps && book.Workbook.WBProps.date1904 ? 1462 : 0;
   return book.SheetNames.map((name) => {
-    const rows = XLSX.utils.sheet_to_json(book.Sheets[name], { header: 1, raw: true, defval: '', blankrows: false });
-    return { name, dateBase, rows: rows.map((row) => row.map(cellValue)) };
+    const sheet = book.Sheets[name];
+    if (!sheet || !sheet['!ref']) return { name, dateBase, rows: [] };
+    // Rows keep their places, so that a problem "on row 7" is on the sheet's row 7.
+    const start = XLSX.utils.decode_range(sheet['!ref']).s;
+    const rows = XLSX.utils.sheet_to_json(sheet, { header: 1, raw: true, defval: '', blankrows: true });
+    const padding = new Array(start.c).fill('');
+    return { name, dateBase, rows: [...new Array(start.r).fill([]), ...rows.map((row) => [...padding, ...row.map(cellValue)])] };
   });
 }
 
@@ -47,6 +58,14 @@ function cellValue(v) {
 // run as a formula: the text itself is what follows.
 const unguarded = (text) => text.replace(/^'(?=[=+\-@\t\r])/, '');
 
+const blank = (row) => row.every((c) => c === '');
+
+function withoutTrailingBlanks(sheet) {
+  let end = sheet.rows.length;
+  while (end > 0 && blank(sheet.rows[end - 1])) end--;
+  return { ...sheet, rows: sheet.rows.slice(0, end) };
+}
+
 // { ok: true, sheets: [{ name, rows, dateBase }] } or { ok: false, error }: never throws.
 export async function readSpreadsheet(bytes, fileName = '') {
   const data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
@@ -54,7 +73,7 @@ export async function readSpreadsheet(bytes, fileName = '') {
   try {
     const workbook = isZip(data) || isOldExcel(data);
     const sheets = workbook ? await readWorkbook(data) : await readCsv(data);
-    const withRows = sheets.filter((s) => s.rows.some((r) => r.some((c) => c !== '')));
+    const withRows = sheets.map(withoutTrailingBlanks).filter((s) => s.rows.length);
     if (!withRows.length) return { ok: false, error: `"${fileName}" has no rows to import.` };
     return { ok: true, sheets: withRows };
   } catch (e) {
