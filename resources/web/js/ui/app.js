@@ -13,6 +13,7 @@ import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
 import { pickFiles } from './photos.js';
+import { chooseImportFile, importSpreadsheet, importView } from './import_view.js';
 import { needsFirstStart, openFirstStart } from './farm_settings.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
@@ -37,6 +38,7 @@ const VIEWS = {
   medicines: { label: 'Medicines', title: 'Medicines', render: medicinesView },
   places: { label: 'Places and groups', title: 'Places and groups', render: placesView },
   farm: { label: 'Farm and back-ups', title: 'Farm and back-ups', render: farmView },
+  import: { nav: 'register', title: 'Import from a spreadsheet', render: importView },
 };
 
 // Changes after which a list needs new rows but not a new screen.
@@ -269,6 +271,11 @@ export class App {
     if (reply && reply.ok) this.farm.noteBackup(when);
     this.reportSaved(reply, 'The back-up');
   }
+
+  chooseImportFile() { return chooseImportFile(this); }
+
+  // The file's bytes straight to the preview (the picker's way in, and the tests').
+  importSpreadsheet(bytes, fileName) { return importSpreadsheet(this, bytes, fileName); }
 
   async chooseRestoreFile() {
     const [file] = await pickFiles({ accept: '.json,application/json', multiple: false });
