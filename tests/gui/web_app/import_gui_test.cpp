@@ -128,7 +128,7 @@ TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack
 
 // The workbook reader is a module fetched when a workbook is opened: under the page's content
 // policy (own files only, no eval, trusted types) it must read both kinds of workbook.
-TEST_F(ImportGui, WorkbooksAreReadUnderThePagesContentPolicy) {
+TEST_F(ImportGui, WorkbooksAndAMedicineBookAreReadUnderThePagesContentPolicy) {
     storeDocument(farmOfOne().dump());
     launch();
     const json seen = drive(R"JS(
@@ -142,12 +142,19 @@ TEST_F(ImportGui, WorkbooksAreReadUnderThePagesContentPolicy) {
           await until(() => document.getElementById('import-apply'), 'the preview');
           seen[kind] = text(document.querySelector('.import-ready tbody'));
         }
+        const book = 'Date,Tag,Medicine,Withdrawal\n01/03/2024,UK123450200004,Zolvix,14\n';
+        await window.__kvApp.importSpreadsheet(new TextEncoder().encode(book), 'medicine book.csv');
+        const apply = await until(() => document.getElementById('import-apply'), 'the medicine book');
+        seen.book = `${text(apply)}: ${text(document.querySelector('.import-ready tbody'))}`;
         return seen;
     )JS");
     for (const char* kind : {"xlsx", "ods"}) {
         EXPECT_NE(seen[kind].get<std::string>().find("UK 123450 600001"), std::string::npos) << seen;
         EXPECT_NE(seen[kind].get<std::string>().find("14 Mar 2019"), std::string::npos) << seen;
     }
+    // A medicine book is known by its headings and matched to the animal on the register.
+    EXPECT_NE(seen["book"].get<std::string>().find("Import 1 medicine record: "), std::string::npos) << seen;
+    EXPECT_NE(seen["book"].get<std::string>().find("UK 123450 200004Zolvix"), std::string::npos) << seen;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ import { readSpreadsheet } from '../../../resources/web/js/rules/import_read.js'
 import { findHeadingRow, guessColumns } from '../../../resources/web/js/rules/import_columns.js';
 import { guessDateOrder, readCellDate } from '../../../resources/web/js/rules/import_dates.js';
 import { importChange, planAnimals, proposeAnimals } from '../../../resources/web/js/rules/import_animals.js';
+import { proposeTreatments, treatmentChange } from '../../../resources/web/js/rules/import_treatments.js';
 
 const TODAY = '2026-03-10';
 const NOW = '2026-03-10T09:00:00Z';
@@ -137,4 +138,35 @@ test('a register exported as CSV and imported into an empty farm gives the same 
     dam: a.damId ? f.animal(a.damId).officialTag : '', group: f.groupName(a.groupId), place: f.locationName(a.locationId),
   }));
   assert.deepEqual(shape(target), shape(farm));
+});
+
+test('a medicine book comes in matched to animals by any tag and to medicines by name, new ones with their withdrawal', async () => {
+  const farm = newFarm();
+  const ewe = farm.saveAnimal({ officialTag: 'UK0 123456 00001', managementTag: '7', species: 'Sheep', sex: 'female' }).animal;
+  const ram = farm.saveAnimal({ officialTag: 'UK0 123456 00002', electronicTag: '826 012345600002', species: 'Sheep', sex: 'male' }).animal;
+  const known = farm.saveListItem('medicines', { name: 'Alamycin LA', meatDays: 28, milkDays: 7 }, 'm').item;
+  farm.addRecords({ type: 'treatment', date: '2026-01-05', medicine: 'Alamycin LA', medicineId: known.id, meatDays: 28, milkDays: 7 }, [ewe.id]);
+  const csv = ['Medicine book', 'Date,Animal ID,Product,Batch no,Dose,Withdrawal,Milk withdrawal,Given by',
+    '05/03/2026,7,alamycin la,B12,5 ml,,,JS',
+    '06/03/2026,826012345600002,Zolvix,Z9,10ml,14 days,0,JS',
+    '06/03/2026,UK0 123456 00009,Zolvix,Z9,10ml,14,,JS',
+    '07/03/2026,uk012345600001,Mystery drench,,,,,JS',
+    '05/01/2026,UK0 123456 00001,Alamycin LA,B11,5,,,JS'].join('\n');
+  const read = await readSpreadsheet(utf8(csv), 'book.csv');
+  const { options, plan } = proposeTreatments(read.sheets[0], registerOf(farm), { today: TODAY, order: 'dmy' });
+  assert.deepEqual(options.columns, ['date', 'animalTag', 'medicine', 'batch', 'dose', 'meatDays', 'milkDays', 'givenBy']);
+  const problems = plan.rows.map((r) => r.problems.join(' '));
+  assert.deepEqual(problems.slice(0, 2), ['', '']);
+  assert.match(problems[2], /No animal in the register has the tag "UK0 123456 00009"/);
+  assert.match(problems[3], /give its withdrawal days/);
+  assert.match(problems[4], /already recorded/);
+  farm.addImported(treatmentChange(plan, registerOf(farm), NOW));
+  const zolvix = farm.doc.medicines.find((m) => m.name === 'Zolvix');
+  assert.deepEqual([zolvix.meatDays, zolvix.milkDays], [14, 0]);
+  const given = farm.doc.records.filter((r) => r.type === 'treatment' && r.date >= '2026-03-01');
+  assert.deepEqual(given.map((r) => [r.animalId, r.medicineId, r.batch, r.dose, r.doseUnit, r.meatClearDate]), [
+    [ewe.id, known.id, 'B12', '5', 'ml', '2026-04-02'],
+    [ram.id, zolvix.id, 'Z9', '10', 'ml', '2026-03-20'],
+  ]);
+  assert.equal(farm.withdrawalOf(ewe.id).meatClear, '2026-04-02');
 });

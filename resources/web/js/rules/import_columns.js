@@ -61,13 +61,20 @@ function valueMatch(values) {
   return null;
 }
 
+// What the values look like (a UK tag, a date...) names a field of the list: itself, or the one
+// that takes such values (`fromValues`).
+function fieldForValues(kind, fields) {
+  const field = kind && fields.find((f) => f.key === kind || (f.fromValues || []).includes(kind));
+  return field ? field.key : null;
+}
+
 // One field per column ('' to skip); no field is given to two columns, the first claim wins.
 export function guessColumns(headings, sampleRows, fields = ANIMAL_FIELDS) {
   const taken = new Set();
   const claim = (key) => (key && !taken.has(key) ? (taken.add(key), key) : '');
   const byHeading = headings.map((h) => claim(headingMatch(h, fields)));
   return byHeading.map((key, i) => key || (headings[i] === '' || !headingMatch(headings[i], fields)
-    ? claim(valueMatch(sampleRows.map((r) => r[i] ?? '')))
+    ? claim(fieldForValues(valueMatch(sampleRows.map((r) => r[i] ?? '')), fields))
     : ''));
 }
 

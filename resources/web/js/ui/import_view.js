@@ -6,6 +6,7 @@ import { pickFiles } from './photos.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { ANIMAL_FIELDS } from '../rules/import_columns.js';
 import { importChange, planAnimals, proposeAnimals, proposeFromSheet } from '../rules/import_animals.js';
+import { TREATMENT_FIELDS, planTreatments, proposeTreatments, treatmentChange } from '../rules/import_treatments.js';
 import { formatDate } from '../rules/dates.js';
 
 const ACCEPT = '.csv,.txt,.tsv,.xlsx,.ods,.xls,text/csv';
@@ -14,6 +15,23 @@ const SAMPLE_ROWS = 5;
 export const SNAPSHOT_REASON = 'before import';
 
 const registerOf = (farm) => ({ ...farm.doc, species: farm.doc.settings.species });
+
+// What a sheet can hold: the animals themselves, or the medicine book of animals already here.
+const KINDS = {
+  animals: {
+    label: 'Animals', one: 'animal', many: 'animals', fields: ANIMAL_FIELDS, plan: planAnimals, propose: proposeFromSheet, change: importChange,
+    heads: ['Official tag', 'Management tag', 'Name', 'Species', 'Sex', 'Born', 'Dam'],
+    cells: (r, parent) => [r.animal.officialTag, r.animal.managementTag, r.animal.name, r.animal.species, r.animal.sex, formatDate(r.animal.birthDate), parent(r.dam)],
+  },
+  treatments: {
+    label: 'Medicine records', one: 'medicine record', many: 'medicine records', fields: TREATMENT_FIELDS, plan: planTreatments, propose: proposeTreatments, change: treatmentChange,
+    heads: ['Date', 'Animal', 'Medicine', 'Batch', 'Dose', 'Withdrawal (meat / milk)', 'Given by'],
+    cells: (r) => [formatDate(r.record.date), r.animal ? r.animal.officialTag || r.animal.managementTag || r.animal.electronicTag : '', r.record.medicine,
+      r.record.batch, `${r.record.dose} ${r.record.doseUnit}`.trim(), `${r.record.meatDays} / ${r.record.notForMilk ? 'not for milk' : r.record.milkDays} days`, r.record.givenBy],
+  },
+};
+const kindOf = (st) => KINDS[st.kind || 'animals'];
+const counted = (n, kind) => `${n} ${n === 1 ? kind.one : kind.many}`;
 
 export async function chooseImportFile(app) {
   const [file] = await pickFiles({ accept: ACCEPT, multiple: false });
@@ -34,6 +52,11 @@ export async function importSpreadsheet(app, bytes, fileName) {
   app.importState = result.ok
     ? { fileName, sheets: result.sheets, sheetIndex: 0, sheet: result.sheet, headings: result.headings, options: { ...result.options, fixes: new Map(), leftOut: new Set(), declined: emptyDeclined() }, plan: result.plan }
     : { fileName, error: result.error };
+  // A sheet whose headings name a medicine and the date given is a medicine book.
+  const book = result.ok && proposeTreatments(result.sheet, registerOf(app.farm), { today: app.farm.today, order: app.farm.doc.settings.dateOrder });
+  if (book && ['date', 'animalTag', 'medicine'].every((f) => book.options.columns.includes(f))) {
+    Object.assign(app.importState, { kind: 'treatments', headings: book.headings, plan: book.plan, options: { ...app.importState.options, ...book.options } });
+  }
   app.show('import');
 }
 
@@ -41,14 +64,14 @@ const emptyDeclined = () => ({ species: new Set(), group: new Set(), location: n
 
 function replan(app) {
   const st = app.importState;
-  st.plan = planAnimals(st.sheet, registerOf(app.farm), st.options);
+  st.plan = kindOf(st).plan(st.sheet, registerOf(app.farm), st.options);
   app.render();
 }
 
-function chooseSheet(app, index) {
+function chooseSheet(app, index, kind = app.importState.kind) {
   const st = app.importState;
-  const proposal = proposeFromSheet(st.sheets[index], registerOf(app.farm), { today: app.farm.today, order: st.options.order });
-  Object.assign(st, { sheetIndex: index, sheet: proposal.sheet, headings: proposal.headings, plan: proposal.plan,
+  const proposal = KINDS[kind].propose(st.sheets[index], registerOf(app.farm), { today: app.farm.today, order: st.options.order });
+  Object.assign(st, { kind, sheetIndex: index, sheet: proposal.sheet, headings: proposal.headings, plan: proposal.plan,
     options: { ...proposal.options, fixes: new Map(), leftOut: new Set(), declined: emptyDeclined() } });
   app.render();
 }
@@ -60,7 +83,7 @@ function setHeadingRow(app, row) {
   replan(app);
 }
 
-const FIELD_OPTIONS = [['', 'Skip this column'], ...ANIMAL_FIELDS.map((f) => [f.key, f.label])];
+const fieldOptions = (kind) => [['', 'Skip this column'], ...kind.fields.map((f) => [f.key, f.label])];
 
 function columnsPanel(app) {
   const st = app.importState;
@@ -68,7 +91,7 @@ function columnsPanel(app) {
   const samples = st.sheet.rows.slice(st.options.headingRow + 1).filter((r) => r.some((c) => c !== '')).slice(0, SAMPLE_ROWS);
   const columns = Array.from({ length: width }, (_, i) => i);
   const chooser = (i) => {
-    const el = select(FIELD_OPTIONS, st.options.columns[i] || '', { 'aria-label': `Column ${i + 1}: ${st.headings[i] || 'no heading'}` });
+    const el = select(fieldOptions(kindOf(st)), st.options.columns[i] || '', { 'aria-label': `Column ${i + 1}: ${st.headings[i] || 'no heading'}` });
     el.addEventListener('change', () => {
       const columnsNow = [...st.options.columns];
       // One column per field: choosing it here takes it from the column that had it.
@@ -97,16 +120,20 @@ function sourcePanel(app) {
     })()) : null;
   const rowChoice = select(st.sheet.rows.slice(0, 20).map((r, i) => [String(i), `Row ${i + 1}: ${r.filter((c) => c !== '').slice(0, 4).join(', ').slice(0, 60)}`]), String(st.options.headingRow));
   rowChoice.addEventListener('change', () => setHeadingRow(app, Number(rowChoice.value)));
+  const kind = select(Object.entries(KINDS).map(([key, k]) => [key, k.label]), st.kind || 'animals');
+  kind.addEventListener('change', () => chooseSheet(app, st.sheetIndex, kind.value));
   const order = select([['dmy', 'Day first (14/03/2019)'], ['mdy', 'Month first (03/14/2019)']], st.options.order);
   order.addEventListener('change', () => { st.options.order = order.value; replan(app); });
   return h('section.panel.import-source',
-    h('div.row', sheetChoice, h('label', 'Headings are on ', rowChoice), h('label', 'Dates are written ', order)));
+    h('div.row', h('label', 'The sheet holds ', kind), sheetChoice, h('label', 'Headings are on ', rowChoice), h('label', 'Dates are written ', order)));
 }
 
 function createPanel(app) {
   const st = app.importState;
   const kinds = [['species', 'New species'], ['group', 'New groups'], ['location', 'New places']];
-  const items = kinds.flatMap(([kind, title]) => (st.plan.create[kind].length ? [h('div.import-create', h('strong', `${title}: `),
+  const medicines = (st.plan.create.medicine || []).map((m) => `${m.name} (meat ${m.meatDays ?? '?'} days, milk ${m.milkDays ?? '?'} days)`);
+  if (medicines.length) return h('section.panel', h('h2', 'New medicines'), h('p', medicines.join(', ')), h('p.muted', 'They are added to the farm\'s medicines with these withdrawal days.'));
+  const items = kinds.flatMap(([kind, title]) => (st.plan.create[kind] && st.plan.create[kind].length ? [h('div.import-create', h('strong', `${title}: `),
     st.plan.create[kind].map((item) => {
       const key = item.name.toLowerCase();
       const box = h('input', { type: 'checkbox', checked: !st.options.declined[kind].has(key) });
@@ -124,7 +151,7 @@ function problemRow(app, r) {
   const st = app.importState;
   const fields = [...new Set(st.options.columns.filter(Boolean))];
   const inputs = fields.map((field) => {
-    const label = ANIMAL_FIELDS.find((f) => f.key === field).label;
+    const label = kindOf(st).fields.find((f) => f.key === field).label;
     const input = h('input', { value: String(r.values[field] ?? ''), 'aria-label': `Row ${r.line}: ${label}`, size: 12 });
     input.addEventListener('change', () => {
       st.options.fixes.set(r.index, { ...(st.options.fixes.get(r.index) || {}), [field]: input.value });
@@ -149,6 +176,7 @@ function leaveOutBox(app, r) {
 
 function previewPanel(app) {
   const { plan } = app.importState;
+  const kind = kindOf(app.importState);
   const ready = plan.rows.filter((r) => r.problems.length === 0);
   const warned = plan.rows.filter((r) => r.warnings.length);
   const parent = (link) => (!link ? '' : link.row ? `row ${link.row.line}` : link.text || 'in the register');
@@ -163,12 +191,11 @@ function previewPanel(app) {
       h('ul', warned.slice(0, SHOWN_ROWS).map((r) => h('li', h('strong', `Row ${r.line}: `), r.warnings.join(' ')))),
       warned.length > SHOWN_ROWS ? h('p', `…and ${warned.length - SHOWN_ROWS} more rows to check.`) : null) : null,
     h('section.panel.import-ready',
-      h('h2', `${plan.toAdd.length} ${plan.toAdd.length === 1 ? 'animal' : 'animals'} to add`),
+      h('h2', `${counted(plan.toAdd.length, kind)} to add`),
       ready.length ? h('table.plain',
-        h('thead', h('tr', ['', 'Row', 'Official tag', 'Management tag', 'Name', 'Species', 'Sex', 'Born', 'Dam'].map((t) => h('th', t)))),
+        h('thead', h('tr', ['', 'Row', ...kind.heads].map((t) => h('th', t)))),
         h('tbody', ready.slice(0, SHOWN_ROWS).map((r) => h(`tr${r.leftOut ? '.departed' : ''}`,
-          h('td', leaveOutBox(app, r)), h('td', String(r.line)), h('td', r.animal.officialTag), h('td', r.animal.managementTag), h('td', r.animal.name),
-          h('td', r.animal.species), h('td', r.animal.sex), h('td', formatDate(r.animal.birthDate)), h('td', parent(r.dam))))))
+          h('td', leaveOutBox(app, r)), h('td', String(r.line)), kind.cells(r, parent).map((c) => h('td', c))))))
         : h('p.empty', 'No row is ready to come in yet.'),
       ready.length > SHOWN_ROWS ? h('p.muted', `…and ${ready.length - SHOWN_ROWS} more.`) : null),
   ];
@@ -187,9 +214,10 @@ async function applyImport(app) {
     }
   }
   const before = structuredClone(app.farm.doc);
-  const change = importChange(st.plan, registerOf(app.farm), app.farm.nowIso());
+  const kind = kindOf(st);
+  const change = kind.change(st.plan, registerOf(app.farm), app.farm.nowIso());
   const skipped = st.plan.rows.length - st.plan.toAdd.length;
-  app.importState = { fileName: st.fileName, summary: { added: change.animals.length, skipped, problems: st.plan.withProblems.length } };
+  app.importState = { fileName: st.fileName, kind: st.kind, summary: { added: st.plan.toAdd.length, skipped, problems: st.plan.withProblems.length } };
   app.farm.addImported(change);
   app.importState.undo = { before, version: app.farm.version };
 }
@@ -214,7 +242,7 @@ function summaryView(app, el) {
     h('section.panel.import-summary',
       h('h2', st.undone ? 'The import was undone' : `Imported from ${st.fileName}`),
       st.undone ? h('p', 'The farm is as it was before the import.') : h('p',
-        `${s.added} ${s.added === 1 ? 'animal' : 'animals'} added, ${s.skipped} ${s.skipped === 1 ? 'row' : 'rows'} skipped, ` +
+        `${counted(s.added, kindOf(st))} added, ${s.skipped} ${s.skipped === 1 ? 'row' : 'rows'} skipped, ` +
         `${s.problems} with problems.`),
       h('div.buttons',
         canUndo ? h('button#import-undo', { type: 'button', onclick: () => undoImport(app) }, 'Undo this import') : null,
@@ -245,7 +273,7 @@ export function importView(app, el) {
     sourcePanel(app), columnsPanel(app), createPanel(app), previewPanel(app),
     h('div.buttons.import-go',
       h('button#import-apply.primary', { type: 'button', disabled: !plan.toAdd.length, onclick: () => applyImport(app) },
-        `Import ${plan.toAdd.length} ${plan.toAdd.length === 1 ? 'animal' : 'animals'}`),
+        `Import ${counted(plan.toAdd.length, kindOf(st))}`),
       h('button', { type: 'button', onclick: () => { app.importState = null; app.show('register'); } }, 'Cancel'))));
   return {};
 }
