@@ -77,6 +77,16 @@ test('tags come in their written form; duplicates in the file and against the re
   assert.equal(result.plan.toAdd.length, 1);
 });
 
+test('rows without a species take the one the farm keeps, and their tags are read as its tags', async () => {
+  const csv = 'Tag,Name\nUK0 123456 00027,Ewe 27\n';
+  const guessed = await propose(csv, { ...empty(), keptSpecies: ['Sheep'] });
+  assert.deepEqual([guessed.plan.rows[0].animal.species, guessed.plan.rows[0].animal.officialTag], ['Sheep', 'UK0 123456 00027']);
+  const unknown = await propose(csv);
+  assert.equal(unknown.plan.rows[0].animal.species, '');
+  const chosen = planAnimals(unknown.sheet, empty(), { ...unknown.options, defaultSpecies: 'Sheep' });
+  assert.equal(chosen.rows[0].animal.officialTag, 'UK0 123456 00027');
+});
+
 test('a dam is found by tag, also further down the sheet; one left out is kept as written', async () => {
   const csv = 'Tag,Dam,DOB\nUK 123450 700002,uk123450200004,02/11/2020\nUK 123450 200004,,30/04/2015\nUK 123450 500003,UK 999999 100001,01/05/2021\n';
   const result = await propose(csv);

@@ -86,7 +86,7 @@ function readRow(values, ctx, line) {
   const warnings = [];
   const animal = { name: text(values.name), breed: text(values.breed), notes: text(values.notes), originFrom: text(values.originFrom) };
 
-  const speciesText = text(values.species);
+  const speciesText = text(values.species) || ctx.defaultSpecies;
   const species = speciesText && (ctx.species.get(speciesText.toLowerCase()) || SPECIES_WORDS.get(speciesText.toLowerCase()));
   animal.species = species || speciesText;
   if (speciesText && !species) ctx.note('species', speciesText, line, problems);
@@ -185,6 +185,7 @@ function makeContext(register, options) {
   const refuse = (kind, name, problems) => problems.push(`The ${kind} "${name}" is not created, so this row cannot come in as it is.`);
   return {
     order: options.order || 'dmy', today: options.today, dateBase: options.dateBase || 0,
+    defaultSpecies: options.defaultSpecies || '',
     species: knownSpecies(register),
     wanted,
     note(kind, name, line, problems) {
@@ -203,7 +204,8 @@ function makeContext(register, options) {
   };
 }
 
-// sheet: { rows, dateBase }; options: { headingRow, columns, order, today, fixes: Map(row index ->
+// sheet: { rows, dateBase }; options: { headingRow, columns, order, today, defaultSpecies (for
+// rows that name none: it also decides how their official tags are read), fixes: Map(row index ->
 // { field: text }), leftOut: Set(row index), declined: { species|group|location: Set(lower-case name) } }.
 export function planAnimals(sheet, register, options) {
   const ctx = makeContext(register, { ...options, dateBase: sheet.dateBase });
@@ -288,6 +290,8 @@ export function proposeFromSheet(sheet, register, { today, order }) {
   const columns = guessColumns(headings, sample);
   const dateColumns = columns.map((f, i) => (['birthDate', 'originDate', 'statusDate'].includes(f) ? i : -1)).filter((i) => i >= 0);
   const dateOrder = guessDateOrder(sheet.rows.slice(headingRow + 1).flatMap((r) => dateColumns.map((i) => r[i])), order || 'dmy');
-  const options = { headingRow, columns, order: dateOrder, today };
+  // A farm that keeps one species has its animals' species even when the sheet never says it.
+  const kept = register.keptSpecies || [];
+  const options = { headingRow, columns, order: dateOrder, today, defaultSpecies: kept.length === 1 ? kept[0] : '' };
   return { sheet, headings, options, plan: planAnimals(sheet, register, options) };
 }

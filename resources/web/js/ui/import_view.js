@@ -14,7 +14,7 @@ const SHOWN_ROWS = 100;
 const SAMPLE_ROWS = 5;
 export const SNAPSHOT_REASON = 'before import';
 
-const registerOf = (farm) => ({ ...farm.doc, species: farm.doc.settings.species });
+const registerOf = (farm) => ({ ...farm.doc, species: farm.doc.settings.species, keptSpecies: farm.doc.settings.keptSpecies || [] });
 
 // What a sheet can hold: the animals themselves, or the medicine book of animals already here.
 const KINDS = {
@@ -125,7 +125,17 @@ function sourcePanel(app) {
   const order = select([['dmy', 'Day first (14/03/2019)'], ['mdy', 'Month first (03/14/2019)']], st.options.order);
   order.addEventListener('change', () => { st.options.order = order.value; replan(app); });
   return h('section.panel.import-source',
-    h('div.row', h('label', 'The sheet holds ', kind), sheetChoice, h('label', 'Headings are on ', rowChoice), h('label', 'Dates are written ', order)));
+    h('div.row', h('label', 'The sheet holds ', kind), sheetChoice, h('label', 'Headings are on ', rowChoice), h('label', 'Dates are written ', order),
+      st.kind === 'treatments' ? null : defaultSpeciesChoice(app)));
+}
+
+// The species of rows that give none; it also decides whether an official tag is read as a
+// cattle or a sheep number.
+function defaultSpeciesChoice(app) {
+  const st = app.importState;
+  const el = select([['', 'none'], ...app.farm.speciesList()], st.options.defaultSpecies || '');
+  el.addEventListener('change', () => { st.options.defaultSpecies = el.value; replan(app); });
+  return h('label', 'Species where the sheet gives none ', el);
 }
 
 function createPanel(app) {
