@@ -170,6 +170,7 @@ test('a medicine book comes in matched to animals by any tag and to medicines by
   assert.match(problems[2], /No animal in the register has the tag "UK0 123456 00009"/);
   assert.match(problems[3], /give its withdrawal days/);
   assert.match(problems[4], /already recorded/);
+  assert.match(plan.rows[2].warnings.join(), /No milk withdrawal is given for Zolvix: it is taken as 14 days/);
   farm.addImported(treatmentChange(plan, registerOf(farm), NOW));
   const zolvix = farm.doc.medicines.find((m) => m.name === 'Zolvix');
   assert.deepEqual([zolvix.meatDays, zolvix.milkDays], [14, 0]);

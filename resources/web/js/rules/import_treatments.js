@@ -80,6 +80,10 @@ function readTreatment(values, ctx, line) {
   const milkDays = milk.days ?? (known ? (known.notForMilk ? 0 : known.milkDays ?? 0) : meat.days);
   if (medicine && !known && meatDays === null) problems.push(`"${medicine}" is not on the farm's medicines: give its withdrawal days so that it can be added.`);
   if (medicine && !known) ctx.note(medicine, line, meatDays, milkDays);
+  // A new medicine's milk withdrawal, when the sheet gives only one figure, is that figure: the
+  // farmer is told, since some medicines hold milk back longer than meat.
+  const warnings = medicine && !known && meat.days !== null && milk.days === null
+    ? [`No milk withdrawal is given for ${medicine}: it is taken as ${meat.days} days, like the meat. Check it under Medicines.`] : [];
   const record = {
     type: 'treatment', date: date.iso || '', medicine: known ? known.name : medicine, batch: text(values.batch),
     ...readDose(values.dose), route: text(values.route) || (known && known.route) || '', reason: text(values.reason),
@@ -89,7 +93,7 @@ function readTreatment(values, ctx, line) {
   if (held && date.iso && medicine && ctx.recorded.has(recordKey(held.animal.id, date.iso, record.medicine))) {
     problems.push(`${record.medicine} on ${date.iso} is already recorded for this animal.`);
   }
-  return { record, animal: held ? held.animal : null, medicineId: known ? known.id : null, problems, warnings: [] };
+  return { record, animal: held ? held.animal : null, medicineId: known ? known.id : null, problems, warnings };
 }
 
 export function planTreatments(sheet, register, options) {
