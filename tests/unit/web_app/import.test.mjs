@@ -49,9 +49,10 @@ test('each date form, serial numbers and the day or month first', () => {
   assert.equal(guessDateOrder(['01/02/2019', 43538], 'mdy'), 'mdy', 'nothing shows the order: the farm setting');
 });
 
-test('CSV in any delimiter, with or without a byte-order mark, in UTF-8 or Windows-1252', async () => {
+test('CSV in any delimiter, with or without a byte-order mark, in UTF-8, UTF-16 or Windows-1252', async () => {
   const latin = Uint8Array.from([...'Tag\tName\r\nUK 123450 600001\tH'].map((c) => c.charCodeAt(0)).concat([0xe9, 0x6c, 0xe8, 0x6e, 0x65]));
-  const inputs = [utf8('Tag,Name\nUK 123450 600001,Hélène\n'), utf8('\uFEFFTag;Name\r\nUK 123450 600001;Hélène\r\n'), latin,
+  const utf16 = (text) => Uint8Array.from([0xff, 0xfe, ...[...text].flatMap((c) => [c.charCodeAt(0) & 0xff, c.charCodeAt(0) >> 8])]);
+  const inputs = [utf8('Tag,Name\nUK 123450 600001,Hélène\n'), utf16('Tag\tName\r\nUK 123450 600001\tHélène\r\n'), utf8('\uFEFFTag;Name\r\nUK 123450 600001;Hélène\r\n'), latin,
     utf8('Tag|Name\n"UK 123450 600001"|"Hélène"\n')];
   for (const bytes of inputs) {
     const read = await readSpreadsheet(bytes, 'herd.csv');

@@ -1,5 +1,5 @@
 // A farmer's spreadsheet as plain rows of cells, whatever it was saved as: CSV with any delimiter
-// in UTF-8 (with or without a byte-order mark) or Windows-1252, or a workbook (.xlsx, .ods, .xls).
+// in UTF-8 (with or without a byte-order mark), UTF-16 or Windows-1252, or a workbook (.xlsx, .ods, .xls).
 // A cell is a string, a number (a spreadsheet's own number or date serial) or ''.
 import { papa } from './import_papa.js';
 
@@ -11,9 +11,12 @@ const DELIMITERS = [',', ';', '\t', '|'];
 const isZip = (b) => b.length > 3 && b[0] === 0x50 && b[1] === 0x4b && b[2] === 0x03 && b[3] === 0x04;
 const isOldExcel = (b) => b.length > 7 && b[0] === 0xd0 && b[1] === 0xcf && b[2] === 0x11 && b[3] === 0xe0;
 
-// UTF-8 when the bytes are valid UTF-8 (a byte-order mark says so too); otherwise the Windows
+// UTF-16 when its byte-order mark says so; UTF-8 when the bytes are valid UTF-8; otherwise the Windows
 // code page that spreadsheet programs on Windows write by default.
 export function decodeText(bytes) {
+  // Excel's "Unicode text" is UTF-16 with its byte-order mark.
+  if (bytes[0] === 0xff && bytes[1] === 0xfe) return new TextDecoder('utf-16le').decode(bytes);
+  if (bytes[0] === 0xfe && bytes[1] === 0xff) return new TextDecoder('utf-16be').decode(bytes);
   try {
     return new TextDecoder('utf-8', { fatal: true, ignoreBOM: false }).decode(bytes);
   } catch {
