@@ -321,6 +321,19 @@ export class Farm {
     this.changed({ kind: 'purchases', id });
   }
 
+  // A whole import is one change (one save, one redraw); the sale and death records among it set
+  // the status of the animals they belong to, as recorded ones do.
+  addImported({ animals = [], records = [], groups = [], locations = [], medicines = [], species = [] }) {
+    const d = this.doc;
+    for (const list of [[d.groups, groups], [d.locations, locations], [d.medicines, medicines], [d.animals, animals], [d.records, records]]) {
+      for (const item of list[1]) list[0].push(item);
+    }
+    for (const s of species) this.rememberSpecies(s);
+    this.reindexAll();
+    for (const record of records) this.applyToAnimal(record);
+    this.changed({ kind: 'import' });
+  }
+
   replaceDocument(doc) {
     this.load(doc);
     this.changed({ kind: 'replaced' });

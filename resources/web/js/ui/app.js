@@ -15,6 +15,7 @@ import { medicinesView, placesView, farmView } from './settings_views.js';
 import { reportsView } from './reports_view.js';
 import { cabinetView } from './cabinet_view.js';
 import { pickFiles } from './photos.js';
+import { chooseImportFile, importSpreadsheet, importView } from './import_view.js';
 import { needsFirstStart, openFirstStart } from './farm_settings.js';
 import { writeOutInlinePhotos, writePhoto } from '../core/photo_files.js';
 import { takeSnapshot } from '../core/bridge.js';
@@ -42,6 +43,7 @@ const VIEWS = {
   reports: { label: 'Reports', title: 'Reports', render: reportsView },
   places: { label: 'Places and groups', title: 'Places and groups', render: placesView },
   farm: { label: 'Farm and back-ups', title: 'Farm and back-ups', render: farmView },
+  import: { nav: 'register', title: 'Import from a spreadsheet', render: importView },
 };
 
 // Changes after which a list needs new rows but not a new screen.
@@ -296,6 +298,11 @@ export class App {
     }
     this.reportSaved(reply, 'The back-up');
   }
+
+  chooseImportFile() { return chooseImportFile(this); }
+
+  // The file's bytes straight to the preview (the picker's way in, and the tests').
+  importSpreadsheet(bytes, fileName) { return importSpreadsheet(this, bytes, fileName); }
 
   async chooseRestoreFile() {
     if (!this.bridge.available) {
