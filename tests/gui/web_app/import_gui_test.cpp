@@ -10,7 +10,7 @@
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/gui/web_view/gui_wait.h"
-#include "web/whole_file.h"
+#include "store/whole_file.h"
 
 namespace orvane::test {
 namespace {
