@@ -10,7 +10,7 @@ std::vector<std::filesystem::path> XdgDirectories::applicationSupportDirectories
     return {std::filesystem::path(data)};
 }
 
-// The base directory specification's default for XDG_DATA_HOME.
+// The XDG base directory rules' default for XDG_DATA_HOME.
 std::filesystem::path XdgDirectories::conventionalApplicationSupportDirectory() const {
     return homeDirectory() / ".local" / "share";
 }

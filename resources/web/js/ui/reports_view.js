@@ -82,12 +82,12 @@ export function reportsView(app, el) {
   [kind, day.input, period, from.input, to.input].forEach((x) => x.addEventListener('change', read));
 
   function draw() {
-    const spec = REPORTS[state.kind] || REPORTS.inventory;
-    day.el.hidden = spec.needs !== 'date';
-    period.hidden = spec.needs !== 'period';
-    dates.hidden = spec.needs !== 'period' || state.period !== 'dates';
-    purpose.textContent = spec.purpose;
-    report = buildReport(farm, state.kind, spec.needs === 'date' ? { date: state.date } : periodOf(state, farm.today));
+    const chosen = REPORTS[state.kind] || REPORTS.inventory;
+    day.el.hidden = chosen.needs !== 'date';
+    period.hidden = chosen.needs !== 'period';
+    dates.hidden = chosen.needs !== 'period' || state.period !== 'dates';
+    purpose.textContent = chosen.purpose;
+    report = buildReport(farm, state.kind, chosen.needs === 'date' ? { date: state.date } : periodOf(state, farm.today));
     parts.forEach((p) => p.destroy());
     parts = [];
     clear(output).append(h('h2.report-title', report.title), h('p.subtitle', report.subtitle));
