@@ -5,7 +5,7 @@ import { newId } from '../rules/ids.js';
 import { canonicalTags, findTagConflicts } from '../rules/tags.js';
 import { buildSearchIndex } from '../rules/search.js';
 import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
-import { animalChanges, makeRecords, offspringOf, statusFromRecords, withClearDates } from '../rules/records.js';
+import { animalChanges, makeRecords, movementOrigin, offspringOf, statusFromRecords, withClearDates } from '../rules/records.js';
 import { COMMON_SPECIES, isOnRegister } from '../rules/schema.js';
 import { useDateOrder } from '../rules/dates.js';
 
@@ -179,10 +179,15 @@ export class Farm {
     if (!known) this.doc.settings.species.push(s);
   }
 
-  // Records `fields` for each animal; a birth also adds its young. Returns what was added.
-  addRecords(fields, animalIds, young = []) {
+  // Records `fields` for each animal; a birth also adds its young. `perAnimal(id, i)` adds the
+  // fields that differ per animal (a share of a lot's price). A move's origin is each animal's
+  // place at the time. Returns what was added.
+  addRecords(fields, animalIds, young = [], perAnimal = () => ({})) {
     const now = this.nowIso();
-    const records = makeRecords(fields, animalIds, now);
+    const records = makeRecords(fields, animalIds, now, (id, i) => ({
+      ...(fields.type === 'movement' ? { fromLocationId: movementOrigin(fields, this.animalsById.get(id), this.recordsByAnimal.get(id)) } : {}),
+      ...perAnimal(id, i),
+    }));
     const offspring = [];
     if (fields.type === 'birth') {
       for (const record of records) {

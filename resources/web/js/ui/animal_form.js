@@ -5,6 +5,7 @@ import { AnimalPicker } from './animal_picker.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
 import { tagWarning } from '../rules/tags.js';
+import { oneTagProblem } from '../rules/tag_list.js';
 
 const withHint = (fieldEl, hint) => { fieldEl.append(hint); return fieldEl; };
 
@@ -120,6 +121,10 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
       if (origin.value === 'bought') fields.originDate = originDate.read(problems, 'arrival date');
       if (!fields.officialTag && !fields.managementTag && !fields.electronicTag && !fields.name) {
         problems.push('Give the animal at least one tag or a name.');
+      }
+      for (const tagField of ['officialTag', 'managementTag', 'electronicTag']) {
+        const several = oneTagProblem(tagField, fields[tagField]);
+        if (several) problems.push(several);
       }
       if (!fields.species) problems.push('Say which species it is.');
       if (fields.birthDate && fields.birthDate > farm.today) problems.push('The birth date is in the future.');

@@ -1,0 +1,96 @@
+// A flock's work on the real page in the real host: records for a dam chosen in the form, edits
+// refused while saving is off, and fields that keep every key however fast it is typed.
+#include <string>
+
+#include "tests/gui/web_app/page_driver.h"
+#include "tests/gui/web_host/farm_web_view_harness.h"
+#include "web/whole_file.h"
+
+namespace orvane::test {
+namespace {
+
+using nlohmann::json;
+
+json animal(const char* id, const char* tag, const char* name, const char* sex, const char* breed, const json& group) {
+    return json{{"id", id},           {"officialTag", tag}, {"managementTag", ""},   {"electronicTag", ""},
+                {"name", name},       {"species", "Sheep"}, {"breed", breed},      {"sex", sex},
+                {"groupId", group},   {"status", "active"}, {"onFarm", true},      {"photoIds", json::array()}};
+}
+
+// A ewe in the ewes' mob, a Texel ram, and a group for this year's lambs.
+json flock() {
+    return json{{"schemaVersion", 1},
+                {"farm", {{"name", "Top Ffridd"}}},
+                {"settings", {{"species", json::array()}, {"lastBackupAt", nullptr}}},
+                {"locations", json::array()},
+                {"groups", {{{"id", "g_ewes"}, {"name", "Ewe mob B"}}, {{"id", "g_lambs"}, {"name", "Lambs 2026"}}}},
+                {"medicines", json::array()},
+                {"animals",
+                 {animal("a_ewe", "UK0 713393 00011", "Heather", "female", "Welsh Mule", "g_ewes"),
+                  animal("a_ram", "UK0 713393 00012", "Taffy", "male", "Texel", nullptr)}},
+                {"records", json::array()},
+                {"photos", json::array()}};
+}
+
+class FlockGui : public FarmWebViewHarness {
+protected:
+    void SetUp() override {
+        FarmWebViewHarness::SetUp();
+        serveFolder(ORVANE_WEB_APP_FOLDER);
+    }
+
+    json drive(const std::string& body) { return inPage(kPageDriver + body); }
+
+    json documentOnDisk() {
+        const auto text = readWholeFile(store->documentPath());
+        return text ? json::parse(*text, nullptr, false) : json();
+    }
+};
+
+// Chooses an animal in a picker by typing, as the farmer does, and taking the first match.
+const char* const kPick = R"JS(
+const pick = async (labelled, what) => {
+  const input = labelled.matches('input') ? labelled : labelled.querySelector('input');
+  type(input, what);
+  const option = await until(() => input.parentElement.querySelector('li[role=option]'), 'a match for ' + what);
+  option.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true }));
+};
+)JS";
+
+TEST_F(FlockGui, ABirthRecordedFromTheRegisterForADamChosenInTheFormAsksTheYoungsBreed) {
+    storeDocument(flock().dump());
+    launch();
+    const auto made = drive(std::string(kPick) + R"JS(
+        await registerReady();
+        buttonNamed(document, 'Add a record…').click();
+        const dialog = await until(openDialog, 'the record form');
+        choose(byLabel(dialog, 'Record'), 'Birth');
+        await pick(byLabel(dialog, 'Animals'), 'Heather');
+        await pick(byLabel(dialog, 'Sire'), 'Taffy');
+        const group = byLabel(dialog, 'Group of the young');
+        const defaultGroup = group.options[group.selectedIndex].textContent;
+        buttonNamed(dialog, 'Record').click();
+        const refused = await until(() => text(dialog.querySelector('.form-errors')), 'the breed to be asked');
+        await submitDialog([['Breed of the young', 'Texel cross']], 'Record');
+        return { defaultGroup, refused, flushed: await window.kvFlushNow() };
+    )JS");
+    EXPECT_EQ(made["defaultGroup"], "Lambs 2026") << made;
+    EXPECT_NE(made["refused"].get<std::string>().find("Say the young's breed: Texel (the sire's) or Welsh Mule (the dam's)"),
+              std::string::npos) << made;
+    EXPECT_EQ(made["refused"].get<std::string>().find("one dam at a time"), std::string::npos) << made;
+    EXPECT_EQ(made["flushed"], true) << made;
+
+    const json saved = documentOnDisk();
+    ASSERT_EQ(saved["records"].size(), 1u) << saved;
+    EXPECT_EQ(saved["records"][0]["type"], "birth");
+    EXPECT_EQ(saved["records"][0]["animalId"], "a_ewe");
+    ASSERT_EQ(saved["animals"].size(), 3u) << saved;
+    const json& lamb = saved["animals"][2];
+    EXPECT_EQ(lamb["damId"], "a_ewe");
+    EXPECT_EQ(lamb["sireId"], "a_ram");
+    EXPECT_EQ(lamb["breed"], "Texel cross");
+    EXPECT_EQ(lamb["groupId"], "g_lambs");
+}
+
+}  // namespace
+}  // namespace orvane::test
