@@ -92,5 +92,34 @@ TEST_F(FlockGui, ABirthRecordedFromTheRegisterForADamChosenInTheFormAsksTheYoung
     EXPECT_EQ(lamb["groupId"], "g_lambs");
 }
 
+// Saving goes off on a farm that is on screen when its records cannot be brought up to date
+// safely; the page turns it off the way it does then, and the farmer tries to go on working.
+TEST_F(FlockGui, WhileSavingIsOffThePageTakesNoEditAndSaysWhatCanBeDone) {
+    storeDocument(flock().dump());
+    launch();
+    const auto tried = drive(R"JS(
+        await registerReady();
+        window.__kvApp.saver.disable('Saving is off: the records could not be brought up to date safely.');
+        const notice = await until(() => document.querySelector('#banner .saving-off'), 'the reason on screen');
+        const disabled = (name) => buttonNamed(document.getElementById('view'), name).disabled;
+        const register = { addAnimal: disabled('Add an animal…'), addRecord: disabled('Add a record…'),
+                           filter: document.querySelector('#view select[aria-label="Species"]').disabled };
+        buttonNamed(document.querySelector('nav.sidebar'), 'Places and groups').click();
+        await until(() => document.querySelector('#view button'), 'the places');
+        const placeButtons = [...document.querySelectorAll('#view button')].filter((b) => !b.disabled).map(text);
+        // A form reached another way (a menu, a shortcut) says why instead of taking anything.
+        window.__kvApp.farm.saveAnimal({ officialTag: 'UK0 713393 00099', species: 'Sheep' });
+        await window.webkit.messageHandlers.orvaneNative.postMessage({ action: 'ping' });
+        return { notice: text(notice), actions: [...notice.querySelectorAll('button')].map(text), register, placeButtons,
+                 animals: window.__kvApp.farm.doc.animals.length, status: text(document.getElementById('save-status')) };
+    )JS");
+    EXPECT_NE(tried["notice"].get<std::string>().find("could not be brought up to date"), std::string::npos) << tried;
+    EXPECT_EQ(tried["actions"], (json{"Restore from a back-up…", "Open the data folder"})) << tried;
+    EXPECT_EQ(tried["register"], (json{{"addAnimal", true}, {"addRecord", true}, {"filter", false}})) << tried;
+    EXPECT_EQ(tried["placeButtons"], json::array()) << tried;
+    EXPECT_EQ(tried["animals"], 2) << tried;
+    EXPECT_EQ(documentOnDisk(), flock()) << "nothing was written";
+}
+
 }  // namespace
 }  // namespace orvane::test

@@ -183,3 +183,24 @@ test('a record of a thing done cannot lie after today, nor can the last dose giv
   for (const [fields, count] of cases) assert.equal(futureDateProblems(fields, '2026-03-10').length, count, JSON.stringify(fields));
   assert.match(futureDateProblems({ lastDoseDate: '2027-01-22' }, '2026-12-18')[0], /last dose given cannot be after today/);
 });
+
+test('a locked farm refuses every change with the reason and changes nothing', () => {
+  const { farm, dam, field } = newFarm();
+  const before = JSON.stringify(farm.doc);
+  let heard = 0;
+  farm.onChange(() => { heard++; });
+  farm.lock('Saving is off.');
+  const refused = [
+    farm.saveAnimal({ officialTag: 'UK 0713393 00067', species: 'Cattle' }),
+    farm.addRecords({ type: 'note', date: '2026-03-09', notes: 'lame' }, [dam.id]),
+    farm.saveListItem('locations', { ...field, name: 'Bottom field' }, 'l'),
+    farm.markEnteredInError(dam.id, true),
+  ];
+  farm.updateSettings({ currency: 'EUR' });
+  farm.updateFarmDetails({ name: 'Elsewhere' });
+  for (const r of refused) assert.deepEqual(r, { ok: false, errors: ['Saving is off.'] });
+  assert.equal(JSON.stringify(farm.doc), before);
+  assert.equal(heard, 0);
+  farm.unlock();
+  assert.equal(farm.saveAnimal({ officialTag: 'UK 0713393 00067', species: 'Cattle' }).ok, true);
+});

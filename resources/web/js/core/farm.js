@@ -24,6 +24,14 @@ export class Farm {
     this.reindexAll();
   }
 
+  // While saving is off nothing typed could be kept: every change is refused with the reason, so
+  // that no edit is taken in and lost at quit.
+  lock(reason) { this.lockedReason = reason; }
+
+  unlock() { this.lockedReason = null; }
+
+  refusal() { return this.lockedReason ? { ok: false, errors: [this.lockedReason] } : null; }
+
   onChange(listener) {
     this.listeners.add(listener);
     return () => this.listeners.delete(listener);
@@ -133,6 +141,7 @@ export class Farm {
 
   // Adds or updates an animal; refuses clashing tags with their messages.
   saveAnimal(fields) {
+    if (this.lockedReason) return this.refusal();
     const now = this.nowIso();
     const existing = fields.id ? this.animalsById.get(fields.id) : null;
     const candidate = existing ? { ...existing, ...fields } : {
@@ -159,6 +168,7 @@ export class Farm {
 
   // An animal entered by mistake is marked, never removed; put back, its tags must still be free.
   markEnteredInError(animalId, inError) {
+    if (this.lockedReason) return this.refusal();
     const animal = this.animalsById.get(animalId);
     if (!animal) return { ok: false, errors: ['That animal is not in the register.'] };
     if (!inError) {
@@ -183,6 +193,7 @@ export class Farm {
   // fields that differ per animal (a share of a lot's price). A move's origin is each animal's
   // place at the time. Returns what was added.
   addRecords(fields, animalIds, young = [], perAnimal = () => ({})) {
+    if (this.lockedReason) return this.refusal();
     const now = this.nowIso();
     const records = makeRecords(fields, animalIds, now, (id, i) => ({
       ...(fields.type === 'movement' ? { fromLocationId: movementOrigin(fields, this.animalsById.get(id), this.recordsByAnimal.get(id)) } : {}),
@@ -221,6 +232,7 @@ export class Farm {
   }
 
   updateRecord(id, fields) {
+    if (this.lockedReason) return this.refusal();
     const record = this.recordsById.get(id);
     if (!record) return { ok: false, errors: ['That record no longer exists.'] };
     Object.assign(record, withClearDates({ ...record, ...fields, id, animalId: record.animalId, type: record.type }),
@@ -232,6 +244,7 @@ export class Farm {
   }
 
   deleteRecord(id) {
+    if (this.lockedReason) return;
     const record = this.recordsById.get(id);
     if (!record || record.deleted) return;
     record.deleted = true;
@@ -246,6 +259,7 @@ export class Farm {
   }
 
   saveListItem(listName, fields, prefix) {
+    if (this.lockedReason) return this.refusal();
     const list = this.doc[listName];
     const map = { locations: this.locationsById, groups: this.groupsById, medicines: this.medicinesById }[listName];
     const name = (fields.name || '').trim();
@@ -266,6 +280,7 @@ export class Farm {
   }
 
   addPhotos(photos, owner) {
+    if (this.lockedReason) return;
     for (const p of photos) {
       const photo = { ...p, id: newId('p'), addedAt: this.nowIso() };
       this.doc.photos.push(photo);
@@ -277,6 +292,7 @@ export class Farm {
   }
 
   removePhoto(photoId, owner) {
+    if (this.lockedReason) return;
     owner.photoIds = (owner.photoIds || []).filter((id) => id !== photoId);
     const stillUsed = this.doc.animals.some((a) => a.photoIds.includes(photoId)) ||
       this.doc.records.some((r) => (r.photoIds || []).includes(photoId));
@@ -288,18 +304,21 @@ export class Farm {
   }
 
   updateFarmDetails(fields) {
+    if (this.lockedReason) return;
     Object.assign(this.doc.farm, fields);
     this.changed({ kind: 'farm' });
   }
 
   // A change of how dates are written redraws every screen; the others only what shows them.
   updateSettings(fields) {
+    if (this.lockedReason) return;
     Object.assign(this.doc.settings, fields);
     if ('dateOrder' in fields) useDateOrder(this.doc.settings.dateOrder);
     this.changed({ kind: 'dateOrder' in fields ? 'display' : 'settings' });
   }
 
   noteBackup(whenIso) {
+    if (this.lockedReason) return;
     this.doc.settings.lastBackupAt = whenIso;
     this.changed({ kind: 'settings' });
   }

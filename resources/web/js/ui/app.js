@@ -1,6 +1,7 @@
 // The page around the views: the top bar (search, save status, back-up), the side navigation, and
 // what every view shares: exporting, printing, back-ups and restoring.
 import { h, clear } from './dom.js';
+import { refuseForms } from './dialog.js';
 import { registerView } from './register_view.js';
 import { todayView, dueListView } from './today_view.js';
 import { weightsView } from './weights_view.js';
@@ -66,6 +67,7 @@ export class App {
       records: { type: '', from: '', to: '', text: '' },
     };
     this.controller = null;
+    this.editsOff = null;
     this.renderQueued = false;
     this.dataPath = null;
   }
@@ -198,6 +200,7 @@ export class App {
 
   showSaveStatus(status) {
     if (!this.saveStatus) return;
+    if (status.state === 'off' && this.bridge.available && !this.readOnly) this.stopEditing(status.error || 'Saving is off.');
     clear(this.saveStatus);
     this.saveStatus.className = `save-${status.state}`;
     const texts = { saved: 'All changes saved', pending: 'Saving…', saving: 'Saving…' };
@@ -217,6 +220,47 @@ export class App {
     this.toast.append(h('span', text), h('button.link', { type: 'button', 'aria-label': 'Dismiss', onclick: () => clear(this.toast) }, '×'));
     clearTimeout(this.toastTimer);
     if (!error) this.toastTimer = setTimeout(() => clear(this.toast), 6000);
+  }
+
+  // --- saving is off ---------------------------------------------------------------------------
+
+  // Saving has been turned off on a farm that is shown (its records could not be brought up to
+  // date safely, say): the reason stays on screen with what the farmer can do, and every control
+  // that adds or changes something is disabled, so that nothing is taken in to be lost at quit.
+  stopEditing(reason) {
+    if (this.editsOff) return;
+    this.farm.lock(reason);
+    refuseForms(reason);
+    const notice = h('section.notice.warn.saving-off', { role: 'alert' },
+      h('strong', reason), ' ',
+      h('span', 'Nothing can be added or changed while saving is off, since it could not be kept. ' +
+        'You can restore the farm from a back-up, or open the data folder to look at the stored files.'),
+      h('div.buttons',
+        h('button', { type: 'button', onclick: () => this.chooseRestoreFile() }, 'Restore from a back-up…'),
+        h('button', { type: 'button', onclick: () => this.bridge.post('reveal').catch(() => {}) }, 'Open the data folder')));
+    this.banner.append(notice);
+    const observer = new MutationObserver(() => this.disableEditing());
+    observer.observe(this.main, { childList: true, subtree: true });
+    this.editsOff = { notice, observer };
+    document.body.classList.add('saving-off');
+    this.disableEditing();
+  }
+
+  // Controls that only show or sort what is there stay in use: they carry `data-reads`.
+  disableEditing() {
+    for (const el of this.main.querySelectorAll('button, input, select, textarea')) {
+      if (!el.disabled && !el.closest('[data-reads]') && !el.matches('button.sort')) el.disabled = true;
+    }
+  }
+
+  resumeEditing() {
+    if (!this.editsOff) return;
+    this.editsOff.observer.disconnect();
+    this.editsOff.notice.remove();
+    this.editsOff = null;
+    this.farm.unlock();
+    refuseForms(null);
+    document.body.classList.remove('saving-off');
   }
 
   // --- files -----------------------------------------------------------------------------------
@@ -306,6 +350,7 @@ export class App {
       }
     }
     if (this.bridge.available) this.saver.enable();
+    this.resumeEditing();
     this.farm.replaceDocument(check.doc);
     this.state.selected.clear();
     if (this.readOnly) {

@@ -2,8 +2,16 @@
 // it was. `onSubmit` returns a list of error texts to show (the dialog stays open), or nothing.
 import { h, clear } from './dom.js';
 
+let formsRefused = null;
+
+// While saving is off no form opens: what it took could not be kept. Null lets them open again.
+export function refuseForms(reason) { formsRefused = reason; }
+
 // `onClosed` runs once the dialog is gone and focus is back, so a form can lead into another.
 export function openDialog({ title, body, submitLabel = 'Save', onSubmit, onClosed = () => {}, wide = false, extraButtons = [] }) {
+  if (onSubmit && formsRefused) {
+    return openDialog({ title: 'Nothing can be changed now', body: h('p', formsRefused) });
+  }
   const returnFocus = document.activeElement;
   const errors = h('div.form-errors', { role: 'alert', 'aria-live': 'assertive' });
   const submit = h('button.primary', { type: 'submit' }, submitLabel);

@@ -144,7 +144,7 @@ export function registerView(app, el) {
   el.append(
     h('div.toolbar',
       h('h1', 'Register'),
-      h('div.filters', speciesFilter, statusFilter, groupFilter, h('label.check', withdrawalFilter, ' In withdrawal')),
+      h('div.filters', { 'data-reads': '' }, speciesFilter, statusFilter, groupFilter, h('label.check', withdrawalFilter, ' In withdrawal')),
       count,
       h('div.actions',
         clearSelection,
