@@ -2,7 +2,11 @@
 // refused while saving is off, and fields that keep every key however fast it is typed.
 #include <string>
 
+#include <glib.h>
+
+#include "tests/gui/menus/x11_window.h"
 #include "tests/gui/web_app/page_driver.h"
+#include "tests/gui/web_view/gui_wait.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "web/whole_file.h"
 
@@ -40,6 +44,26 @@ protected:
     }
 
     json drive(const std::string& body) { return inPage(kPageDriver + body); }
+
+    // Types `keys` into the window as fast as xdotool can send them, into whatever has the focus.
+    // Empty when the keys cannot be sent (no xdotool, or not on X11), else the X window's id.
+    std::string typeFast(const std::string& keys) {
+        const unsigned long xid = gtk::testing::x11WindowOf(GTK_WINDOW(window));
+        gchar* found = g_find_program_in_path("xdotool");
+        const bool installed = found != nullptr;
+        g_free(found);
+        if (!installed || xid == 0) return "";
+        const std::string id = std::to_string(xid);
+        auto run = [](const std::string& command) {
+            gint status = -1;
+            return g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr) &&
+                   g_spawn_check_wait_status(status, nullptr);
+        };
+        if (!run("xdotool windowfocus --sync " + id)) return "";
+        runUntil([&] { return gtk_window_is_active(GTK_WINDOW(window)); });
+        if (!run("xdotool type --delay 0 --window " + id + " '" + keys + "'")) return "";
+        return id;
+    }
 
     json documentOnDisk() {
         const auto text = readWholeFile(store->documentPath());
@@ -119,6 +143,42 @@ TEST_F(FlockGui, WhileSavingIsOffThePageTakesNoEditAndSaysWhatCanBeDone) {
     EXPECT_EQ(tried["placeButtons"], json::array()) << tried;
     EXPECT_EQ(tried["animals"], 2) << tried;
     EXPECT_EQ(documentOnDisk(), flock()) << "nothing was written";
+}
+
+// Keys typed at full speed into the fields that react to each key as it comes: each field holds
+// every key once the typing has ended.
+TEST_F(FlockGui, FieldsKeepEveryKeyTypedAtFullSpeed) {
+    json farm = flock();
+    farm["animals"].push_back(animal("a_00001", "UK0 713393 00001", "", "female", "Texel", nullptr));
+    storeDocument(farm.dump());
+    launch();
+    const std::pair<std::string, std::string> cases[] = {
+        {"Species", "Sheep"}, {"Dam", "00001"}, {"Official tag", "UK0713393000045"}, {"Breed", "Welsh Mule"}};
+    for (const auto& [label, keys] : cases) {
+        SCOPED_TRACE(label);
+        const auto focused = drive(R"JS(
+            await registerReady();
+            if (!openDialog()) buttonNamed(document, 'Add an animal…').click();
+            const dialog = await until(openDialog, 'the animal form');
+            const labelled = byLabel(dialog, )JS" + json(label).dump() + R"JS();
+            const box = labelled.matches('input, select') ? labelled : labelled.querySelector('input');
+            box.value = '';
+            box.focus();
+            window.__box = box;
+            return document.activeElement === box;
+        )JS");
+        ASSERT_EQ(focused, true);
+        if (typeFast(keys).empty()) GTEST_SKIP() << "keys are sent with xdotool on X11";
+        const auto typed = drive(R"JS(
+            let last = null;
+            let same = 0;
+            // The typing has ended when the box has held the same text for a while.
+            await until(() => { same = window.__box.value === last ? same + 1 : 0; last = window.__box.value; return same > 30; }, 'the typing to end');
+            return { value: window.__box.value, focused: document.activeElement === window.__box };
+        )JS");
+        EXPECT_EQ(typed["value"], keys) << typed;
+        EXPECT_EQ(typed["focused"], true) << typed;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ import { AnimalPicker } from './animal_picker.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
 import { tagWarning } from '../rules/tags.js';
+import { speciesChoice } from './species_choice.js';
 import { oneTagProblem } from '../rules/tag_list.js';
 
 const withHint = (fieldEl, hint) => { fieldEl.append(hint); return fieldEl; };
@@ -27,7 +28,6 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
   const farm = app.farm;
   const a = animal || { status: 'active', origin: 'born', sex: 'unknown', onFarm: true };
   const input = (name, props = {}) => h('input', { name, value: a[name] || '', ...props });
-  const speciesList = h('datalist', { id: 'species-choices' }, farm.speciesList().map((s) => h('option', { value: s })));
 
   const official = input('officialTag', { autofocus: true });
   const management = input('managementTag');
@@ -35,7 +35,8 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
   const name = input('name');
   // A farm that keeps one species gets it filled in.
   const kept = farm.doc.settings.keptSpecies || [];
-  const species = input('species', { list: 'species-choices', required: true, value: a.species || (kept.length === 1 ? kept[0] : '') });
+  const speciesPick = speciesChoice(farm, a.species || (kept.length === 1 ? kept[0] : ''));
+  const species = speciesPick.select;
   const breed = input('breed');
   const sex = select([['female', 'Female'], ['male', 'Male'], ['unknown', 'Not known']], a.sex || 'unknown', { name: 'sex' });
   const castrated = h('input', { type: 'checkbox', name: 'castrated', checked: !!a.castrated });
@@ -61,8 +62,9 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
 
   const tagHint = (el, fieldName) => {
     const hint = h('small.hint.warn', { 'aria-live': 'polite' });
-    const show = () => { hint.textContent = tagWarning(fieldName, el.value, species.value) || ''; };
+    const show = () => { hint.textContent = tagWarning(fieldName, el.value, speciesPick.value) || ''; };
     [el, species].forEach((x) => x.addEventListener('input', show));
+    species.addEventListener('change', show);
     show();
     return hint;
   };
@@ -78,12 +80,12 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
   sync();
 
   const body = [
-    speciesList,
     h('fieldset', h('legend', 'Identity'),
       h('div.row', withHint(field('Official tag', official), officialHint), field('Management tag', management)),
       h('div.row', withHint(field('Electronic tag (EID)', electronic), electronicHint), field('Name', name))),
     h('fieldset', h('legend', 'Animal'),
-      h('div.row', field('Species', species), field('Breed', breed)),
+      h('div.row', ...speciesPick.el),
+      h('div.row', field('Breed', breed), h('div')),
       h('div.row', field('Sex', sex), birthDate.labelled('Birth date')),
       castratedField,
       h('div.row', field('Dam', dam.el), field('Sire', sire.el)),
@@ -107,7 +109,7 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
       const fields = {
         id: animal ? animal.id : undefined,
         officialTag: official.value.trim(), managementTag: management.value.trim(), electronicTag: electronic.value.trim(),
-        name: name.value.trim(), species: species.value.trim(), breed: breed.value.trim(),
+        name: name.value.trim(), species: speciesPick.value, breed: breed.value.trim(),
         sex: sex.value, castrated: sex.value === 'male' && castrated.checked,
         damId: dam.value[0] || null, sireId: sire.value[0] || null, sireText: sire.value[0] ? '' : sireText.value.trim(),
         origin: origin.value,

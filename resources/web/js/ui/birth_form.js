@@ -1,6 +1,7 @@
 // The parts of the record form for a birth: how it went, and one row per young with its sex,
 // tags, birth weight, stillborn and fostered onto another dam.
-import { h, field, select, clear, uniqueId } from './dom.js';
+import { h, field, select } from './dom.js';
+import { SuggestedInput } from './suggested_input.js';
 import { listOptions } from './animal_form.js';
 import { AnimalPicker } from './animal_picker.js';
 import { ASSISTANCE, EASE } from '../rules/births.js';
@@ -56,8 +57,8 @@ export function defaultYoungGroup(groups, dam) {
 // the whole litter. A breed typed by the farmer is kept when the dam or sire changes.
 export function youngPlacing(app, damOf, sireOf) {
   const farm = app.farm;
-  const breeds = h('datalist', { id: uniqueId('young-breeds') });
-  const breed = h('input', { name: 'youngBreed', list: breeds.id, autocomplete: 'off' });
+  const breedBox = new SuggestedInput({ name: 'youngBreed' });
+  const breed = breedBox.input;
   const group = select(listOptions(farm.doc.groups, 'No group'), defaultYoungGroup(farm.doc.groups, damOf()), { name: 'youngGroupId' });
   let typed = false;
   let groupChosen = false;
@@ -70,13 +71,13 @@ export function youngPlacing(app, damOf, sireOf) {
   };
   const offer = () => {
     const choices = offered();
-    clear(breeds).append(...choices.map((b) => h('option', { value: b })));
+    breedBox.suggest(choices);
     if (!typed) breed.value = choices.length === 1 ? choices[0] : '';
     if (!groupChosen) group.value = defaultYoungGroup(farm.doc.groups, damOf());
   };
   offer();
   return {
-    el: [breeds, h('div.row', field('Breed of the young', breed), field('Group of the young', group))],
+    el: [h('div.row', breedBox.labelled('Breed of the young'), field('Group of the young', group))],
     offer,
     read(problems) {
       const choices = offered();

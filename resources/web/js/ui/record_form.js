@@ -6,6 +6,8 @@ import { h, field, select, clear } from './dom.js';
 import { askDialog, openDialog } from './dialog.js';
 import { DateField } from './date_field.js';
 import { AnimalPicker } from './animal_picker.js';
+import { SuggestedInput } from './suggested_input.js';
+import { routeSelect } from './route_select.js';
 import { listOptions } from './animal_form.js';
 import { notForMilkChoice } from './settings_views.js';
 import { preparePhotos, pickFiles } from './photos.js';
@@ -26,6 +28,8 @@ function numberInput(name, value, props = {}) {
   return h('input', { name, type: 'number', min: '0', step: 'any', inputmode: 'decimal', value: value ?? '', ...props });
 }
 
+const DOSE_UNITS = ['ml', 'ml/kg', 'mg', 'g', 'tablet', 'bolus'];
+
 function treatmentFields(app, r) {
   const farm = app.farm;
   const meds = farm.doc.medicines.filter((m) => !m.archived || m.id === r.medicineId)
@@ -37,8 +41,9 @@ function treatmentFields(app, r) {
   const medicineNameField = field('Medicine name', medicineName);
   const batch = h('input', { name: 'batch', value: r.batch || '' });
   const dose = h('input', { name: 'dose', value: r.dose || '', inputmode: 'decimal' });
-  const doseUnit = h('input', { name: 'doseUnit', value: r.doseUnit || '', list: 'dose-units', placeholder: 'ml' });
-  const route = h('input', { name: 'route', value: r.route || '', list: 'routes' });
+  const doseUnitBox = new SuggestedInput({ name: 'doseUnit', value: r.doseUnit || '', placeholder: 'ml', suggestions: DOSE_UNITS });
+  const doseUnit = doseUnitBox.input;
+  const route = routeSelect(r.route);
   const reason = h('input', { name: 'reason', value: r.reason || '' });
   const givenBy = h('input', { name: 'givenBy', value: r.givenBy ?? (farm.doc.settings.lastGivenBy || '') });
   const meatDays = numberInput('meatDays', r.meatDays, { required: true });
@@ -78,11 +83,9 @@ function treatmentFields(app, r) {
   return {
     attach(date) { dateInput = date; date.input.addEventListener('input', showClear); showClear(); },
     el: [
-      h('datalist', { id: 'routes' }, ROUTES.map((x) => h('option', { value: x }))),
-      h('datalist', { id: 'dose-units' }, ['ml', 'ml/kg', 'mg', 'g', 'tablet', 'dose', 'tube', 'bolus'].map((x) => h('option', { value: x }))),
       h('div.row', field('Medicine', medicine), medicineNameField),
       h('div.row', field('Batch number', batch), field('Given by', givenBy)),
-      h('div.row.three', field('Dose', dose), field('Unit', doseUnit), field('Route', route)),
+      h('div.row.three', field('Dose', dose), doseUnitBox.labelled('Unit'), field('Route', route)),
       field('Reason', reason),
       h('div.row.three', field('Meat withdrawal (days)', meatDays), field('Milk withdrawal (days)', milkDays),
         lastDose.labelled('Date of the last dose given', 'For a course already given; empty for a single dose')),
