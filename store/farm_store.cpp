@@ -1,6 +1,8 @@
 #include "store/farm_store.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include "store/data_folder.h"
@@ -71,6 +73,7 @@ FarmStore& FarmStore::shared() {
 std::filesystem::path FarmStore::documentPath() const { return folder_ / kDocumentName; }
 std::filesystem::path FarmStore::previousCopyPath() const { return folder_ / kPreviousCopyName; }
 std::filesystem::path FarmStore::snapshotFolder() const { return folder_ / kSnapshotFolderName; }
+std::filesystem::path FarmStore::formDraftPath() const { return folder_ / kFormDraftName; }
 
 std::optional<std::string> FarmStore::refusalWithoutLock() const {
     switch (lock_.state()) {
@@ -123,6 +126,31 @@ std::optional<std::string> FarmStore::copySnapshot(const std::string& reason) {
     const std::error_code error = copyFileDurably(documentPath(), target, Placing::NeverReplace);
     if (!error || error == std::errc::file_exists) return std::nullopt;
     return "The safety snapshot \"" + target.string() + "\" could not be written: " + error.message();
+}
+
+std::optional<std::string> FarmStore::persistFormDraft(const std::string& text) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    std::optional<std::string> failure;
+    queue_.sync([&] {
+        if (!text.empty()) {
+            // What is typed into a form (notes, prices) is the user's alone, like the document.
+            failure = writeFileDurably(formDraftPath(), text, 0600);
+            return;
+        }
+        std::error_code error;
+        std::filesystem::remove(formDraftPath(), error);
+        if (error) failure = "The form's draft \"" + formDraftPath().string() + "\" could not be removed: " + error.message();
+    });
+    return failure;
+}
+
+std::optional<std::string> FarmStore::formDraft() {
+    std::optional<std::string> text;
+    queue_.sync([&] {
+        std::ifstream in(formDraftPath(), std::ios::binary);
+        if (in) text = std::string(std::istreambuf_iterator<char>(in), {});
+    });
+    return text;
 }
 
 void FarmStore::reveal() {

@@ -36,6 +36,7 @@ public:
     std::filesystem::path documentPath() const;
     std::filesystem::path previousCopyPath() const;
     std::filesystem::path snapshotFolder() const;
+    std::filesystem::path formDraftPath() const;
 
     // Whether this store is the data folder's one writer: another process may hold it.
     const FolderLock& lock() const { return lock_; }
@@ -48,6 +49,11 @@ public:
     // no snapshot of the document is there afterwards; without a document there is nothing to
     // keep, and a snapshot of the same name already there counts as the one taken.
     std::optional<std::string> snapshot(const std::string& reason);
+    // Keeps the open form's draft (opaque text) in a file of its own, readable by the user alone;
+    // an empty text removes it. Returns the failure's description, or nothing when done.
+    std::optional<std::string> persistFormDraft(const std::string& text);
+    // The draft kept, or none when there is none (or it cannot be read).
+    std::optional<std::string> formDraft();
     // Shows the document in the file browser, or the data folder while there is no document.
     void reveal();
 

@@ -23,6 +23,7 @@ void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMess
     if (*action == "save") return save_(body, std::move(reply));
     if (*action == "print") return print(body, reply);
     if (*action == "reveal") return reveal(reply);
+    if (*action == "draft") return formDraft(body, reply);
     replyWithError(reply, kUnknownActionPrefix + *action);
 }
 
@@ -60,6 +61,18 @@ void BridgeDispatcher::print(const nlohmann::json& message, const platform::Scri
 
 void BridgeDispatcher::reveal(const platform::ScriptMessageReply& reply) {
     store_.reveal();
+    replyWithValue(reply, bridgeOk());
+}
+
+// With "content", keeps the open form's draft ("" clears it); without, answers the draft kept.
+void BridgeDispatcher::formDraft(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    if (!message.contains("content")) {
+        const std::optional<std::string> draft = store_.formDraft();
+        return replyWithValue(reply, {{"ok", true}, {"draft", draft ? nlohmann::json(*draft) : nlohmann::json()}});
+    }
+    const std::string* content = bridgeTextField(message, "content");
+    if (!content) return replyWithValue(reply, bridgeFailure(kBadMessage));
+    if (auto failure = store_.persistFormDraft(*content)) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
     replyWithValue(reply, bridgeOk());
 }
 

@@ -49,6 +49,7 @@ private:
     void snapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void print(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void reveal(const platform::ScriptMessageReply& reply);
+    void formDraft(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
 
     FarmStore& store_;
     platform::MainQueue& mainQueue_;

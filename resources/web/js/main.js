@@ -10,6 +10,8 @@ import { Farm } from './core/farm.js';
 import { Saver } from './core/saver.js';
 import { App } from './ui/app.js';
 import { keepDueWorkedOut } from './core/farm_due.js';
+import { FormDrafts } from './core/form_draft.js';
+import { keepDraftsIn } from './ui/dialog.js';
 
 performance.mark('kv-start');
 const bridge = connectBridge(window);
@@ -35,12 +37,15 @@ if (startup.state === 'unreadable') {
 farm.onChange(() => saver.changed());
 keepDueWorkedOut(farm);
 
-window.kvFlushNow = () => saver.flushNow();
+// A form open at quit keeps what was typed in it as a draft, beside the document.
+const drafts = new FormDrafts({ post: (action, message) => bridge.post(action, message) });
+if (bridge.available && startup.state !== 'unreadable') keepDraftsIn(drafts);
+window.kvFlushNow = () => Promise.all([saver.flushNow(), drafts.flushNow()]).then(([saved]) => saved);
 window.printPage = (title) => app.printPage(title);
-window.addEventListener('pagehide', () => { saver.flushNow(); });
+window.addEventListener('pagehide', () => { saver.flushNow(); drafts.flushNow(); });
 setInterval(() => farm.setToday(todayIso()), 60000);
 
-app = new App({ farm, saver, bridge, startup });
+app = new App({ farm, saver, bridge, startup, drafts });
 app.mount(document.getElementById('app'));
 window.__kvApp = app;
 performance.mark('kv-register-usable');

@@ -1,5 +1,6 @@
 // A flock's work on the real page in the real host: records for a dam chosen in the form, edits
 // refused while saving is off, and fields that keep every key however fast it is typed.
+#include <filesystem>
 #include <string>
 
 #include <glib.h>
@@ -63,6 +64,12 @@ protected:
         runUntil([&] { return gtk_window_is_active(GTK_WINDOW(window)); });
         if (!run("xdotool type --delay 0 --window " + id + " '" + keys + "'")) return "";
         return id;
+    }
+
+    void restart() {
+        host.reset();
+        firstLoads = 0;
+        launch();
     }
 
     json documentOnDisk() {
@@ -179,6 +186,49 @@ TEST_F(FlockGui, FieldsKeepEveryKeyTypedAtFullSpeed) {
         EXPECT_EQ(typed["value"], keys) << typed;
         EXPECT_EQ(typed["focused"], true) << typed;
     }
+}
+
+// Notes typed into an edit form, then the app quits: the shell's flush at quit keeps them as a
+// draft beside the document, and the next start offers the form back with them.
+TEST_F(FlockGui, AFormOpenAtQuitIsOfferedBackWithWhatWasTypedAndCancellingClearsIt) {
+    namespace fs = std::filesystem;
+    storeDocument(flock().dump());
+    launch();
+    const auto typed = drive(R"JS(
+        await registerReady();
+        registerRows().find((r) => text(r).includes('Heather')).querySelector('.cell:not(.sel)').click();
+        buttonNamed(await until(() => document.querySelector('#view .card, #view h1') && document.getElementById('view'), 'the card'), 'Edit…').click();
+        const dialog = await until(openDialog, 'the edit form');
+        type(byLabel(dialog, 'Notes'), 'Lame near hind, check Friday');
+        return true;
+    )JS");
+    ASSERT_EQ(typed, true) << typed;
+    bool flushed = false;
+    host->flush([&] { flushed = true; });
+    ASSERT_TRUE(runUntil([&] { return flushed; }));
+    const fs::path draft = store->formDraftPath();
+    const auto kept = readWholeFile(draft);
+    ASSERT_TRUE(kept) << "no draft in " << draft;
+    EXPECT_NE(kept->find("Lame near hind, check Friday"), std::string::npos) << *kept;
+    EXPECT_EQ(fs::status(draft).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(documentOnDisk(), flock()) << "the draft is not in the document";
+
+    restart();
+    const auto offered = drive(R"JS(
+        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the offer');
+        const question = text(ask.querySelector('h2'));
+        buttonNamed(ask, 'Carry on').click();
+        const dialog = await until(() => { const d = openDialog(); return d && d.querySelector('textarea') && d; }, 'the form again');
+        const notes = byLabel(dialog, 'Notes').value;
+        buttonNamed(dialog, 'Cancel').click();
+        await until(() => !dialog.isConnected, 'the form to close');
+        await window.webkit.messageHandlers.orvaneNative.postMessage({ action: 'ping' });
+        return { question, notes };
+    )JS");
+    EXPECT_EQ(offered["question"], "You were editing Heather (UK0 713393 00011) when the app closed: carry on?") << offered;
+    EXPECT_EQ(offered["notes"], "Lame near hind, check Friday") << offered;
+    EXPECT_FALSE(fs::exists(draft)) << "cancelled, the draft goes";
+    EXPECT_EQ(documentOnDisk(), flock());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@ import { openDialog } from './dialog.js';
 import { AnimalPicker } from './animal_picker.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
-import { tagWarning } from '../rules/tags.js';
+import { animalLabel, tagWarning } from '../rules/tags.js';
 import { speciesChoice } from './species_choice.js';
 import { oneTagProblem } from '../rules/tag_list.js';
 
@@ -99,7 +99,8 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
   ];
 
   let next = () => {};
-  openDialog({
+  return openDialog({
+    draft: { key: () => ({ form: 'animal', animalId: animal ? animal.id : null }), label: () => (animal ? animalLabel(animal) : 'a new animal') },
     onClosed: () => next(),
     title: animal ? `Edit ${animal.name || animal.officialTag || animal.managementTag || 'animal'}` : 'Add an animal',
     body,

@@ -15,6 +15,7 @@ import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
 import { pickFiles } from './photos.js';
 import { needsFirstStart, openFirstStart } from './farm_settings.js';
+import { offerKeptDraft } from './draft_offer.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
 import { isEnteredInError } from '../rules/schema.js';
@@ -55,8 +56,8 @@ const EXPORTS = {
 };
 
 export class App {
-  constructor({ farm, saver, bridge, startup }) {
-    Object.assign(this, { farm, saver, bridge, startup });
+  constructor({ farm, saver, bridge, startup, drafts = null }) {
+    Object.assign(this, { farm, saver, bridge, startup, drafts });
     this.readOnly = startup.state === 'unreadable';
     this.state = {
       view: 'today', params: {}, query: '',
@@ -103,6 +104,7 @@ export class App {
     this.renderNav();
     this.show('today');
     if (needsFirstStart(this.farm.doc)) openFirstStart(this);
+    else if (this.drafts && this.bridge.available) offerKeptDraft(this, this.drafts);
     if (this.bridge.available) {
       this.bridge.post('ping').then((reply) => { this.dataPath = reply && reply.dataPath; }).catch(() => {});
     }

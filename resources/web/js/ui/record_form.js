@@ -342,7 +342,13 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
     editing ? null : h('div.buttons', addPhotos, photoNote),
   ];
 
-  openDialog({
+  const draftLabel = () => {
+    const ids = editing ? [record.animalId] : picker.value;
+    const who = ids.length === 1 ? animalLabel(farm.animal(ids[0]) || {}) : ids.length ? `${ids.length} animals` : 'animals not chosen yet';
+    return `a ${RECORD_LABELS[typeSelect.value].toLowerCase()} record for ${who}`;
+  };
+  return openDialog({
+    draft: { key: () => ({ form: 'record', type: typeSelect.value, animalIds: picker.value, recordId: editing ? record.id : null }), label: draftLabel },
     title: editing ? `Edit ${RECORD_LABELS[record.type].toLowerCase()} record` : 'Add a record',
     body,
     wide: true,
