@@ -3,7 +3,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
 import { createEmptyDocument, shapeError } from '../../../resources/web/js/rules/schema.js';
-import { futureDateProblems, recordSummary, treatmentFromMedicine } from '../../../resources/web/js/rules/records.js';
+import { alreadyGiven, futureDateProblems, recordSummary, treatmentFromMedicine } from '../../../resources/web/js/rules/records.js';
 import { splitLotPrice } from '../../../resources/web/js/rules/money.js';
 import { animalsInWithdrawal, recordNames } from '../../../resources/web/js/core/lists.js';
 import { searchAnimals } from '../../../resources/web/js/rules/search.js';
@@ -203,4 +203,22 @@ test('a locked farm refuses every change with the reason and changes nothing', (
   assert.equal(heard, 0);
   farm.unlock();
   assert.equal(farm.saveAnimal({ officialTag: 'UK 0713393 00067', species: 'Cattle' }).ok, true);
+});
+
+test('the same medicine on the same day is found for the animals that had it, not for others', () => {
+  const { farm, dam, bull } = newFarm();
+  const wormer = farm.saveListItem('medicines', { name: 'Zolvix', meatDays: 7, milkDays: 0 }, 'm').item;
+  const given = { type: 'treatment', date: '2026-03-09', ...treatmentFromMedicine(wormer) };
+  const [first] = farm.addRecords(given, [dam.id]).records;
+  const recordsOf = (id) => farm.recordsByAnimal.get(id);
+  const cases = [
+    ['the same day and medicine', given, [dam.id]],
+    ['another day', { ...given, date: '2026-03-08' }, []],
+    ['another medicine', { ...given, medicineId: 'm_other', medicine: 'Cydectin' }, []],
+    ['by name when not on the list', { type: 'treatment', date: '2026-03-09', medicineId: null, medicine: ' zolvix ' }, [dam.id]],
+    ['not a treatment', { ...given, type: 'note' }, []],
+  ];
+  for (const [what, fields, expected] of cases) assert.deepEqual(alreadyGiven(fields, recordsOf, [dam.id, bull.id]), expected, what);
+  farm.deleteRecord(first.id);
+  assert.deepEqual(alreadyGiven(given, recordsOf, [dam.id, bull.id]), [], 'one entered in error does not count');
 });

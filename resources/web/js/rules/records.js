@@ -61,6 +61,15 @@ export function futureDateProblems(fields, today) {
   return problems;
 }
 
+// The animals that already have this medicine recorded on this day (not entered in error): the
+// same treatment entered twice doubles the medicine book and may be a dose given twice.
+export function alreadyGiven(fields, recordsOf, animalIds) {
+  if (fields.type !== 'treatment' && fields.type !== 'vaccination') return [];
+  const same = (r) => !r.deleted && (r.type === 'treatment' || r.type === 'vaccination') && r.date === fields.date &&
+    (fields.medicineId ? r.medicineId === fields.medicineId : (r.medicine || '').trim().toLowerCase() === (fields.medicine || '').trim().toLowerCase());
+  return animalIds.filter((id) => (recordsOf(id) || []).some(same));
+}
+
 // Where a move starts for one animal: the place chosen in the form, or, when none was chosen
 // (a mob moved from wherever each one is), the place the animal was in on the day: its latest
 // move up to that day, or its place now when no move says otherwise.

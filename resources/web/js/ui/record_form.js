@@ -11,7 +11,7 @@ import { routeSelect } from './route_select.js';
 import { listOptions } from './animal_form.js';
 import { notForMilkChoice } from './settings_views.js';
 import { preparePhotos, pickFiles } from './photos.js';
-import { RECORD_TYPES, RECORD_LABELS, ROUTES, futureDateProblems, treatmentFromMedicine } from '../rules/records.js';
+import { RECORD_TYPES, RECORD_LABELS, ROUTES, alreadyGiven, futureDateProblems, treatmentFromMedicine } from '../rules/records.js';
 import { NOT_FOR_MILK, clearDates, withdrawalWarning } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
@@ -275,6 +275,20 @@ async function confirmWithdrawal(app, type, fields, animalIds) {
   });
 }
 
+// The same medicine on the same day for the same animals is asked about first: entered twice, it
+// doubles the book; given twice, it is a matter for the vet.
+async function confirmRepeat(app, fields, animalIds) {
+  const twice = alreadyGiven(fields, (id) => app.farm.recordsByAnimal.get(id), animalIds);
+  if (!twice.length) return true;
+  const day = fields.date === app.farm.today ? 'today' : `on ${formatDate(fields.date)}`;
+  return askDialog({
+    title: `${twice.length === 1 ? `${animalLabel(app.farm.animal(twice[0]))} was` : `These ${twice.length} animals were`} given ${fields.medicine} ${day} already`,
+    message: listed(twice.map((id) => animalLabel(app.farm.animal(id)))),
+    safeLabel: 'Go back, record nothing',
+    goLabel: 'Record it again',
+  });
+}
+
 // Animals that have left the register (sold, dead, culled) get records only when the farmer says
 // so: a treatment recorded on a sold animal by a stale selection is a wrong entry in the book.
 async function confirmDeparted(app, type, animalIds) {
@@ -365,6 +379,7 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
       const { young, perAnimal, ...rest } = specificFields;
       const fields = { type: currentType, date: day, notes: notes.value.trim(), ...rest };
       if (!editing && !(await confirmDeparted(app, currentType, ids))) return false;
+      if (!editing && !(await confirmRepeat(app, fields, ids))) return false;
       const outgoing = ['sale', 'death', 'movement'].includes(currentType);
       if (outgoing && !(await confirmWithdrawal(app, currentType, fields, ids))) return false;
       if (rest.givenBy) farm.doc.settings.lastGivenBy = rest.givenBy;
