@@ -231,5 +231,42 @@ TEST_F(FlockGui, AFormOpenAtQuitIsOfferedBackWithWhatWasTypedAndCancellingClears
     EXPECT_EQ(documentOnDisk(), flock());
 }
 
+// Ewes added one after another: "Save and add another" keeps what they share, the farm's flock
+// mark starts each tag, and the cursor waits in the tag box.
+TEST_F(FlockGui, EwesAddedOneAfterAnotherKeepWhatTheyShareAndStartFromTheFlockMark) {
+    json farm = flock();
+    farm["farm"]["marks"] = {{"sheep", "713393"}};
+    storeDocument(farm.dump());
+    launch();
+    const auto added = drive(R"JS(
+        await registerReady();
+        buttonNamed(document, 'Add an animal…').click();
+        let dialog = await until(openDialog, 'the animal form');
+        choose(byLabel(dialog, 'Species'), 'Sheep');
+        const started = byLabel(dialog, 'Official tag').value;
+        type(byLabel(dialog, 'Official tag'), started + '00021');
+        type(byLabel(dialog, 'Breed'), 'Welsh Mule');
+        choose(byLabel(dialog, 'Group'), 'Ewe mob B');
+        buttonNamed(dialog, 'Save and add another').click();
+        await until(() => !dialog.isConnected, 'the first ewe to be added');
+        dialog = await until(openDialog, 'the form again');
+        const next = { tag: byLabel(dialog, 'Official tag').value, breed: byLabel(dialog, 'Breed').value,
+                       group: byLabel(dialog, 'Group').value, focused: document.activeElement === byLabel(dialog, 'Official tag') };
+        type(byLabel(dialog, 'Official tag'), next.tag + '00022');
+        await submitDialog([], 'Add to register');
+        return { started, next, flushed: await window.kvFlushNow() };
+    )JS");
+    EXPECT_EQ(added["started"], "UK0 713393 ") << added;
+    EXPECT_EQ(added["next"], (json{{"tag", "UK0 713393 "}, {"breed", "Welsh Mule"}, {"group", "g_ewes"}, {"focused", true}})) << added;
+    const json animals = documentOnDisk()["animals"];
+    ASSERT_EQ(animals.size(), 4u) << animals;
+    for (const int i : {2, 3}) {
+        EXPECT_EQ(animals[i]["species"], "Sheep");
+        EXPECT_EQ(animals[i]["groupId"], "g_ewes");
+    }
+    EXPECT_EQ(animals[2]["officialTag"], "UK0 713393 00021");
+    EXPECT_EQ(animals[3]["officialTag"], "UK0 713393 00022");
+}
+
 }  // namespace
 }  // namespace orvane::test

@@ -6,6 +6,7 @@ import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
 import { animalLabel, tagWarning } from '../rules/tags.js';
 import { speciesChoice } from './species_choice.js';
+import { officialTagStart } from '../rules/farm_marks.js';
 import { oneTagProblem } from '../rules/tag_list.js';
 
 const withHint = (fieldEl, hint) => { fieldEl.append(hint); return fieldEl; };
@@ -22,11 +23,15 @@ export function listOptions(items, noneLabel) {
   return [['', noneLabel], ...items.filter((x) => !x.archived).map((x) => [x.id, x.name])];
 }
 
-export function openAnimalForm(app, animal = null, onSaved = () => {}) {
+// Fields kept from one new animal to the next by "Save and add another".
+const CARRIED = ['species', 'breed', 'sex', 'birthDate', 'origin', 'originDate', 'originFrom', 'groupId', 'locationId'];
+
+// `carried` fills a new animal's form from the one added before it.
+export function openAnimalForm(app, animal = null, onSaved = () => {}, carried = null) {
   // A late import: the record form imports this file's listOptions.
   const recordForm = import('./record_form.js');
   const farm = app.farm;
-  const a = animal || { status: 'active', origin: 'born', sex: 'unknown', onFarm: true };
+  const a = animal || { status: 'active', origin: 'born', sex: 'unknown', onFarm: true, ...(carried || {}) };
   const input = (name, props = {}) => h('input', { name, value: a[name] || '', ...props });
 
   const official = input('officialTag', { autofocus: true });
@@ -69,6 +74,16 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
     return hint;
   };
   const officialHint = tagHint(official, 'officialTag');
+  // A new animal's official tag starts with the farm's mark for its species.
+  let prefilled = '';
+  const prefill = () => {
+    if (animal || (official.value && official.value !== prefilled)) return;
+    prefilled = officialTagStart(farm.doc.farm.marks, speciesPick.value);
+    official.value = prefilled;
+  };
+  species.addEventListener('change', prefill);
+  prefill();
+  official.addEventListener('focus', () => { const end = official.value.length; official.setSelectionRange(end, end); }, { once: true });
   const electronicHint = tagHint(electronic, 'electronicTag');
   const sync = () => {
     castratedField.hidden = sex.value !== 'male';
@@ -99,7 +114,10 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
   ];
 
   let next = () => {};
+  let another = false;
+  const addAnother = animal ? [] : [h('button', { type: 'button', onclick: (e) => { another = true; e.target.closest('form').requestSubmit(); } }, 'Save and add another')];
   return openDialog({
+    extraButtons: addAnother,
     draft: { key: () => ({ form: 'animal', animalId: animal ? animal.id : null }), label: () => (animal ? animalLabel(animal) : 'a new animal') },
     onClosed: () => next(),
     title: animal ? `Edit ${animal.name || animal.officialTag || animal.managementTag || 'animal'}` : 'Add an animal',
@@ -119,6 +137,9 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
         groupId: group.value || null, locationId: location.value || null,
         notes: notes.value.trim(),
       };
+      const again = another;
+      another = false;
+      if (prefilled && fields.officialTag === prefilled.trim()) fields.officialTag = '';
       const problems = [];
       fields.birthDate = birthDate.read(problems, 'birth date');
       if (origin.value === 'bought') fields.originDate = originDate.read(problems, 'arrival date');
@@ -135,6 +156,13 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
       if (!animal) delete fields.id;
       const result = farm.saveAnimal(fields);
       if (!result.ok) return result.errors;
+      if (again) {
+        // The form comes back for the next animal with what they share; the cursor in its tag.
+        const kept = Object.fromEntries(CARRIED.map((k) => [k, fields[k]]));
+        app.notify(`${animalLabel(result.animal)} added.`);
+        next = () => openAnimalForm(app, null, onSaved, kept);
+        return null;
+      }
       onSaved(result.animal);
       const leaving = !departed && DEPARTURES[status.value];
       if (leaving) next = () => recordForm.then(({ openRecordForm }) => openRecordForm(app, { type: leaving.type, animalIds: [result.animal.id], preset: leaving.preset }));

@@ -5,6 +5,7 @@ import { h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { CURRENCIES } from '../rules/money.js';
 import { COMMON_SPECIES } from '../rules/schema.js';
+import { MARK_SPECIES } from '../rules/farm_marks.js';
 
 const DETAILS = [
   ['name', 'Farm name', {}],
@@ -50,13 +51,17 @@ export function farmDetailsPanel(app) {
     el.addEventListener('change', () => farm.updateSettings({ [key]: el.value }));
   }
   for (const box of species) box.addEventListener('change', () => farm.updateSettings({ keptSpecies: checkedSpecies(species) }));
+  const marks = MARK_SPECIES.map((m) => [m, h('input', { name: `mark-${m.key}`, value: (farm.doc.farm.marks || {})[m.key] || '', placeholder: m.placeholder })]);
+  const readMarks = () => Object.fromEntries(marks.map(([m, el]) => [m.key, el.value.trim()]).filter(([, v]) => v));
+  for (const [, el] of marks) el.addEventListener('input', () => farm.updateFarmDetails({ marks: readMarks() }));
   return h('section.panel',
     h('h2', 'Farm details'),
     h('div.row', field('Farm name', details.name), field('Holding number', details.holdingNumber)),
     h('div.row', field('Keeper', details.keeper), field('Address', details.address)),
     h('div.row', field('Dates', settings.dateOrder), field('Currency of prices', settings.currency)),
     speciesField(species),
-    h('p.muted', 'Kept as you type.'));
+    h('div.row.three', marks.map(([m, el]) => field(m.label, el))),
+    h('p.muted', 'Kept as you type. A flock or herd mark starts the official tag of each new animal of its species.'));
 }
 
 // A new farm (nothing recorded yet) is asked for what every printed list and form needs.
