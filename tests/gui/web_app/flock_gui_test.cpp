@@ -268,5 +268,42 @@ TEST_F(FlockGui, EwesAddedOneAfterAnotherKeepWhatTheyShareAndStartFromTheFlockMa
     EXPECT_EQ(animals[3]["officialTag"], "UK0 713393 00022");
 }
 
+// A column of EIDs pasted from a reader: one ewe per tag, a repeat or a tag already on the
+// register shown before anything is added.
+TEST_F(FlockGui, APastedColumnOfTagsBecomesThatManyAnimalsOnceEveryTagIsFree) {
+    json farm = flock();
+    farm["animals"][0]["electronicTag"] = "826 012345600013";
+    storeDocument(farm.dump());
+    launch();
+    const auto added = drive(R"JS(
+        await registerReady();
+        buttonNamed(document, 'Add several…').click();
+        const dialog = await until(openDialog, 'the form');
+        choose(byLabel(dialog, 'Species'), 'Sheep');
+        choose(byLabel(dialog, 'Group'), 'Ewe mob B');
+        // Lines as a reader exports them, with a blank one at the end.
+        const lines = (list, end) => list.join(end) + end;
+        type(byLabel(dialog, 'Tags'), lines(['826012345600013', '826012345600014', '826 012345600014', '826012345600015'], String.fromCharCode(10)));
+        buttonNamed(dialog, 'Add them').click();
+        const refused = await until(() => text(dialog.querySelector('.form-errors')), 'the problems');
+        const animalsThen = window.__kvApp.farm.doc.animals.length;
+        await submitDialog([['Tags', lines(['826012345600016', '826012345600014', '826012345600015'], String.fromCharCode(13, 10))]], 'Add them');
+        return { refused, animalsThen, flushed: await window.kvFlushNow() };
+    )JS");
+    ASSERT_TRUE(added["refused"].is_string()) << added;
+    EXPECT_NE(added["refused"].get<std::string>().find("already the electronic tag of Heather"), std::string::npos) << added;
+    EXPECT_NE(added["refused"].get<std::string>().find("twice (line 2 and line 3)"), std::string::npos) << added;
+    EXPECT_EQ(added["animalsThen"], 2) << "nothing added while a tag has a problem";
+    const json animals = documentOnDisk()["animals"];
+    ASSERT_EQ(animals.size(), 5u) << animals;
+    json tags = json::array();
+    for (const int i : {2, 3, 4}) {
+        tags.push_back(animals[i]["electronicTag"]);
+        EXPECT_EQ(animals[i]["groupId"], "g_ewes");
+        EXPECT_EQ(animals[i]["species"], "Sheep");
+    }
+    EXPECT_EQ(tags, (json{"826 012345600016", "826 012345600014", "826 012345600015"}));
+}
+
 }  // namespace
 }  // namespace orvane::test

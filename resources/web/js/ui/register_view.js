@@ -9,6 +9,7 @@ import { isEnteredInError, isOnRegister } from '../rules/schema.js';
 import { weightSummaryOf } from '../core/farm_due.js';
 import { gainText, kgText } from '../core/weight_lines.js';
 import { openAnimalForm } from './animal_form.js';
+import { openSeveralAnimalsForm } from './several_animals_form.js';
 import { openRecordForm } from './record_form.js';
 
 const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
@@ -150,6 +151,7 @@ export function registerView(app, el) {
         clearSelection,
         recordSelected,
         h('button.primary', { type: 'button', onclick: () => openAnimalForm(app, null, (a) => app.show('animal', { animalId: a.id })) }, 'Add an animal…'),
+        h('button', { type: 'button', onclick: () => openSeveralAnimalsForm(app) }, 'Add several…'),
         h('button', { type: 'button', onclick: () => app.exportList('register', results) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     farm.doc.animals.length ? h('div.table', { role: 'presentation' }, head, list.el)
