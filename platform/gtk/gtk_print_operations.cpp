@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/gtk/documents_folder.h"
 #include "platform/gtk/gtk_main_window.h"
 #include "platform/gtk/gtk_web_view.h"
 
@@ -124,6 +125,14 @@ void GtkPrintOperations::runPrintDialog(platform::WebView& webView, platform::Wi
     const bool titled = jobTitle && !jobTitle->empty();
     if (titled) {
         gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME, fileNameFor(*jobTitle).c_str());
+    }
+    // A print to a file is offered in Documents until the farmer has chosen a place of their own.
+    if (!gtk_print_settings_get(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI) &&
+        !gtk_print_settings_get(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_DIR)) {
+        if (gchar* documents = g_filename_to_uri(documentsFolder().c_str(), nullptr, nullptr)) {
+            gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_DIR, documents);
+            g_free(documents);
+        }
     }
     if (printToFile_) printToFile(settings.get(), *printToFile_);
     webkit_print_operation_set_print_settings(operation.get(), settings.get());

@@ -54,7 +54,7 @@ protected:
         const bool installed = found != nullptr;
         g_free(found);
         if (!installed || xid == 0) return "";
-        const std::string id = std::to_string(xid);
+        std::string id = std::to_string(xid);
         auto run = [](const std::string& command) {
             gint status = -1;
             return g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr) &&
