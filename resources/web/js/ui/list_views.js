@@ -7,7 +7,7 @@ import { animalLabel } from '../rules/tags.js';
 import { milkClearText } from '../rules/withdrawal.js';
 import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { searchAnimals, foldText } from '../rules/search.js';
-import { animalsInWithdrawal, byDateDesc, medicineBook, medicineBookColumns, recordColumns, recordNames, withdrawalColumns } from '../core/lists.js';
+import { animalsInWithdrawal, byDateDesc, medicineBook, medicineBookPrint, recordColumns, recordNames, withdrawalColumns } from '../core/lists.js';
 import { openRecordForm } from './record_form.js';
 
 function gridList(app, { label, cells, onOpen }) {
@@ -120,7 +120,7 @@ export function medicineBookView(app, el) {
   refresh();
   return {
     refresh,
-    printDocument: () => app.printTable('Medicine book', medicineBookColumns(farm), rows,
+    printDocument: () => app.printTable('Medicine book', medicineBookPrint(farm, rows).columns, medicineBookPrint(farm, rows).rows,
       [state.from || state.to ? `${state.from ? formatDate(state.from) : 'first record'} to ${state.to ? formatDate(state.to) : formatDate(farm.today)}` : 'All treatments and vaccinations',
         state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · ')),
     destroy: () => list.destroy(),
