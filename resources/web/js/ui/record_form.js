@@ -84,8 +84,8 @@ function treatmentFields(app, r) {
     attach(date) { dateInput = date; date.input.addEventListener('input', showClear); showClear(); },
     el: [
       h('div.row', field('Medicine', medicine), medicineNameField),
-      h('div.row', field('Batch number', batch), field('Given by', givenBy)),
       h('div.row.three', field('Dose', dose), doseUnitBox.labelled('Unit'), field('Route', route)),
+      h('div.row', field('Batch number', batch), field('Given by', givenBy)),
       field('Reason', reason),
       h('div.row.three', field('Meat withdrawal (days)', meatDays), field('Milk withdrawal (days)', milkDays),
         lastDose.labelled('Date of the last dose given', 'For a course already given; empty for a single dose')),
