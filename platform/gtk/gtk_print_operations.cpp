@@ -126,13 +126,11 @@ void GtkPrintOperations::runPrintDialog(platform::WebView& webView, platform::Wi
     if (titled) {
         gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME, fileNameFor(*jobTitle).c_str());
     }
-    // A print to a file is offered in Documents until the farmer has chosen a place of their own.
+    // A print to a file is offered in Documents (a folder's path, not a URI, for GTK's file
+    // printer) until the farmer has chosen a place; without it GTK may offer the working folder.
     if (!gtk_print_settings_get(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI) &&
         !gtk_print_settings_get(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_DIR)) {
-        if (gchar* documents = g_filename_to_uri(documentsFolder().c_str(), nullptr, nullptr)) {
-            gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_DIR, documents);
-            g_free(documents);
-        }
+        gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_DIR, documentsFolder().c_str());
     }
     if (printToFile_) printToFile(settings.get(), *printToFile_);
     webkit_print_operation_set_print_settings(operation.get(), settings.get());
