@@ -407,7 +407,8 @@ export class App {
         'You can restore the farm from a back-up file, or save a copy of the stored file to send for help.'),
       h('div.buttons',
         h('button.primary', { type: 'button', onclick: () => this.chooseRestoreFile() }, 'Restore from a back-up…'),
-        h('button', { type: 'button', onclick: () => this.backup() }, 'Save a copy of the stored file…')),
+        h('button', { type: 'button', onclick: () => this.backup() }, 'Save a copy of the stored file…'),
+        this.bridge.available ? h('button', { type: 'button', onclick: () => this.bridge.post('reveal').catch(() => {}) }, 'Open the data folder') : null),
       text ? h('details', h('summary', 'Show the stored text'), h('pre.stored-text', text.length > 20000 ? text.slice(0, 20000) + '\n…' : text)) : null));
   }
 }
