@@ -2,6 +2,7 @@
 
 #include "app/menu_commands.h"
 #include "app/menu_model.h"
+#include "platform/app_identity.h"
 #include "print/print_job.h"
 #include "store/farm_store.h"
 #include "web/farm_web_view.h"
@@ -9,7 +10,6 @@
 namespace orvane {
 
 namespace {
-constexpr platform::Color kWindowBackground{0.114, 0.137, 0.153, 1.0};
 }
 
 AppDelegate::AppDelegate(platform::Platform& platform)
@@ -60,30 +60,31 @@ void AppDelegate::buildMenus() {
     commands_ = std::make_unique<MenuCommands>(
         platform_, [this]() -> platform::WebView* { return web_ ? &web_->webView() : nullptr; },
         [this] { return window_.get(); }, [this] { web_->reloadAfterFlush(); });
-    platform_.menuBarHost().installMainMenu(mainMenuBar(), [this](const std::string& action) { commands_->perform(action); });
+    platform_.menuBarHost().installMainMenu(mainMenuBar(platform_.desktopConventions()),
+                                              [this](platform::MenuAction action) { commands_->perform(action); });
 }
 
 void AppDelegate::createWindow() {
     platform::WindowParameters parameters;
-    parameters.contentSize = {1320, 860};
-    parameters.minimumSize = {900, 600};
-    parameters.title = kWindowTitle;
-    parameters.backgroundColor = kWindowBackground;
+    parameters.contentSize = identity::kMainWindowSize;
+    parameters.minimumSize = identity::kMainWindowMinimumSize;
+    parameters.title = identity::kApplicationName;
+    parameters.backgroundColor = identity::kWindowBackground;
     window_ = platform_.createWindow(parameters);
     window_->setContentWebView(web_->webView());
     // The first run opens centred; later runs open where the user left the window.
     window_->center();
-    window_->setFrameAutosaveName(kFrameAutosaveName);
+    window_->rememberFrame(kFrameName);
 }
 
 void AppDelegate::showWindow() {
     if (window_->isVisible()) return;
-    window_->makeKeyAndOrderFront();
+    window_->present();
     platform_.application().activateIgnoringOtherApps();
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
-    if (!hasVisibleWindows && window_) window_->makeKeyAndOrderFront();
+    if (!hasVisibleWindows && window_) window_->present();
     return true;
 }
 

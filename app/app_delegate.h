@@ -15,8 +15,7 @@ class MenuCommands;
 class AppDelegate : public platform::ApplicationDelegate {
 public:
     static constexpr double kFirstShowFallbackSeconds = 2.5;
-    static constexpr const char* kWindowTitle = "Orvane Ploverly";
-    static constexpr const char* kFrameAutosaveName = "KestovarPloverlyMain";
+    static constexpr const char* kFrameName = "KestovarPloverlyMain";
     static constexpr const char* kAlreadyOpenMessage = "The farm is already open";
     static constexpr const char* kAlreadyOpenInformation =
         "Orvane Ploverly is already running with this farm's records, perhaps in another login or "
@@ -44,7 +43,7 @@ public:
 private:
     // False, after telling the user, when another process writes the data folder or it cannot be
     // locked: then this process shows nothing else, writes nothing and ends.
-    bool becomeTheFarmsWriter(const FarmStore& store);
+    [[nodiscard]] bool becomeTheFarmsWriter(const FarmStore& store);
     void buildMenus();
     void createWindow();
     // Runs `action` on this delegate if it still exists when a deferred callback fires.

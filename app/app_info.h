@@ -6,8 +6,8 @@
 
 namespace orvane::AppInfo {
 
-// The marketing version from the information dictionary, read anew on every call; "4.1" when
-// the dictionary, the key or a text value is missing.
+// The marketing version from the information dictionary, read anew on every call; the fixed
+// fallback "4.1" when the dictionary, the key or a text value is missing.
 std::string version(platform::Platform& platform);
 // The build number, read the same way; "1" when missing.
 std::string build(platform::Platform& platform);

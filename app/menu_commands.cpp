@@ -1,11 +1,11 @@
 #include "app/menu_commands.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "app/app_info.h"
 #include "app/credit_text.h"
 #include "app/support_config.h"
+#include "platform/app_identity.h"
 #include "store/farm_store.h"
 
 namespace orvane {
@@ -17,42 +17,42 @@ MenuCommands::MenuCommands(platform::Platform& platform, std::function<platform:
       window_(std::move(window)),
       reloadPage_(std::move(reloadPage)) {}
 
-bool MenuCommands::perform(const std::string& action) {
-    using Command = std::function<void(MenuCommands&)>;
-    static const std::unordered_map<std::string, Command> kCommands = {
-        {"about", &MenuCommands::about},
-        {"revealData", &MenuCommands::revealData},
-        {"backUp", &MenuCommands::backUp},
-        {"printPage", &MenuCommands::printPage},
-        {"findAnimal", &MenuCommands::findAnimal},
-        {"zoomReset", &MenuCommands::zoomReset},
-        {"zoomIn", &MenuCommands::zoomIn},
-        {"zoomOut", &MenuCommands::zoomOut},
-        {"reload", &MenuCommands::reload},
-        {"openWebsite", &MenuCommands::openWebsite},
-        {"support", &MenuCommands::support},
-        {"terminate:", [](MenuCommands& c) { c.platform_.application().terminate(); }},
-        {"performClose:", [](MenuCommands& c) { c.onWindow(&platform::Window::performClose); }},
-        {"performMiniaturize:", [](MenuCommands& c) { c.onWindow(&platform::Window::miniaturize); }},
-        {"performZoom:", [](MenuCommands& c) { c.onWindow(&platform::Window::zoom); }},
-        {"toggleFullScreen:", [](MenuCommands& c) { c.onWindow(&platform::Window::toggleFullScreen); }},
-        // The web engine's editing commands act on the focused element of the page.
-        {"undo:", [](MenuCommands& c) { c.edit("Undo"); }},
-        {"redo:", [](MenuCommands& c) { c.edit("Redo"); }},
-        {"cut:", [](MenuCommands& c) { c.edit("Cut"); }},
-        {"copy:", [](MenuCommands& c) { c.edit("Copy"); }},
-        {"paste:", [](MenuCommands& c) { c.edit("Paste"); }},
-        {"selectAll:", [](MenuCommands& c) { c.edit("SelectAll"); }},
-    };
-    const auto command = kCommands.find(action);
-    if (command == kCommands.end()) return false;
-    command->second(*this);
-    return true;
+bool MenuCommands::perform(platform::MenuAction action) {
+    using platform::MenuAction;
+    switch (action) {
+    case MenuAction::About: about(); return true;
+    case MenuAction::ShowDataFolder: revealData(); return true;
+    case MenuAction::HideApplication: platform_.application().hide(); return true;
+    case MenuAction::HideOtherApplications:
+    case MenuAction::ShowAllApplications: return false;
+    case MenuAction::Quit: platform_.application().terminate(); return true;
+    case MenuAction::BackUp: backUp(); return true;
+    case MenuAction::Print: printPage(); return true;
+    case MenuAction::CloseWindow: onWindow(&platform::Window::close); return true;
+    // The web engine's editing commands act on the focused element of the page.
+    case MenuAction::Undo: edit("Undo"); return true;
+    case MenuAction::Redo: edit("Redo"); return true;
+    case MenuAction::Cut: edit("Cut"); return true;
+    case MenuAction::Copy: edit("Copy"); return true;
+    case MenuAction::Paste: edit("Paste"); return true;
+    case MenuAction::SelectAll: edit("SelectAll"); return true;
+    case MenuAction::FindAnimal: findAnimal(); return true;
+    case MenuAction::ActualSize: zoomReset(); return true;
+    case MenuAction::ZoomIn: zoomIn(); return true;
+    case MenuAction::ZoomOut: zoomOut(); return true;
+    case MenuAction::Reload: reload(); return true;
+    case MenuAction::ToggleFullScreen: onWindow(&platform::Window::toggleFullScreen); return true;
+    case MenuAction::Minimise: onWindow(&platform::Window::minimise); return true;
+    case MenuAction::ToggleMaximise: onWindow(&platform::Window::toggleMaximise); return true;
+    case MenuAction::OpenWebsite: openWebsite(); return true;
+    case MenuAction::ContactSupport: support(); return true;
+    }
+    return false;
 }
 
 void MenuCommands::about() {
     platform::AboutPanelOptions options;
-    options.applicationName = kApplicationName;
+    options.applicationName = identity::kApplicationName;
     options.applicationVersion = AppInfo::version(platform_);
     options.credits = creditText();
     platform_.aboutPanel().orderFrontStandardAboutPanel(options);

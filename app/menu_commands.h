@@ -7,7 +7,7 @@
 
 namespace orvane {
 
-// What the menu bar's items do: the application's commands and the standard window, editing and
+// What the menu bar's items do: the application's commands and the window, editing, hiding and
 // quit actions. They act on the main window and its web view while there are some.
 class MenuCommands {
 public:
@@ -23,14 +23,13 @@ public:
     static constexpr double kMinimumZoom = 0.6;
     static constexpr double kMaximumZoom = 2.0;
     static constexpr const char* kSupportSubject = "Orvane Ploverly support";
-    static constexpr const char* kApplicationName = "Orvane Ploverly";
 
     // `reloadPage` reloads the page the way its host wants reloads done.
     MenuCommands(platform::Platform& platform, std::function<platform::WebView*()> webView,
                  std::function<platform::Window*()> window, std::function<void()> reloadPage);
 
-    // Carries out a menu item's action; false when the action is none of these (the platform's own).
-    bool perform(const std::string& action);
+    // Carries out a menu item's action; false for the actions the platform carries out itself.
+    bool perform(platform::MenuAction action);
 
     void about();
     void backUp();

@@ -1,17 +1,23 @@
 #include "app/menu_model.h"
 
+#include <utility>
+#include <vector>
+
+#include "platform/app_identity.h"
+
 namespace orvane {
 
 namespace {
 
-using platform::kCommandKey;
+using platform::Desktop;
 using platform::kControlKey;
-using platform::kOptionKey;
+using platform::kPrimaryKey;
 using platform::kShiftKey;
 using platform::Menu;
+using platform::MenuAction;
 using platform::MenuItem;
 
-MenuItem item(const char* title, const char* action, const char* key = "", std::uint32_t modifiers = kCommandKey) {
+MenuItem item(const char* title, MenuAction action, const char* key = "", std::uint32_t modifiers = kPrimaryKey) {
     MenuItem entry;
     entry.title = title;
     entry.action = action;
@@ -22,81 +28,93 @@ MenuItem item(const char* title, const char* action, const char* key = "", std::
 
 MenuItem separator() { return MenuItem::separator(); }
 
-Menu applicationMenu() {
-    return {"",
-            {
-                item("About Orvane Ploverly", "about"),
-                separator(),
-                item("Show Data Folder in Finder", "revealData"),
-                separator(),
-                item("Hide Orvane Ploverly", "hide:", "h"),
-                item("Hide Others", "hideOtherApplications:", "h", kOptionKey | kCommandKey),
-                item("Show All", "unhideAllApplications:"),
-                separator(),
-                item("Quit Orvane Ploverly", "terminate:", "q"),
-            }};
+// Linux desktops do not hide applications one from another: hiding minimises the window.
+std::vector<MenuItem> hidingItems(Desktop desktop) {
+    if (desktop == Desktop::Linux) return {item("Hide Orvane Ploverly", MenuAction::HideApplication, "h")};
+    return {
+        item("Hide Orvane Ploverly", MenuAction::HideApplication, "h"),
+        item("Hide Others", MenuAction::HideOtherApplications, "h", platform::kAltKey | kPrimaryKey),
+        item("Show All", MenuAction::ShowAllApplications),
+    };
+}
+
+Menu applicationMenu(Desktop desktop) {
+    const char* showFolder =
+        desktop == Desktop::Mac ? "Show Data Folder in Finder" : "Show Data Folder in File Manager";
+    Menu menu{"", {item("About Orvane Ploverly", MenuAction::About), separator(),
+                   item(showFolder, MenuAction::ShowDataFolder), separator()}};
+    for (auto& entry : hidingItems(desktop)) menu.items.push_back(std::move(entry));
+    menu.items.push_back(separator());
+    menu.items.push_back(item("Quit Orvane Ploverly", MenuAction::Quit, "q"));
+    return menu;
 }
 
 Menu fileMenu() {
     return {"File",
             {
-                item("Back Up\u2026", "backUp", "b"),
+                item("Back Up\u2026", MenuAction::BackUp, "b"),
                 separator(),
-                item("Print\u2026", "printPage", "p"),
+                item("Print\u2026", MenuAction::Print, "p"),
                 separator(),
-                item("Close Window", "performClose:", "w"),
+                item("Close Window", MenuAction::CloseWindow, "w"),
             }};
 }
 
 Menu editMenu() {
     return {"Edit",
             {
-                item("Undo", "undo:", "z"),
-                item("Redo", "redo:", "z", kShiftKey | kCommandKey),
+                item("Undo", MenuAction::Undo, "z"),
+                item("Redo", MenuAction::Redo, "z", kShiftKey | kPrimaryKey),
                 separator(),
-                item("Cut", "cut:", "x"),
-                item("Copy", "copy:", "c"),
-                item("Paste", "paste:", "v"),
-                item("Select All", "selectAll:", "a"),
+                item("Cut", MenuAction::Cut, "x"),
+                item("Copy", MenuAction::Copy, "c"),
+                item("Paste", MenuAction::Paste, "v"),
+                item("Select All", MenuAction::SelectAll, "a"),
                 separator(),
-                item("Find an Animal\u2026", "findAnimal", "k"),
+                item("Find an Animal\u2026", MenuAction::FindAnimal, "k"),
             }};
 }
 
-Menu viewMenu() {
+// Full screen is Control+Command+F on the Mac and F11 on the Linux desktops.
+MenuItem fullScreenItem(Desktop desktop) {
+    if (desktop == Desktop::Linux) return item("Enter Full Screen", MenuAction::ToggleFullScreen, "F11", 0);
+    return item("Enter Full Screen", MenuAction::ToggleFullScreen, "f", kControlKey | kPrimaryKey);
+}
+
+Menu viewMenu(Desktop desktop) {
     return {"View",
             {
-                item("Actual Size", "zoomReset", "0"),
-                item("Zoom In", "zoomIn", "+"),
-                item("Zoom Out", "zoomOut", "-"),
+                item("Actual Size", MenuAction::ActualSize, "0"),
+                item("Zoom In", MenuAction::ZoomIn, "+"),
+                item("Zoom Out", MenuAction::ZoomOut, "-"),
                 separator(),
-                item("Reload", "reload", "r"),
-                item("Enter Full Screen", "toggleFullScreen:", "f", kControlKey | kCommandKey),
+                item("Reload", MenuAction::Reload, "r"),
+                fullScreenItem(desktop),
             }};
 }
 
 Menu windowMenu() {
     return {"Window",
             {
-                item("Minimize", "performMiniaturize:", "m"),
-                item("Zoom", "performZoom:"),
+                item("Minimize", MenuAction::Minimise, "m"),
+                item("Zoom", MenuAction::ToggleMaximise),
             }};
 }
 
 Menu helpMenu() {
     return {"Help",
             {
-                item("Kestovar Website", "openWebsite"),
-                item("Contact Support\u2026", "support"),
+                item("Kestovar Website", MenuAction::OpenWebsite),
+                item("Contact Support\u2026", MenuAction::ContactSupport),
             }};
 }
 
 }  // namespace
 
-platform::MenuBar mainMenuBar() {
+platform::MenuBar mainMenuBar(Desktop desktop) {
     platform::MenuBar bar;
-    bar.applicationName = "Orvane Ploverly";
-    bar.menus = {applicationMenu(), fileMenu(), editMenu(), viewMenu()};
+    bar.applicationName = identity::kApplicationName;
+    bar.menus = {applicationMenu(desktop), fileMenu(), editMenu(), viewMenu(desktop)};
     bar.menus.push_back(windowMenu());
     bar.windowsMenu = bar.menus.size() - 1;
     bar.menus.push_back(helpMenu());

@@ -4,9 +4,10 @@
 
 namespace orvane {
 
-// The application's menu bar: the application, File, Edit, View, Window and Help menus, with
-// their items, key equivalents and separators. Actions ending in a colon are the platform's
-// standard actions; the others are the application's commands (MenuCommands).
-platform::MenuBar mainMenuBar();
+// The application's menu bar for a desktop: the application, File, Edit, View, Window and Help
+// menus, with their items, key equivalents and separators, in that desktop's wording. The Mac's
+// has its application-hiding items and Control+Command+F for full screen; Linux's names the file
+// manager and uses F11.
+platform::MenuBar mainMenuBar(platform::Desktop desktop);
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/app_info.h"
+#include "platform/app_identity.h"
 
 #ifndef ORVANE_SUPPORT_ADDRESS
 #error "ORVANE_SUPPORT_ADDRESS must name the support e-mail address"
@@ -29,16 +30,6 @@ static_assert(kSupportAddress.find('@') != std::string_view::npos, "the support 
 
 // Fixed when the app is built, never derived at run time.
 constexpr std::string_view kWebsiteHostName = hostNameOf(kWebsiteAddress);
-
-constexpr std::string_view kDisplayName = "Orvane Ploverly";
-
-// The Mac's version string names no system ("Version 14.2 (Build 23C64)"); on other systems the
-// platform's text names the system itself.
-#if defined(__APPLE__)
-constexpr std::string_view kSystemNamePrefix = "macOS ";
-#else
-constexpr std::string_view kSystemNamePrefix = "";
-#endif
 
 bool isUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -77,13 +68,12 @@ std::string_view websiteHostName() { return kWebsiteHostName; }
 
 std::string body(platform::Platform& platform) {
     std::string text = "\n\n----\n";
-    text += kDisplayName;
+    text += identity::kApplicationName;
     text += ' ';
     text += AppInfo::version(platform);
     text += " (build ";
     text += AppInfo::build(platform);
     text += ")\n";
-    text += kSystemNamePrefix;
     text += platform.operatingSystemVersionString();
     return text;
 }

@@ -27,6 +27,9 @@ struct Application {
     // Answers a Later reply: true goes on with the termination.
     virtual void replyToApplicationShouldTerminate(bool shouldTerminate) = 0;
     virtual void activateIgnoringOtherApps() = 0;
+    // Takes the application out of sight until the user brings it back: the Mac hides it; the
+    // Linux desktops hide no application, so there its windows are minimised.
+    virtual void hide() = 0;
     virtual ~Application() = default;
 };
 

@@ -41,8 +41,11 @@ struct Platform {
     virtual std::optional<std::filesystem::path> resourcesFolder() = 0;
     // The information dictionary, read anew on every call; null when it is missing or unreadable.
     virtual nlohmann::json infoDictionary() = 0;
-    // The running system's name and version, for the support e-mail.
+    // The running system's name and version, for the support e-mail. The text names the system:
+    // the Mac's own version string does not, so its backend puts "macOS " before it.
     virtual std::string operatingSystemVersionString() = 0;
+    // Whose conventions the menus follow.
+    virtual Desktop desktopConventions() const = 0;
 
     virtual std::unique_ptr<WebView> createWebView(const WebViewConfiguration& configuration,
                                                    WebViewDelegate& delegate) = 0;

@@ -68,24 +68,16 @@ struct WebViewDelegate {
     }
     // A download of a URL under the configuration's own scheme, which the engine cannot fetch
     // for a download: it hands the download over, and the delegate completes it or drops it.
-    virtual void downloadFromOwnScheme(const OwnSchemeDownload& download) { (void)download; }
-    virtual void runJavaScriptAlert(const std::string& message, std::function<void()> done) {
-        (void)message;
-        done();
-    }
-    virtual void runJavaScriptConfirm(const std::string& message, Completion<bool> done) {
-        (void)message;
-        done(false);
-    }
-    virtual void runJavaScriptTextInput(const std::string& prompt, const std::optional<std::string>& defaultText,
+    virtual void downloadFromOwnScheme(const OwnSchemeDownload& /*download*/) {}
+    virtual void runJavaScriptAlert(const std::string& /*message*/, std::function<void()> done) { done(); }
+    virtual void runJavaScriptConfirm(const std::string& /*message*/, Completion<bool> done) { done(false); }
+    virtual void runJavaScriptTextInput(const std::string& /*prompt*/,
+                                        const std::optional<std::string>& /*defaultText*/,
                                         Completion<std::optional<std::string>> done) {
-        (void)prompt;
-        (void)defaultText;
         done(std::nullopt);
     }
-    virtual void runOpenPanel(bool allowsMultipleSelection,
+    virtual void runOpenPanel(bool /*allowsMultipleSelection*/,
                               Completion<std::optional<std::vector<std::filesystem::path>>> done) {
-        (void)allowsMultipleSelection;
         done(std::nullopt);
     }
     virtual ~WebViewDelegate() = default;
@@ -99,7 +91,10 @@ struct WebViewConfiguration {
     bool elementFullscreenEnabled = false;
     std::optional<std::string> documentStartScript;  // injected at document start, main frame only
     std::optional<std::string> scriptMessageHandlerWithReply;  // the handler's name in the page
-    Size initialSize{1320, 860};
+    // The settings below are for backends whose web view is made apart from its window and
+    // answers the system's gestures and appearance by itself (the Mac's). The GTK view takes its
+    // window's size, has no pinch or swipe gestures and no appearance of its own, and ignores them.
+    Size initialSize;
     bool allowsMagnification = false;
     bool allowsBackForwardNavigationGestures = false;
     std::optional<Color> underPageBackgroundColor;
@@ -110,6 +105,8 @@ struct WebViewConfiguration {
 };
 
 struct WebView {
+    // A backend whose engine takes a request's time limit gives up the load after
+    // `timeoutSeconds` (the Mac's); WebKitGTK has none for its own scheme's requests and ignores it.
     virtual void load(const std::string& url, double timeoutSeconds) = 0;
     virtual void loadHTML(const std::string& html, const std::string& baseURL) = 0;
     virtual void reload() = 0;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/app_identity.h"
 #include "web/bundle_scheme_handler.h"
 #include "web/farm_web_view.h"
 
@@ -9,20 +10,23 @@ namespace orvane {
 
 std::shared_ptr<PrintJob> PrintJob::create(std::string html, std::string title,
                                            std::shared_ptr<platform::Window> window,
-                                           const std::filesystem::path& webFolder, platform::Platform& platform) {
+                                           std::shared_ptr<platform::SchemeHandler> scheme,
+                                           platform::Platform& platform) {
     std::shared_ptr<PrintJob> job(new PrintJob(std::move(html), std::move(title), std::move(window), platform));
-    job->createPrintView(webFolder);
+    job->createPrintView(std::move(scheme));
     return job;
 }
 
 PrintJobFactory PrintJob::factory(platform::Platform& platform) {
     return [&platform](const std::string& html, const std::string& title, std::shared_ptr<platform::Window> window,
-                       const std::filesystem::path& webFolder) -> std::shared_ptr<HostedPrintJob> {
-        return create(html, title, std::move(window), webFolder, platform);
+                       std::shared_ptr<platform::SchemeHandler> scheme) -> std::shared_ptr<HostedPrintJob> {
+        return create(html, title, std::move(window), std::move(scheme), platform);
     };
 }
 
-platform::PageSettings PrintJob::printInfo() { return platform::PageSettings{}; }
+static_assert(identity::isUnderScheme(PrintJob::kBaseURL));
+
+platform::PageSettings PrintJob::defaultPageSettings() { return platform::PageSettings{}; }
 
 PrintJob::PrintJob(std::string html, std::string title, std::shared_ptr<platform::Window> window,
                    platform::Platform& platform)
@@ -32,10 +36,10 @@ PrintJob::~PrintJob() {
     if (placed_) window->removeHiddenWebView(*printView_);
 }
 
-void PrintJob::createPrintView(const std::filesystem::path& webFolder) {
+void PrintJob::createPrintView(std::shared_ptr<platform::SchemeHandler> scheme) {
     platform::WebViewConfiguration configuration;
     configuration.urlScheme = FarmWebView::kScheme;
-    configuration.schemeHandler = std::make_shared<BundleSchemeHandler>(webFolder, platform_.typeRegistry());
+    configuration.schemeHandler = std::move(scheme);
     // Nothing of the main view's storage, cookies or caches is seen or kept.
     configuration.persistentWebsiteDataStore = false;
     configuration.initialSize = kPrintViewSize;
@@ -77,7 +81,7 @@ platform::NavigationPolicy PrintJob::decidePolicyForNavigationAction(const platf
 void PrintJob::beginPrinting() {
     if (started_) return;
     started_ = true;
-    platform_.printOperations().runPrintDialog(*printView_, *window, printInfo(), title,
+    platform_.printOperations().runPrintDialog(*printView_, *window, defaultPageSettings(), title,
                                                [weak = weak_from_this()](platform::PrintOutcome) {
                                                    if (const auto job = weak.lock()) job->printFinished();
                                                });

@@ -30,11 +30,12 @@ public:
     // The job and its print view. The platform must outlive the job.
     static std::shared_ptr<PrintJob> create(std::string html, std::string title,
                                             std::shared_ptr<platform::Window> window,
-                                            const std::filesystem::path& webFolder, platform::Platform& platform);
+                                            std::shared_ptr<platform::SchemeHandler> scheme,
+                                            platform::Platform& platform);
     // Makes jobs on `platform` for the web host.
     static PrintJobFactory factory(platform::Platform& platform);
     // The page settings of every print, this job's and the main view's.
-    static platform::PageSettings printInfo();
+    static platform::PageSettings defaultPageSettings();
 
     ~PrintJob() override;
     PrintJob(const PrintJob&) = delete;
@@ -61,7 +62,7 @@ public:
 private:
     PrintJob(std::string html, std::string title, std::shared_ptr<platform::Window> window,
              platform::Platform& platform);
-    void createPrintView(const std::filesystem::path& webFolder);
+    void createPrintView(std::shared_ptr<platform::SchemeHandler> scheme);
     void beginPrinting();
     // Runs `action` on this job if it still exists when a deferred callback fires.
     std::function<void()> whileAlive(void (PrintJob::*action)());

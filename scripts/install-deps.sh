@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_packages=(
   build-essential cmake ninja-build pkg-config
-  libgtk-4-dev libwebkitgtk-6.0-dev libicu-dev nlohmann-json3-dev
+  libgtk-4-dev libwebkitgtk-6.0-dev libicu-dev nlohmann-json3-dev libarchive-dev
   dpkg-dev file
 )
 test_packages=(

@@ -7,7 +7,7 @@ set -euo pipefail
 build_dir=$(cd "${1:-build}" && pwd)
 fuzz_build_dir=${2:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
-ours="$root/(app|store|web|print|platform|tests|fuzz)/"
+folders="(app|store|web|print|platform|tests|fuzz)/"
 jobs=$(nproc)
 status=0
 
@@ -15,11 +15,14 @@ for tool in run-clang-tidy clang-tidy cppcheck; do
   command -v "$tool" >/dev/null || { echo "static analysis: $tool is missing (scripts/install-deps.sh test)"; exit 1; }
 done
 
-# Runs clang-tidy over our files in one compile database; prints the findings, if any.
+# Runs clang-tidy over our files in one compile database; prints the findings, if any. The core
+# libraries reach our headers through their layer's links in the build folder
+# (cmake/Warnings.cmake), so a header is ours under the sources or under those links.
 tidy() {
   local database=$1 files=$2 log
   log=$(mktemp)
-  if run-clang-tidy -quiet -p "$database" -j "$jobs" -header-filter="^$ours" "$files" >"$log" 2>&1; then
+  if run-clang-tidy -quiet -p "$database" -j "$jobs" \
+       -header-filter="^($root|$database/layer-includes/[a-z]+)/$folders" "$files" >"$log" 2>&1; then
     rm -f "$log"; return 0
   fi
   # Each finding once (a header's shows in every file that includes it), with its context lines.

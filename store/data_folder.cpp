@@ -50,11 +50,7 @@ void makePrivateFolder(const std::filesystem::path& folder) {
 std::filesystem::path applicationSupportBase(const platform::Directories& directories) {
     auto listed = directories.applicationSupportDirectories();
     if (!listed.empty()) return listed.front();
-#ifdef __APPLE__
-    return directories.homeDirectory() / "Library" / "Application Support";
-#else
-    return directories.homeDirectory() / ".local" / "share";
-#endif
+    return directories.conventionalApplicationSupportDirectory();
 }
 
 std::filesystem::path prepareDataFolder(const std::filesystem::path& base) {

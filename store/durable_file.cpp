@@ -78,8 +78,9 @@ public:
     // Flushes the contents to the disk and closes the file.
     std::error_code finish(mode_t mode) {
         if (::fchmod(fd_.get(), mode) != 0) return lastError();
-#ifdef __APPLE__
-        // fsync on macOS leaves the data in the drive's cache; F_FULLFSYNC asks the drive too.
+#ifdef F_FULLFSYNC
+        // Where the system has it (macOS), fsync leaves the data in the drive's cache and
+        // F_FULLFSYNC asks the drive too.
         if (::fcntl(fd_.get(), F_FULLFSYNC) != 0 && ::fsync(fd_.get()) != 0) return lastError();
 #else
         if (::fsync(fd_.get()) != 0) return lastError();
@@ -173,6 +174,29 @@ std::optional<std::string> writeFileDurably(const std::filesystem::path& target,
     });
     if (error) return failure(target, error);
     return std::nullopt;
+}
+
+std::optional<std::string> writeFileDurablyWith(const std::filesystem::path& target, mode_t newFileMode,
+                                                const std::function<std::error_code(int fd)>& fill) {
+    if (const auto error = writeDurably(target, modeFor(target, newFileMode), Placing::Replace, fill))
+        return failure(target, error);
+    return std::nullopt;
+}
+
+std::error_code writeNewFileDurably(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode) {
+    return writeDurably(target, modeFor(target, newFileMode), Placing::NeverReplace, [bytes](int fd) {
+        return writeAll(fd, bytes) ? std::error_code{} : lastError();
+    });
+}
+
+std::error_code makeFolderDurably(const std::filesystem::path& folder, mode_t mode) {
+    if (::mkdir(folder.c_str(), mode) != 0) {
+        if (errno != EEXIST) return lastError();
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) != 0) return lastError();
+        return S_ISDIR(info.st_mode) ? std::error_code{} : std::make_error_code(std::errc::not_a_directory);
+    }
+    return flushFolder(folderOf(folder));
 }
 
 std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,

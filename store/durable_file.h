@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,12 +25,25 @@ enum class Placing {
 // a failure before the rename leaves the target exactly as it was and no temporary file behind.
 // Only a failure to flush the folder comes after the rename: then the new bytes are in place but
 // their survival of a power cut is not assured, and that is reported as a failure too.
-std::optional<std::string> writeFileDurably(const std::filesystem::path& target, std::string_view bytes,
+[[nodiscard]] std::optional<std::string> writeFileDurably(const std::filesystem::path& target, std::string_view bytes,
                                             mode_t newFileMode = 0666);
+
+// Writes a file durably the way writeFileDurably does, its contents written by `fill` to the
+// descriptor of the temporary file; a failure that `fill` returns leaves the target as it was.
+std::optional<std::string> writeFileDurablyWith(const std::filesystem::path& target, mode_t newFileMode,
+                                                const std::function<std::error_code(int fd)>& fill);
+
+// Writes `bytes` durably as a new file at `target` with `newFileMode` (less the umask): an entry
+// already at the target stays as it is, and the write fails with file_exists.
+std::error_code writeNewFileDurably(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode);
+
+// Makes the folder `folder` with `mode` unless it exists, and flushes its parent so that a new
+// folder survives a power cut; fails when no folder is there afterwards.
+std::error_code makeFolderDurably(const std::filesystem::path& folder, mode_t mode);
 
 // Copies the regular file at `source` to `target` in the same durable way, with the source's
 // permissions; the target either holds the whole source or is as it was.
-std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,
+[[nodiscard]] std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,
                                 Placing placing);
 
 // Removes the temporary files that durable writes left in `folder` when their process ended

@@ -5,11 +5,13 @@
 #include <iterator>
 #include <mutex>
 
+#include "store/backup_archive.h"
 #include "store/data_folder.h"
 #include "store/durable_file.h"
 #include "store/snapshot_name.h"
 #include "store/snapshot_pruning.h"
 #include "store/store_layout.h"
+#include "store/whole_file.h"
 
 namespace orvane {
 namespace {
@@ -48,6 +50,7 @@ FarmStore::FarmStore(const platform::Directories& directories, const platform::C
     // A write that a kill or a power cut interrupted leaves its temporary file; it is not data.
     removeStrayTemporaryFiles(folder_);
     removeStrayTemporaryFiles(snapshotFolder());
+    removeStrayTemporaryFiles(photoFolder());
 }
 
 void FarmStore::provideSharedEnvironment(const platform::Directories& directories, const platform::Clock& clock,
@@ -74,6 +77,12 @@ std::filesystem::path FarmStore::documentPath() const { return folder_ / kDocume
 std::filesystem::path FarmStore::previousCopyPath() const { return folder_ / kPreviousCopyName; }
 std::filesystem::path FarmStore::snapshotFolder() const { return folder_ / kSnapshotFolderName; }
 std::filesystem::path FarmStore::formDraftPath() const { return folder_ / kFormDraftName; }
+std::filesystem::path FarmStore::photoFolder() const { return folder_ / kPhotoFolderName; }
+
+std::optional<std::filesystem::path> FarmStore::photoPath(std::string_view id, PhotoSize size) const {
+    if (!isValidPhotoId(id)) return std::nullopt;
+    return photoFolder() / photoFileName(id, size);
+}
 
 std::optional<std::string> FarmStore::refusalWithoutLock() const {
     switch (lock_.state()) {
@@ -144,13 +153,94 @@ std::optional<std::string> FarmStore::persistFormDraft(const std::string& text) 
     return failure;
 }
 
+std::optional<std::string> FarmStore::writePhoto(std::string_view id, std::string_view full,
+                                                 std::string_view thumbnail) {
+    if (!isValidPhotoId(id)) return "\"" + std::string(id) + "\" is not a photo id.";
+    if (full.empty() || thumbnail.empty()) return "The photo \"" + std::string(id) + "\" has no picture.";
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    std::optional<std::string> failure;
+    queue_.sync([&] {
+        failure = makePhotoFolder();
+        if (!failure) failure = writePhotoFile(id, PhotoSize::Full, full);
+        if (!failure) failure = writePhotoFile(id, PhotoSize::Thumbnail, thumbnail);
+        if (!failure) photosWrittenThisRun_.insert(std::string(id));
+    });
+    return failure;
+}
+
 std::optional<std::string> FarmStore::formDraft() {
     std::optional<std::string> text;
-    queue_.sync([&] {
-        std::ifstream in(formDraftPath(), std::ios::binary);
-        if (in) text = std::string(std::istreambuf_iterator<char>(in), {});
-    });
+    queue_.sync([&] { text = readWholeFile(formDraftPath()); });
     return text;
+}
+
+std::optional<std::string> FarmStore::makePhotoFolder() const {
+    if (const std::error_code error = makeFolderDurably(photoFolder(), 0700))
+        return "The photo folder \"" + photoFolder().string() + "\" could not be made: " + error.message();
+    return std::nullopt;
+}
+
+std::optional<std::string> FarmStore::writePhotoFile(std::string_view id, PhotoSize size, std::string_view bytes) {
+    const std::filesystem::path path = *photoPath(id, size);
+    const std::error_code error = writeNewFileDurably(path, bytes, 0600);
+    if (error && error != std::errc::file_exists)
+        return "Could not save \"" + path.string() + "\": " + error.message();
+    // Read back: the answer says the photo is there as given, also when it was there before.
+    const std::optional<std::string> stored = readWholeFile(path);
+    if (!stored) return "The photo \"" + path.string() + "\" could not be read back.";
+    if (*stored != bytes) {
+        return error ? "A different photo is already stored as \"" + path.string() + "\"."
+                     : "The photo \"" + path.string() + "\" did not read back as written.";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FarmStore::writePhotoPart(const PhotoFileName& part, std::string_view bytes) {
+    if (!isValidPhotoId(part.id)) return "\"" + part.id + "\" is not a photo id.";
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    std::optional<std::string> failure;
+    queue_.sync([&] {
+        failure = makePhotoFolder();
+        if (!failure) failure = writePhotoFile(part.id, part.size, bytes);
+        if (!failure) photosWrittenThisRun_.insert(part.id);
+    });
+    return failure;
+}
+
+std::optional<std::string> FarmStore::backUpTo(const std::filesystem::path& target) {
+    std::optional<std::string> failure;
+    queue_.sync([&] { failure = writeBackupArchive(target, documentPath(), photoFolder()); });
+    return failure;
+}
+
+// Every file that may be restored and then want its photos: the document, its previous copy
+// and the snapshots (sub-folders and other kinds of entry are not documents).
+// None when the snapshot folder is there but cannot be listed: its snapshots may name photos.
+std::optional<std::vector<std::filesystem::path>> FarmStore::photoNamingFiles() const {
+    std::vector<std::filesystem::path> files{documentPath(), previousCopyPath()};
+    std::error_code error;
+    std::filesystem::directory_iterator entries(snapshotFolder(), error);
+    for (auto end = std::filesystem::directory_iterator(); !error && entries != end; entries.increment(error)) {
+        std::error_code kindError;
+        if (entries->is_regular_file(kindError)) files.push_back(entries->path());
+    }
+    if (error && error != std::errc::no_such_file_or_directory) return std::nullopt;
+    return files;
+}
+
+PhotoTidyResult FarmStore::tidyPhotos() {
+    if (auto refusal = refusalWithoutLock()) return {0, refusal};
+    PhotoTidyResult result;
+    queue_.sync([&] {
+        const auto sources = photoNamingFiles();
+        if (!sources) {
+            result.failure = "No photo was removed: the snapshot folder \"" + snapshotFolder().string() +
+                             "\" could not be read.";
+            return;
+        }
+        result = tidyPhotoFolder(photoFolder(), *sources, photosWrittenThisRun_);
+    });
+    return result;
 }
 
 void FarmStore::reveal() {

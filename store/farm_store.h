@@ -2,12 +2,17 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/directories.h"
 #include "platform/workspace.h"
 #include "store/folder_lock.h"
+#include "store/photo_files.h"
+#include "store/photo_tidy.h"
 #include "store/serial_queue.h"
 
 namespace orvane {
@@ -37,23 +42,40 @@ public:
     std::filesystem::path previousCopyPath() const;
     std::filesystem::path snapshotFolder() const;
     std::filesystem::path formDraftPath() const;
+    std::filesystem::path photoFolder() const;
+    // Where a photo's file lies; none for an id that is not a valid photo id.
+    std::optional<std::filesystem::path> photoPath(std::string_view id, PhotoSize size) const;
 
     // Whether this store is the data folder's one writer: another process may hold it.
     const FolderLock& lock() const { return lock_; }
 
     // Saves the farm document; returns the failure's description, or nothing when it is on disk.
     // An empty text is refused: it would wipe the farm's records at the next start.
-    std::optional<std::string> persist(const std::string& text);
+    [[nodiscard]] std::optional<std::string> persist(const std::string& text);
     // Copies the document on disk into the snapshot folder under a dated name with the reason,
     // then cuts the folder down to the newest snapshots. Returns the failure's description when
     // no snapshot of the document is there afterwards; without a document there is nothing to
     // keep, and a snapshot of the same name already there counts as the one taken.
-    std::optional<std::string> snapshot(const std::string& reason);
+    [[nodiscard]] std::optional<std::string> snapshot(const std::string& reason);
+    // Writes a photo's full picture and thumbnail as files of their own, durably, and reads them
+    // back before it answers. A photo file is never rewritten: writing a photo again with the
+    // same bytes finds it done, with other bytes fails. Returns the failure's description.
+    [[nodiscard]] std::optional<std::string> writePhoto(std::string_view id, std::string_view full, std::string_view thumbnail);
+    // Writes one file of a photo, as writePhoto does both (a back-up being restored brings them
+    // one at a time). Returns the failure's description.
+    [[nodiscard]] std::optional<std::string> writePhotoPart(const PhotoFileName& part, std::string_view bytes);
+    // Writes a back-up of the document on disk and the photos it names to `target`, after every
+    // save asked for before. Returns the failure's description.
+    [[nodiscard]] std::optional<std::string> backUpTo(const std::filesystem::path& target);
+    // Removes the photo files that neither the document, its previous copy nor any snapshot
+    // names, so that a restored snapshot always finds its photos. Photos written in this run
+    // stay too: the save that will name them may still be on its way.
+    [[nodiscard]] PhotoTidyResult tidyPhotos();
     // Keeps the open form's draft (opaque text) in a file of its own, readable by the user alone;
     // an empty text removes it. Returns the failure's description, or nothing when done.
-    std::optional<std::string> persistFormDraft(const std::string& text);
+    [[nodiscard]] std::optional<std::string> persistFormDraft(const std::string& text);
     // The draft kept, or none when there is none (or it cannot be read).
-    std::optional<std::string> formDraft();
+    [[nodiscard]] std::optional<std::string> formDraft();
     // Shows the document in the file browser, or the data folder while there is no document.
     void reveal();
 
@@ -61,17 +83,22 @@ public:
     double lastRotation();
     const std::string& queueLabel() const { return queue_.label(); }
 
-    // The first day of year 1, 00:00 UTC, in seconds since 1970.
-    static constexpr double kDistantPast = -62135596800.0;
+    // The first day of year 1, 00:00 UTC, in seconds since 1970: earlier than any clock reading,
+    // so that the first save rotates.
+    static constexpr double kNeverRotated = -62135596800.0;
     static constexpr double kRotationInterval = 600.0;
 
 private:
     void rotatePreviousCopyIfDue();
-    std::optional<std::string> copySnapshot(const std::string& reason);
-    std::optional<std::string> refusalWithoutLock() const;
+    [[nodiscard]] std::optional<std::string> copySnapshot(const std::string& reason);
+    [[nodiscard]] std::optional<std::string> refusalWithoutLock() const;
+    [[nodiscard]] std::optional<std::string> makePhotoFolder() const;
+    [[nodiscard]] std::optional<std::string> writePhotoFile(std::string_view id, PhotoSize size, std::string_view bytes);
+    [[nodiscard]] std::optional<std::vector<std::filesystem::path>> photoNamingFiles() const;
 
     SerialQueue queue_;
-    double lastRotation_ = kDistantPast;  // touched only on queue_
+    double lastRotation_ = kNeverRotated;  // touched only on queue_
+    std::set<std::string> photosWrittenThisRun_;  // touched only on queue_
     const platform::Clock& clock_;
     platform::Workspace& workspace_;
     std::filesystem::path folder_;

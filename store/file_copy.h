@@ -6,6 +6,6 @@ namespace orvane {
 
 // Copies everything from the read position of `from` to the write position of `to`, in the
 // kernel where the file systems allow it.
-std::error_code copyContents(int from, int to);
+[[nodiscard]] std::error_code copyContents(int from, int to);
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include "web/base64.h"
 
 #include <array>
+#include <cstring>
 
 namespace orvane {
 
@@ -29,28 +30,40 @@ size_t paddingOf(std::string_view lastGroup) {
 
 }  // namespace
 
-std::string base64Encode(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const unsigned triple = static_cast<unsigned char>(bytes[i]) << 16 |
-                                static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                                static_cast<unsigned char>(bytes[i + 2]);
-        out += kAlphabet[triple >> 18 & 63];
-        out += kAlphabet[triple >> 12 & 63];
-        out += kAlphabet[triple >> 6 & 63];
-        out += kAlphabet[triple & 63];
+size_t base64EncodedSize(size_t byteCount) { return (byteCount + 2) / 3 * 4; }
+
+// Two output characters per twelve input bits: one table lookup where there were two. Whole
+// groups of three bytes are written without any check per character.
+void base64EncodeInto(char* out, std::string_view bytes) {
+    static const std::array<char, 8192> pairs = [] {
+        std::array<char, 8192> table{};
+        for (size_t value = 0; value < 4096; ++value) {
+            table[2 * value] = kAlphabet[value >> 6];
+            table[2 * value + 1] = kAlphabet[value & 63];
+        }
+        return table;
+    }();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t whole = bytes.size() / 3 * 3;
+    for (size_t i = 0; i < whole; i += 3, out += 4) {
+        const unsigned triple = static_cast<unsigned>(in[i]) << 16 | static_cast<unsigned>(in[i + 1]) << 8 | in[i + 2];
+        std::memcpy(out, &pairs[2 * static_cast<size_t>(triple >> 12)], 2);
+        std::memcpy(out + 2, &pairs[2 * static_cast<size_t>(triple & 0xFFFu)], 2);
     }
-    const size_t rest = bytes.size() - i;
+    const size_t rest = bytes.size() - whole;
     if (rest > 0) {
-        unsigned triple = static_cast<unsigned char>(bytes[i]) << 16;
-        if (rest == 2) triple |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        out += kAlphabet[triple >> 18 & 63];
-        out += kAlphabet[triple >> 12 & 63];
-        out += rest == 2 ? kAlphabet[triple >> 6 & 63] : '=';
-        out += '=';
+        unsigned triple = static_cast<unsigned>(in[whole]) << 16;
+        if (rest == 2) triple |= static_cast<unsigned>(in[whole + 1]) << 8;
+        out[0] = kAlphabet[triple >> 18 & 63];
+        out[1] = kAlphabet[triple >> 12 & 63];
+        out[2] = rest == 2 ? kAlphabet[triple >> 6 & 63] : '=';
+        out[3] = '=';
     }
+}
+
+std::string base64Encode(std::string_view bytes) {
+    std::string out(base64EncodedSize(bytes.size()), '\0');
+    base64EncodeInto(out.data(), bytes);
     return out;
 }
 

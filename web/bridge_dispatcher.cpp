@@ -1,17 +1,19 @@
 #include "web/bridge_dispatcher.h"
 
 #include "store/farm_store.h"
+#include "web/base64.h"
 #include "web/bridge_values.h"
 
 namespace orvane {
 
 BridgeDispatcher::BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save,
-                                   PrintHandler print, PersistedHandler persisted)
+                                   PrintHandler print, PersistedHandler persisted, BackupHandlers backups)
     : store_(store),
       mainQueue_(mainQueue),
       save_(std::move(save)),
       print_(std::move(print)),
-      persisted_(std::move(persisted)) {}
+      persisted_(std::move(persisted)),
+      backups_(std::move(backups)) {}
 
 void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMessageReply reply) {
     const std::string* action = bridgeTextField(body, "action");
@@ -24,6 +26,10 @@ void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMess
     if (*action == "print") return print(body, reply);
     if (*action == "reveal") return reveal(reply);
     if (*action == "draft") return formDraft(body, reply);
+    if (*action == "photo") return photo(body, reply);
+    if (*action == "tidyPhotos") return tidyPhotos(reply);
+    if (*action == "backup" && backups_.backUp) return backups_.backUp(body, std::move(reply));
+    if (*action == "openBackup" && backups_.openBackup) return backups_.openBackup(body, std::move(reply));
     replyWithError(reply, kUnknownActionPrefix + *action);
 }
 
@@ -74,6 +80,26 @@ void BridgeDispatcher::formDraft(const nlohmann::json& message, const platform::
     if (!content) return replyWithValue(reply, bridgeFailure(kBadMessage));
     if (auto failure = store_.persistFormDraft(*content)) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
     replyWithValue(reply, bridgeOk());
+}
+
+// One photo per message, full picture and thumbnail as base64 texts: strings travel the bridge
+// fast, byte arrays do not. The reply comes when both files are on disk.
+void BridgeDispatcher::photo(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const std::string id = bridgeTextField(message, "id", "");
+    const std::string* jpeg = bridgeTextField(message, "jpeg");
+    const std::string* thumb = bridgeTextField(message, "thumb");
+    std::optional<std::string> full = jpeg ? base64DecodeStrict(*jpeg) : std::nullopt;
+    std::optional<std::string> thumbnail = thumb ? base64DecodeStrict(*thumb) : std::nullopt;
+    if (!full || !thumbnail) return replyWithValue(reply, bridgeFailure(kPhotoNotBase64));
+    if (auto failure = store_.writePhoto(id, *full, *thumbnail))
+        return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
+
+void BridgeDispatcher::tidyPhotos(const platform::ScriptMessageReply& reply) {
+    PhotoTidyResult result = store_.tidyPhotos();
+    if (result.failure) return replyWithValue(reply, bridgeFailure(std::move(*result.failure)));
+    replyWithValue(reply, {{"ok", true}, {"removed", static_cast<std::int64_t>(result.removed)}});
 }
 
 }  // namespace orvane

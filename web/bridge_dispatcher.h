@@ -27,6 +27,7 @@ public:
     using PersistedHandler = std::function<void(const std::string& document)>;
 
     static constexpr int kProtocolVersion = 2;
+    // A protocol value: the page knows its shell by this name on every platform.
     static constexpr const char* kShellName = "mac-native";
     static constexpr const char* kBadMessage = "Bad message";
     static constexpr const char* kUnknownActionPrefix = "Unknown action: ";
@@ -34,12 +35,21 @@ public:
     static constexpr const char* kDefaultPrintTitle = "Ploverly";
     // A "persist" without a text document is refused rather than saved as an empty document,
     // which would wipe the farm's records.
+    static constexpr const char* kPhotoNotBase64 =
+        "The photo was not saved: its picture or thumbnail is not base64 text.";
     static constexpr const char* kNoDocumentToPersist =
         "Nothing was saved: the message has no farm document (\"content\" is missing or not a text).";
 
-    // The store and the queue must outlive the dispatcher; the save handler must be set.
+    // Like the save handler, the back-up handlers ("backup", "openBackup") own their reply.
+    struct BackupHandlers {
+        SaveHandler backUp;
+        SaveHandler openBackup;
+    };
+
+    // The store and the queue must outlive the dispatcher; the save handler must be set. Without
+    // back-up handlers, their actions are unknown.
     BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save, PrintHandler print,
-                     PersistedHandler persisted = {});
+                     PersistedHandler persisted = {}, BackupHandlers backups = {});
 
     void dispatch(const nlohmann::json& body, platform::ScriptMessageReply reply);
 
@@ -50,12 +60,15 @@ private:
     void print(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void reveal(const platform::ScriptMessageReply& reply);
     void formDraft(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void photo(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void tidyPhotos(const platform::ScriptMessageReply& reply);
 
     FarmStore& store_;
     platform::MainQueue& mainQueue_;
     SaveHandler save_;
     PrintHandler print_;
     PersistedHandler persisted_;
+    BackupHandlers backups_;
 };
 
 }  // namespace orvane

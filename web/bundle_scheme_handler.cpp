@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "web/percent_decoding.h"
+#include "web/scheme_answers.h"
 #include "web/url_path.h"
-#include "web/utf8.h"
-#include "web/whole_file.h"
+#include "store/whole_file.h"
 
 namespace orvane {
 
@@ -15,23 +15,6 @@ constexpr std::string_view kIndexPath = "/index.html";
 constexpr std::string_view kFallbackType = "application/octet-stream";
 constexpr std::string_view kCharsetSuffix = "; charset=utf-8";
 
-// Appends a path's components to an absolute path that is already normal ("" for "/"):
-// empty and "." components are dropped and each ".." removes the component before it.
-void appendNormalized(std::string& normal, std::string_view path) {
-    while (!path.empty()) {
-        const size_t slash = path.find('/');
-        const std::string_view component = path.substr(0, slash);
-        path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
-        if (component.empty() || component == ".") continue;
-        if (component == "..") {
-            normal.resize(normal.empty() ? 0 : normal.rfind('/'));
-            continue;
-        }
-        normal += '/';
-        normal += component;
-    }
-}
-
 // Empty when the root cannot be made absolute (an empty path, say), and then nothing is
 // served: falling back to "/" would serve the whole file system.
 std::string absoluteRoot(const std::filesystem::path& root) {
@@ -39,17 +22,8 @@ std::string absoluteRoot(const std::filesystem::path& root) {
     const std::filesystem::path absolute = std::filesystem::absolute(root, error);
     if (error || absolute.empty()) return {};
     std::string normal;
-    appendNormalized(normal, absolute.generic_string());
+    appendNormalizedPath(normal, absolute.generic_string());
     return normal.empty() ? "/" : normal;
-}
-
-// The URL's path, decoded once, and once more unless that second decoding fails.
-std::string decodedPath(std::string_view url) {
-    std::string path = decodePercentEscapes(urlPath(url));
-    if (path.find('%') == std::string::npos) return path;
-    std::optional<std::string> twice = decodePercentEscapesStrictly(path);
-    if (twice && isValidUtf8(*twice)) return std::move(*twice);
-    return path;
 }
 
 std::string_view extensionOf(std::string_view path) {
@@ -61,25 +35,6 @@ std::string_view extensionOf(std::string_view path) {
 bool wantsCharset(std::string_view contentType) {
     return contentType.substr(0, 5) == "text/" || contentType.find("javascript") != std::string_view::npos ||
            contentType.find("json") != std::string_view::npos;
-}
-
-void sendNotFound(platform::SchemeTask& task, std::string url) {
-    platform::SchemeResponse response{404, "HTTP/1.1", std::move(url), {}};
-    response.headers.emplace_back("Content-Type", "text/plain");
-    task.didReceiveResponse(response);
-    task.didReceiveData("Not found");
-    task.didFinish();
-}
-
-void sendFound(platform::SchemeTask& task, std::string url, std::string contentType, std::string body) {
-    platform::SchemeResponse response{200, "HTTP/1.1", std::move(url), {}};
-    response.headers.reserve(3);
-    response.headers.emplace_back("Content-Type", std::move(contentType));
-    response.headers.emplace_back("Content-Length", std::to_string(body.size()));
-    response.headers.emplace_back("Cache-Control", "no-cache");
-    task.didReceiveResponse(response);
-    task.didReceiveData(std::move(body));
-    task.didFinish();
 }
 
 }  // namespace
@@ -110,14 +65,14 @@ void BundleSchemeHandler::start(platform::SchemeTask& task) {
 // decoded path holds a NUL byte (the file system would stop reading the path there, after
 // the containment test has checked the whole of it).
 std::optional<std::string> BundleSchemeHandler::candidateFor(std::string_view url) const {
-    std::string path = decodedPath(url);
+    std::string path = decodedRequestPath(url);
     if (path.find('\0') != std::string::npos) return std::nullopt;
     if (path.empty() || path == "/") path = kIndexPath;
     // The path's leading "/" needs no dropping: empty components fall away in normalizing.
     std::string candidate;
     candidate.reserve(rootPath_.size() + path.size());
     candidate = rootPath_ == "/" ? std::string_view() : std::string_view(rootPath_);
-    appendNormalized(candidate, path);
+    appendNormalizedPath(candidate, path);
     if (candidate.empty()) candidate = "/";
     if (!isInsideRoot(candidate)) return std::nullopt;
     return candidate;

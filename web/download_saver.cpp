@@ -23,6 +23,13 @@ void clearLocation(const std::filesystem::path& location) {
     std::filesystem::remove_all(location, ignored);
 }
 
+// The window may be gone by the time the write fails: the alert is the application's own.
+void reportFailedSave(platform::Panels& panels, const std::string& name, const std::string& failure) {
+    platform::AlertOptions options{"\u201c" + name + "\u201d could not be saved.", failure,
+                                   {DownloadSaver::kOK}, std::nullopt};
+    panels.showAlert(options, nullptr, [](const platform::AlertResult&) {});
+}
+
 }  // namespace
 
 std::string proposedDownloadName(const platform::OwnSchemeDownload& download) {
@@ -62,11 +69,12 @@ void DownloadSaver::saveFromOwnScheme(const platform::OwnSchemeDownload& downloa
     std::optional<std::string> bytes = fetchFromSchemeHandler(ownScheme_, download.url);
     if (!bytes) return;
     askForLocation(proposedDownloadName(download), parent.get(),
-                   [bytes = std::move(*bytes)](std::optional<std::filesystem::path> location) {
+                   [&panels = panels_, bytes = std::move(*bytes)](std::optional<std::filesystem::path> location) {
                        if (!location) return;
                        clearLocation(*location);
-                       // As with the engine's downloads, a failed write is not reported.
-                       (void)writeFileDurably(*location, bytes);
+                       if (auto failure = writeFileDurably(*location, bytes)) {
+                           reportFailedSave(panels, location->filename().string(), *failure);
+                       }
                    });
 }
 

@@ -17,6 +17,8 @@ namespace orvane {
 // between two downloads, and nothing about a download is reported afterwards.
 class DownloadSaver {
 public:
+    static constexpr const char* kOK = "OK";
+
     // Both must outlive the saver and every panel it opened. `ownScheme` serves the files of
     // the downloads that the engine hands over.
     DownloadSaver(platform::Panels& panels, platform::SchemeHandler& ownScheme);
@@ -27,8 +29,9 @@ public:
                            platform::Completion<std::optional<std::filesystem::path>> done);
 
     // A download under the application's own scheme, which the engine cannot fetch: the file is
-    // read through the scheme handler and written to the chosen place here. A URL that the
-    // handler answers with "Not found" downloads nothing and shows no panel.
+    // read through the scheme handler and written to the chosen place here; a write that fails
+    // is told in an alert. A URL that the handler answers with "Not found" downloads nothing and
+    // shows no panel.
     void saveFromOwnScheme(const platform::OwnSchemeDownload& download,
                            const std::shared_ptr<platform::Window>& parent);
 

@@ -1,11 +1,13 @@
 #include "web/farm_web_view.h"
 
 #include "store/farm_store.h"
+#include "web/backup_exchange.h"
 #include "web/bootstrap_script.h"
 #include "web/bridge_dispatcher.h"
 #include "web/bundle_scheme_handler.h"
 #include "web/download_saver.h"
 #include "web/export_saver.h"
+#include "web/farm_scheme_handler.h"
 #include "web/navigation_policy.h"
 #include "web/page_dialogs.h"
 #include "web/web_folder.h"
@@ -15,7 +17,7 @@ namespace orvane {
 namespace {
 
 constexpr double kLoadTimeoutSeconds = 60.0;
-constexpr platform::Color kUnderPageBackground{0.114, 0.137, 0.153, 1.0};
+static_assert(identity::isUnderScheme(FarmWebView::kApplicationURL));
 
 }  // namespace
 
@@ -24,9 +26,12 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
       store_(store),
       makePrintJob_(std::move(makePrintJob)),
       self_(std::make_shared<FarmWebView*>(this)),
-      schemeHandler_(std::make_shared<BundleSchemeHandler>(webFolderOf(platform).value_or(std::filesystem::path{}),
-                                                           platform.typeRegistry())),
+      schemeHandler_(std::make_shared<FarmSchemeHandler>(
+          std::make_shared<BundleSchemeHandler>(webFolderOf(platform).value_or(std::filesystem::path{}),
+                                                platform.typeRegistry()),
+          store.photoFolder())),
       exportSaver_(std::make_unique<ExportSaver>(platform.panels())),
+      backups_(std::make_unique<BackupExchange>(platform.panels(), store)),
       downloadSaver_(std::make_unique<DownloadSaver>(platform.panels(), *schemeHandler_)),
       pageDialogs_(std::make_unique<PageDialogs>(platform.panels())),
       bridge_(std::make_unique<BridgeDispatcher>(
@@ -41,7 +46,14 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
                   printMainView();
               }
           },
-          [this](const std::string&) { documentSaved(); })) {
+          [this](const std::string&) { documentSaved(); },
+          BridgeDispatcher::BackupHandlers{
+              [this](const nlohmann::json& message, platform::ScriptMessageReply reply) {
+                  backups_->backUp(message, window.lock(), std::move(reply));
+              },
+              [this](const nlohmann::json&, platform::ScriptMessageReply reply) {
+                  backups_->openBackup(window.lock(), std::move(reply));
+              }})) {
     webView_ = platform.createWebView(makeConfiguration(store), *this);
 }
 
@@ -57,10 +69,10 @@ platform::WebViewConfiguration FarmWebView::makeConfiguration(FarmStore& store) 
     // Read here once; later loads get what the page saves since (refreshBootstrapScript).
     configuration.documentStartScript = bootstrapScriptFromFile(store.documentPath());
     configuration.scriptMessageHandlerWithReply = kBridgeName;
-    configuration.initialSize = {1320, 860};
+    configuration.initialSize = identity::kMainWindowSize;
     configuration.allowsMagnification = true;
     configuration.allowsBackForwardNavigationGestures = false;
-    configuration.underPageBackgroundColor = kUnderPageBackground;
+    configuration.underPageBackgroundColor = identity::kWindowBackground;
     return configuration;
 }
 
@@ -112,9 +124,8 @@ void FarmWebView::flush(std::function<void()> completion) {
 void FarmWebView::printDocument(const std::string& html, const std::string& title) {
     auto parent = window.lock();
     if (!parent || printJob_ || !makePrintJob_) return;
-    const auto folder = webFolderOf(platform_);
-    if (!folder) return;
-    printJob_ = makePrintJob_(html, title, std::move(parent), *folder);
+    if (!webFolderOf(platform_)) return;
+    printJob_ = makePrintJob_(html, title, std::move(parent), schemeHandler_);
     // The host owns the job, so the job can only end while the host exists.
     printJob_->onDone = [this] { printJob_.reset(); };
     printJob_->start();

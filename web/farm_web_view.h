@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/app_identity.h"
 #include "platform/platform.h"
 #include "web/hosted_print_job.h"
 
 namespace orvane {
 
 class FarmStore;
+class BackupExchange;
 class BridgeDispatcher;
 class DownloadSaver;
 class ExportSaver;
@@ -20,7 +22,7 @@ class PageDialogs;
 // script with the stored document, the native bridge, and the delegate duties of the view.
 class FarmWebView : public platform::WebViewDelegate {
 public:
-    static constexpr const char* kScheme = "kestovar-farm";
+    static constexpr const char* kScheme = identity::kScheme;
     static constexpr const char* kApplicationURL = "kestovar-farm://app/index.html";
     static constexpr const char* kBridgeName = "orvaneNative";
     // Tells the shell whether the page's flush gave a promise, and waits for it: the page's
@@ -97,8 +99,9 @@ private:
     bool loadedOnce_ = false;
     bool savedSinceBootstrap_ = false;  // the script lacks the newest saved text
     std::shared_ptr<FarmWebView*> self_;              // what deferred callbacks hold weakly
-    std::shared_ptr<platform::SchemeHandler> schemeHandler_;
+    std::shared_ptr<platform::SchemeHandler> schemeHandler_;  // photos, then the web folder
     std::unique_ptr<ExportSaver> exportSaver_;
+    std::unique_ptr<BackupExchange> backups_;
     std::unique_ptr<DownloadSaver> downloadSaver_;
     std::unique_ptr<PageDialogs> pageDialogs_;
     std::unique_ptr<BridgeDispatcher> bridge_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/scheme_task.h"
 #include "platform/window.h"
 
 namespace orvane {
@@ -20,10 +21,10 @@ public:
     virtual ~HostedPrintJob() = default;
 };
 
-// Makes the job for `html` under `title`, printed on `window`, whose relative references
-// resolve to the files of `webFolder`.
+// Makes the job for `html` under `title`, printed on `window`, whose relative references are
+// answered by `scheme`, the host's own handler: the web folder's files and the farm's photos.
 using PrintJobFactory = std::function<std::shared_ptr<HostedPrintJob>(
     const std::string& html, const std::string& title, std::shared_ptr<platform::Window> window,
-    const std::filesystem::path& webFolder)>;
+    std::shared_ptr<platform::SchemeHandler> scheme)>;
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/app_identity.h"
 #include "web/url_scheme.h"
 
 namespace orvane {
@@ -12,7 +13,7 @@ namespace {
 
 using platform::NavigationPolicy;
 
-constexpr std::array<std::string_view, 4> kInViewSchemes{"kestovar-farm", "about", "blob", "data"};
+constexpr std::array<std::string_view, 4> kInViewSchemes{identity::kScheme, "about", "blob", "data"};
 constexpr std::array<std::string_view, 4> kExternalNavigationSchemes{"http", "https", "mailto", "tel"};
 // No "tel": a telephone link that asks for a new window does nothing.
 constexpr std::array<std::string_view, 3> kExternalNewWindowSchemes{"http", "https", "mailto"};

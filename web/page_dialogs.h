@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app_identity.h"
 #include "platform/panels.h"
 #include "platform/web_view.h"
 #include "platform/window.h"
@@ -18,7 +19,7 @@ namespace orvane {
 // is always application-modal. Each request is answered exactly once, when its panel ends.
 class PageDialogs {
 public:
-    static constexpr const char* kTitle = "Orvane Ploverly";
+    static constexpr const char* kTitle = identity::kApplicationName;
     static constexpr const char* kOK = "OK";
     static constexpr const char* kCancel = "Cancel";
     static constexpr platform::Size kPromptFieldSize{300, 24};

@@ -1,5 +1,8 @@
 #include "web/percent_decoding.h"
 
+#include "web/url_path.h"
+#include "web/utf8.h"
+
 #include <algorithm>
 
 namespace orvane {
@@ -49,6 +52,14 @@ std::string decodePercentEscapes(std::string_view text) {
 
 std::optional<std::string> decodePercentEscapesStrictly(std::string_view text) {
     return decode(text, true);
+}
+
+std::string decodedRequestPath(std::string_view url) {
+    std::string path = decodePercentEscapes(urlPath(url));
+    if (path.find('%') == std::string::npos) return path;
+    std::optional<std::string> twice = decodePercentEscapesStrictly(path);
+    if (twice && isValidUtf8(*twice)) return std::move(*twice);
+    return path;
 }
 
 }  // namespace orvane

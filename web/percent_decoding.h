@@ -14,6 +14,10 @@ namespace orvane {
 std::string decodePercentEscapes(std::string_view text);
 
 // Fails on a "%" that is not followed by two hexadecimal digits.
-std::optional<std::string> decodePercentEscapesStrictly(std::string_view text);
+[[nodiscard]] std::optional<std::string> decodePercentEscapesStrictly(std::string_view text);
+
+// The path of a request under the private scheme as the files are looked up by: the URL's path
+// decoded once, and once more unless that second decoding fails or gives no valid UTF-8.
+std::string decodedRequestPath(std::string_view url);
 
 }  // namespace orvane

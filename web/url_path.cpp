@@ -20,6 +20,23 @@ bool isScheme(std::string_view text) {
 
 }  // namespace
 
+// Appends a path's components to an absolute path that is already normal ("" for "/"):
+// empty and "." components are dropped and each ".." removes the component before it.
+void appendNormalizedPath(std::string& normal, std::string_view path) {
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view component = path.substr(0, slash);
+        path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+        if (component.empty() || component == ".") continue;
+        if (component == "..") {
+            normal.resize(normal.empty() ? 0 : normal.rfind('/'));
+            continue;
+        }
+        normal += '/';
+        normal += component;
+    }
+}
+
 std::string_view urlPath(std::string_view url) {
     url = url.substr(0, url.find_first_of("?#"));
     const size_t colon = url.find(':');

@@ -9,6 +9,6 @@ namespace orvane {
 
 // The folder of the web application's files, served under the private scheme: the
 // resources folder's "web", in normal form; none when the resources folder is unknown.
-std::optional<std::filesystem::path> webFolderOf(platform::Platform& platform);
+[[nodiscard]] std::optional<std::filesystem::path> webFolderOf(platform::Platform& platform);
 
 }  // namespace orvane

@@ -37,6 +37,10 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
     g_object_unref(stream);
 }
 
+// With a script file named on the command line, the program injects its text at document start,
+// as the app injects its bootstrap script: the floor for starting with a large document.
+std::string documentStartScript;
+
 void activate(GtkApplication* application, gpointer) {
     WebKitWebContext* context = webkit_web_context_get_default();
     webkit_web_context_register_uri_scheme(context, "kestovar-farm", serve, nullptr, nullptr);
@@ -45,6 +49,12 @@ void activate(GtkApplication* application, gpointer) {
     GtkWidget* window = gtk_application_window_new(application);
     gtk_window_set_default_size(GTK_WINDOW(window), 1320, 860);
     GtkWidget* view = webkit_web_view_new();
+    if (!documentStartScript.empty()) {
+        WebKitUserScript* script = webkit_user_script_new(documentStartScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view)), script);
+        webkit_user_script_unref(script);
+    }
     g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
                          if (event != WEBKIT_LOAD_FINISHED) return;
                          reportFirstLoad();
@@ -59,6 +69,13 @@ void activate(GtkApplication* application, gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1) {
+        std::ifstream in(argv[1], std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        documentStartScript = text.str();
+        argc = 1;
+    }
     GtkApplication* application = gtk_application_new("com.kestovar.PloverlyStartupFloor", G_APPLICATION_NON_UNIQUE);
     g_signal_connect(application, "activate", G_CALLBACK(activate), nullptr);
     return g_application_run(G_APPLICATION(application), argc, argv);

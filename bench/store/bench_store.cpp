@@ -143,6 +143,12 @@ void printRatio(const MedianCollector& collected, const std::string& name, const
     std::printf("ratio %s %.2f goal %s\n", name.c_str(), a->second / b->second, goal);
 }
 
+// A store that cannot save its first document measures nothing worth printing.
+int cannotSave(const std::string& failure) {
+    std::cerr << "bench_store: the store cannot save: " << failure << "\n";
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,8 +175,10 @@ int main(int argc, char** argv) {
     fs::create_directories(floorFolder, made);
     for (const Size& size : sizes) {
         const std::string& text = documents.emplace_back(farmDocument(size.bytes));
-        saving.store->persist(text);  // the first saves rotate; the clock stands still, so no later one does
-        saving.store->persist(text);
+        // The first saves rotate; the clock stands still, so no later one does.
+        for (int warmUp = 0; warmUp < 2; ++warmUp) {
+            if (auto failure = saving.store->persist(text)) return cannotSave(*failure);
+        }
         benchmark::RegisterBenchmark((std::string("persist_") + size.label).c_str(), [&saving, &text](benchmark::State& state) {
             for (auto _ : state) {
                 if (auto failure = saving.store->persist(text)) {
@@ -194,11 +202,16 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<StoreUnderTest>> snapshotStores;
     for (const SnapshotCase& c : snapshotCases) {
         auto& stored = *snapshotStores.emplace_back(std::make_unique<StoreUnderTest>(root / "snapshot" / c.label));
-        stored.store->persist(farmDocument(c.bytes));
+        if (auto failure = stored.store->persist(farmDocument(c.bytes))) return cannotSave(*failure);
         fillWithForty(stored.store->documentPath(), stored.store->snapshotFolder());
         stored.clock.setStepPerRead(1.0);  // a new name for every snapshot
         benchmark::RegisterBenchmark((std::string("snapshot_full_folder_") + c.label).c_str(), [&stored](benchmark::State& state) {
-            for (auto _ : state) stored.store->snapshot("before import");
+            for (auto _ : state) {
+                if (auto failure = stored.store->snapshot("before import")) {
+                    state.SkipWithError(failure->c_str());
+                    break;
+                }
+            }
         })->Iterations(c.iterations)->Repetitions(kRepetitions)->UseRealTime()->Unit(benchmark::kMillisecond);
         // Each copy goes to a new name in a folder of forty, as a snapshot does; the copies are
         // removed after the timed loop.

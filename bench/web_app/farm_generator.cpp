@@ -73,7 +73,7 @@ public:
     explicit Generator(int animals) : count_(animals), places_(std::max(3, animals / 100)) {}
 
     json document() {
-        json doc = {{"schemaVersion", 1},
+        json doc = {{"schemaVersion", 2},
                     {"farm", {{"name", "Cae Mawr"}, {"holdingNumber", "54/321/0042"}, {"keeper", "Ffion Lloyd"},
                               {"address", "Cae Mawr, Llanfair"}, {"createdAt", isoTime(kFirstDay)}}},
                     {"settings", {{"species", json::array()}, {"lastBackupAt", nullptr}, {"lastGivenBy", "Ffion Lloyd"}}},
@@ -214,6 +214,17 @@ std::string officialTagOf(int index) {
 
 std::string lastRecordDay() { return isoDate(kLastDay); }
 
-std::string generateFarmDocument(int animals) { return Generator(animals).document().dump(); }
+std::string generateFarmDocument(int animals, int photos) {
+    json doc = Generator(animals).document();
+    for (int i = 0; i < photos; ++i) {
+        const std::string id = photoIdOf(i);
+        doc["photos"].push_back({{"id", id}, {"name", "IMG_" + std::to_string(4000 + i) + ".jpg"}, {"mime", "image/jpeg"},
+                                 {"width", 1600}, {"height", 1200}, {"size", 400'000}, {"addedAt", "2026-05-01T09:00:00.000Z"}});
+        doc["animals"][static_cast<size_t>(i % animals)]["photoIds"].push_back(id);
+    }
+    return doc.dump();
+}
+
+std::string photoIdOf(int index) { return "p_bench" + std::to_string(index); }
 
 }  // namespace orvane::bench

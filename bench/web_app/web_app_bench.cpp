@@ -9,7 +9,8 @@
 // event to the filtered rows being in the DOM and laid out. Today runs from the click on its
 // button in the side bar, the register on screen, to the second animation frame after: with the
 // farm as loaded, and again with the farm changed just before the click, so that what falls due
-// is worked out again within the measured time.
+// is worked out again within the measured time. An import preview of a 5,000-row sheet runs
+// against one of 500 rows, on the small farm.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -120,6 +121,39 @@ std::string todayScript() {
     )JS";
 }
 
+// A farmer's sheet of 500 and of 5,000 animals (a dam for every other one, further down or up),
+// handed as bytes to the import, timed to the second animation frame after its preview is drawn.
+// The sheets are made first, outside the measured time; the sizes alternate.
+const char* const kImportScript = R"JS(
+    const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    const sheet = (rows) => {
+      const tag = (i) => `UK0 123456 ${String(i).padStart(5, '0')}`;
+      const lines = ['Herd book', '', 'Ear tag,Mgmt no,Name,DOB,Sex,Breed,Dam,Group,Field'];
+      for (let i = 1; i <= rows; i++) {
+        lines.push(`${tag(90000 + i)},${10000 + i},Ewe ${i},${(i % 28) + 1}/0${(i % 9) + 1}/20${10 + (i % 15)},${i % 5 ? 'F' : 'M'},Lleyn,${i % 2 ? tag(90000 + rows + 1 - i) : ''},Flock ${i % 4},Field ${i % 6}`);
+      }
+      return new TextEncoder().encode(lines.join('\r\n'));
+    };
+    const sheets = { 500: sheet(500), 5000: sheet(5000) };
+    const times = { 500: [], 5000: [] };
+    let ready = {};
+    for (let i = 0; i < 6; i++) {
+      for (const rows of i % 2 ? [5000, 500] : [500, 5000]) {
+        window.__kvApp.show('register');
+        await frame();
+        await frame();
+        const start = performance.now();
+        await window.__kvApp.importSpreadsheet(sheets[rows], 'herd book.csv');
+        await frame();
+        await frame();
+        times[rows].push(performance.now() - start);
+        ready[rows] = document.getElementById('import-apply').textContent;
+      }
+    }
+    window.__kvApp.show('register');
+    return { small: times[500], large: times[5000], ready };
+)JS";
+
 double wallMilliseconds() {
     return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -137,6 +171,8 @@ struct Run {
     double hostMs = 0;  // making the host, which reads the document and builds the bootstrap
     double todayMs = 0;  // median of the run's clicks on Today, the farm as loaded
     double todayChangedMs = 0;  // the same, the farm changed before each click
+    double import500Ms = 0;  // medians of the import previews, measured on the small farm only
+    double import5000Ms = 0;
 };
 
 struct Bench {
@@ -195,13 +231,25 @@ struct Bench {
             std::fprintf(stderr, "Today of %d animals went wrong: %s\n", animals, today.dump().c_str());
             return std::nullopt;
         }
+        double import500 = 0;
+        double import5000 = 0;
+        if (animals == kSmallFarm) {
+            const json imported = orvane::test::inPage(view, kImportScript, 300);
+            if (!imported.contains("ready") || imported["ready"]["5000"] != "Import 5000 animals" ||
+                imported["ready"]["500"] != "Import 500 animals") {
+                std::fprintf(stderr, "the import preview went wrong: %s\n", imported.dump().c_str());
+                return std::nullopt;
+            }
+            import500 = median(imported["small"].get<std::vector<double>>());
+            import5000 = median(imported["large"].get<std::vector<double>>());
+        }
         // The page's clock counts whole milliseconds: a keystroke's figure is the run's mean.
         const auto times = typed["times"].get<std::vector<double>>();
         double total = 0;
         for (const double t : times) total += t;
         return Run{usable["at"].get<double>() - start, total / static_cast<double>(times.size()),
                    *std::max_element(times.begin(), times.end()), 0, median(today["times"].get<std::vector<double>>()),
-                   median(today["changed"].get<std::vector<double>>())};
+                   median(today["changed"].get<std::vector<double>>()), import500, import5000};
     }
 };
 
@@ -271,6 +319,11 @@ int main() {
     std::printf("Today, click to the second frame after it is drawn: %d animals %.1f ms, %d animals %.1f ms; "
                 "with the farm changed just before: %.1f ms, %.1f ms\n",
                 kSmallFarm, todaySmall, kLargeFarm, todayLarge, changedSmall, changedLarge);
+    const double import500 = medianOf(smallRuns, &Run::import500Ms);
+    const double import5000 = medianOf(smallRuns, &Run::import5000Ms);
+    std::printf("import preview, bytes to the second frame after it is drawn: 500 rows %.1f ms, 5000 rows %.1f ms\n",
+                import500, import5000);
+    std::printf("ratio import_5000_vs_500 %.3f goal 12\n", import5000 / import500);
     std::printf("ratio today_5000_vs_50 %.3f goal 3.0\n", todayLarge / todaySmall);
     std::printf("ratio today_after_change_5000_vs_50 %.3f goal 3.0\n", changedLarge / changedSmall);
     std::printf("ratio web_app_startup_5000_vs_50 %.3f goal 3.0\n", startupLarge / startupSmall);

@@ -147,6 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 reply.value->at("version") == 2 && reply.value->at("shell") == "mac-native");
     } else if (*action == "snapshot" || *action == "print" || *action == "reveal") {
         require(reply.value == json({{"ok", true}}));
+    } else if (*action == "photo" || *action == "tidyPhotos") {
+        // Stored or refused, always as a value: a photo that is not one is no error of the bridge.
+        require(reply.value && reply.value->at("ok").is_boolean());
+        if (reply.value->at("ok") == false) require(reply.value->at("error").is_string());
     } else {
         require(reply.error == "Unknown action: " + *action);
     }

@@ -1,5 +1,6 @@
 // Property: whatever URL a request carries, a 200 answer serves only a file whose canonical
-// path lies inside the canonical root, and every answer is a well-formed 200 or 404.
+// path lies inside the canonical root, or a photo file of the photo folder, and every answer is a
+// well-formed 200 or 404. A file of the web folder under the photo route is never served.
 // The served tree sits beside a sibling folder whose name begins with the root's name and
 // beside files outside both; every file holds distinct bytes, so a body names its file.
 
@@ -9,11 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "tests/fakes/fake_type_registry.h"
 #include "tests/fakes/recording_scheme_task.h"
+#include "store/photo_files.h"
 #include "web/bundle_scheme_handler.h"
+#include "web/farm_scheme_handler.h"
 
 namespace {
 
@@ -30,10 +34,14 @@ struct ServedTree {
             add(root / name, true);
         }
         add(root / "empty.txt", true, "");
+        add(root / "farm-photos" / "p_1.jpg", false);  // would stand in for a photo
+        for (const char* name : {"p_1.jpg", "p_1.thumb.jpg", "p-2_x.jpg"}) add(photos() / name, false);
+        add(photos() / "notes.txt", false);
         for (const char* name : {"web-private/secret.txt", "web-private/index.html", "web.html", "outside.txt"}) {
             add(base / name, false);
         }
         canonicalRoot = fs::canonical(root).string();
+        canonicalPhotos = fs::canonical(photos()).string();
     }
     ~ServedTree() {
         std::error_code ignored;
@@ -47,9 +55,12 @@ struct ServedTree {
         fileByContent[content] = path;
     }
 
+    fs::path photos() const { return base / "Photos"; }
+
     fs::path base;
     fs::path root;
     std::string canonicalRoot;
+    std::string canonicalPhotos;
     std::map<std::string, fs::path> fileByContent;
 };
 
@@ -72,7 +83,9 @@ void checkFound(const orvane::fakes::RecordingSchemeTask& task, const std::strin
     if (served == tree().fileByContent.end()) violated("a 200 served bytes of no file of the tree", url);
     std::error_code error;
     const std::string canonical = fs::canonical(served->second, error).string();
-    if (error || !liesInside(canonical, tree().canonicalRoot)) violated("a 200 served a file outside the root", url);
+    const bool photo = liesInside(canonical, tree().canonicalPhotos) && orvane::parsePhotoFileName(served->second.filename().string());
+    if (error || !(liesInside(canonical, tree().canonicalRoot) || photo)) violated("a 200 served a file outside the root", url);
+    if (liesInside(canonical, tree().canonicalRoot + "/farm-photos")) violated("a web folder's file stood in for a photo", url);
     if (task.response.headers.size() != 3 || task.header("Content-Length") != std::to_string(task.body.size()) ||
         task.header("Cache-Control") != "no-cache" || !task.header("Content-Type"))
         violated("a 200 without exactly its three header fields", url);
@@ -87,7 +100,8 @@ void checkNotFound(const orvane::fakes::RecordingSchemeTask& task, const std::st
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const orvane::fakes::FakeTypeRegistry types;
-    static orvane::BundleSchemeHandler handler(tree().root, types);
+    static orvane::FarmSchemeHandler handler(std::make_shared<orvane::BundleSchemeHandler>(tree().root, types),
+                                             tree().photos());
     const std::string url(reinterpret_cast<const char*>(data), size);
 
     orvane::fakes::RecordingSchemeTask task(url);

@@ -1,6 +1,7 @@
 #include "platform/gtk/gtk_application_host.h"
 
 #include <csignal>
+#include <mutex>
 
 #include <glib-unix.h>
 
@@ -14,11 +15,8 @@ namespace {
 // title of their own (the file dialogs) and the portals take this name, which otherwise falls
 // back to the program name, the application id.
 void nameTheApplication() {
-    static const bool named = [] {
-        g_set_application_name(GtkApplicationHost::kDisplayName);
-        return true;
-    }();
-    (void)named;
+    static std::once_flag once;
+    std::call_once(once, [] { g_set_application_name(GtkApplicationHost::kDisplayName); });
 }
 
 }  // namespace
@@ -76,6 +74,12 @@ void GtkApplicationHost::activateIgnoringOtherApps() {
     // to bring it, and so the application, ahead of the others.
     GtkWindow* window = gtk_application_get_active_window(app_.get());
     if (window && gtk_widget_get_visible(GTK_WIDGET(window))) gtk_window_present(window);
+}
+
+void GtkApplicationHost::hide() {
+    for (GList* item = gtk_application_get_windows(app_.get()); item; item = item->next) {
+        gtk_window_minimize(GTK_WINDOW(item->data));
+    }
 }
 
 bool GtkApplicationHost::hasVisibleWindows() const {

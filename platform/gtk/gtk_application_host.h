@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/application.h"
+#include "platform/app_identity.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace orvane::gtk {
@@ -18,7 +19,7 @@ class GtkApplicationHost final : public platform::Application {
 public:
     static constexpr const char* kApplicationId = "com.kestovar.Ploverly";
     // What dialogs, portals and window lists call the application.
-    static constexpr const char* kDisplayName = "Orvane Ploverly";
+    static constexpr const char* kDisplayName = identity::kApplicationName;
 
     explicit GtkApplicationHost(const std::string& applicationId = kApplicationId);
     ~GtkApplicationHost() override;
@@ -30,6 +31,7 @@ public:
     void exitWithStatus(int status) override;
     void replyToApplicationShouldTerminate(bool shouldTerminate) override;
     void activateIgnoringOtherApps() override;
+    void hide() override;
 
     GtkApplication* gtkApplication() const { return app_.get(); }
     // Whether a window of the application is shown and not minimized.

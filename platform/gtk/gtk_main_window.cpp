@@ -60,10 +60,10 @@ GtkMainWindow::~GtkMainWindow() {
 
 bool GtkMainWindow::isVisible() const { return isShownOnScreen(gtkWindow()); }
 
-void GtkMainWindow::makeKeyAndOrderFront() { gtk_window_present(gtkWindow()); }
+void GtkMainWindow::present() { gtk_window_present(gtkWindow()); }
 
-void GtkMainWindow::setFrameAutosaveName(const std::string& name) {
-    autosaveName_ = name;
+void GtkMainWindow::rememberFrame(const std::string& name) {
+    frameName_ = name;
     if (name.empty()) return;
     restoreFrame();
     if (tracking_) return;
@@ -104,9 +104,9 @@ void GtkMainWindow::removeHiddenWebView(platform::WebView& webView) {
     hidden_.erase(found);
 }
 
-void GtkMainWindow::miniaturize() { gtk_window_minimize(gtkWindow()); }
+void GtkMainWindow::minimise() { gtk_window_minimize(gtkWindow()); }
 
-void GtkMainWindow::zoom() {
+void GtkMainWindow::toggleMaximise() {
     if (gtk_window_is_maximized(gtkWindow())) {
         gtk_window_unmaximize(gtkWindow());
     } else {
@@ -122,7 +122,7 @@ void GtkMainWindow::toggleFullScreen() {
     }
 }
 
-void GtkMainWindow::performClose() { gtk_window_close(gtkWindow()); }
+void GtkMainWindow::close() { gtk_window_close(gtkWindow()); }
 
 gboolean GtkMainWindow::onCloseRequest(GtkWindow* window, gpointer self) {
     auto* owner = static_cast<GtkMainWindow*>(self);
@@ -156,7 +156,7 @@ void GtkMainWindow::applyBackground(const platform::Color& color) {
 }
 
 void GtkMainWindow::restoreFrame() {
-    auto state = stateFile_.load(autosaveName_);
+    auto state = stateFile_.load(frameName_);
     if (!state) return;
     gtk_window_set_default_size(gtkWindow(), state->width, state->height);
     if (state->maximized) gtk_window_maximize(gtkWindow());
@@ -169,14 +169,14 @@ void GtkMainWindow::scheduleFrameSave() {
 }
 
 void GtkMainWindow::saveFrame() {
-    if (autosaveName_.empty()) return;
+    if (frameName_.empty()) return;
     WindowFrameState state;
     // The default size is the size the window has when neither maximized nor fullscreen.
     gtk_window_get_default_size(gtkWindow(), &state.width, &state.height);
     if (state.width <= 0 || state.height <= 0) return;
     state.maximized = gtk_window_is_maximized(gtkWindow());
     state.fullscreen = gtk_window_is_fullscreen(gtkWindow());
-    stateFile_.save(autosaveName_, state);
+    stateFile_.save(frameName_, state);
 }
 
 GtkWindow* gtkWindowOf(platform::Window* window) {

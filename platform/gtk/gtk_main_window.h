@@ -26,20 +26,20 @@ public:
     GtkMainWindow& operator=(const GtkMainWindow&) = delete;
 
     bool isVisible() const override;
-    void makeKeyAndOrderFront() override;
+    void present() override;
     // GTK 4 does not position windows: the window manager places a new window.
     void center() override {}
     // Size and maximized/fullscreen state are kept in the state file in the group of this name,
     // applied now and saved as they change and when the window is closed.
-    void setFrameAutosaveName(const std::string& name) override;
+    void rememberFrame(const std::string& name) override;
     void setContentWebView(platform::WebView& webView) override;
     void addHiddenWebView(platform::WebView& webView) override;
     void removeHiddenWebView(platform::WebView& webView) override;
-    void miniaturize() override;
-    void zoom() override;
+    void minimise() override;
+    void toggleMaximise() override;
     void toggleFullScreen() override;
     // Asks the window to close, as its close button does.
-    void performClose() override;
+    void close() override;
 
     GtkWindow* gtkWindow() const { return GTK_WINDOW(window_.get()); }
 
@@ -61,7 +61,7 @@ private:
     GObjectPtr<GtkWidget> content_;
     std::vector<GObjectPtr<GtkWidget>> hidden_;
     GObjectPtr<GtkCssProvider> background_;
-    std::string autosaveName_;
+    std::string frameName_;
     bool tracking_ = false;
     guint saveSource_ = 0;
 };

@@ -11,35 +11,44 @@ namespace orvane::gtk {
 
 namespace {
 
-// How the menu model shows on Linux; an action without a rule is shown as the model has it.
-//  - Linux desktops do not hide applications: "Hide" minimises the main window instead, and
-//    "Hide Others" and "Show All" are left out (they stay in the model for the Mac).
-//  - The file browser is the desktop's file manager, not the Finder.
-//  - Full screen is F11 on the Linux desktops, not Control+Command+F.
-//  - The model's windows and help menus need nothing more here: GTK lists no windows in a menu
-//    and has no help search.
-struct LinuxMenuRule {
-    std::string_view action;
-    bool shown = true;
-    std::string_view title;        // empty: the model's title
-    std::string_view accelerator;  // empty: from the model's key equivalent
-    std::string_view performs;     // empty: the item's own action
-};
-
-constexpr LinuxMenuRule kLinuxMenuRules[] = {
-    // action                   shown  title                               accelerator  performs
-    {"hide:",                   true,  "",                                 "",          "performMiniaturize:"},
-    {"hideOtherApplications:",  false, "",                                 "",          ""},
-    {"unhideAllApplications:",  false, "",                                 "",          ""},
-    {"revealData",              true,  "Show Data Folder in File Manager", "",          ""},
-    {"toggleFullScreen:",       true,  "",                                 "F11",       ""},
-};
-
-const LinuxMenuRule* ruleFor(const std::string& action) {
-    for (const auto& rule : kLinuxMenuRules) {
-        if (rule.action == action) return &rule;
+// The GAction names, without the "app." prefix, of the model's actions.
+const char* gactionName(platform::MenuAction action) {
+    using platform::MenuAction;
+    switch (action) {
+    case MenuAction::About: return "about";
+    case MenuAction::ShowDataFolder: return "showDataFolder";
+    case MenuAction::HideApplication: return "hideApplication";
+    case MenuAction::HideOtherApplications: return "hideOtherApplications";
+    case MenuAction::ShowAllApplications: return "showAllApplications";
+    case MenuAction::Quit: return "quit";
+    case MenuAction::BackUp: return "backUp";
+    case MenuAction::Print: return "print";
+    case MenuAction::CloseWindow: return "closeWindow";
+    case MenuAction::Undo: return "undo";
+    case MenuAction::Redo: return "redo";
+    case MenuAction::Cut: return "cut";
+    case MenuAction::Copy: return "copy";
+    case MenuAction::Paste: return "paste";
+    case MenuAction::SelectAll: return "selectAll";
+    case MenuAction::FindAnimal: return "findAnimal";
+    case MenuAction::ActualSize: return "actualSize";
+    case MenuAction::ZoomIn: return "zoomIn";
+    case MenuAction::ZoomOut: return "zoomOut";
+    case MenuAction::Reload: return "reload";
+    case MenuAction::ToggleFullScreen: return "toggleFullScreen";
+    case MenuAction::Minimise: return "minimise";
+    case MenuAction::ToggleMaximise: return "toggleMaximise";
+    case MenuAction::OpenWebsite: return "openWebsite";
+    case MenuAction::ContactSupport: return "contactSupport";
     }
-    return nullptr;
+    return "unknown";
+}
+
+std::string acceleratorName(guint keyval, GdkModifierType modifiers) {
+    gchar* name = gtk_accelerator_name(keyval, modifiers);
+    std::string result = name;
+    g_free(name);
+    return result;
 }
 
 // Menu labels take "_" as the mark of a mnemonic; a doubled one shows as itself.
@@ -77,37 +86,34 @@ void GtkMenuBarHost::styleMenuBar() {
 
 GtkApplication* GtkMenuBarHost::application() const { return host_.gtkApplication(); }
 
-std::string GtkMenuBarHost::actionName(const std::string& action) {
-    std::string name;
-    for (const char c : action) {
-        if (c != ':') name += c;
-    }
-    return name;
-}
+std::string GtkMenuBarHost::actionName(platform::MenuAction action) { return gactionName(action); }
 
 std::optional<std::string> GtkMenuBarHost::accelerator(const std::string& keyEquivalent, std::uint32_t modifierMask) {
     if (keyEquivalent.empty()) return std::nullopt;
+    auto modifiers = static_cast<GdkModifierType>(0);
+    if (modifierMask & platform::kShiftKey) modifiers = static_cast<GdkModifierType>(modifiers | GDK_SHIFT_MASK);
+    if (modifierMask & (platform::kPrimaryKey | platform::kControlKey)) {
+        modifiers = static_cast<GdkModifierType>(modifiers | GDK_CONTROL_MASK);
+    }
+    if (modifierMask & platform::kAltKey) modifiers = static_cast<GdkModifierType>(modifiers | GDK_ALT_MASK);
+    // A key's name, such as "F11".
+    if (g_utf8_strlen(keyEquivalent.c_str(), -1) > 1) {
+        const guint keyval = gdk_keyval_from_name(keyEquivalent.c_str());
+        if (keyval == GDK_KEY_VoidSymbol) return std::nullopt;
+        return acceleratorName(keyval, modifiers);
+    }
     gunichar character = g_utf8_get_char_validated(keyEquivalent.c_str(), static_cast<gssize>(keyEquivalent.size()));
     if (character == static_cast<gunichar>(-1) || character == static_cast<gunichar>(-2)) return std::nullopt;
-    auto modifiers = static_cast<GdkModifierType>(0);
     // An upper-case key equivalent implies Shift.
     if (g_unichar_isupper(character)) {
         character = g_unichar_tolower(character);
         modifiers = static_cast<GdkModifierType>(modifiers | GDK_SHIFT_MASK);
     }
-    if (modifierMask & platform::kShiftKey) modifiers = static_cast<GdkModifierType>(modifiers | GDK_SHIFT_MASK);
-    if (modifierMask & (platform::kCommandKey | platform::kControlKey)) {
-        modifiers = static_cast<GdkModifierType>(modifiers | GDK_CONTROL_MASK);
-    }
-    if (modifierMask & platform::kOptionKey) modifiers = static_cast<GdkModifierType>(modifiers | GDK_ALT_MASK);
-    gchar* name = gtk_accelerator_name(gdk_unicode_to_keyval(character), modifiers);
-    std::string result = name;
-    g_free(name);
-    return result;
+    return acceleratorName(gdk_unicode_to_keyval(character), modifiers);
 }
 
 void GtkMenuBarHost::installMainMenu(const platform::MenuBar& bar,
-                                     std::function<void(const std::string& action)> perform) {
+                                     std::function<void(platform::MenuAction action)> perform) {
     removeInstalledActions();
     perform_ = std::move(perform);
 
@@ -126,15 +132,9 @@ void GtkMenuBarHost::installMainMenu(const platform::MenuBar& bar,
                 closeSection();
                 continue;
             }
-            const LinuxMenuRule* rule = ruleFor(item.action);
-            if (rule && !rule->shown) continue;
-            const std::string title = rule && !rule->title.empty() ? std::string(rule->title) : item.title;
-            const std::string performs = rule && !rule->performs.empty() ? std::string(rule->performs) : item.action;
-            const auto keys = rule && !rule->accelerator.empty() ? std::optional<std::string>(rule->accelerator)
-                                                                 : accelerator(item.keyEquivalent, item.modifierMask);
-            addAction(item, performs, keys);
+            addAction(item.action, accelerator(item.keyEquivalent, item.modifierMask));
             const std::string detailed = "app." + actionName(item.action);
-            g_menu_append(section.get(), withoutMnemonics(title).c_str(), detailed.c_str());
+            g_menu_append(section.get(), withoutMnemonics(item.title).c_str(), detailed.c_str());
         }
         closeSection();
         const std::string label = menu.title.empty() ? bar.applicationName : menu.title;
@@ -151,9 +151,8 @@ void GtkMenuBarHost::installMainMenu(const platform::MenuBar& bar,
     }
 }
 
-void GtkMenuBarHost::addAction(const platform::MenuItem& item, const std::string& performs,
-                               const std::optional<std::string>& accelerator) {
-    const std::string name = actionName(item.action);
+void GtkMenuBarHost::addAction(platform::MenuAction performs, const std::optional<std::string>& accelerator) {
+    const std::string name = actionName(performs);
     if (performs_.contains(name)) return;
     performs_[name] = performs;
     auto action = GObjectPtr<GSimpleAction>::adopt(g_simple_action_new(name.c_str(), nullptr));
@@ -181,7 +180,7 @@ void GtkMenuBarHost::onActivate(GSimpleAction* action, GVariant*, gpointer self)
     const auto performs = host->performs_.find(g_action_get_name(G_ACTION(action)));
     if (performs == host->performs_.end() || !host->perform_) return;
     // The action may replace the menu bar; it gets copies of what it needs.
-    const std::string chosen = performs->second;
+    const platform::MenuAction chosen = performs->second;
     auto perform = host->perform_;
     perform(chosen);
 }

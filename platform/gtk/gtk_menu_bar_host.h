@@ -15,8 +15,8 @@ namespace orvane::gtk {
 class GtkApplicationHost;
 
 // The menu bar as GTK shows it: a GMenu set as the application's menu bar and shown in its
-// windows, one GAction of the application ("app.<name>") per action, and accelerators. The
-// Linux differences of the menu are the rules in gtk_menu_bar_host.cpp.
+// windows, one GAction of the application ("app.<name>") per action, and accelerators. It shows
+// the model's items, titles and keys as they are: the model is built for this desktop.
 class GtkMenuBarHost final : public platform::MenuBarHost {
 public:
     explicit GtkMenuBarHost(GtkApplicationHost& host);
@@ -25,13 +25,12 @@ public:
     GtkMenuBarHost& operator=(const GtkMenuBarHost&) = delete;
 
     void installMainMenu(const platform::MenuBar& bar,
-                         std::function<void(const std::string& action)> perform) override;
+                         std::function<void(platform::MenuAction action)> perform) override;
 
-    // The GAction name, without the "app." prefix, of an action of the model: GAction names
-    // allow no colon ("performClose:" becomes "performClose").
-    static std::string actionName(const std::string& action);
-    // The accelerator of a key equivalent in GTK's notation: Command becomes Control, Option Alt;
-    // none for an item without a key.
+    // The GAction name, without the "app." prefix, of an action of the model.
+    static std::string actionName(platform::MenuAction action);
+    // The accelerator of a key equivalent in GTK's notation: the primary key is Control; none for
+    // an item without a key or with a key name GTK does not know.
     static std::optional<std::string> accelerator(const std::string& keyEquivalent, std::uint32_t modifierMask);
 
 private:
@@ -41,12 +40,11 @@ private:
     GtkApplication* application() const;
     void removeInstalledActions();
     void styleMenuBar();
-    void addAction(const platform::MenuItem& item, const std::string& performs,
-                   const std::optional<std::string>& accelerator);
+    void addAction(platform::MenuAction performs, const std::optional<std::string>& accelerator);
 
     GtkApplicationHost& host_;
-    std::function<void(const std::string&)> perform_;
-    std::map<std::string, std::string> performs_;  // GAction name -> the action it carries out
+    std::function<void(platform::MenuAction)> perform_;
+    std::map<std::string, platform::MenuAction> performs_;  // GAction name -> the action it carries out
     gulong windowAddedHandler_ = 0;
     GObjectPtr<GtkCssProvider> style_;
 };

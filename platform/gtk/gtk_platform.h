@@ -45,6 +45,7 @@ public:
     nlohmann::json infoDictionary() override;
     // For example "Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64".
     std::string operatingSystemVersionString() override;
+    platform::Desktop desktopConventions() const override { return platform::Desktop::Linux; }
 
     std::unique_ptr<platform::WebView> createWebView(const platform::WebViewConfiguration& configuration,
                                                      platform::WebViewDelegate& delegate) override;

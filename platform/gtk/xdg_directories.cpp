@@ -10,6 +10,11 @@ std::vector<std::filesystem::path> XdgDirectories::applicationSupportDirectories
     return {std::filesystem::path(data)};
 }
 
+// The base directory specification's default for XDG_DATA_HOME.
+std::filesystem::path XdgDirectories::conventionalApplicationSupportDirectory() const {
+    return homeDirectory() / ".local" / "share";
+}
+
 std::filesystem::path XdgDirectories::homeDirectory() const { return g_get_home_dir(); }
 
 }  // namespace orvane::gtk

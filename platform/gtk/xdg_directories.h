@@ -9,6 +9,7 @@ namespace orvane::gtk {
 class XdgDirectories final : public platform::Directories {
 public:
     std::vector<std::filesystem::path> applicationSupportDirectories() const override;
+    std::filesystem::path conventionalApplicationSupportDirectory() const override;
     std::filesystem::path homeDirectory() const override;
 };
 

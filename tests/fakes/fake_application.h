@@ -26,6 +26,7 @@ public:
         terminationReplies.push_back(shouldTerminate);
         log_.add("application.replyToApplicationShouldTerminate");
     }
+    void hide() override { log_.add("application.hide"); }
     void activateIgnoringOtherApps() override {
         ++activations;
         log_.add("application.activateIgnoringOtherApps");

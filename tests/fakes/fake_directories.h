@@ -11,6 +11,9 @@ namespace orvane::fakes {
 struct FakeDirectories : platform::Directories {
     std::vector<std::filesystem::path> applicationSupportDirectories() const override { return supportDirectories; }
     std::filesystem::path homeDirectory() const override { return home; }
+    std::filesystem::path conventionalApplicationSupportDirectory() const override {
+        return home / ".local" / "share";
+    }
 
     std::vector<std::filesystem::path> supportDirectories;  // may be empty
     std::filesystem::path home;

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <optional>
-#include <string>
 
 #include "platform/menu_bar.h"
 #include "tests/fakes/call_log.h"
@@ -15,7 +14,7 @@ public:
     explicit FakeMenuBarHost(CallLog& log) : log_(log) {}
 
     void installMainMenu(const platform::MenuBar& bar,
-                         std::function<void(const std::string& action)> perform) override {
+                         std::function<void(platform::MenuAction action)> perform) override {
         installed = bar;
         perform_ = std::move(perform);
         ++installs;
@@ -23,7 +22,7 @@ public:
     }
 
     // Chooses an item of the installed bar, as the user would.
-    void choose(const std::string& action) {
+    void choose(platform::MenuAction action) {
         if (perform_) perform_(action);
     }
 
@@ -32,7 +31,7 @@ public:
 
 private:
     CallLog& log_;
-    std::function<void(const std::string&)> perform_;
+    std::function<void(platform::MenuAction)> perform_;
 };
 
 }  // namespace orvane::fakes

@@ -38,6 +38,7 @@ public:
     std::optional<std::filesystem::path> resourcesFolder() override { return resources; }
     nlohmann::json infoDictionary() override { return info; }
     std::string operatingSystemVersionString() override { return osVersion; }
+    platform::Desktop desktopConventions() const override { return conventions; }
 
     std::unique_ptr<platform::WebView> createWebView(const platform::WebViewConfiguration& configuration,
                                                      platform::WebViewDelegate& delegate) override {
@@ -70,6 +71,7 @@ public:
     std::optional<std::filesystem::path> resources = std::filesystem::path("/opt/ploverly/resources");
     nlohmann::json info;
     std::string osVersion = "Debian GNU/Linux 12 (bookworm), Linux 6.1.0";
+    platform::Desktop conventions = platform::Desktop::Linux;
     std::vector<FakeWebView*> webViews;  // owned by the code under test
     std::vector<std::shared_ptr<FakeWindow>> windows;
 };

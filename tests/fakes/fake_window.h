@@ -14,15 +14,15 @@ public:
     FakeWindow(platform::WindowParameters parameters, CallLog& log) : parameters(std::move(parameters)), log_(log) {}
 
     bool isVisible() const override { return visible; }
-    void makeKeyAndOrderFront() override {
+    void present() override {
         visible = true;
-        ++timesOrderedFront;
-        log_.add("window.makeKeyAndOrderFront");
+        ++timesPresented;
+        log_.add("window.present");
     }
     void center() override { log_.add("window.center"); }
-    void setFrameAutosaveName(const std::string& name) override {
-        frameAutosaveName = name;
-        log_.add("window.setFrameAutosaveName " + name);
+    void rememberFrame(const std::string& name) override {
+        rememberedFrameName = name;
+        log_.add("window.rememberFrame " + name);
     }
     void setContentWebView(platform::WebView& webView) override {
         content = &webView;
@@ -36,15 +36,15 @@ public:
         std::erase(hiddenViews, &webView);
         log_.add("window.removeHiddenWebView");
     }
-    void miniaturize() override { log_.add("window.miniaturize"); }
-    void zoom() override { log_.add("window.zoom"); }
+    void minimise() override { log_.add("window.minimise"); }
+    void toggleMaximise() override { log_.add("window.toggleMaximise"); }
     void toggleFullScreen() override { log_.add("window.toggleFullScreen"); }
-    void performClose() override { log_.add("window.performClose"); }
+    void close() override { log_.add("window.close"); }
 
     platform::WindowParameters parameters;
     bool visible = false;
-    int timesOrderedFront = 0;
-    std::string frameAutosaveName;
+    int timesPresented = 0;
+    std::string rememberedFrameName;
     platform::WebView* content = nullptr;
     std::vector<platform::WebView*> hiddenViews;
 

@@ -12,6 +12,7 @@ import { App } from './ui/app.js';
 import { keepDueWorkedOut } from './core/farm_due.js';
 import { FormDrafts } from './core/form_draft.js';
 import { keepDraftsIn } from './ui/dialog.js';
+import { hasInlinePhotos, writeOutInlinePhotos, writePhoto } from './core/photo_files.js';
 
 performance.mark('kv-start');
 const bridge = connectBridge(window);
@@ -51,13 +52,30 @@ window.__kvApp = app;
 performance.mark('kv-register-usable');
 
 // A document from an older version is kept as it was in a snapshot before the brought-forward
-// form is written over it; without that snapshot nothing is written over it.
-if (startup.state === 'ok' && startup.migratedFrom && bridge.available) {
-  takeSnapshot(bridge, `before upgrade from schema ${startup.migratedFrom}`).then((failure) => {
+// form is written over it; without that snapshot nothing is written over it. Photos kept inside
+// an old document are written out as files first; if one cannot be, the old document stays.
+// Edits made meanwhile are written once it is done.
+if (startup.state === 'ok' && bridge.available && (startup.migratedFrom || hasInlinePhotos(farm.doc))) {
+  saver.hold('Bringing the records up to date…');
+  bringForward(startup.migratedFrom).then((failure) => {
     if (failure === null) {
+      saver.enable();
       saver.changed();
     } else {
       saver.disable(`Saving is off: the records could not be brought up to date safely, because ${failure}`);
     }
   });
 }
+
+async function bringForward(fromVersion) {
+  const failure = await takeSnapshot(bridge, fromVersion ? `before upgrade from schema ${fromVersion}` : 'before moving photos out');
+  if (failure !== null) return failure;
+  const moved = await writeOutInlinePhotos(farm.doc, (id, jpeg, thumb) => writePhoto(bridge, id, jpeg, thumb));
+  return moved.ok ? null : moved.error;
+}
+
+// Photo files go only when no save, snapshot or previous copy names them any more.
+farm.onChange((what) => {
+  if (!what || what.kind !== 'photos' || !what.removed || !bridge.available) return;
+  saver.flushNow().then((saved) => { if (saved) bridge.post('tidyPhotos').catch(() => {}); });
+});

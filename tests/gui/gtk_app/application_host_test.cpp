@@ -90,9 +90,9 @@ TEST(ApplicationHost, ClosingTheLastWindowAsksToQuitAndKeepsTheWindowUntilTheRep
     bool windowShownWhenAsked = false;
     delegate.launched = [&] {
         window = std::make_unique<GtkMainWindow>(host, kParameters);
-        window->makeKeyAndOrderFront();
+        window->present();
         ASSERT_TRUE(iterateUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window->gtkWindow())) != FALSE; }));
-        window->performClose();
+        window->close();
     };
     delegate.terminateReply = [&] {
         windowShownWhenAsked = window->isVisible();
@@ -124,7 +124,7 @@ TEST(ApplicationHost, AnotherActivationIsTheReopenPathWithTheWindowsVisibility) 
         window = std::make_unique<GtkMainWindow>(host, kParameters);
         // What a second launch does: it activates this, the running instance.
         g_application_activate(G_APPLICATION(host.gtkApplication()));
-        window->makeKeyAndOrderFront();
+        window->present();
         EXPECT_TRUE(host.hasVisibleWindows());
         g_application_activate(G_APPLICATION(host.gtkApplication()));
         host.terminate();

@@ -70,7 +70,7 @@ TEST(MainWindow, HasItsParametersAndStaysHiddenUntilOrderedFront) {
         EXPECT_TRUE(iterateUntil([&] { return g_main_context_pending(nullptr) == FALSE; }));
         EXPECT_FALSE(gtk_widget_get_mapped(GTK_WIDGET(gtkWindow)));
 
-        window.makeKeyAndOrderFront();
+        window.present();
         EXPECT_TRUE(window.isVisible());
         ASSERT_TRUE(iterateUntil([&] { return gtk_widget_get_width(GTK_WIDGET(gtkWindow)) > 0; }));
         EXPECT_EQ((Size{gtk_widget_get_width(GTK_WIDGET(gtkWindow)), gtk_widget_get_height(GTK_WIDGET(gtkWindow))}),
@@ -93,12 +93,12 @@ TEST(MainWindow, KeepsItsFrameInTheStateFileAndRestoresItUnderTheSameName) {
         std::filesystem::remove(file.path());
         {
             GtkMainWindow first(host, kParameters);
-            first.setFrameAutosaveName(name);
+            first.rememberFrame(name);
             EXPECT_EQ(defaultSize(first.gtkWindow()), (Size{1320, 860}));  // nothing kept yet
 
             gtk_window_set_default_size(first.gtkWindow(), 1000, 700);  // as a resize by the user leaves it
             EXPECT_TRUE(iterateUntil([&] { return file.load(name) == WindowFrameState{1000, 700, false, false}; }));
-            first.zoom();
+            first.toggleMaximise();
             EXPECT_TRUE(iterateUntil([&] { return file.load(name) == WindowFrameState{1000, 700, true, false}; }));
         }
         writeStateFile([&] {
@@ -107,15 +107,15 @@ TEST(MainWindow, KeepsItsFrameInTheStateFileAndRestoresItUnderTheSameName) {
         }());
 
         GtkMainWindow second(host, kParameters);
-        second.setFrameAutosaveName(name);
+        second.rememberFrame(name);
         EXPECT_EQ(defaultSize(second.gtkWindow()), (Size{1000, 700}));
         EXPECT_TRUE(gtk_window_is_maximized(second.gtkWindow()));
 
         // Closing saves the frame at once and keeps the other groups of the file.
-        second.makeKeyAndOrderFront();
+        second.present();
         ASSERT_TRUE(iterateUntil([&] { return gtk_widget_get_width(GTK_WIDGET(second.gtkWindow())) > 0; }));
         gtk_window_set_default_size(second.gtkWindow(), 1100, 750);
-        second.performClose();
+        second.close();
         auto closed = file.load(name);
         ASSERT_TRUE(closed);
         EXPECT_EQ((Size{closed->width, closed->height}), (Size{1100, 750}));
@@ -136,17 +136,17 @@ TEST(MainWindow, AnUnreadableStateFileMeansTheDefaultSize) {
         for (const auto& text : unreadable) {
             writeStateFile(text);
             GtkMainWindow window(host, kParameters);
-            window.setFrameAutosaveName("KestovarPloverlyMain");
+            window.rememberFrame("KestovarPloverlyMain");
             EXPECT_EQ(defaultSize(window.gtkWindow()), (Size{1320, 860})) << text;
             EXPECT_FALSE(gtk_window_is_maximized(window.gtkWindow())) << text;
         }
         // A later save replaces the unreadable file with one that can be read.
         writeStateFile(unreadable.front());
         GtkMainWindow window(host, kParameters);
-        window.setFrameAutosaveName("KestovarPloverlyMain");
-        window.makeKeyAndOrderFront();
+        window.rememberFrame("KestovarPloverlyMain");
+        window.present();
         ASSERT_TRUE(iterateUntil([&] { return gtk_widget_get_width(GTK_WIDGET(window.gtkWindow())) > 0; }));
-        window.performClose();
+        window.close();
         EXPECT_EQ(WindowStateFile().load("KestovarPloverlyMain"), (WindowFrameState{1320, 860, false, false}));
     });
 }
@@ -161,7 +161,7 @@ TEST(MainWindow, HiddenWebViewsRenderBeneathTheContent) {
         GtkMainWindow window(host, kParameters);
         window.setContentWebView(*content);
         window.addHiddenWebView(*hidden);
-        window.makeKeyAndOrderFront();
+        window.present();
         GtkWidget* contentWidget = gtkWidgetOf(*content);
         GtkWidget* hiddenWidget = gtkWidgetOf(*hidden);
         ASSERT_TRUE(iterateUntil([&] {

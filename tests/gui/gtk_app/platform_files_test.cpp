@@ -112,5 +112,12 @@ TEST(XdgDirectories, TheUserDataFolderStandsForApplicationSupport) {
               std::vector<fs::path>{TestEnvironment::get().dataHome});
 }
 
+// What XDG_DATA_HOME means when it is not set.
+TEST(XdgDirectories, TheConventionalDataFolderIsTheHomesLocalShare) {
+    GtkPlatform platform;
+    const auto& directories = platform.directories();
+    EXPECT_EQ(directories.conventionalApplicationSupportDirectory(), directories.homeDirectory() / ".local" / "share");
+}
+
 }  // namespace
 }  // namespace orvane::gtk::testing

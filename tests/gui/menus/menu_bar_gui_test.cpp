@@ -59,19 +59,19 @@ std::vector<RenderedMenu> rendered(GMenuModel* bar) {
 const std::vector<RenderedMenu> kLinuxMenuBar = {
     {"Orvane Ploverly",
      {{{"About Orvane Ploverly", "app.about"}},
-      {{"Show Data Folder in File Manager", "app.revealData"}},
-      {{"Hide Orvane Ploverly", "app.hide"}},
-      {{"Quit Orvane Ploverly", "app.terminate"}}}},
-    {"File", {{{"Back Up\u2026", "app.backUp"}}, {{"Print\u2026", "app.printPage"}}, {{"Close Window", "app.performClose"}}}},
+      {{"Show Data Folder in File Manager", "app.showDataFolder"}},
+      {{"Hide Orvane Ploverly", "app.hideApplication"}},
+      {{"Quit Orvane Ploverly", "app.quit"}}}},
+    {"File", {{{"Back Up\u2026", "app.backUp"}}, {{"Print\u2026", "app.print"}}, {{"Close Window", "app.closeWindow"}}}},
     {"Edit",
      {{{"Undo", "app.undo"}, {"Redo", "app.redo"}},
       {{"Cut", "app.cut"}, {"Copy", "app.copy"}, {"Paste", "app.paste"}, {"Select All", "app.selectAll"}},
       {{"Find an Animal\u2026", "app.findAnimal"}}}},
     {"View",
-     {{{"Actual Size", "app.zoomReset"}, {"Zoom In", "app.zoomIn"}, {"Zoom Out", "app.zoomOut"}},
+     {{{"Actual Size", "app.actualSize"}, {"Zoom In", "app.zoomIn"}, {"Zoom Out", "app.zoomOut"}},
       {{"Reload", "app.reload"}, {"Enter Full Screen", "app.toggleFullScreen"}}}},
-    {"Window", {{{"Minimize", "app.performMiniaturize"}, {"Zoom", "app.performZoom"}}}},
-    {"Help", {{{"Kestovar Website", "app.openWebsite"}, {"Contact Support\u2026", "app.support"}}}},
+    {"Window", {{{"Minimize", "app.minimise"}, {"Zoom", "app.toggleMaximise"}}}},
+    {"Help", {{{"Kestovar Website", "app.openWebsite"}, {"Contact Support\u2026", "app.contactSupport"}}}},
 };
 
 struct Key {
@@ -94,31 +94,53 @@ std::vector<Key> accelsFor(GtkApplication* app, const std::string& action) {
     return keys;
 }
 
-TEST(MenuBarGui, ShowsTheModelWithTheLinuxRules) {
+TEST(MenuBarGui, ShowsTheLinuxModelAsItIs) {
     insideApplication([](GtkApplicationHost& host) {
         GtkMenuBarHost menus(host);
-        menus.installMainMenu(mainMenuBar(), [](const std::string&) {});
+        menus.installMainMenu(mainMenuBar(platform::Desktop::Linux), [](platform::MenuAction) {});
         GMenuModel* bar = gtk_application_get_menubar(host.gtkApplication());
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(rendered(bar), kLinuxMenuBar);
-        for (const char* hidden : {"hideOtherApplications", "unhideAllApplications"}) {
+        for (const char* hidden : {"hideOtherApplications", "showAllApplications"}) {
             EXPECT_FALSE(g_action_group_has_action(G_ACTION_GROUP(host.gtkApplication()), hidden)) << hidden;
         }
+    });
+}
+
+// Whatever model it is given, the backend leaves out, renames and rebinds nothing.
+TEST(MenuBarGui, ShowsEveryItemOfAnyModel) {
+    insideApplication([](GtkApplicationHost& host) {
+        GtkMenuBarHost menus(host);
+        const platform::MenuBar model = mainMenuBar(platform::Desktop::Mac);
+        menus.installMainMenu(model, [](platform::MenuAction) {});
+        const auto shown = rendered(gtk_application_get_menubar(host.gtkApplication()));
+        ASSERT_EQ(shown.size(), model.menus.size());
+        for (size_t m = 0; m < model.menus.size(); ++m) {
+            std::vector<Entry> items;
+            for (const auto& section : shown[m].sections) items.insert(items.end(), section.begin(), section.end());
+            std::vector<Entry> expected;
+            for (const auto& item : model.menus[m].items) {
+                if (!item.isSeparator) expected.push_back({item.title, "app." + GtkMenuBarHost::actionName(item.action)});
+            }
+            EXPECT_EQ(items, expected) << model.menus[m].title;
+        }
+        EXPECT_EQ(accelsFor(host.gtkApplication(), "hideOtherApplications"), std::vector<Key>{parsed("<Alt><Control>h")});
+        EXPECT_EQ(accelsFor(host.gtkApplication(), "toggleFullScreen"), std::vector<Key>{parsed("<Control>f")});
     });
 }
 
 TEST(MenuBarGui, AcceleratorsFollowTheKeyEquivalents) {
     insideApplication([](GtkApplicationHost& host) {
         GtkMenuBarHost menus(host);
-        menus.installMainMenu(mainMenuBar(), [](const std::string&) {});
+        menus.installMainMenu(mainMenuBar(platform::Desktop::Linux), [](platform::MenuAction) {});
         const std::vector<std::pair<std::string, const char*>> cases = {
             {"about", nullptr},
-            {"revealData", nullptr},
-            {"hide", "<Control>h"},
-            {"terminate", "<Control>q"},
+            {"showDataFolder", nullptr},
+            {"hideApplication", "<Control>h"},
+            {"quit", "<Control>q"},
             {"backUp", "<Control>b"},
-            {"printPage", "<Control>p"},
-            {"performClose", "<Control>w"},
+            {"print", "<Control>p"},
+            {"closeWindow", "<Control>w"},
             {"undo", "<Control>z"},
             {"redo", "<Shift><Control>z"},
             {"cut", "<Control>x"},
@@ -126,15 +148,15 @@ TEST(MenuBarGui, AcceleratorsFollowTheKeyEquivalents) {
             {"paste", "<Control>v"},
             {"selectAll", "<Control>a"},
             {"findAnimal", "<Control>k"},
-            {"zoomReset", "<Control>0"},
+            {"actualSize", "<Control>0"},
             {"zoomIn", "<Control>plus"},
             {"zoomOut", "<Control>minus"},
             {"reload", "<Control>r"},
             {"toggleFullScreen", "F11"},
-            {"performMiniaturize", "<Control>m"},
-            {"performZoom", nullptr},
+            {"minimise", "<Control>m"},
+            {"toggleMaximise", nullptr},
             {"openWebsite", nullptr},
-            {"support", nullptr},
+            {"contactSupport", nullptr},
         };
         for (const auto& [action, accelerator] : cases) {
             const std::vector<Key> expected =
@@ -144,16 +166,20 @@ TEST(MenuBarGui, AcceleratorsFollowTheKeyEquivalents) {
     });
 }
 
-TEST(MenuBarGui, ActionsCarryOutTheModelsActionsAndHideMinimises) {
+TEST(MenuBarGui, ActionsCarryOutTheModelsActions) {
+    using platform::MenuAction;
     insideApplication([](GtkApplicationHost& host) {
         GtkMenuBarHost menus(host);
-        std::vector<std::string> performed;
-        menus.installMainMenu(mainMenuBar(), [&](const std::string& action) { performed.push_back(action); });
-        for (const char* action : {"about", "hide", "redo", "performClose", "toggleFullScreen", "support"}) {
+        std::vector<MenuAction> performed;
+        menus.installMainMenu(mainMenuBar(platform::Desktop::Linux),
+                              [&](MenuAction action) { performed.push_back(action); });
+        for (const char* action :
+             {"about", "hideApplication", "redo", "closeWindow", "toggleFullScreen", "contactSupport"}) {
             g_action_group_activate_action(G_ACTION_GROUP(host.gtkApplication()), action, nullptr);
         }
-        const std::vector<std::string> expected = {"about",         "performMiniaturize:", "redo:",
-                                                   "performClose:", "toggleFullScreen:",   "support"};
+        const std::vector<MenuAction> expected = {MenuAction::About,       MenuAction::HideApplication,
+                                                  MenuAction::Redo,        MenuAction::CloseWindow,
+                                                  MenuAction::ToggleFullScreen, MenuAction::ContactSupport};
         EXPECT_EQ(performed, expected);
     });
 }
@@ -172,8 +198,9 @@ TEST(MenuBarGui, KeysPressedInAWindowReachTheirActions) {
     if (!installed) GTEST_SKIP() << "xdotool is not installed";
     insideApplication([](GtkApplicationHost& host) {
         GtkMenuBarHost menus(host);
-        std::vector<std::string> performed;
-        menus.installMainMenu(mainMenuBar(), [&](const std::string& action) { performed.push_back(action); });
+        std::vector<platform::MenuAction> performed;
+        menus.installMainMenu(mainMenuBar(platform::Desktop::Linux),
+                              [&](platform::MenuAction action) { performed.push_back(action); });
         // A window made after the bar was installed shows it too.
         GtkWidget* window = gtk_application_window_new(host.gtkApplication());
         EXPECT_TRUE(gtk_application_window_get_show_menubar(GTK_APPLICATION_WINDOW(window)));
@@ -188,10 +215,10 @@ TEST(MenuBarGui, KeysPressedInAWindowReachTheirActions) {
         // gets no keys: a press is sent again once the window is focused again. A press sent
         // twice may then arrive twice; what matters is that each key reaches its action and no
         // key reaches another.
-        auto reached = [&](const std::string& action) {
+        auto reached = [&](platform::MenuAction action) {
             return std::find(performed.begin(), performed.end(), action) != performed.end();
         };
-        auto press = [&](const std::string& keys, const std::string& action) {
+        auto press = [&](const std::string& keys, platform::MenuAction action) {
             const std::string id = std::to_string(xid);
             const std::string keyCommand = "key --window " + id + " " + keys;
             for (int attempt = 0; attempt < 10 && !reached(action); ++attempt) {
@@ -202,16 +229,19 @@ TEST(MenuBarGui, KeysPressedInAWindowReachTheirActions) {
             }
             return reached(action);
         };
-        const std::vector<std::pair<std::string, std::string>> presses = {
-            {"ctrl+shift+z", "redo:"}, {"F11", "toggleFullScreen:"}, {"ctrl+plus", "zoomIn"}, {"ctrl+k", "findAnimal"},
-            {"ctrl+h", "performMiniaturize:"}};
-        std::vector<std::string> expected;
+        using platform::MenuAction;
+        const std::vector<std::pair<std::string, MenuAction>> presses = {
+            {"ctrl+shift+z", MenuAction::Redo},     {"F11", MenuAction::ToggleFullScreen},
+            {"ctrl+plus", MenuAction::ZoomIn},      {"ctrl+k", MenuAction::FindAnimal},
+            {"ctrl+h", MenuAction::HideApplication}};
+        std::vector<MenuAction> expected;
         for (const auto& [keys, action] : presses) {
             EXPECT_TRUE(press(keys, action)) << keys;
             expected.push_back(action);
         }
         for (const auto& action : performed) {
-            EXPECT_NE(std::find(expected.begin(), expected.end(), action), expected.end()) << action;
+            EXPECT_NE(std::find(expected.begin(), expected.end(), action), expected.end())
+                << GtkMenuBarHost::actionName(action);
         }
         gtk_window_destroy(GTK_WINDOW(window));
     });

@@ -52,7 +52,7 @@ window.print = function () { printed++; };
 TEST_F(PageCommandsGuiTest, PrintCallsThePagesPrintPageOnceWithTheTitle) {
     servePage("index.html", kFarmPage);
     launch();
-    commands->perform("printPage");
+    commands->perform(platform::MenuAction::Print);
     ASSERT_TRUE(pageBecomes("calls.printPage.length > 0"));
     EXPECT_EQ(inPage("return calls;"),
               (nlohmann::json{{"printPage", {"Herd Book \u00B7 Spring"}}, {"print", 0}, {"backups", 0}}));
@@ -61,7 +61,7 @@ TEST_F(PageCommandsGuiTest, PrintCallsThePagesPrintPageOnceWithTheTitle) {
 TEST_F(PageCommandsGuiTest, BackUpClicksTheBackUpButton) {
     servePage("index.html", kFarmPage);
     launch();
-    commands->perform("backUp");
+    commands->perform(platform::MenuAction::BackUp);
     ASSERT_TRUE(pageBecomes("calls.backups > 0"));
     EXPECT_EQ(inPage("return calls.backups;"), 1);
 }
@@ -70,7 +70,7 @@ TEST_F(PageCommandsGuiTest, FindAnAnimalFocusesTheSearchFieldAndSelectsItsText) 
     servePage("index.html", kFarmPage);
     launch();
     inPage("document.getElementById('other').focus();");
-    commands->perform("findAnimal");
+    commands->perform(platform::MenuAction::FindAnimal);
     ASSERT_TRUE(pageBecomes("document.activeElement.id === 'global-search'"));
     EXPECT_EQ(inPage("const s = document.activeElement; return [s.selectionStart, s.selectionEnd, s.value.length];"),
               (nlohmann::json{0, 9, 9}));
@@ -84,10 +84,10 @@ TEST_F(PageCommandsGuiTest, APageWithoutTheElementsIsLeftAsItWas) {
         "return [document.documentElement.outerHTML, document.activeElement.id, o.selectionStart, o.selectionEnd];";
     inPage("const o = document.getElementById('other'); o.focus(); o.setSelectionRange(2, 4);");
     const nlohmann::json before = inPage(state);
-    commands->perform("backUp");
-    commands->perform("findAnimal");
+    commands->perform(platform::MenuAction::BackUp);
+    commands->perform(platform::MenuAction::FindAnimal);
     // Without printPage the page's own window.print() is asked; it proves the scripts before it ran.
-    commands->perform("printPage");
+    commands->perform(platform::MenuAction::Print);
     ASSERT_TRUE(pageBecomes("window.printed > 0"));
     EXPECT_EQ(inPage(state), before);
     EXPECT_EQ(inPage("return window.printed;"), 1);
@@ -97,15 +97,15 @@ TEST_F(PageCommandsGuiTest, EditingCommandsActOnTheFocusedField) {
     servePage("index.html", kFarmPage);
     launch();
     inPage("const s = document.getElementById('global-search'); s.focus(); s.setSelectionRange(0, 0);");
-    commands->perform("selectAll:");
+    commands->perform(platform::MenuAction::SelectAll);
     ASSERT_TRUE(pageBecomes("document.activeElement.selectionEnd === 9"));
-    commands->perform("cut:");
+    commands->perform(platform::MenuAction::Cut);
     ASSERT_TRUE(pageBecomes("document.activeElement.value === ''"));
-    commands->perform("paste:");
+    commands->perform(platform::MenuAction::Paste);
     ASSERT_TRUE(pageBecomes("document.activeElement.value === 'Bess 0042'"));
-    commands->perform("undo:");
+    commands->perform(platform::MenuAction::Undo);
     ASSERT_TRUE(pageBecomes("document.activeElement.value === ''"));
-    commands->perform("redo:");
+    commands->perform(platform::MenuAction::Redo);
     EXPECT_TRUE(pageBecomes("document.activeElement.value === 'Bess 0042'"));
 }
 

@@ -54,6 +54,7 @@ struct NavigationPlatform : platform::Platform {
     std::optional<std::filesystem::path> resourcesFolder() override { return real.resourcesFolder(); }
     nlohmann::json infoDictionary() override { return real.infoDictionary(); }
     std::string operatingSystemVersionString() override { return real.operatingSystemVersionString(); }
+    platform::Desktop desktopConventions() const override { return real.desktopConventions(); }
     std::unique_ptr<platform::WebView> createWebView(const platform::WebViewConfiguration& configuration,
                                                      platform::WebViewDelegate& delegate) override {
         return real.createWebView(configuration, delegate);

@@ -19,6 +19,7 @@
 #include "print/print_job.h"
 #include "tests/gui/print/print_session.h"
 #include "tests/gui/web_view/loopback_listener.h"
+#include "web/bundle_scheme_handler.h"
 #include "web/web_folder.h"
 
 namespace orvane::test {
@@ -68,7 +69,9 @@ struct RunningPrint {
 
     RunningPrint(gtk::GtkPlatform& platform, std::shared_ptr<platform::Window> window, const std::string& html,
                  const std::string& title = "Herd book")
-        : job(PrintJob::create(html, title, std::move(window), *webFolderOf(platform), platform)) {
+        : job(PrintJob::create(html, title, std::move(window),
+                               std::make_shared<BundleSchemeHandler>(*webFolderOf(platform), platform.typeRegistry()),
+                               platform)) {
         job->onDone = [this] { done = true; };
         g_signal_connect(printWidget(), "load-changed",
                          G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {

@@ -79,7 +79,7 @@ public:
             parameters.contentSize = {1000, 700};
             auto window = std::make_shared<gtk::GtkMainWindow>(host, parameters,
                                                                gtk::WindowStateFile(root_.path() / "state.ini"));
-            window->makeKeyAndOrderFront();
+            window->present();
             body(platform, window);
             window.reset();
             runUntil([] { return !g_main_context_pending(nullptr); }, 5);

@@ -9,7 +9,7 @@
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_view/gui_wait.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
-#include "web/whole_file.h"
+#include "store/whole_file.h"
 
 namespace orvane::test {
 namespace {
@@ -24,7 +24,7 @@ json animal(const char* id, const char* tag, const char* name, const char* sex, 
 
 // A ewe in the ewes' mob, a Texel ram, and a group for this year's lambs.
 json flock() {
-    return json{{"schemaVersion", 1},
+    return json{{"schemaVersion", 2},
                 {"farm", {{"name", "Top Ffridd"}}},
                 {"settings", {{"species", json::array()}, {"lastBackupAt", nullptr}}},
                 {"locations", json::array()},

@@ -65,7 +65,8 @@ const catchPosts = () => {
   window.__posted = [];
   handler.postMessage = (message) => {
     window.__posted.push(message);
-    return message.action === 'save' ? Promise.resolve({ cancelled: true }) : original(message);
+    // Panels would wait for a person: the shell's answer to a cancelled one is given instead.
+    return ['save', 'backup', 'openBackup'].includes(message.action) ? Promise.resolve({ cancelled: true }) : original(message);
   };
 };
 )JS";

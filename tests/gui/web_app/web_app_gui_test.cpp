@@ -20,7 +20,7 @@
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/gui/web_view/gui_wait.h"
 #include "web/base64.h"
-#include "web/whole_file.h"
+#include "store/whole_file.h"
 
 namespace orvane::test {
 namespace {
@@ -525,20 +525,24 @@ TEST_F(WebAppGui, TheFindAndBackUpMenuScriptsReachThePagesElements) {
     )JS");
     EXPECT_EQ(focused, (json{{"active", "global-search"}, {"start", 0}, {"end", 5}}));
 
+    // The shell writes the back-up from disk, so the page saves first, the back-up's time included.
     runMenuScript(MenuCommands::kBackUpScript);
-    const auto save = drive("return await until(() => window.__posted.find((m) => m.action === 'save'), 'a save');");
-    EXPECT_EQ(save["filename"], "Ploverly backup " + todayInThePagesTerms() + ".json") << save;
-    EXPECT_EQ(save["base64"], false);
-    const json content = json::parse(save["content"].get<std::string>(), nullptr, false);
-    ASSERT_TRUE(content.is_object()) << save;
+    const auto posted = drive(R"JS(
+        const backup = await until(() => window.__posted.find((m) => m.action === 'backup'), 'a back-up');
+        const before = window.__posted.slice(0, window.__posted.indexOf(backup)).filter((m) => m.action === 'persist');
+        return { backup, saved: before.length ? before[before.length - 1].content : null };
+    )JS");
+    EXPECT_EQ(posted["backup"]["filename"], "Ploverly backup " + todayInThePagesTerms() + ".zip") << posted;
+    ASSERT_TRUE(posted["saved"].is_string()) << "nothing was saved before the back-up: " << posted;
+    const json content = json::parse(posted["saved"].get<std::string>(), nullptr, false);
+    ASSERT_TRUE(content.is_object()) << posted;
     EXPECT_EQ(content["animals"].size(), farm["animals"].size());
-    EXPECT_EQ(content["animals"][0]["id"], "a_one");
     EXPECT_TRUE(content["settings"]["lastBackupAt"].is_string()) << "a back-up carries when it was made";
 }
 
 TEST_F(WebAppGui, ADocumentThatCannotBeReadIsLeftAsItIsOnDisk) {
     json newer = storedFarm();
-    newer["schemaVersion"] = 2;
+    newer["schemaVersion"] = 99;
     struct Case {
         const char* what;
         std::string bytes;
@@ -618,6 +622,84 @@ TEST_F(WebAppGui, TheAppOpensOnTodayWithWhatFallsDueAndADoneItemStaysDoneAfterAR
     restart();
     const auto after = drive(std::string(readLines) + "return lines;");
     EXPECT_EQ(after, (json{expected[1], expected[2]})) << after;
+}
+
+}  // namespace
+}  // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+// A real JPEG of the given size, made by the platform's image library.
+std::string jpegOf(int width, int height) {
+    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+    gdk_pixbuf_fill(pixbuf, 0x3a7d44ff);
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    const bool saved = gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "jpeg", nullptr, nullptr);
+    g_object_unref(pixbuf);
+    std::string bytes = saved ? std::string(buffer, size) : std::string();
+    g_free(buffer);
+    return bytes;
+}
+
+// A farm of the first schema with one photo kept inside the document, as older versions did.
+json farmWithInlinePhoto(const std::string& full, const std::string& thumb) {
+    json farm = storedFarm();
+    farm["animals"][0]["photoIds"] = {"p_calf"};
+    farm["photos"] = {{{"id", "p_calf"}, {"name", "calf.jpg"}, {"mime", "image/jpeg"}, {"width", 64}, {"height", 48},
+                       {"jpeg", base64Encode(full)}, {"thumb", base64Encode(thumb)}, {"addedAt", "2026-01-01T00:00:00Z"}}};
+    return farm;
+}
+
+TEST_F(WebAppGui, AnOldDocumentsPhotosBecomeFilesThatThePageShowsThroughTheScheme) {
+    const std::string full = jpegOf(64, 48);
+    const std::string thumb = jpegOf(32, 24);
+    ASSERT_FALSE(full.empty());
+    const std::string old = farmWithInlinePhoto(full, thumb).dump();
+    storeDocument(old);
+    launch();
+    ASSERT_TRUE(runUntil([&] { return documentOnDisk().value("schemaVersion", 0) == 2; }));
+
+    const json saved = documentOnDisk();
+    EXPECT_FALSE(saved["photos"][0].contains("jpeg")) << saved["photos"];
+    EXPECT_FALSE(saved["photos"][0].contains("thumb"));
+    EXPECT_EQ(saved["photos"][0]["size"], full.size());
+    EXPECT_EQ(readWholeFile(store->photoFolder() / "p_calf.jpg"), full);
+    EXPECT_EQ(readWholeFile(store->photoFolder() / "p_calf.thumb.jpg"), thumb);
+    std::vector<std::string> snapshots;
+    for (const auto& entry : fs::directory_iterator(store->snapshotFolder()))
+        snapshots.push_back(readWholeFile(entry.path()).value_or(""));
+    EXPECT_EQ(snapshots, std::vector<std::string>{old}) << "the old document is kept whole in a snapshot first";
+
+    const auto shown = drive(R"JS(
+        const load = async (src) => { const img = new Image(); img.src = src; await img.decode(); return [img.naturalWidth, img.naturalHeight]; };
+        const status = async (path) => (await fetch(path)).status;
+        return { full: await load('farm-photos/p_calf.jpg'), thumb: await load('farm-photos/p_calf.thumb.jpg'),
+                 unknown: await status('farm-photos/p_none.jpg'), path: await status('farm-photos/..%2Ffarm-data.json') };
+    )JS");
+    EXPECT_EQ(shown["full"], json::array({64, 48})) << shown;
+    EXPECT_EQ(shown["thumb"], json::array({32, 24})) << shown;
+    EXPECT_EQ(shown["unknown"], 404);
+    EXPECT_EQ(shown["path"], 404);
+}
+
+// A photo folder that cannot be made (a file stands in its place) stops the move: the old
+// document stays exactly as it was, and the page says why and saves nothing.
+TEST_F(WebAppGui, AMoveOfPhotosThatCannotBeWrittenLeavesTheOldDocument) {
+    const std::string old = farmWithInlinePhoto(jpegOf(8, 8), jpegOf(4, 4)).dump();
+    storeDocument(old);
+    std::ofstream(store->photoFolder(), std::ios::binary) << "in the way";
+    launch();
+    const auto shown = drive(R"JS(
+        const status = await until(() => /Saving is off/.test(text(document.getElementById('save-status'))) && document.getElementById('save-status'), 'saving off');
+        window.__kvApp.farm.setToday('2099-01-01');
+        await window.kvFlushNow();
+        await window.webkit.messageHandlers.orvaneNative.postMessage({ action: 'ping' });
+        return { status: text(status), title: status.title || '' };
+    )JS");
+    EXPECT_NE((shown["status"].get<std::string>() + shown["title"].get<std::string>()).find("photo"), std::string::npos) << shown;
+    EXPECT_EQ(readWholeFile(store->documentPath()), old);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "tests/gui/web_host/farm_web_view_harness.h"
-#include "web/whole_file.h"
+#include "store/whole_file.h"
 
 namespace orvane::test {
 namespace {

@@ -31,7 +31,7 @@ TEST_F(AppDelegateTest, LaunchesInOrderAndLeavesTheWindowHidden) {
         "platform.createWindow",
         "window.setContentWebView",
         "window.center",
-        "window.setFrameAutosaveName KestovarPloverlyMain",
+        "window.rememberFrame KestovarPloverlyMain",
         "webView.load kestovar-farm://app/index.html",
     };
     EXPECT_EQ(platform.log.calls, expected);
@@ -55,7 +55,7 @@ TEST_F(AppDelegateTest, TheWindowIsShownOnceAtTheFirstLoad) {
     platform.webView().delegate.didFinishNavigation();
     EXPECT_TRUE(platform.window().visible);
     platform.queue.advance(2.0);  // the fallback finds the window shown
-    EXPECT_EQ(platform.window().timesOrderedFront, 1);
+    EXPECT_EQ(platform.window().timesPresented, 1);
     EXPECT_EQ(platform.app.activations, 1);
 }
 
@@ -66,16 +66,16 @@ TEST_F(AppDelegateTest, TheWindowIsShownAfterTwoAndAHalfSecondsWithoutALoad) {
     platform.queue.advance(0.001);
     EXPECT_TRUE(platform.window().visible);
     platform.webView().delegate.didFinishNavigation();  // a late first load changes nothing
-    EXPECT_EQ(platform.window().timesOrderedFront, 1);
+    EXPECT_EQ(platform.window().timesPresented, 1);
     EXPECT_EQ(platform.app.activations, 1);
 }
 
 TEST_F(AppDelegateTest, ReopenBringsBackAHiddenWindowWithoutActivating) {
     launch();
     EXPECT_TRUE(delegate.applicationShouldHandleReopen(true));
-    EXPECT_EQ(platform.window().timesOrderedFront, 0);
+    EXPECT_EQ(platform.window().timesPresented, 0);
     EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
-    EXPECT_EQ(platform.window().timesOrderedFront, 1);
+    EXPECT_EQ(platform.window().timesPresented, 1);
     EXPECT_EQ(platform.app.activations, 0);
 }
 

@@ -262,3 +262,39 @@ TEST_F(BridgeDispatcherTest, ADraftIsKeptApartFromTheDocumentAnsweredBackAndClea
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// A photo arrives as base64 texts and is on disk, byte for byte, when the reply comes; one that
+// is not base64 or has no valid id is refused with a value reply and leaves nothing behind.
+TEST_F(BridgeDispatcherTest, PhotoWritesBothFilesBeforeItRepliesAndRefusesWhatItCannotStore) {
+    const json stored = valueOf({{"action", "photo"}, {"id", "p_cow1"}, {"jpeg", "/9j/4A=="}, {"thumb", "/9g="}});
+    EXPECT_EQ(stored, (json{{"ok", true}}));
+    EXPECT_EQ(readBytes(store.photoFolder() / "p_cow1.jpg"), std::string("\xFF\xD8\xFF\xE0", 4));
+    EXPECT_EQ(readBytes(store.photoFolder() / "p_cow1.thumb.jpg"), std::string("\xFF\xD8", 2));
+
+    const std::vector<json> refused = {
+        {{"action", "photo"}, {"id", "p_x"}, {"jpeg", "not base64!"}, {"thumb", "/9g="}},
+        {{"action", "photo"}, {"id", "p_x"}, {"jpeg", "/9j/4A=="}},
+        {{"action", "photo"}, {"id", "../farm-data"}, {"jpeg", "/9j/4A=="}, {"thumb", "/9g="}},
+        {{"action", "photo"}, {"jpeg", "/9j/4A=="}, {"thumb", "/9g="}},
+    };
+    for (const json& message : refused) {
+        const json reply = valueOf(message);
+        EXPECT_EQ(reply.value("ok", true), false) << message;
+        EXPECT_TRUE(reply.contains("error")) << message;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(store.photoFolder())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"p_cow1.jpg", "p_cow1.thumb.jpg"}));
+    EXPECT_EQ(readBytes(store.folder() / "farm-data.json"), std::nullopt);
+}
+
+TEST_F(BridgeDispatcherTest, TidyPhotosRepliesWithHowManyFilesWent) {
+    EXPECT_EQ(valueOf({{"action", "tidyPhotos"}}), (json{{"ok", true}, {"removed", 0}}));
+}
+
+}  // namespace
+}  // namespace orvane

@@ -18,6 +18,8 @@
 namespace orvane {
 namespace {
 
+using platform::MenuAction;
+
 auto* const kSharedStore = fakes::registerSharedStoreInTemporaryFolder();
 
 // The launched delegate on the fake platform; the test chooses items of the installed menu bar.
@@ -27,29 +29,36 @@ protected:
         delegate.applicationDidFinishLaunching();
         platform.log.clear();
     }
-    void choose(const std::string& action) { platform.menuBar.choose(action); }
+    void choose(MenuAction action) { platform.menuBar.choose(action); }
     fakes::FakeWebView& view() { return platform.webView(); }
 
     fakes::FakePlatform platform;
     AppDelegate delegate{platform};
 };
 
-TEST_F(MenuCommandsTest, TheDelegateInstallsTheMenuModelOnce) {
+TEST_F(MenuCommandsTest, TheDelegateInstallsTheMenuModelOfThePlatformsDesktopOnce) {
     ASSERT_TRUE(platform.menuBar.installed.has_value());
-    EXPECT_EQ(*platform.menuBar.installed, mainMenuBar());
+    EXPECT_EQ(*platform.menuBar.installed, mainMenuBar(platform::Desktop::Linux));
     EXPECT_EQ(platform.menuBar.installs, 1);
+
+    fakes::FakePlatform mac;
+    mac.conventions = platform::Desktop::Mac;
+    AppDelegate macDelegate{mac};
+    macDelegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(mac.menuBar.installed.has_value());
+    EXPECT_EQ(*mac.menuBar.installed, mainMenuBar(platform::Desktop::Mac));
 }
 
 TEST_F(MenuCommandsTest, PageCommandsRunTheirScriptsInTheMainViewWithoutCompletion) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"backUp", "(function(){var b=document.getElementById('backup-top'); if(b) b.click();})()"},
-        {"printPage",
+    const std::vector<std::pair<MenuAction, std::string>> cases = {
+        {MenuAction::BackUp, "(function(){var b=document.getElementById('backup-top'); if(b) b.click();})()"},
+        {MenuAction::Print,
          "if (typeof printPage === 'function') { printPage(document.title); } else { window.print(); }"},
-        {"findAnimal",
+        {MenuAction::FindAnimal,
          "(function(){var s=document.getElementById('global-search'); if(s){s.focus(); s.select();}})()"},
     };
     for (const auto& [action, script] : cases) {
-        SCOPED_TRACE(action);
+        SCOPED_TRACE(script);
         const size_t before = view().evaluations.size();
         choose(action);
         ASSERT_EQ(view().evaluations.size(), before + 1);
@@ -62,7 +71,7 @@ TEST_F(MenuCommandsTest, PageCommandsRunTheirScriptsInTheMainViewWithoutCompleti
 TEST_F(MenuCommandsTest, TenZoomInsFromActualSizeReachExactlyTwoAndStayThere) {
     std::vector<double> steps;
     for (int i = 0; i < 11; ++i) {
-        choose("zoomIn");
+        choose(MenuAction::ZoomIn);
         steps.push_back(view().zoom);
     }
     EXPECT_LT(steps[8], 2.0);
@@ -71,25 +80,25 @@ TEST_F(MenuCommandsTest, TenZoomInsFromActualSizeReachExactlyTwoAndStayThere) {
 }
 
 TEST_F(MenuCommandsTest, FourZoomOutsAreNotRoundedAndTheFifthStopsAtTheBound) {
-    for (int i = 0; i < 4; ++i) choose("zoomOut");
+    for (int i = 0; i < 4; ++i) choose(MenuAction::ZoomOut);
     EXPECT_EQ(view().zoom, 0.6000000000000001);
-    choose("zoomOut");
+    choose(MenuAction::ZoomOut);
     EXPECT_EQ(view().zoom, 0.6);
-    choose("zoomOut");
+    choose(MenuAction::ZoomOut);
     EXPECT_EQ(view().zoom, 0.6);
 }
 
 TEST_F(MenuCommandsTest, ActualSizeSetsOneFromAnyZoom) {
     for (const double zoom : {0.6, 1.3000000000000003, 2.0}) {
         view().zoom = zoom;
-        choose("zoomReset");
+        choose(MenuAction::ActualSize);
         EXPECT_EQ(view().zoom, 1.0);
     }
 }
 
 // A save still on its way when the page goes would land after the new page read the document.
 TEST_F(MenuCommandsTest, ReloadFirstWaitsForThePagesFlushThenReloadsTheView) {
-    choose("reload");
+    choose(MenuAction::Reload);
     ASSERT_EQ(view().asyncCalls.size(), 1u);
     EXPECT_EQ(view().asyncCalls[0].body, FarmWebView::kFlushFunctionBody);
     EXPECT_EQ(view().reloads, 0);
@@ -98,23 +107,24 @@ TEST_F(MenuCommandsTest, ReloadFirstWaitsForThePagesFlushThenReloadsTheView) {
 }
 
 TEST_F(MenuCommandsTest, StandardActionsReachTheWindowTheApplicationAndTheWebEngine) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"terminate:", "application.terminate"},
-        {"performClose:", "window.performClose"},
-        {"performMiniaturize:", "window.miniaturize"},
-        {"performZoom:", "window.zoom"},
-        {"toggleFullScreen:", "window.toggleFullScreen"},
-        {"undo:", "webView.executeEditingCommand Undo"},
-        {"redo:", "webView.executeEditingCommand Redo"},
-        {"cut:", "webView.executeEditingCommand Cut"},
-        {"copy:", "webView.executeEditingCommand Copy"},
-        {"paste:", "webView.executeEditingCommand Paste"},
-        {"selectAll:", "webView.executeEditingCommand SelectAll"},
+    const std::vector<std::pair<MenuAction, std::string>> cases = {
+        {MenuAction::Quit, "application.terminate"},
+        {MenuAction::HideApplication, "application.hide"},
+        {MenuAction::CloseWindow, "window.close"},
+        {MenuAction::Minimise, "window.minimise"},
+        {MenuAction::ToggleMaximise, "window.toggleMaximise"},
+        {MenuAction::ToggleFullScreen, "window.toggleFullScreen"},
+        {MenuAction::Undo, "webView.executeEditingCommand Undo"},
+        {MenuAction::Redo, "webView.executeEditingCommand Redo"},
+        {MenuAction::Cut, "webView.executeEditingCommand Cut"},
+        {MenuAction::Copy, "webView.executeEditingCommand Copy"},
+        {MenuAction::Paste, "webView.executeEditingCommand Paste"},
+        {MenuAction::SelectAll, "webView.executeEditingCommand SelectAll"},
     };
     for (const auto& [action, call] : cases) {
         platform.log.clear();
         choose(action);
-        EXPECT_EQ(platform.log.calls, std::vector<std::string>{call}) << action;
+        EXPECT_EQ(platform.log.calls, std::vector<std::string>{call}) << call;
     }
 }
 
@@ -122,26 +132,26 @@ TEST_F(MenuCommandsTest, ThePlatformsOwnActionsAreLeftToThePlatform) {
     int reloads = 0;
     MenuCommands commands(platform, [this]() -> platform::WebView* { return &view(); },
                           [this]() -> platform::Window* { return &platform.window(); }, [&] { ++reloads; });
-    for (const char* action : {"hide:", "hideOtherApplications:", "unhideAllApplications:", "noSuchAction"}) {
-        EXPECT_FALSE(commands.perform(action)) << action;
-    }
-    EXPECT_TRUE(commands.perform("reload"));
+    EXPECT_FALSE(commands.perform(MenuAction::HideOtherApplications));
+    EXPECT_FALSE(commands.perform(MenuAction::ShowAllApplications));
+    EXPECT_TRUE(commands.perform(MenuAction::Reload));
     EXPECT_EQ(reloads, 1);
 }
 
 TEST_F(MenuCommandsTest, CommandsBeforeTheWindowAndViewExistDoNothing) {
     int reloads = 0;
     MenuCommands commands(platform, [] { return nullptr; }, [] { return nullptr; }, [&] { ++reloads; });
-    for (const char* action : {"backUp", "zoomIn", "zoomReset", "reload", "performClose:", "copy:"}) {
-        EXPECT_TRUE(commands.perform(action)) << action;
+    for (const MenuAction action : {MenuAction::BackUp, MenuAction::ZoomIn, MenuAction::ActualSize,
+                                    MenuAction::Reload, MenuAction::CloseWindow, MenuAction::Copy}) {
+        EXPECT_TRUE(commands.perform(action));
     }
     EXPECT_TRUE(platform.log.calls.empty());
     EXPECT_EQ(reloads, 0);
 }
 
 TEST_F(MenuCommandsTest, WebsiteAndSupportOpenTheirLinks) {
-    choose("openWebsite");
-    choose("support");
+    choose(MenuAction::OpenWebsite);
+    choose(MenuAction::ContactSupport);
     ASSERT_EQ(platform.desktop.openedURLs.size(), 2u);
     EXPECT_EQ(platform.desktop.openedURLs[0], SupportConfig::websiteAddress());
     EXPECT_EQ(platform.desktop.openedURLs[1],
@@ -150,16 +160,16 @@ TEST_F(MenuCommandsTest, WebsiteAndSupportOpenTheirLinks) {
 
 TEST_F(MenuCommandsTest, ShowDataFolderRevealsTheSharedStore) {
     kSharedStore->workspace.openedFolders.clear();
-    choose("revealData");
+    choose(MenuAction::ShowDataFolder);
     ASSERT_EQ(kSharedStore->workspace.openedFolders.size(), 1u);  // no document yet: the folder
     EXPECT_EQ(kSharedStore->workspace.openedFolders[0], FarmStore::shared().folder());
 }
 
 TEST_F(MenuCommandsTest, AboutShowsTheNameTheVersionAndFreshCredits) {
     platform.info = {{"CFBundleShortVersionString", "5.2"}};
-    choose("about");
+    choose(MenuAction::About);
     platform.info = nlohmann::json::object();  // no version: the fallback, read anew
-    choose("about");
+    choose(MenuAction::About);
     ASSERT_EQ(platform.about.shown.size(), 2u);
     EXPECT_EQ(platform.about.shown[0].applicationName, "Orvane Ploverly");
     EXPECT_EQ(platform.about.shown[0].applicationVersion, "5.2");

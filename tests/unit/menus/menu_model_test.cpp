@@ -8,15 +8,16 @@
 namespace orvane {
 namespace {
 
+using platform::Desktop;
+using platform::MenuAction;
 using platform::MenuItem;
 
-constexpr std::uint32_t kCommand = 0x100000;
-constexpr std::uint32_t kOptionCommand = 0x180000;
-constexpr std::uint32_t kShiftCommand = 0x120000;
-constexpr std::uint32_t kControlCommand = 0x140000;
+constexpr std::uint32_t kPrimary = platform::kPrimaryKey;
+constexpr std::uint32_t kAltPrimary = platform::kAltKey | platform::kPrimaryKey;
+constexpr std::uint32_t kShiftPrimary = platform::kShiftKey | platform::kPrimaryKey;
+constexpr std::uint32_t kControlPrimary = platform::kControlKey | platform::kPrimaryKey;
 
-MenuItem row(const std::string& title, const std::string& action, const std::string& key = "",
-             std::uint32_t mask = kCommand) {
+MenuItem row(const std::string& title, MenuAction action, const std::string& key = "", std::uint32_t mask = kPrimary) {
     MenuItem item;
     item.title = title;
     item.action = action;
@@ -31,52 +32,88 @@ struct ExpectedMenu {
     std::vector<MenuItem> items;
 };
 
-const std::vector<ExpectedMenu> kExpectedMenus = {
-    {"",
-     {row("About Orvane Ploverly", "about"), separator, row("Show Data Folder in Finder", "revealData"), separator,
-      row("Hide Orvane Ploverly", "hide:", "h"), row("Hide Others", "hideOtherApplications:", "h", kOptionCommand),
-      row("Show All", "unhideAllApplications:"), separator, row("Quit Orvane Ploverly", "terminate:", "q")}},
-    {"File",
-     {row("Back Up\u2026", "backUp", "b"), separator, row("Print\u2026", "printPage", "p"), separator,
-      row("Close Window", "performClose:", "w")}},
-    {"Edit",
-     {row("Undo", "undo:", "z"), row("Redo", "redo:", "z", kShiftCommand), separator, row("Cut", "cut:", "x"),
-      row("Copy", "copy:", "c"), row("Paste", "paste:", "v"), row("Select All", "selectAll:", "a"), separator,
-      row("Find an Animal\u2026", "findAnimal", "k")}},
-    {"View",
-     {row("Actual Size", "zoomReset", "0"), row("Zoom In", "zoomIn", "+"), row("Zoom Out", "zoomOut", "-"), separator,
-      row("Reload", "reload", "r"), row("Enter Full Screen", "toggleFullScreen:", "f", kControlCommand)}},
-    {"Window", {row("Minimize", "performMiniaturize:", "m"), row("Zoom", "performZoom:")}},
-    {"Help", {row("Kestovar Website", "openWebsite"), row("Contact Support\u2026", "support")}},
+const ExpectedMenu kFileMenu = {"File",
+                                {row("Back Up\u2026", MenuAction::BackUp, "b"), separator,
+                                 row("Print\u2026", MenuAction::Print, "p"), separator,
+                                 row("Close Window", MenuAction::CloseWindow, "w")}};
+const ExpectedMenu kEditMenu = {
+    "Edit",
+    {row("Undo", MenuAction::Undo, "z"), row("Redo", MenuAction::Redo, "z", kShiftPrimary), separator,
+     row("Cut", MenuAction::Cut, "x"), row("Copy", MenuAction::Copy, "c"), row("Paste", MenuAction::Paste, "v"),
+     row("Select All", MenuAction::SelectAll, "a"), separator, row("Find an Animal\u2026", MenuAction::FindAnimal, "k")}};
+const ExpectedMenu kWindowMenu = {"Window",
+                                  {row("Minimize", MenuAction::Minimise, "m"), row("Zoom", MenuAction::ToggleMaximise)}};
+const ExpectedMenu kHelpMenu = {"Help",
+                                {row("Kestovar Website", MenuAction::OpenWebsite),
+                                 row("Contact Support\u2026", MenuAction::ContactSupport)}};
+
+ExpectedMenu viewMenu(const MenuItem& fullScreen) {
+    return {"View",
+            {row("Actual Size", MenuAction::ActualSize, "0"), row("Zoom In", MenuAction::ZoomIn, "+"),
+             row("Zoom Out", MenuAction::ZoomOut, "-"), separator, row("Reload", MenuAction::Reload, "r"), fullScreen}};
+}
+
+// The Mac's menus hide applications, name the Finder and take Control+Command+F for full screen;
+// Linux's hide nothing but the window, name the file manager and take F11.
+const std::vector<std::pair<Desktop, std::vector<ExpectedMenu>>> kExpectedBars = {
+    {Desktop::Mac,
+     {{"",
+       {row("About Orvane Ploverly", MenuAction::About), separator,
+        row("Show Data Folder in Finder", MenuAction::ShowDataFolder), separator,
+        row("Hide Orvane Ploverly", MenuAction::HideApplication, "h"),
+        row("Hide Others", MenuAction::HideOtherApplications, "h", kAltPrimary),
+        row("Show All", MenuAction::ShowAllApplications), separator,
+        row("Quit Orvane Ploverly", MenuAction::Quit, "q")}},
+      kFileMenu,
+      kEditMenu,
+      viewMenu(row("Enter Full Screen", MenuAction::ToggleFullScreen, "f", kControlPrimary)),
+      kWindowMenu,
+      kHelpMenu}},
+    {Desktop::Linux,
+     {{"",
+       {row("About Orvane Ploverly", MenuAction::About), separator,
+        row("Show Data Folder in File Manager", MenuAction::ShowDataFolder), separator,
+        row("Hide Orvane Ploverly", MenuAction::HideApplication, "h"), separator,
+        row("Quit Orvane Ploverly", MenuAction::Quit, "q")}},
+      kFileMenu,
+      kEditMenu,
+      viewMenu(row("Enter Full Screen", MenuAction::ToggleFullScreen, "F11", 0)),
+      kWindowMenu,
+      kHelpMenu}},
 };
 
-TEST(MenuModel, HoldsTheSixMenusWithTheirItemsInOrder) {
-    const platform::MenuBar bar = mainMenuBar();
-    ASSERT_EQ(bar.menus.size(), kExpectedMenus.size());
-    for (size_t m = 0; m < kExpectedMenus.size(); ++m) {
-        SCOPED_TRACE("menu " + std::to_string(m) + " \"" + kExpectedMenus[m].title + "\"");
-        EXPECT_EQ(bar.menus[m].title, kExpectedMenus[m].title);
-        ASSERT_EQ(bar.menus[m].items.size(), kExpectedMenus[m].items.size());
-        for (size_t i = 0; i < kExpectedMenus[m].items.size(); ++i) {
-            const MenuItem& actual = bar.menus[m].items[i];
-            const MenuItem& expected = kExpectedMenus[m].items[i];
-            SCOPED_TRACE("item " + std::to_string(i) + " \"" + expected.title + "\"");
-            EXPECT_EQ(actual.isSeparator, expected.isSeparator);
-            if (expected.isSeparator) continue;
-            EXPECT_EQ(actual.title, expected.title);
-            EXPECT_EQ(actual.action, expected.action);
-            EXPECT_EQ(actual.keyEquivalent, expected.keyEquivalent);
-            EXPECT_EQ(actual.modifierMask, expected.modifierMask);
+TEST(MenuModel, HoldsTheSixMenusWithTheirItemsInOrderForEachDesktop) {
+    for (const auto& [desktop, expectedMenus] : kExpectedBars) {
+        SCOPED_TRACE(desktop == Desktop::Mac ? "Mac" : "Linux");
+        const platform::MenuBar bar = mainMenuBar(desktop);
+        ASSERT_EQ(bar.menus.size(), expectedMenus.size());
+        for (size_t m = 0; m < expectedMenus.size(); ++m) {
+            SCOPED_TRACE("menu " + std::to_string(m) + " \"" + expectedMenus[m].title + "\"");
+            EXPECT_EQ(bar.menus[m].title, expectedMenus[m].title);
+            ASSERT_EQ(bar.menus[m].items.size(), expectedMenus[m].items.size());
+            for (size_t i = 0; i < expectedMenus[m].items.size(); ++i) {
+                const MenuItem& actual = bar.menus[m].items[i];
+                const MenuItem& expected = expectedMenus[m].items[i];
+                SCOPED_TRACE("item " + std::to_string(i) + " \"" + expected.title + "\"");
+                EXPECT_EQ(actual.isSeparator, expected.isSeparator);
+                if (expected.isSeparator) continue;
+                EXPECT_EQ(actual.title, expected.title);
+                EXPECT_EQ(actual.action, expected.action);
+                EXPECT_EQ(actual.keyEquivalent, expected.keyEquivalent);
+                EXPECT_EQ(actual.modifierMask, expected.modifierMask);
+            }
         }
     }
 }
 
 TEST(MenuModel, MarksTheWindowAndHelpMenusAndNamesTheApplication) {
-    const platform::MenuBar bar = mainMenuBar();
-    ASSERT_TRUE(bar.windowsMenu && bar.helpMenu);
-    EXPECT_EQ(bar.menus.at(*bar.windowsMenu).title, "Window");
-    EXPECT_EQ(bar.menus.at(*bar.helpMenu).title, "Help");
-    EXPECT_EQ(bar.applicationName, "Orvane Ploverly");
+    for (const Desktop desktop : {Desktop::Mac, Desktop::Linux}) {
+        const platform::MenuBar bar = mainMenuBar(desktop);
+        ASSERT_TRUE(bar.windowsMenu && bar.helpMenu);
+        EXPECT_EQ(bar.menus.at(*bar.windowsMenu).title, "Window");
+        EXPECT_EQ(bar.menus.at(*bar.helpMenu).title, "Help");
+        EXPECT_EQ(bar.applicationName, "Orvane Ploverly");
+    }
 }
 
 }  // namespace

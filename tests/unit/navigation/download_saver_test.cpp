@@ -143,6 +143,19 @@ TEST_F(DownloadSaverTest, OwnSchemeDownloadWritesTheServedBytesOverWhatIsThere) 
         << "no temporary file is left beside the download";
 }
 
+TEST_F(DownloadSaverTest, OwnSchemeDownloadThatCannotBeWrittenSaysSoAndWritesNothing) {
+    const fs::path target = downloads / "gone" / "herd.csv";  // its folder is not there
+    saver.saveFromOwnScheme({"kestovar-farm://app/files/herd%20list.csv", "herd.csv"}, window);
+    panels.chooseSaveLocation(0, target);
+    ASSERT_EQ(panels.alertRequests.size(), 1u);
+    EXPECT_EQ(panels.alertRequests[0].options.messageText, "\u201cherd.csv\u201d could not be saved.");
+    ASSERT_TRUE(panels.alertRequests[0].options.informativeText.has_value());
+    EXPECT_FALSE(panels.alertRequests[0].options.informativeText->empty());
+    EXPECT_EQ(panels.alertRequests[0].options.buttons, std::vector<std::string>{"OK"});
+    EXPECT_FALSE(fs::exists(target));
+    panels.answerAlert(0, {0, ""});
+}
+
 TEST_F(DownloadSaverTest, OwnSchemeDownloadWithoutAPageNameProposesTheURLsLastComponent) {
     const std::vector<std::pair<std::string, std::string>> rows = {
         {"kestovar-farm://app/files/herd%20list.csv?v=2#top", "herd list.csv"},

@@ -5,7 +5,7 @@
 #include "store/farm_store.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/fakes/temporary_folder.h"
-#include "web/bundle_scheme_handler.h"
+#include "web/farm_scheme_handler.h"
 #include "web/farm_web_view.h"
 
 namespace orvane {
@@ -60,10 +60,11 @@ TEST_F(PrintJobTest, RendersTheDocumentInAHiddenViewOfItsOwnUnderThePrivateSchem
 
     const auto& configuration = printView().configuration;
     EXPECT_EQ(configuration.urlScheme, "kestovar-farm");
-    const auto* handler = dynamic_cast<BundleSchemeHandler*>(configuration.schemeHandler.get());
+    // The main view's own handler, so that a printed document shows the farm's photos too.
+    const auto* handler = dynamic_cast<FarmSchemeHandler*>(configuration.schemeHandler.get());
     ASSERT_NE(handler, nullptr);
-    EXPECT_NE(configuration.schemeHandler, mainView().configuration.schemeHandler);
-    EXPECT_EQ(handler->root(), std::filesystem::path("/opt/ploverly/resources/web"));
+    EXPECT_EQ(configuration.schemeHandler, mainView().configuration.schemeHandler);
+    EXPECT_EQ(handler->webFiles().root(), std::filesystem::path("/opt/ploverly/resources/web"));
     EXPECT_FALSE(configuration.persistentWebsiteDataStore);
     EXPECT_TRUE(configuration.lightAppearance);
     EXPECT_FALSE(configuration.javaScriptMarkupEnabled) << "the document's own scripts never run";
@@ -109,7 +110,7 @@ TEST_F(PrintJobTest, PrintsAQuarterSecondAfterTheFontsReportAndTheFallbackThenFi
     EXPECT_TRUE(host->printJob() && static_cast<const PrintJob*>(host->printJob())->started());
     EXPECT_EQ(dialogs()[0].webView, &printView());
     EXPECT_EQ(dialogs()[0].parent, window.get());
-    EXPECT_EQ(dialogs()[0].settings, PrintJob::printInfo());
+    EXPECT_EQ(dialogs()[0].settings, PrintJob::defaultPageSettings());
     EXPECT_EQ(dialogs()[0].jobTitle, "Herd book");
 
     platform.queue.advance(5.0);  // past the fallback
@@ -200,7 +201,7 @@ TEST_F(PrintJobTest, WithoutHTMLTheMainViewIsPrintedUntitledAndWithoutAJob) {
         ASSERT_EQ(dialogs().size(), i + 1);
         EXPECT_EQ(dialogs()[i].webView, &mainView());
         EXPECT_EQ(dialogs()[i].parent, window.get());
-        EXPECT_EQ(dialogs()[i].settings, PrintJob::printInfo());
+        EXPECT_EQ(dialogs()[i].settings, PrintJob::defaultPageSettings());
         EXPECT_EQ(dialogs()[i].jobTitle, std::nullopt);
     }
     EXPECT_EQ(platform.webViews.size(), 1u);
@@ -230,7 +231,7 @@ TEST_F(PrintJobTest, NothingIsPrintedWithoutAWindowOrAResourcesFolder) {
 }
 
 TEST(PrintInfo, MarginsOfHalfAnInchPortraitScaledToTheWidthAndNotCentred) {
-    const auto settings = PrintJob::printInfo();
+    const auto settings = PrintJob::defaultPageSettings();
     EXPECT_EQ(settings.topMargin, 36.0);
     EXPECT_EQ(settings.bottomMargin, 36.0);
     EXPECT_EQ(settings.leftMargin, 36.0);

@@ -110,7 +110,8 @@ TEST(FarmStoreConcurrencyTest, SavesAndSnapshotsFromSeveralThreadsRunInTurnAndIn
                                    R"(,"padding":")" + std::string(20000, 'p') + R"("})";
                 documents[caller].push_back(text);
                 EXPECT_EQ(store.persist(text), std::nullopt);
-                store.snapshot("caller " + std::to_string(caller) + " round " + std::to_string(round));
+                EXPECT_EQ(store.snapshot("caller " + std::to_string(caller) + " round " + std::to_string(round)),
+                          std::nullopt);
             }
         });
     }

@@ -31,7 +31,7 @@ TEST_F(DataFolderTest, FirstStartCreatesTheEmptyDataFolderAndItsSnapshotFolder) 
     EXPECT_TRUE(namesIn(dataFolder() / "Safety Snapshots").empty());
     EXPECT_FALSE(fs::exists(legacyFolder()));
     EXPECT_EQ(store.queueLabel(), "kestovar.farm.store");
-    EXPECT_EQ(store.lastRotation(), FarmStore::kDistantPast);
+    EXPECT_EQ(store.lastRotation(), FarmStore::kNeverRotated);
 }
 
 TEST_F(DataFolderTest, WithoutApplicationSupportFoldersTheBaseIsUnderHome) {

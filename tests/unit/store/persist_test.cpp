@@ -19,7 +19,7 @@ TEST_F(PersistTest, TheFirstSaveWithoutADocumentDoesNotRotateAndTheNextOneDoes) 
     ASSERT_EQ(store.persist(R"({"v":1})"), std::nullopt);
     EXPECT_EQ(readFile(document()), R"({"v":1})");
     EXPECT_FALSE(fs::exists(previous()));
-    EXPECT_EQ(store.lastRotation(), FarmStore::kDistantPast);
+    EXPECT_EQ(store.lastRotation(), FarmStore::kNeverRotated);
 
     clock.advance(1);
     ASSERT_EQ(store.persist(R"({"v":2})"), std::nullopt);
@@ -100,7 +100,7 @@ TEST_F(PersistTest, AnEmptyTextIsRefusedAndNothingIsWrittenOrRotated) {
     EXPECT_FALSE(failure->empty());
     EXPECT_EQ(readFile(document()), "the farm");
     EXPECT_FALSE(fs::exists(previous()));
-    EXPECT_EQ(store.lastRotation(), FarmStore::kDistantPast);
+    EXPECT_EQ(store.lastRotation(), FarmStore::kNeverRotated);
 }
 
 TEST_F(PersistTest, ARemovedDataFolderFailsTheSaveWithTheFileAndTheReason) {
@@ -111,7 +111,7 @@ TEST_F(PersistTest, ARemovedDataFolderFailsTheSaveWithTheFileAndTheReason) {
     EXPECT_NE(failure->find(document().string()), std::string::npos) << *failure;
     EXPECT_NE(failure->find("No such file or directory"), std::string::npos) << *failure;
     EXPECT_FALSE(fs::exists(dataFolder()));
-    EXPECT_EQ(store.lastRotation(), FarmStore::kDistantPast);
+    EXPECT_EQ(store.lastRotation(), FarmStore::kNeverRotated);
 }
 
 // A folder in the document's place makes the final rename fail after the rotation has run.
@@ -132,7 +132,7 @@ TEST_F(PersistTest, AFailedRotationKeepsTheOldCopyAndIsTriedAgainAtTheNextSave) 
     writeFile(previous() / "inside", "kept");
     ASSERT_EQ(store.persist("second"), std::nullopt);
     EXPECT_EQ(readFile(previous() / "inside"), "kept");
-    EXPECT_EQ(store.lastRotation(), FarmStore::kDistantPast);
+    EXPECT_EQ(store.lastRotation(), FarmStore::kNeverRotated);
     EXPECT_EQ(namesIn(dataFolder()), (std::set<std::string>{"Safety Snapshots", "farm-data.json",
                                                             "farm-data (previous).json"}));
 

@@ -34,7 +34,7 @@ private:
 TEST_F(SnapshotTest, CopiesTheDocumentOnDiskUnderTheDatedName) {
     FarmStore store = makeStore();
     ASSERT_EQ(store.persist(R"({"herd":"all"})"), std::nullopt);
-    store.snapshot("before import/restore");
+    EXPECT_EQ(store.snapshot("before import/restore"), std::nullopt);
     const std::string name = "2031-07-04 09-05-03 before import-restore.json";
     EXPECT_EQ(namesIn(snapshots()), std::set<std::string>{name});
     EXPECT_EQ(readFile(snapshots() / name), R"({"herd":"all"})");
@@ -64,7 +64,7 @@ TEST_F(SnapshotTest, AFolderOfFortyLosesItsSmallestNameWhenTheFortyFirstArrives)
     expected.insert("2031-07-04 09-05-03 new.json");
     FarmStore store = makeStore();
     ASSERT_EQ(store.persist("{}"), std::nullopt);
-    store.snapshot("new");
+    EXPECT_EQ(store.snapshot("new"), std::nullopt);
     EXPECT_EQ(namesIn(snapshots()), expected);
 }
 
@@ -73,7 +73,7 @@ TEST_F(SnapshotTest, AnOvergrownFolderIsCutToFortyInOneCallAndAHiddenEntryGoesFi
     writeFile(snapshots() / ".DS_Store", "");
     FarmStore store = makeStore();
     ASSERT_EQ(store.persist("{}"), std::nullopt);
-    store.snapshot("new");
+    EXPECT_EQ(store.snapshot("new"), std::nullopt);
 
     std::set<std::string> expected(std::next(old.begin(), 5), old.end());
     expected.insert("2031-07-04 09-05-03 new.json");
@@ -87,7 +87,7 @@ TEST_F(SnapshotTest, SubFoldersAreNeitherCountedNorRemoved) {
     expected.insert("2031-07-04 09-05-03 new.json");
     FarmStore store = makeStore();
     ASSERT_EQ(store.persist("{}"), std::nullopt);
-    store.snapshot("new");
+    EXPECT_EQ(store.snapshot("new"), std::nullopt);
     EXPECT_EQ(namesIn(snapshots()), expected);  // 40 files and the folder
     EXPECT_EQ(readFile(snapshots() / "0000 kept by hand" / "inside.json"), "mine");
 }
@@ -97,7 +97,7 @@ TEST_F(SnapshotTest, ASnapshotWhoseNameSortsFirstInAFullFolderIsItselfRemoved) {
     clock.set(utcSeconds(2029, 1, 1, 0, 0, 0));
     FarmStore store = makeStore();
     ASSERT_EQ(store.persist("{}"), std::nullopt);
-    store.snapshot("clock set back");
+    EXPECT_EQ(store.snapshot("clock set back"), std::nullopt);
     EXPECT_EQ(namesIn(snapshots()), before);
 }
 

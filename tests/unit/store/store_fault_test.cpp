@@ -150,6 +150,27 @@ TEST(StoreFaultTest, AKillDuringASnapshotLeavesNoTornSnapshot) {
     }
 }
 
+// A photo write killed part way leaves no photo file that is not whole.
+TEST(StoreFaultTest, AKillDuringAPhotoWriteLeavesNoTornPhoto) {
+    StoreFixture fixture;
+    const std::string picture(std::size_t{16} << 20, 'j');
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FarmStore store = fixture.makeStore();
+        for (int i = 0;; ++i) (void)store.writePhoto("p_" + std::to_string(i), picture, picture);
+    }
+    ASSERT_GT(child, 0);
+    ::usleep(300 * 1000);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    FarmStore after = fixture.makeStore();
+    for (const auto& name : namesIn(after.photoFolder())) {
+        EXPECT_NE(name[0], '.') << "a temporary file outlived the next start: " << name;
+        EXPECT_EQ(fs::file_size(after.photoFolder() / name), picture.size()) << name << " is torn";
+    }
+}
+
 TEST(StoreFaultTest, AfterAPowerCutTheSavedDocumentItsPreviousCopyAndItsSnapshotAreWhole) {
     if (::geteuid() != 0) GTEST_SKIP() << noRootReason();
     auto mkfs = findProgram("mkfs.xfs");
@@ -178,6 +199,7 @@ TEST(StoreFaultTest, AfterAPowerCutTheSavedDocumentItsPreviousCopyAndItsSnapshot
         FarmStore store(directories, clock, workspace);
         documentPath = store.documentPath();
         ASSERT_EQ(store.persist("{\"old\":true}"), std::nullopt);
+        ASSERT_EQ(store.writePhoto("p_cow", std::string(300'000, 'j'), "thumb"), std::nullopt);
         for (int i = 0; i < 40000; ++i) saved += "{\"animal\":" + std::to_string(i) + "},";
         ASSERT_EQ(store.persist(saved), std::nullopt);
         ASSERT_EQ(store.snapshot("before import/restore"), std::nullopt);
@@ -195,8 +217,11 @@ TEST(StoreFaultTest, AfterAPowerCutTheSavedDocumentItsPreviousCopyAndItsSnapshot
     EXPECT_EQ(readFile(documentPath), saved);
     EXPECT_EQ(readFile(snapshotPath), saved) << "the snapshot answered as taken did not survive";
     EXPECT_EQ(readFile(documentPath.parent_path() / "farm-data (previous).json"), "{\"old\":true}");
+    EXPECT_EQ(readFile(documentPath.parent_path() / "Photos" / "p_cow.jpg"), std::string(300'000, 'j'))
+        << "a photo answered as written did not survive";
+    EXPECT_EQ(readFile(documentPath.parent_path() / "Photos" / "p_cow.thumb.jpg"), "thumb");
     EXPECT_EQ(namesIn(documentPath.parent_path()),
-              (std::set<std::string>{"Safety Snapshots", "farm-data.json", "farm-data (previous).json"}));
+              (std::set<std::string>{"Photos", "Safety Snapshots", "farm-data.json", "farm-data (previous).json"}));
 }
 
 class ProbeTest : public ::testing::Test {

@@ -32,7 +32,7 @@ test('a stored document that cannot be used is reported, with its text where the
     ['not base64 at all!', /not valid base64/, false],
     [Buffer.from([0x7b, 0xff, 0xfe, 0x7d]).toString('base64'), /not valid UTF-8/, false],
     [b64('{"schemaVersion": 1, "farm": '), /not valid JSON/, true],
-    [b64(JSON.stringify(newer)), /newer version of Orvane Ploverly \(schema 2; this version reads up to 1\)/, true],
+    [b64(JSON.stringify(newer)), new RegExp(`newer version of Orvane Ploverly \\(schema ${CURRENT_SCHEMA_VERSION + 1}; this version reads up to ${CURRENT_SCHEMA_VERSION}\\)`), true],
     [b64('[]'), /not a farm document/, true],
     [42, /not text/, false],
   ];
@@ -60,14 +60,15 @@ test('older documents are brought forward one step at a time; newer ones are ref
     1: (doc) => { doc.trail = ['1→2']; return doc; },
     2: (doc) => { doc.trail.push('2→3'); },
   };
-  const result = migrateDocument(sampleDocument(), { current: 3, steps, check: () => null });
+  const first = () => ({ ...sampleDocument(), schemaVersion: 1 });
+  const result = migrateDocument(first(), { current: 3, steps, check: () => null });
   assert.equal(result.ok, true);
   assert.equal(result.migratedFrom, 1);
   assert.equal(result.doc.schemaVersion, 3);
   assert.deepEqual(result.doc.trail, ['1→2', '2→3']);
 
-  assert.match(migrateDocument(sampleDocument(), { current: 3, steps: { 1: steps[1] } }).error, /no way to bring schema 2 forward/);
-  assert.match(migrateDocument(sampleDocument(), { current: 2, steps: { 1: () => { throw new Error('boom'); } } }).error, /schema 1 forward failed: boom/);
+  assert.match(migrateDocument(first(), { current: 3, steps: { 1: steps[1] } }).error, /no way to bring schema 2 forward/);
+  assert.match(migrateDocument(first(), { current: 2, steps: { 1: () => { throw new Error('boom'); } } }).error, /schema 1 forward failed: boom/);
   assert.match(migrateDocument({ ...sampleDocument(), schemaVersion: 7 }).error, /newer version/);
   for (const version of [undefined, 0, '1', 1.5]) {
     assert.match(migrateDocument({ ...sampleDocument(), schemaVersion: version }).error, /no schema version/);

@@ -135,3 +135,36 @@ test('an animal entered in error has nothing falling due and is not counted on t
   assert.equal(counts.total.total, 1);
   assert.equal(counts.total.withdrawal, 1);
 });
+
+test('cabinet batches out of date or expiring within the days ahead fall due, with done and dismiss', async () => {
+  const { fixtureFarm } = await import('./fixture_farm.mjs');
+  const { markDue } = await import('../../../resources/web/js/core/due_state.js');
+  const { dueWhat } = await import('../../../resources/web/js/core/due_lines.js');
+  const { farm, doc, a } = fixtureFarm(); // today is 2027-01-15
+  const buy = (batch, expiry, quantity) => farm.savePurchase({ medicineId: null, medicine: 'Pen & Strep', batch, expiry, quantity,
+    unit: 'ml', date: '2026-10-01', price: '' }).purchase;
+  const soon = buy('S1', '2027-01-20', 50);
+  const old = buy('O1', '2027-01-10', 20);
+  buy('F1', '2027-03-01', 50);
+  const usedUp = buy('U1', '2027-01-18', 10);
+  farm.addRecords({ type: 'treatment', date: '2027-01-02', medicine: 'Pen & Strep', purchaseId: usedUp.id, batch: 'U1', dose: '10',
+    doseUnit: 'ml', meatDays: 0, milkDays: 0 }, [a.bess.id]);
+  const batches = () => dueItems(doc, farm.today).filter((i) => i.kind === 'batch-expiry');
+  assert.deepEqual(batches().map((i) => [i.batch, i.date, i.when, i.animalId]),
+    [['O1', '2027-01-10', 'overdue', null], ['S1', '2027-01-20', 'coming', null]],
+    'the out-of-date and the soon-expiring batch; not the one far off, nor the one used up');
+  const [oldLine] = groupDueItems(batches());
+  assert.equal(dueWhat(oldLine), 'Pen & Strep batch O1 (20 ml left) is out of date');
+
+  markDue(farm, batches().filter((i) => i.batch === 'O1'), 'done');
+  markDue(farm, batches().filter((i) => i.batch === 'S1'), 'dismissed');
+  assert.deepEqual(batches(), [], 'done and dismissed items leave the list');
+  markDue(farm, [{ key: `batch-expiry:${soon.id}:2027-01-20`, date: '2027-01-20' }], 'open');
+  assert.deepEqual(batches().map((i) => i.batch), ['S1'], 'taken back, it is due again');
+  farm.savePurchase({ ...old, expiry: '2027-01-12' });
+  assert.deepEqual(batches().map((i) => i.batch), ['O1', 'S1'], 'a corrected expiry asks again');
+  farm.markPurchaseInError(old.id);
+  assert.deepEqual(batches().map((i) => i.batch), ['S1'], 'a purchase entered in error is no longer due');
+  assert.deepEqual(dueItems({ ...doc, settings: { ...doc.settings, dueAheadDays: 3 } }, farm.today)
+    .filter((i) => i.kind === 'batch-expiry').map((i) => i.batch), [], 'the farm\'s days ahead decide how early');
+});

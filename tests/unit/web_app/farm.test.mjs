@@ -195,6 +195,8 @@ test('a locked farm refuses every change with the reason and changes nothing', (
     farm.addRecords({ type: 'note', date: '2026-03-09', notes: 'lame' }, [dam.id]),
     farm.saveListItem('locations', { ...field, name: 'Bottom field' }, 'l'),
     farm.markEnteredInError(dam.id, true),
+    farm.savePurchase({ medicineId: 'm_x', batch: 'B1', quantity: 10 }),
+    farm.addImported({ animals: [{ id: 'a_imported', officialTag: 'UK 0713393 00074', species: 'Cattle' }] }),
   ];
   farm.updateSettings({ currency: 'EUR' });
   farm.updateFarmDetails({ name: 'Elsewhere' });

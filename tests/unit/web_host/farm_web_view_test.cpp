@@ -10,7 +10,7 @@
 #include "tests/fakes/temporary_folder.h"
 #include "web/base64.h"
 #include "web/bootstrap_script.h"
-#include "web/bundle_scheme_handler.h"
+#include "web/farm_scheme_handler.h"
 
 namespace orvane {
 namespace {
@@ -61,16 +61,17 @@ TEST_F(FarmWebViewTest, ConfiguresTheOneWebViewForTheFarmApplication) {
     EXPECT_EQ(configuration.underPageBackgroundColor, (platform::Color{0.114, 0.137, 0.153, 1.0}));
     EXPECT_FALSE(configuration.lightAppearance);
 
-    const auto* handler = dynamic_cast<BundleSchemeHandler*>(configuration.schemeHandler.get());
+    const auto* handler = dynamic_cast<FarmSchemeHandler*>(configuration.schemeHandler.get());
     ASSERT_NE(handler, nullptr);
-    EXPECT_EQ(handler->root(), std::filesystem::path("/opt/ploverly/resources/web"));
+    EXPECT_EQ(handler->webFiles().root(), std::filesystem::path("/opt/ploverly/resources/web"));
+    EXPECT_EQ(handler->photoFolder(), store().photoFolder());
 }
 
 TEST_F(FarmWebViewTest, TheSchemeRootIsNormalised) {
     platform.resources = "/opt/ploverly/bin/../resources/./";
-    const auto* handler = dynamic_cast<BundleSchemeHandler*>(view().configuration.schemeHandler.get());
+    const auto* handler = dynamic_cast<FarmSchemeHandler*>(view().configuration.schemeHandler.get());
     ASSERT_NE(handler, nullptr);
-    EXPECT_EQ(handler->root(), std::filesystem::path("/opt/ploverly/resources/web"));
+    EXPECT_EQ(handler->webFiles().root(), std::filesystem::path("/opt/ploverly/resources/web"));
 }
 
 TEST_F(FarmWebViewTest, TheBootstrapScriptCarriesTheStoredBytesOnlyWhenThereAreAny) {

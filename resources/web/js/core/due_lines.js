@@ -16,6 +16,10 @@ export function dueWhat(item) {
     case 'tag': return `Official tag for ${item.subject ? item.subject.toLowerCase() : 'young'} born here`;
     case 'register': return `Register the birth with ${item.subject}`;
     case 'weigh': return 'Weigh again (not weighed for the set time)';
+    case 'batch-expiry': {
+      const b = item.items ? item.items[0] : item;
+      return `${b.subject} batch ${b.batch} (${b.remaining} ${b.unit} left) ${b.expired ? 'is out of date' : `expires ${formatDate(b.date)}`}`;
+    }
     default: return DUE_KINDS[item.kind] || item.kind;
   }
 }
@@ -33,7 +37,7 @@ export function dueColumns(farm) {
     { title: 'State', value: (i) => ({ overdue: 'overdue', today: 'today', coming: 'coming' }[i.when]), print: true },
     { title: 'Kind', value: (i) => DUE_KINDS[i.kind] || i.kind },
     { title: 'What', value: (i) => dueWhat(i), print: true },
-    { title: 'Animal', value: (i) => animalLabel(of(i)), print: true },
+    { title: 'Animal', value: (i) => (i.animalId ? animalLabel(of(i)) : ''), print: true },
     { title: 'Official tag', value: (i) => of(i).officialTag || '' },
     { title: 'Management tag', value: (i) => of(i).managementTag || '' },
     { title: 'Species', value: (i) => of(i).species || '', print: true },

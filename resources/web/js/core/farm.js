@@ -282,7 +282,8 @@ export class Farm {
   addPhotos(photos, owner) {
     if (this.lockedReason) return;
     for (const p of photos) {
-      const photo = { ...p, id: newId('p'), addedAt: this.nowIso() };
+      // Stored photos come with the id their files bear.
+      const photo = { ...p, id: p.id || newId('p'), addedAt: this.nowIso() };
       this.doc.photos.push(photo);
       this.photosById.set(photo.id, photo);
       owner.photoIds = [...(owner.photoIds || []), photo.id];
@@ -300,7 +301,8 @@ export class Farm {
       this.doc.photos = this.doc.photos.filter((p) => p.id !== photoId);
       this.photosById.delete(photoId);
     }
-    this.changed({ kind: 'photos' });
+    // The files stay until a tidy-up finds that no snapshot names them either.
+    this.changed({ kind: 'photos', removed: !stillUsed });
   }
 
   updateFarmDetails(fields) {
@@ -321,6 +323,43 @@ export class Farm {
     if (this.lockedReason) return;
     this.doc.settings.lastBackupAt = whenIso;
     this.changed({ kind: 'settings' });
+  }
+
+  // A purchase for the medicine cabinet; a correction keeps the purchase's id, so the
+  // treatments given from it still point to it.
+  savePurchase(fields) {
+    if (this.lockedReason) return this.refusal();
+    const now = this.nowIso();
+    if (!Array.isArray(this.doc.purchases)) this.doc.purchases = [];
+    let purchase = fields.id ? this.doc.purchases.find((p) => p.id === fields.id) : null;
+    if (purchase) Object.assign(purchase, fields, { id: purchase.id, updatedAt: now });
+    else this.doc.purchases.push(purchase = { ...fields, id: newId('mp'), deleted: false, createdAt: now, updatedAt: now });
+    this.changed({ kind: 'purchases', id: purchase.id });
+    return { ok: true, purchase };
+  }
+
+  // Entered in error: kept in the document, left out of the cabinet and its stock.
+  markPurchaseInError(id) {
+    if (this.lockedReason) return;
+    const purchase = (this.doc.purchases || []).find((p) => p.id === id);
+    if (!purchase || purchase.deleted) return;
+    Object.assign(purchase, { deleted: true, deletedAt: this.nowIso() });
+    this.changed({ kind: 'purchases', id });
+  }
+
+  // A whole import is one change (one save, one redraw); the sale and death records among it set
+  // the status of the animals they belong to, as recorded ones do.
+  addImported({ animals = [], records = [], groups = [], locations = [], medicines = [], species = [] }) {
+    if (this.lockedReason) return this.refusal();
+    const d = this.doc;
+    for (const list of [[d.groups, groups], [d.locations, locations], [d.medicines, medicines], [d.animals, animals], [d.records, records]]) {
+      for (const item of list[1]) list[0].push(item);
+    }
+    for (const s of species) this.rememberSpecies(s);
+    this.reindexAll();
+    for (const record of records) this.applyToAnimal(record);
+    this.changed({ kind: 'import' });
+    return { ok: true };
   }
 
   replaceDocument(doc) {

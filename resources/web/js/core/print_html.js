@@ -18,7 +18,8 @@ export function escapeHtml(value) {
 export function printTable(columns, rows) {
   const shown = columns.filter((c) => c.print || c.printOnly);
   const head = shown.map((c) => `<th>${escapeHtml(c.title)}</th>`).join('');
-  const body = rows.map((row) => `<tr>${shown.map((c) => `<td${c.nowrap ? ' class="nw"' : ''}>${escapeHtml(c.value(row))}</td>`).join('')}</tr>`).join('\n');
+  const cellClass = (c) => (c.nowrap ? ' class="nw"' : c.lines ? ' class="lines"' : '');
+  const body = rows.map((row) => `<tr>${shown.map((c) => `<td${cellClass(c)}>${escapeHtml(c.value(row))}</td>`).join('')}</tr>`).join('\n');
   return `<table><thead><tr>${head}</tr></thead><tbody>\n${body}\n</tbody></table>`;
 }
 

@@ -1,9 +1,11 @@
-// Back-ups are the whole document as JSON. Restoring one replaces every record on the farm, so a
-// chosen file is checked first: it must read as a farm document of a version we understand.
+// Inside the shell a back-up is one zip that the shell writes from the data folder (the document
+// and its photos); outside it, and in older versions, the whole document as JSON. Restoring one
+// replaces every record on the farm, so the document is checked first: it must read as a farm
+// document of a version we understand.
 import { migrateDocument } from './migrations.js';
 
-export function backupFileName(dayIso) {
-  return `Ploverly backup ${dayIso}.json`;
+export function backupFileName(dayIso, { archive = false } = {}) {
+  return `Ploverly backup ${dayIso}.${archive ? 'zip' : 'json'}`;
 }
 
 export function serialiseDocument(doc) {

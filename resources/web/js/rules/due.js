@@ -5,6 +5,7 @@
 import { addDays, dayNumber, isIsoDate, isoFromDayNumber } from './dates.js';
 import { isOnRegister } from './schema.js';
 import { farmCountry, idRule, registerDueDate, speciesKey, tagDueDate, COUNTRIES } from './id_deadlines.js';
+import { expiringBatches } from './cabinet.js';
 
 export const DEFAULT_GESTATION_DAYS = { cattle: 283, sheep: 147, goats: 150, pigs: 114, horses: 340 };
 
@@ -23,6 +24,7 @@ export const DUE_KINDS = {
   tag: 'Tag',
   register: 'Register the birth',
   weigh: 'Weigh',
+  'batch-expiry': 'Cabinet batch expires',
 };
 
 const wholeDays = (v) => (Number.isFinite(Number(v)) && Number(v) > 0 ? Math.round(Number(v)) : 0);
@@ -105,6 +107,7 @@ export function dueItems(doc, today, { recordsByAnimal = null, medicinesById = n
     identityDeadlines(animal, settings, country, add);
     weighingDue(animal, facts, limits, add);
   }
+  cabinetExpiry(doc, today, limits, add);
   return items.sort((a, b) => a.date.localeCompare(b.date) || a.kind.localeCompare(b.kind) || a.key.localeCompare(b.key));
 }
 
@@ -215,6 +218,17 @@ function courseDoses(animal, facts, medicines, add) {
       add({ kind: 'booster', key: `booster:${lastDose.id}`, animalId: animal.id, date, subject: m.name,
         group: `booster:${m.id}:${date}` });
     }
+  }
+}
+
+// Batches in the medicine cabinet with stock left that are out of date or expire within the days
+// ahead: to use up first or throw out. The key holds the expiry, so a corrected expiry asks again;
+// the item goes by itself when the batch is used up or taken out of the cabinet.
+function cabinetExpiry(doc, today, limits, add) {
+  for (const b of expiringBatches(doc, today, { withinDays: limits.dueAheadDays })) {
+    add({ kind: 'batch-expiry', key: `batch-expiry:${b.purchaseId}:${b.expiry}`, animalId: null, purchaseId: b.purchaseId,
+      date: b.expiry, subject: b.medicine, batch: b.batch, remaining: b.remaining, unit: b.unit, expired: b.expired,
+      group: `batch-expiry:${b.purchaseId}` });
   }
 }
 

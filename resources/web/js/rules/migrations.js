@@ -4,7 +4,12 @@
 import { CURRENT_SCHEMA_VERSION, shapeError, withDefaults } from './schema.js';
 
 // MIGRATIONS[n] turns a document of version n into one of version n + 1 (it may change it in place).
-export const MIGRATIONS = {};
+export const MIGRATIONS = {
+  // The shape stays; what changes is where photos live. A document of version 1 may hold its
+  // photos inline (`jpeg`, `thumb`): they are shown from there until the start-up moves them out
+  // into files (core/photo_files.js), which must happen before the document is saved again.
+  1: (doc) => doc,
+};
 
 export function migrateDocument(doc, { current = CURRENT_SCHEMA_VERSION, steps = MIGRATIONS, check = shapeError } = {}) {
   if (typeof doc !== 'object' || doc === null || Array.isArray(doc)) {

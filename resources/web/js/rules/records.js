@@ -199,6 +199,7 @@ export function recordSummary(record, names = {}) {
       break;
     case 'sale':
       if (record.buyer) bits.push(`to ${record.buyer}`);
+      if (record.holding) bits.push(`holding ${record.holding}`);
       if (record.price) bits.push(`price ${formatMoney(record.price, record.currency || names.currency)}`);
       break;
     case 'death':
@@ -209,6 +210,8 @@ export function recordSummary(record, names = {}) {
     default:
       break;
   }
+  if (record.documentRef) bits.push(`document ${record.documentRef}`);
+  if (record.headCount) bits.push(`${record.headCount} head in all`);
   if (record.notes) bits.push(record.notes);
   return bits.join(' · ');
 }

@@ -3,9 +3,13 @@ import { canonicalTags } from './tags.js';
 // The farm document: one JSON object holding the whole farm. Records point to animals by id;
 // photos live in their own list so that the lists of animals and records stay small.
 
-export const CURRENT_SCHEMA_VERSION = 1;
+// 2: photos are files of the data folder; the document keeps their id, name, size and dimensions.
+export const CURRENT_SCHEMA_VERSION = 2;
 
 export const COLLECTIONS = ['locations', 'groups', 'medicines', 'animals', 'records', 'photos'];
+
+// Lists added after version 1: a document written before them lacks them, and is still whole.
+export const LATER_COLLECTIONS = ['purchases'];
 
 export const COMMON_SPECIES = ['Cattle', 'Sheep', 'Goats', 'Pigs', 'Poultry', 'Horses'];
 
@@ -32,6 +36,7 @@ export function createEmptyDocument(nowIso = new Date().toISOString()) {
     animals: [],
     records: [],
     photos: [],
+    purchases: [],
     dueStates: [],
   };
 }
@@ -46,8 +51,9 @@ export function shapeError(doc) {
   if (doc.schemaVersion !== CURRENT_SCHEMA_VERSION) return `It has schema version ${doc.schemaVersion}, not ${CURRENT_SCHEMA_VERSION}.`;
   if (!isPlainObject(doc.farm)) return 'Its farm details are missing.';
   if (!isPlainObject(doc.settings)) return 'Its settings are missing.';
-  for (const name of COLLECTIONS) {
+  for (const name of [...COLLECTIONS, ...LATER_COLLECTIONS]) {
     const list = doc[name];
+    if (list === undefined && LATER_COLLECTIONS.includes(name)) continue;
     if (!Array.isArray(list)) return `Its list of ${name} is missing.`;
     const seen = new Set();
     for (let i = 0; i < list.length; i++) {
@@ -72,6 +78,7 @@ export function withDefaults(doc) {
   doc.farm = { ...empty.farm, ...doc.farm };
   doc.settings = { ...empty.settings, ...doc.settings };
   if (!Array.isArray(doc.settings.species)) doc.settings.species = [];
+  for (const name of LATER_COLLECTIONS) if (!Array.isArray(doc[name])) doc[name] = [];
   if (!Array.isArray(doc.settings.keptSpecies)) doc.settings.keptSpecies = [];
   if (!Array.isArray(doc.dueStates)) doc.dueStates = [];
   for (const a of doc.animals) {

@@ -11,6 +11,7 @@ import { openAnimalForm } from './animal_form.js';
 import { openRecordForm } from './record_form.js';
 import { statusBadges } from './register_view.js';
 import { pickFiles, preparePhotos, photoSrc, showPhoto } from './photos.js';
+import { storePhotos } from '../core/photo_files.js';
 import { weightSection, weightSectionHtml } from './weights_view.js';
 import { birthHistorySection, birthHistoryHtml, birthNote } from './birth_history.js';
 
@@ -34,9 +35,11 @@ export async function addPhotosTo(app, owner) {
   const files = await pickFiles();
   if (!files.length) return;
   app.notify('Preparing photos…');
-  const { photos, failed } = await preparePhotos(files);
+  const { photos: prepared, failed } = await preparePhotos(files);
+  const { photos, failed: unsaved } = await storePhotos(app.bridge, prepared);
   if (photos.length) app.farm.addPhotos(photos, owner);
-  app.notify(`${photos.length} photo${photos.length === 1 ? '' : 's'} added.` + (failed.length ? ` Not images: ${failed.join(', ')}.` : ''));
+  app.notify(`${photos.length} photo${photos.length === 1 ? '' : 's'} added.` + (failed.length ? ` Not images: ${failed.join(', ')}.` : '') +
+    unsaved.map((u) => ` ${u.name} was not saved: ${u.error}`).join(''), { error: unsaved.length > 0 });
 }
 
 export function animalView(app, el, { animalId }) {
@@ -120,8 +123,11 @@ export function animalView(app, el, { animalId }) {
   return {
     printDocument: () => {
       const cardPairs = forPrint(registerColumns(farm)).map((c) => [c.title, c.value(a)]);
-      const photos = printPhotos((a.photoIds || []).map((id) => farm.photosById.get(id)).filter(Boolean)
-        .map((p) => p.thumb || p.jpeg));
+      // Photos kept inline (a document not yet brought forward) are drawn only when their data is
+      // base64; photos kept as files are drawn through the app's own route.
+      const shown = (a.photoIds || []).map((id) => farm.photosById.get(id)).filter(Boolean);
+      const photos = printPhotos(shown.filter((p) => typeof p.jpeg === 'string').map((p) => p.thumb || p.jpeg)) +
+        shown.filter((p) => typeof p.jpeg !== 'string').map((p) => `<img src="${escapeHtml(photoSrc(p))}" alt="">`).join('');
       const rows = records.map((r) => `<tr><td class="nw">${escapeHtml(formatDate(r.date))}</td><td>${escapeHtml(RECORD_LABELS[r.type] || r.type)}</td><td>${escapeHtml(recordSummary(r, recordNames(farm, r)))}${
         r.type === 'treatment' || r.type === 'vaccination' ? `<br><small>Batch ${escapeHtml(r.batch || '—')} · given by ${escapeHtml(r.givenBy || '—')} · meat clear ${escapeHtml(formatDate(r.meatClearDate))} · milk clear ${escapeHtml(milkClearText(r.milkClearDate, r.notForMilk, formatDate))}</small>` : ''}</td></tr>`).join('\n');
       const body = definitionList([...cardPairs, ['Offspring', children.length ? children.map(animalLabel).join(', ') : '']]) +

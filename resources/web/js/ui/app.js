@@ -13,9 +13,13 @@ import { dueColumns } from '../core/due_lines.js';
 import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
+import { reportsView } from './reports_view.js';
+import { cabinetView } from './cabinet_view.js';
 import { pickFiles } from './photos.js';
+import { chooseImportFile, importSpreadsheet, importView } from './import_view.js';
 import { needsFirstStart, openFirstStart } from './farm_settings.js';
 import { offerKeptDraft } from './draft_offer.js';
+import { writeOutInlinePhotos, writePhoto } from '../core/photo_files.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
 import { isEnteredInError } from '../rules/schema.js';
@@ -37,8 +41,11 @@ const VIEWS = {
   records: { label: 'Records', title: 'Records', render: recordsView },
   weights: { label: 'Weights', title: 'Weights and gains', render: weightsView },
   medicines: { label: 'Medicines', title: 'Medicines', render: medicinesView },
+  cabinet: { label: 'Medicine cabinet', title: 'Medicine cabinet', render: cabinetView },
+  reports: { label: 'Reports', title: 'Reports', render: reportsView },
   places: { label: 'Places and groups', title: 'Places and groups', render: placesView },
   farm: { label: 'Farm and back-ups', title: 'Farm and back-ups', render: farmView },
+  import: { nav: 'register', title: 'Import from a spreadsheet', render: importView },
 };
 
 // Changes after which a list needs new rows but not a new screen.
@@ -209,7 +216,7 @@ export class App {
     if (status.state === 'error') {
       this.saveStatus.append(`Not saved: ${status.error}`, ' ',
         h('button.link', { type: 'button', onclick: () => this.saver.flushNow() }, 'Try again'));
-    } else if (status.state === 'off') {
+    } else if (status.state === 'off' || status.state === 'held') {
       this.saveStatus.append(status.error || 'Saving is off');
     } else {
       this.saveStatus.append(texts[status.state] || '');
@@ -307,18 +314,61 @@ export class App {
       return;
     }
     const when = new Date().toISOString();
+    if (!this.bridge.available) {
+      const previous = this.farm.doc.settings.lastBackupAt;
+      this.farm.doc.settings.lastBackupAt = when;
+      const content = serialiseDocument(this.farm.doc);
+      this.farm.doc.settings.lastBackupAt = previous;
+      const reply = await this.saveFile({ filename: backupFileName(this.farm.today), content });
+      if (reply && reply.ok) this.farm.noteBackup(when);
+      this.reportSaved(reply, 'The back-up');
+      return;
+    }
+    // The shell writes the back-up from the data folder, photos and all: what it holds is what is
+    // saved, so the time of the back-up and every pending change are saved first.
     const previous = this.farm.doc.settings.lastBackupAt;
-    this.farm.doc.settings.lastBackupAt = when;
-    const content = serialiseDocument(this.farm.doc);
-    this.farm.doc.settings.lastBackupAt = previous;
-    const reply = await this.saveFile({ filename: backupFileName(this.farm.today), content });
-    if (reply && reply.ok) this.farm.noteBackup(when);
+    this.farm.noteBackup(when);
+    let reply;
+    if (await this.saver.flushNow()) {
+      try {
+        reply = await this.bridge.post('backup', { filename: backupFileName(this.farm.today, { archive: true }) });
+      } catch (e) {
+        reply = { ok: false, error: e.message };
+      }
+    } else {
+      reply = { ok: false, error: this.saver.status.error || 'the latest changes could not be saved first.' };
+    }
+    if (!(reply && reply.ok)) {
+      this.farm.doc.settings.lastBackupAt = previous;
+      this.farm.changed({ kind: 'settings' });
+    }
     this.reportSaved(reply, 'The back-up');
   }
 
+  chooseImportFile() { return chooseImportFile(this); }
+
+  // The file's bytes straight to the preview (the picker's way in, and the tests').
+  importSpreadsheet(bytes, fileName) { return importSpreadsheet(this, bytes, fileName); }
+
   async chooseRestoreFile() {
-    const [file] = await pickFiles({ accept: '.json,application/json', multiple: false });
-    if (file) await this.restoreFrom(file);
+    if (!this.bridge.available) {
+      const [file] = await pickFiles({ accept: '.json,application/json', multiple: false });
+      if (file) await this.restoreFrom(file);
+      return;
+    }
+    // The shell reads the file, a zip with photos or an older JSON back-up, and keeps the photos.
+    let reply;
+    try {
+      reply = await this.bridge.post('openBackup');
+    } catch (e) {
+      reply = { ok: false, error: e.message };
+    }
+    if (!reply || reply.cancelled) return;
+    if (reply.ok !== true || typeof reply.content !== 'string') {
+      window.alert((reply && reply.error) || 'The back-up could not be read.');
+      return;
+    }
+    await this.restoreText(reply.content, reply.name || 'the back-up');
   }
 
   async restoreFrom(file) {
@@ -329,6 +379,10 @@ export class App {
       window.alert(`The file could not be read: ${e.message}`);
       return;
     }
+    await this.restoreText(text, file.name);
+  }
+
+  async restoreText(text, fileName) {
     const check = checkBackup(text);
     if (!check.ok) {
       window.alert(check.error);
@@ -338,7 +392,7 @@ export class App {
     const now = this.readOnly ? 'The stored data that could not be read' :
       `Now: ${this.farm.doc.animals.length} animals and ${this.farm.doc.records.filter((r) => !r.deleted).length} records`;
     const question = `Replace all the farm's data with this back-up?\n\n` +
-      `Back-up "${file.name}": ${s.farmName ? s.farmName + ', ' : ''}${s.animals} animals and ${s.records} records` +
+      `Back-up "${fileName}": ${s.farmName ? s.farmName + ', ' : ''}${s.animals} animals and ${s.records} records` +
       `${s.lastBackupAt ? `, made ${formatDate(s.lastBackupAt.slice(0, 10))}` : ''}.\n${now} will be replaced.\n\n` +
       'A safety snapshot of the current data is taken first.';
     if (!window.confirm(question)) return;
@@ -348,6 +402,12 @@ export class App {
       const failure = await takeSnapshot(this.bridge, 'before import/restore');
       if (failure !== null) {
         window.alert(`The safety snapshot could not be taken, so nothing was replaced: ${failure}`);
+        return;
+      }
+      // An older back-up holds its photos inline: they become files before it replaces anything.
+      const moved = await writeOutInlinePhotos(check.doc, (id, jpeg, thumb) => writePhoto(this.bridge, id, jpeg, thumb));
+      if (!moved.ok) {
+        window.alert(`Nothing was replaced: ${moved.error}`);
         return;
       }
     }
@@ -365,7 +425,7 @@ export class App {
     this.saver.changed();
     await this.saver.flushNow();
     this.show('register');
-    this.notify(`Restored ${s.animals} animals and ${s.records} records from ${file.name}.`);
+    this.notify(`Restored ${s.animals} animals and ${s.records} records from ${fileName}.`);
   }
 
   // --- printing --------------------------------------------------------------------------------

@@ -1,11 +1,12 @@
 // The farm's own details and settings: its name, holding number and keeper, how dates are
-// written, the currency of prices and the species kept. Every field is kept as it is typed (there is
+// written, the currency of prices, the species kept and how other holdings' numbers are checked. Every field is kept as it is typed (there is
 // no separate Save to forget), and a new farm is asked for them once, at its first start.
 import { h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { CURRENCIES } from '../rules/money.js';
 import { COMMON_SPECIES } from '../rules/schema.js';
 import { MARK_SPECIES } from '../rules/farm_marks.js';
+import { HOLDING_FORMATS } from '../rules/holdings.js';
 
 const DETAILS = [
   ['name', 'Farm name', {}],
@@ -54,11 +55,16 @@ export function farmDetailsPanel(app) {
   const marks = MARK_SPECIES.map((m) => [m, h('input', { name: `mark-${m.key}`, value: (farm.doc.farm.marks || {})[m.key] || '', placeholder: m.placeholder })]);
   const readMarks = () => Object.fromEntries(marks.map(([m, el]) => [m.key, el.value.trim()]).filter(([, v]) => v));
   for (const [, el] of marks) el.addEventListener('input', () => farm.updateFarmDetails({ marks: readMarks() }));
+  // How the other holding's number of a movement or sale is checked (kept on the farm's details).
+  const country = select([['', 'Worked out from the holding number'], ...Object.entries(HOLDING_FORMATS).map(([k, c]) => [k, c.name]),
+    ['none', 'Another country (no check)']], farm.doc.farm.country || '', { name: 'holdingCountry' });
+  country.addEventListener('change', () => farm.updateFarmDetails({ country: country.value }));
   return h('section.panel',
     h('h2', 'Farm details'),
     h('div.row', field('Farm name', details.name), field('Holding number', details.holdingNumber)),
     h('div.row', field('Keeper', details.keeper), field('Address', details.address)),
     h('div.row', field('Dates', settings.dateOrder), field('Currency of prices', settings.currency)),
+    field('Holding numbers are checked as', country, 'Movements and sales warn when the other holding\'s number does not have this form'),
     speciesField(species),
     h('div.row.three', marks.map(([m, el]) => field(m.label, el))),
     h('p.muted', 'Kept as you type. A flock or herd mark starts the official tag of each new animal of its species.'));

@@ -1,6 +1,7 @@
 // Photos come from the file picker (the shell's native one), are scaled down before they enter the
 // document (longest side 1600 px, JPEG), and carry a small thumbnail for the lists.
 import { h } from './dom.js';
+import { photoUrl } from '../core/photo_files.js';
 
 const FULL_SIDE = 1600;
 const THUMB_SIDE = 320;
@@ -45,7 +46,8 @@ function jpegBase64(image, longest, quality) {
   return { data: url.slice(url.indexOf(',') + 1), width: canvas.width, height: canvas.height };
 }
 
-// Returns { photos, failed }: the scaled photos and the names of files that were not images.
+// Returns { photos, failed }: the scaled photos (base64 JPEG data, for the shell to store) and the
+// names of files that were not images.
 export async function preparePhotos(files) {
   const photos = [];
   const failed = [];
@@ -63,8 +65,11 @@ export async function preparePhotos(files) {
   return { photos, failed };
 }
 
+// A photo still held in memory (outside the shell, or before an old document's photos are moved
+// out) is shown from its data; every other one from its file.
 export function photoSrc(photo, { thumb = true } = {}) {
-  return `data:image/jpeg;base64,${thumb ? photo.thumb || photo.jpeg : photo.jpeg}`;
+  if (typeof photo.jpeg === 'string') return `data:image/jpeg;base64,${thumb ? photo.thumb || photo.jpeg : photo.jpeg}`;
+  return photoUrl(photo.id, { thumb });
 }
 
 export function showPhoto(photo) {

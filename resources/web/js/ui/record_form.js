@@ -11,10 +11,13 @@ import { routeSelect } from './route_select.js';
 import { listOptions } from './animal_form.js';
 import { notForMilkChoice } from './settings_views.js';
 import { preparePhotos, pickFiles } from './photos.js';
+import { storePhotos } from '../core/photo_files.js';
 import { RECORD_TYPES, RECORD_LABELS, ROUTES, alreadyGiven, futureDateProblems, treatmentFromMedicine } from '../rules/records.js';
 import { NOT_FOR_MILK, clearDates, withdrawalWarning } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
+import { cabinetBatchField, confirmBatch } from './cabinet_picker.js';
+import { holdingFields } from './holding_fields.js';
 import { isOnRegister } from '../rules/schema.js';
 import { currencyOf, splitLotPrice } from '../rules/money.js';
 import { litterOf } from '../rules/births.js';
@@ -40,6 +43,8 @@ function treatmentFields(app, r) {
   const medicineName = h('input', { name: 'medicine', value: r.medicineId ? '' : r.medicine || '' });
   const medicineNameField = field('Medicine name', medicineName);
   const batch = h('input', { name: 'batch', value: r.batch || '' });
+  const fromCabinet = cabinetBatchField(app, r, batch);
+  const doseCount = numberInput('doseCount', r.doseCount, { min: '1', step: '1', placeholder: '1' });
   const dose = h('input', { name: 'dose', value: r.dose || '', inputmode: 'decimal' });
   const doseUnitBox = new SuggestedInput({ name: 'doseUnit', value: r.doseUnit || '', placeholder: 'ml', suggestions: DOSE_UNITS });
   const doseUnit = doseUnitBox.input;
@@ -54,6 +59,7 @@ function treatmentFields(app, r) {
 
   const fromMedicine = () => {
     medicineNameField.hidden = medicine.value !== OTHER;
+    fromCabinet.fill(medicine.value);
     const m = farm.medicinesById.get(medicine.value);
     if (m) {
       const t = treatmentFromMedicine(m);
@@ -67,6 +73,7 @@ function treatmentFields(app, r) {
   };
   medicine.addEventListener('change', () => { fromMedicine(); showClear(); });
   medicineNameField.hidden = medicine.value !== OTHER;
+  fromCabinet.fill(medicine.value);
 
   let dateInput = null;
   const showClear = () => {
@@ -84,9 +91,9 @@ function treatmentFields(app, r) {
     attach(date) { dateInput = date; date.input.addEventListener('input', showClear); showClear(); },
     el: [
       h('div.row', field('Medicine', medicine), medicineNameField),
-      h('div.row.three', field('Dose', dose), doseUnitBox.labelled('Unit'), field('Route', route)),
-      h('div.row', field('Batch number', batch), field('Given by', givenBy)),
-      field('Reason', reason),
+      h('div.row.four', field('Dose', dose), doseUnitBox.labelled('Unit'), field('Number of doses', doseCount), field('Route', route)),
+      h('div.row', field('Batch number', batch), fromCabinet.el),
+      h('div.row', field('Reason', reason), field('Given by', givenBy)),
       h('div.row.three', field('Meat withdrawal (days)', meatDays), field('Milk withdrawal (days)', milkDays),
         lastDose.labelled('Date of the last dose given', 'For a course already given; empty for a single dose')),
       milkChoice.field,
@@ -101,12 +108,14 @@ function treatmentFields(app, r) {
         if (el.value === '' || !(Number(el.value) >= 0)) problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
       }
       const last = lastDose.read(problems, 'last dose');
+      if (doseCount.value && !(Number.isInteger(Number(doseCount.value)) && Number(doseCount.value) > 0)) problems.push('The number of doses is a whole number.');
       if (last && dateInput && dateInput.iso && last < dateInput.iso) problems.push('The last dose is before the first.');
       return {
         medicineId: m ? m.id : null, medicine: name, batch: batch.value.trim(), dose: dose.value.trim(),
         doseUnit: doseUnit.value.trim(), route: route.value.trim(), reason: reason.value.trim(), givenBy: givenBy.value.trim(),
         meatDays: Number(meatDays.value), milkDays: milkChoice.box.checked ? 0 : Number(milkDays.value),
         notForMilk: milkChoice.box.checked, lastDoseDate: last,
+        doseCount: doseCount.value ? Number(doseCount.value) : '', ...fromCabinet.read(),
       };
     },
   };
@@ -192,10 +201,10 @@ function typeFields(app, type, r, chosen, editing) {
       // Left at "Where each one is", every animal's move starts from its own place on the day.
       const from = select(listOptions(farm.doc.locations, 'Where each one is'), r.fromLocationId ?? (animals.length === 1 ? first.locationId || '' : ''), { name: 'fromLocationId' });
       const to = select(listOptions(farm.doc.locations, 'Not set'), r.toLocationId || '', { name: 'toLocationId' });
-      const holding = h('input', { name: 'holding', value: r.holding || '', placeholder: 'Holding number or name' });
+      const other = holdingFields(app, r);
       const fromField = field('From', from);
       const toField = field('To', to);
-      const holdingField = field('Other holding', holding);
+      const holdingField = other.el;
       const sync = () => {
         fromField.hidden = direction.value === 'on';
         toField.hidden = direction.value === 'off';
@@ -211,7 +220,7 @@ function typeFields(app, type, r, chosen, editing) {
             direction: direction.value,
             fromLocationId: direction.value === 'on' ? null : from.value || null,
             toLocationId: direction.value === 'off' ? null : to.value || null,
-            holding: direction.value === 'internal' ? '' : holding.value.trim(),
+            ...(direction.value === 'internal' ? { holding: '' } : other.read(p)),
           };
         },
       };
@@ -225,10 +234,11 @@ function typeFields(app, type, r, chosen, editing) {
       const basis = select([['head', 'Per head'], ['lot', 'For the lot']], 'head', { name: 'priceBasis', 'aria-label': 'The price is' });
       const basisField = field('The price is', basis);
       basisField.hidden = editing;
+      const other = holdingFields(app, r);
       return {
-        el: [h('div.row', field('Buyer', buyer), field(`Price (${currency.symbol}, ${currency.code})`, price)), basisField],
+        el: [h('div.row', field('Buyer', buyer), field(`Price (${currency.symbol}, ${currency.code})`, price)), basisField, other.el],
         read: (p) => {
-          const fields = { buyer: buyer.value.trim(), price: price.value.trim(), currency: currency.code };
+          const fields = { buyer: buyer.value.trim(), price: price.value.trim(), currency: currency.code, ...other.read(p) };
           const ids = chosen();
           if (editing || basis.value !== 'lot' || !fields.price || ids.length < 2) return fields;
           const shares = splitLotPrice(fields.price, ids.length);
@@ -330,9 +340,12 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
   const pendingPhotos = [];
   const photoNote = h('span.muted');
   const addPhotos = h('button', { type: 'button', onclick: async () => {
-    const { photos, failed } = await preparePhotos(await pickFiles());
+    const { photos: prepared, failed } = await preparePhotos(await pickFiles());
+    // Written at once: the record that names them is saved only after its photos are on disk.
+    const { photos, failed: unsaved } = await storePhotos(app.bridge, prepared);
     pendingPhotos.push(...photos);
-    photoNote.textContent = `${pendingPhotos.length} photo${pendingPhotos.length === 1 ? '' : 's'} to add` + (failed.length ? ` (not images: ${failed.join(', ')})` : '');
+    photoNote.textContent = `${pendingPhotos.length} photo${pendingPhotos.length === 1 ? '' : 's'} to add` + (failed.length ? ` (not images: ${failed.join(', ')})` : '') +
+      unsaved.map((u) => ` (${u.name} not saved: ${u.error})`).join('');
   } }, 'Add photos…');
 
   let current;
@@ -382,6 +395,7 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
       if (!editing && !(await confirmRepeat(app, fields, ids))) return false;
       const outgoing = ['sale', 'death', 'movement'].includes(currentType);
       if (outgoing && !(await confirmWithdrawal(app, currentType, fields, ids))) return false;
+      if (fields.purchaseId && !confirmBatch(app, fields, ids.length, editing ? record.id : null)) return false;
       if (rest.givenBy) farm.doc.settings.lastGivenBy = rest.givenBy;
       if (editing) {
         const result = record.type === 'weight' ? correctWeight(farm, record, fields) : farm.updateRecord(record.id, fields);

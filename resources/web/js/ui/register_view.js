@@ -157,10 +157,11 @@ export function registerView(app, el) {
         recordSelected,
         h('button.primary', { type: 'button', onclick: () => openAnimalForm(app, null, (a) => app.show('animal', { animalId: a.id })) }, 'Add an animal…'),
         h('button', { type: 'button', onclick: () => openSeveralAnimalsForm(app) }, 'Add several…'),
+        h('button', { type: 'button', onclick: () => app.chooseImportFile() }, 'Import…'),
         h('button', { type: 'button', onclick: () => app.exportList('register', results) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     farm.doc.animals.length ? h('div.table', { role: 'presentation' }, head, list.el)
-      : h('div.empty', h('p', 'The register is empty. Add your animals one by one with “Add an animal…”, or restore a back-up under “Farm and back-ups”.')));
+      : h('div.empty', h('p', 'The register is empty. Add your animals one by one with “Add an animal…”, bring them in from a spreadsheet with “Import…”, or restore a back-up under “Farm and back-ups”.')));
   refresh();
 
   return {

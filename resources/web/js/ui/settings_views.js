@@ -1,5 +1,5 @@
 // The farm's own lists (medicines, places, groups), its details, and back-ups.
-import { h, field } from './dom.js';
+import { h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { routeSelect } from './route_select.js';
 import { formatDate } from '../rules/dates.js';

@@ -60,6 +60,8 @@ function countsPanel(app, counts) {
 }
 
 function whoButton(app, line) {
+  // A cabinet batch is about no animal: its line leads to the cabinet.
+  if (!line.items[0].animalId) return h('button.link', { type: 'button', onclick: () => app.show('cabinet') }, 'Medicine cabinet');
   if (line.items.length === 1) {
     const a = app.farm.animal(line.items[0].animalId);
     return h('button.link', { type: 'button', onclick: () => app.show('animal', { animalId: a.id }) }, animalLabel(a));
@@ -155,8 +157,11 @@ export function dueListView(app, el, { group }) {
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     items.length ? h('section.panel', h('ul.due-list', items.map((i) => h(`li.due-line.${i.when}`,
       h('span.due-when', dueWhen(i, farm.today)),
-      h('span.due-what', h('button.link', { type: 'button', onclick: () => app.show('animal', { animalId: i.animalId }) }, animalLabel(farm.animal(i.animalId)))),
-      h('span.due-who', farm.animal(i.animalId).species || ''),
+      h('span.due-what', i.animalId
+        ? h('button.link', { type: 'button', onclick: () => app.show('animal', { animalId: i.animalId }) }, animalLabel(farm.animal(i.animalId)))
+        : dueWhat(i)),
+      h('span.due-who', i.animalId ? farm.animal(i.animalId).species || ''
+        : h('button.link', { type: 'button', onclick: () => app.show('cabinet') }, 'Medicine cabinet')),
       h('span.due-actions',
         h('button', { type: 'button', onclick: () => markDue(farm, [i], 'done') }, 'Done'),
         h('button.link', { type: 'button', onclick: () => markDue(farm, [i], 'dismissed') }, 'Dismiss'))))))

@@ -1,4 +1,4 @@
-#include "web/whole_file.h"
+#include "store/whole_file.h"
 
 #include <cerrno>
 

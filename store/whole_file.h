@@ -8,6 +8,6 @@ namespace orvane {
 
 // A regular file's whole content; none when it cannot be opened or read, or is no regular
 // file (missing, a folder, a device, no permission).
-std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
 }  // namespace orvane

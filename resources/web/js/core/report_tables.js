@@ -1,0 +1,120 @@
+// Each report as titled tables, with the columns shared by the screen, the printed document and
+// the CSV files, so that what is shown, printed and exported says the same thing.
+import { formatDate } from '../rules/dates.js';
+import { inventoryReport, medicineUseReport, movementReport, mortalityReport } from '../rules/reports.js';
+import { MOVEMENT_LABELS } from '../rules/holdings.js';
+
+const col = (title, value, extra = {}) => ({ title, value, print: true, ...extra });
+// Date columns hold "YYYY-MM-DD" for the CSV files; the screen and paper show them as every
+// other screen does (see `shownColumns`).
+const date = (title, value) => col(title, value, { nowrap: true, date: true });
+const nowrap = (title, value) => col(title, value, { nowrap: true });
+const rate = (n) => (n === null ? '' : `${n}%`);
+
+function periodText({ from, to }) {
+  return `${formatDate(from)} to ${formatDate(to)}`;
+}
+
+function inventoryTables(farm, { date: day }) {
+  const report = inventoryReport(farm.doc, day);
+  return {
+    title: 'Animals on the holding',
+    subtitle: `At the end of ${formatDate(day)}: ${report.total} animal${report.total === 1 ? '' : 's'}`,
+    tables: [
+      { heading: 'By species', name: 'by species', rows: report.bySpecies,
+        columns: [col('Species', (r) => r.species), col('Head', (r) => r.count)] },
+      { heading: 'By species, sex and age', name: 'by sex and age', rows: report.lines,
+        columns: [col('Species', (r) => r.species), col('Sex', (r) => r.sex), col('Age', (r) => r.band), col('Head', (r) => r.count)] },
+      { heading: 'Animals', name: 'animals', rows: report.animals, long: true,
+        columns: [
+          col('Official tag', (r) => r.animal.officialTag, { nowrap: true }), col('Management tag', (r) => r.animal.managementTag, { nowrap: true }),
+          col('Electronic tag', (r) => r.animal.electronicTag), col('Name', (r) => r.animal.name), col('Species', (r) => r.animal.species),
+          col('Breed', (r) => r.animal.breed), col('Sex', (r) => r.sex), col('Age', (r) => r.band), date('Birth date', (r) => r.animal.birthDate),
+          col('Group', (r) => farm.groupName(r.animal.groupId), { print: false }),
+        ] },
+    ],
+  };
+}
+
+function movementTables(farm, period) {
+  const report = movementReport(farm.doc, period.from, period.to);
+  const kinds = Object.keys(MOVEMENT_LABELS);
+  return {
+    title: 'Movements and changes',
+    subtitle: `${periodText(period)}: ${report.rows.length} movement${report.rows.length === 1 ? '' : 's'}, in date order`,
+    tables: [
+      { heading: 'Movements', name: 'movements', rows: report.rows, long: true,
+        columns: [
+          date('Date', (r) => r.date), nowrap('Movement', (r) => r.movement), col('Species', (r) => r.species),
+          col('Head', (r) => r.headCount), nowrap('Other holding', (r) => r.holding),
+          col('Movement document', (r) => r.documentRef), col('From, to or cause', (r) => r.party),
+          col('Animals', (r) => r.tags, { print: false }),
+          // On paper a tag is never broken across lines: one tag to a line.
+          col('Animals', (r) => r.tagList.join('\n'), { print: false, printOnly: true, lines: true }),
+        ] },
+      { heading: 'Totals by species', name: 'movement totals', rows: report.totals,
+        columns: [col('Species', (r) => r.species), ...kinds.map((k) => col(MOVEMENT_LABELS[k], (r) => r[k]))] },
+    ],
+  };
+}
+
+function useColumns(first) {
+  return [
+    ...first,
+    col('Treatments', (r) => r.treatments), col('Doses', (r) => r.doses), col('Animals treated', (r) => r.animals),
+    col('Quantity', (r) => r.quantity, { nowrap: true }),
+  ];
+}
+
+function medicineTables(farm, period) {
+  const report = medicineUseReport(farm.doc, period.from, period.to);
+  const clear = [date('Meat clear from', (r) => r.meatClear), date('Milk clear from', (r) => r.milkClear)];
+  return {
+    title: 'Medicine use',
+    subtitle: `${periodText(period)}: ${report.treatments} treatment${report.treatments === 1 ? '' : 's'} and vaccinations`,
+    tables: [
+      { heading: 'By medicine', name: 'medicine use', rows: report.byMedicine,
+        columns: [...useColumns([col('Medicine', (r) => r.medicine)]), date('First given', (r) => r.firstDate),
+          date('Last dose', (r) => r.lastDate), ...clear, col('Batches', (r) => r.batches)] },
+      { heading: 'By group', name: 'medicine use by group', rows: report.byGroup,
+        columns: [...useColumns([col('Group', (r) => r.group), col('Medicine', (r) => r.medicine)]), ...clear] },
+      { heading: 'By batch', name: 'medicine use by batch', rows: report.byBatch,
+        columns: [...useColumns([col('Medicine', (r) => r.medicine), col('Batch', (r) => r.batch), date('Expiry', (r) => r.expiry),
+          col('Supplier', (r) => r.supplier)]), ...clear] },
+    ],
+  };
+}
+
+function mortalityTables(farm, period) {
+  const report = mortalityReport(farm.doc, period.from, period.to);
+  return {
+    title: 'Mortality and births',
+    subtitle: `${periodText(period)}; rates over the animals kept in the period (there at the start, born or brought in)`,
+    tables: [
+      { heading: 'By species', name: 'mortality and births', rows: report.rows,
+        columns: [
+          col('Species', (r) => r.species), col('At the start', (r) => r.atStart), col('Born alive', (r) => r.born),
+          col('Stillborn', (r) => r.stillborn), col('Came in', (r) => r.cameIn), col('Died', (r) => r.died), col('Culled', (r) => r.culled),
+          col('Went out', (r) => r.wentOut), col('At the end', (r) => r.atEnd), col('Mortality', (r) => rate(r.mortalityRate)),
+          col('Culls', (r) => rate(r.cullRate)), col('Stillbirths', (r) => rate(r.stillbirthRate)),
+          col('Born per 100 females', (r) => (r.birthsPer100Females === null ? '' : r.birthsPer100Females)),
+        ] },
+    ],
+  };
+}
+
+// What each report is for, shown with it so the farmer picks the right one.
+export const REPORTS = {
+  inventory: { label: 'Animals on the holding on a day', needs: 'date', build: inventoryTables,
+    purpose: 'For an inspection, a census or the accounts\' valuation: every animal on the holding at the end of the day, by species, sex and age, with its tags.' },
+  movements: { label: 'Movements and changes over a period', needs: 'period', build: movementTables,
+    purpose: 'The holding register: births, purchases, sales, deaths and culls, moves on and off with the other holding\'s number, the movement document and the head count, in date order.' },
+  medicines: { label: 'Medicine use over a period', needs: 'period', build: medicineTables,
+    purpose: 'For the vet\'s review and farm assurance: each medicine, group and batch with doses, quantities, animals treated and the clear dates.' },
+  mortality: { label: 'Mortality and births over a period', needs: 'period', build: mortalityTables,
+    purpose: 'For the vet\'s health plan: births, stillbirths, deaths and culls by species, as numbers and rates.' },
+};
+
+export function buildReport(farm, kind, params) {
+  return (REPORTS[kind] || REPORTS.inventory).build(farm, params);
+}

@@ -1,0 +1,161 @@
+// Animals brought in from a spreadsheet in the real page on real WebKitGTK: the CSV comes
+// through the shell's native file chooser, the preview shows what will be added, the import is
+// saved with a snapshot taken before it, and undo puts the stored farm back as it was.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtk/gtk.h>
+
+#include "tests/gui/web_app/page_driver.h"
+#include "tests/gui/web_host/farm_web_view_harness.h"
+#include "tests/gui/web_view/gui_wait.h"
+#include "store/whole_file.h"
+
+namespace orvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json farmOfOne() {
+    return json{{"schemaVersion", 1},
+                {"farm", {{"name", "Cae Mawr"}}},
+                {"settings", {{"species", json::array()}, {"lastBackupAt", nullptr}, {"setupDone", true}}},
+                {"locations", json::array()},
+                {"groups", json::array()},
+                {"medicines", json::array()},
+                {"animals",
+                 {{{"id", "a_one"}, {"officialTag", "UK 123450 200004"}, {"managementTag", ""}, {"electronicTag", ""},
+                   {"name", "Daisy"}, {"species", "Cattle"}, {"sex", "female"}, {"status", "active"},
+                   {"onFarm", true}, {"photoIds", json::array()}}}},
+                {"records", json::array()},
+                {"photos", json::array()}};
+}
+
+GtkFileChooserDialog* shownChooser() {
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint index = 0; index < g_list_model_get_n_items(toplevels); ++index) {
+        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, index));
+        g_object_unref(window);  // the list keeps it
+        if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(window)) return GTK_FILE_CHOOSER_DIALOG(window);
+    }
+    return nullptr;
+}
+
+class ImportGui : public FarmWebViewHarness {
+protected:
+    void SetUp() override {
+        FarmWebViewHarness::SetUp();
+        serveFolder(ORVANE_WEB_APP_FOLDER);
+    }
+    json drive(const std::string& body) { return inPage(kPageDriver + body); }
+    json animalsOnDisk() {
+        const auto text = readWholeFile(store->documentPath());
+        return text ? json::parse(*text, nullptr, false)["animals"] : json();
+    }
+};
+
+TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack) {
+    storeDocument(farmOfOne().dump());
+    launch();
+    const fs::path sheet = root.path() / "herd book.csv";
+    std::ofstream(sheet) << "\xEF\xBB\xBFHerd book\r\n\r\nEar tag;Name;DOB;Sex;Dam\r\n"
+                            "uk123450600001;Bramble;02/11/2020;heifer;UK 123450 200004\r\n"
+                            "UK 123450 700002;Clover;14/03/2019;F;\r\n"
+                            "UK 123450 700002;Twice;15/03/2019;F;\r\n";
+
+    ASSERT_EQ(drive(R"JS(
+        await registerReady();
+        buttonNamed(document.querySelector('#view'), 'Import…').click();
+        return true;
+    )JS"),
+              true);
+    GtkFileChooserDialog* chooser = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (chooser = shownChooser()) != nullptr; }));
+    // The chooser selects a file once it has loaded its folder, as a person would see it do.
+    GFile* file = g_file_new_for_path(sheet.c_str());
+    GFile* folder = g_file_get_parent(file);
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder, nullptr);
+    g_object_unref(folder);
+    const auto chosen = [&] {
+        GFile* selected = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(chooser));
+        const bool same = selected && g_file_equal(selected, file);
+        if (selected) g_object_unref(selected);
+        return same;
+    };
+    for (int attempt = 0; attempt < 20 && !chosen(); ++attempt) {
+        gtk_file_chooser_set_file(GTK_FILE_CHOOSER(chooser), file, nullptr);
+        runUntil(chosen, 1);
+    }
+    ASSERT_TRUE(chosen());
+    g_object_unref(file);
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+
+    const json preview = drive(R"JS(
+        const apply = await until(() => document.getElementById('import-apply'), 'the preview');
+        return { button: text(apply), problems: text(document.querySelector('.import-problems')) };
+    )JS");
+    EXPECT_EQ(preview["button"], "Import 2 animals") << preview;
+    EXPECT_NE(preview["problems"].get<std::string>().find("Row 6"), std::string::npos) << preview;
+
+    const json imported = drive(R"JS(
+        document.getElementById('import-apply').click();
+        const undo = await until(() => document.getElementById('import-undo'), 'the summary');
+        await window.kvFlushNow();
+        return text(document.querySelector('.import-summary'));
+    )JS");
+    EXPECT_NE(imported.get<std::string>().find("2 animals added, 1 row skipped"), std::string::npos) << imported;
+    const json animals = animalsOnDisk();
+    ASSERT_EQ(animals.size(), 3u) << animals;
+    EXPECT_EQ(animals[1]["officialTag"], "UK 123450 600001");
+    EXPECT_EQ(animals[1]["damId"], "a_one");
+    EXPECT_EQ(animals[1]["birthDate"], "2020-11-02");
+    bool snapshotTaken = false;
+    for (const auto& entry : fs::directory_iterator(store->snapshotFolder()))
+        snapshotTaken = snapshotTaken || entry.path().filename().string().find("before import") != std::string::npos;
+    EXPECT_TRUE(snapshotTaken);
+
+    const json undone = drive(R"JS(
+        document.getElementById('import-undo').click();
+        await until(() => !document.getElementById('import-undo'), 'the undo');
+        await window.kvFlushNow();
+        return text(document.querySelector('.import-summary'));
+    )JS");
+    EXPECT_NE(undone.get<std::string>().find("as it was before the import"), std::string::npos) << undone;
+    EXPECT_EQ(animalsOnDisk(), farmOfOne()["animals"]);
+}
+
+// The workbook reader is a module fetched when a workbook is opened: under the page's content
+// policy (own files only, no eval, trusted types) it must read both kinds of workbook.
+TEST_F(ImportGui, WorkbooksAndAMedicineBookAreReadUnderThePagesContentPolicy) {
+    storeDocument(farmOfOne().dump());
+    launch();
+    const json seen = drive(R"JS(
+        await registerReady();
+        const XLSX = await import('./vendor/sheetjs/xlsx.mjs');
+        const seen = {};
+        for (const kind of ['xlsx', 'ods']) {
+          const book = XLSX.utils.book_new();
+          XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet([['Ear tag', 'DOB'], ['uk123450600001', 43538]]), 'Herd');
+          await window.__kvApp.importSpreadsheet(new Uint8Array(XLSX.write(book, { type: 'array', bookType: kind })), `herd.${kind}`);
+          await until(() => document.getElementById('import-apply'), 'the preview');
+          seen[kind] = text(document.querySelector('.import-ready tbody'));
+        }
+        const book = 'Date,Tag,Medicine,Withdrawal\n01/03/2024,UK123450200004,Zolvix,14\n';
+        await window.__kvApp.importSpreadsheet(new TextEncoder().encode(book), 'medicine book.csv');
+        const apply = await until(() => document.getElementById('import-apply'), 'the medicine book');
+        seen.book = `${text(apply)}: ${text(document.querySelector('.import-ready tbody'))}`;
+        return seen;
+    )JS");
+    for (const char* kind : {"xlsx", "ods"}) {
+        EXPECT_NE(seen[kind].get<std::string>().find("UK 123450 600001"), std::string::npos) << seen;
+        EXPECT_NE(seen[kind].get<std::string>().find("14 Mar 2019"), std::string::npos) << seen;
+    }
+    // A medicine book is known by its headings and matched to the animal on the register.
+    EXPECT_NE(seen["book"].get<std::string>().find("Import 1 medicine record: "), std::string::npos) << seen;
+    EXPECT_NE(seen["book"].get<std::string>().find("UK 123450 200004Zolvix"), std::string::npos) << seen;
+}
+
+}  // namespace
+}  // namespace orvane::test
