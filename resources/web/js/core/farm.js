@@ -8,6 +8,7 @@ import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/with
 import { animalChanges, makeRecords, movementOrigin, offspringOf, statusFromRecords, withClearDates } from '../rules/records.js';
 import { COMMON_SPECIES, isOnRegister } from '../rules/schema.js';
 import { useDateOrder } from '../rules/dates.js';
+import { batchCount, batchRecordProblem, batchesOnHolding } from '../rules/batches.js';
 
 export class Farm {
   constructor(doc, { today, nowIso = () => new Date().toISOString() }) {
@@ -101,9 +102,11 @@ export class Farm {
     return !!animal && isOnRegister(animal) && this.withdrawal.has(animalId);
   }
 
+  // Animals and the head of batches in withdrawal today.
   countInWithdrawalNow() {
     let n = 0;
     for (const id of this.withdrawal.keys()) if (this.isInWithdrawalNow(id)) n++;
+    for (const b of this.batchesNow()) if (b.inWithdrawal) n += b.count;
     return n;
   }
 
@@ -346,6 +349,45 @@ export class Farm {
     Object.assign(purchase, { deleted: true, deletedAt: this.nowIso() });
     this.changed({ kind: 'purchases', id });
   }
+
+  // A batch: animals of a species kept as a count under one identity (rules/batches.js).
+  saveBatch(fields) {
+    if (this.lockedReason) return this.refusal();
+    const species = (fields.species || '').trim();
+    const mark = (fields.mark || '').trim();
+    if (!species) return { ok: false, errors: ['Say which species the batch is.'] };
+    if (!mark) return { ok: false, errors: ['Give the batch its identity (the batch tag, as the flock mark).'] };
+    if (!Array.isArray(this.doc.batches)) this.doc.batches = [];
+    let batch = fields.id ? this.doc.batches.find((b) => b.id === fields.id) : null;
+    if (batch) Object.assign(batch, fields, { id: batch.id, species, mark, updatedAt: this.nowIso() });
+    else this.doc.batches.push(batch = { name: '', ...fields, species, mark, id: newId('b'), createdAt: this.nowIso() });
+    this.changed({ kind: 'batches', id: batch.id });
+    return { ok: true, batch };
+  }
+
+  // One fact about a batch with its count; refused when more would leave than it holds that day.
+  addBatchRecord(batchId, fields) {
+    if (this.lockedReason) return this.refusal();
+    if (!(this.doc.batches || []).some((b) => b.id === batchId)) return { ok: false, errors: ['No such batch.'] };
+    const problem = batchRecordProblem(fields, batchCount(this.doc.batchRecords, batchId, fields.date), this.today);
+    if (problem) return { ok: false, errors: [problem] };
+    if (!Array.isArray(this.doc.batchRecords)) this.doc.batchRecords = [];
+    const now = this.nowIso();
+    const record = withClearDates({ ...fields, count: Number(fields.count), batchId, id: newId('br'), deleted: false, createdAt: now, updatedAt: now });
+    this.doc.batchRecords.push(record);
+    this.changed({ kind: 'batchRecords', id: record.id });
+    return { ok: true, record };
+  }
+
+  markBatchRecordInError(id) {
+    if (this.lockedReason) return;
+    const record = (this.doc.batchRecords || []).find((r) => r.id === id);
+    if (!record || record.deleted) return;
+    Object.assign(record, { deleted: true, deletedAt: this.nowIso() });
+    this.changed({ kind: 'batchRecords', id });
+  }
+
+  batchesNow() { return batchesOnHolding(this.doc, this.today); }
 
   // A whole import is one change (one save, one redraw); the sale and death records among it set
   // the status of the animals they belong to, as recorded ones do.

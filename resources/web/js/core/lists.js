@@ -103,12 +103,13 @@ export function medicineBookColumns(farm) {
 }
 
 // The book as printed: one entry per treatment given together (see rules/medicine_book.js).
-export function medicineBookPrint(farm, records) {
+// A batch's treatments (rules/batches.js batchBookEntries) are entries of their own, with the count.
+export function medicineBookPrint(farm, records, batchEntries = []) {
   const of = (id) => farm.animal(id) || {};
   const labelOf = (id) => [unbroken(of(id).officialTag), unbroken(of(id).managementTag)].filter(Boolean).join(' / ') || of(id).name || '?';
   const columns = medicineBookColumns(farm).map((c) => (c.printOnly && c.title === 'Animal'
-    ? { ...c, title: 'Animals', value: (e) => entryAnimals(e, labelOf, (id) => farm.groupName(of(id).groupId)) } : c));
-  return { columns, rows: bookEntries(records) };
+    ? { ...c, title: 'Animals', value: (e) => e.animalsText || entryAnimals(e, labelOf, (id) => farm.groupName(of(id).groupId)) } : c));
+  return { columns, rows: [...bookEntries(records), ...batchEntries].sort(byDateDesc) };
 }
 
 export function recordNames(farm, r) {

@@ -7,6 +7,7 @@ import { animalLabel } from './tags.js';
 import { ARRIVALS, MOVEMENT_LABELS, holdingTimeline, onHoldingOn } from './holdings.js';
 import { roundQuantity } from './cabinet.js';
 import { isEnteredInError } from './schema.js';
+import { batchMovements } from './batches.js';
 
 export const AGE_BANDS = [
   { label: 'Under 6 months', below: 6 },
@@ -154,7 +155,7 @@ export function movementReport(wholeDoc, from, to) {
       if (Number.isInteger(stated)) row.stated = Math.max(row.stated, stated);
     }
   }
-  const list = [...rows.values()].map(finishMovement)
+  const list = [...rows.values()].map(finishMovement).concat(batchMovements(doc, from, to).map(batchMovementRow))
     .sort((a, b) => byIso(a.date, b.date) || KIND_ORDER.indexOf(a.kind) - KIND_ORDER.indexOf(b.kind) || byText(a.tags, b.tags));
   return { from, to, rows: list, totals: movementTotals(list) };
 }
@@ -172,14 +173,23 @@ function finishMovement(row) {
   };
 }
 
+// A batch's movement is its count under the batch's identity: no animal is named.
+function batchMovementRow(m) {
+  return {
+    date: m.date, kind: m.kind, movement: MOVEMENT_LABELS[m.kind], animals: [], holding: m.holding, documentRef: m.documentRef,
+    party: m.party, headCount: m.count, extraHead: 0, batchCount: m.count, species: m.species, tagList: [m.mark], tags: m.mark,
+  };
+}
+
 function movementTotals(rows) {
   const table = new Map();
+  const add = (species, kind, n) => {
+    if (!table.has(species)) table.set(species, Object.fromEntries(KIND_ORDER.map((k) => [k, 0])));
+    table.get(species)[kind] += n;
+  };
   for (const row of rows) {
-    row.animals.forEach((a, i) => {
-      const species = a.species || '';
-      if (!table.has(species)) table.set(species, Object.fromEntries(KIND_ORDER.map((k) => [k, 0])));
-      table.get(species)[row.kind] += 1 + (i === 0 ? row.extraHead : 0);
-    });
+    if (row.batchCount) add(row.species, row.kind, row.batchCount);
+    row.animals.forEach((a, i) => add(a.species || '', row.kind, 1 + (i === 0 ? row.extraHead : 0)));
   }
   return [...table].map(([species, counts]) => ({ species, ...counts })).sort((a, b) => byText(a.species, b.species));
 }
