@@ -305,5 +305,44 @@ TEST_F(FlockGui, APastedColumnOfTagsBecomesThatManyAnimalsOnceEveryTagIsFree) {
     EXPECT_EQ(tags, (json{"826 012345600016", "826 012345600014", "826 012345600015"}));
 }
 
+// Lambs kept as a count under the flock mark: a batch made from the Batches page takes the mark,
+// and its birth and its sale at a market are saved as counts with the holding and document.
+TEST_F(FlockGui, ABatchOfLambsIsBornAndSoldAsACountWithTheMarketsHoldingAndDocument) {
+    json farm = flock();
+    farm["farm"]["marks"] = {{"sheep", "123456"}};
+    storeDocument(farm.dump());
+    launch();
+    const auto done = drive(R"JS(
+        await registerReady();
+        buttonNamed(document.querySelector('nav.sidebar'), 'Batches').click();
+        buttonNamed(await until(() => document.querySelector('#view .toolbar') && document.getElementById('view'), 'the batches'), 'Add a batch…').click();
+        const made = await until(openDialog, 'the batch form');
+        const mark = byLabel(made, 'Batch identity').value;
+        await submitDialog([], 'Save');
+        const record = async (fields) => {
+          buttonNamed(await until(() => document.querySelector('#view .batches-table') && document.getElementById('view'), 'the batch'), 'Add a record…').click();
+          await submitDialog(fields, 'Record');
+        };
+        await record([['What happened', 'Born'], ['How many', '120']]);
+        await record([['What happened', 'Sold'], ['How many', '120'], ['Buyer or market', 'Welshpool market'],
+                      ['Other holding', '54/321/0001'], ['Movement document', 'ARAMS 778']]);
+        return { mark, flushed: await window.kvFlushNow(), today: text(document.querySelector('#view .batches-table tbody td:nth-child(3)')) };
+    )JS");
+    EXPECT_EQ(done["mark"], "UK0 123456") << done;
+    EXPECT_EQ(done["flushed"], true) << done;
+    EXPECT_EQ(done["today"], "0") << "sold out" << done;
+    const json saved = documentOnDisk();
+    ASSERT_EQ(saved["batches"].size(), 1u) << saved;
+    EXPECT_EQ(saved["batches"][0]["species"], "Sheep");
+    ASSERT_EQ(saved["batchRecords"].size(), 2u) << saved;
+    const json& sale = saved["batchRecords"][1];
+    EXPECT_EQ(sale["batchId"], saved["batches"][0]["id"]);
+    EXPECT_EQ(sale["type"], "sale");
+    EXPECT_EQ(sale["count"], 120);
+    EXPECT_EQ(sale["holding"], "54/321/0001");
+    EXPECT_EQ(sale["documentRef"], "ARAMS 778");
+    EXPECT_EQ(saved["animals"].size(), 2u) << "no animal is made for a batch";
+}
+
 }  // namespace
 }  // namespace orvane::test

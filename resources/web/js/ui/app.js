@@ -12,6 +12,7 @@ import { groupDueItems } from '../rules/due.js';
 import { dueColumns } from '../core/due_lines.js';
 import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
+import { batchesView } from './batches_view.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
 import { reportsView } from './reports_view.js';
 import { cabinetView } from './cabinet_view.js';
@@ -36,6 +37,7 @@ const VIEWS = {
   due: { nav: 'today', title: 'Falls due', render: dueListView },
   register: { label: 'Register', title: 'Herd register', render: registerView },
   animal: { nav: 'register', title: 'Animal record', render: animalView },
+  batches: { label: 'Batches', title: 'Batches', render: batchesView },
   withdrawal: { label: 'In withdrawal', title: 'In withdrawal', render: withdrawalView },
   'medicine-book': { label: 'Medicine book', title: 'Medicine book', render: medicineBookView },
   records: { label: 'Records', title: 'Records', render: recordsView },
