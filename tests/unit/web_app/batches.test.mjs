@@ -5,7 +5,7 @@ import { medicineBookPrint } from '../../../resources/web/js/core/lists.js';
 import { createEmptyDocument, shapeError } from '../../../resources/web/js/rules/schema.js';
 import { batchBookEntries, batchCount } from '../../../resources/web/js/rules/batches.js';
 import { registerCounts } from '../../../resources/web/js/rules/farm_counts.js';
-import { movementReport } from '../../../resources/web/js/rules/reports.js';
+import { inventoryReport, movementReport } from '../../../resources/web/js/rules/reports.js';
 
 const TODAY = '2026-12-18';
 const NOW = '2026-12-18T09:00:00Z';
@@ -56,6 +56,9 @@ test('a treated batch counts as its head in the counts, the withdrawal figure an
   assert.deepEqual([sheep.total, sheep.sex.female, sheep.sex.unknown, sheep.age.under1y, sheep.withdrawal], [121, 1, 120, 120, 120]);
   assert.equal(counts.total.total, 121);
   assert.equal(farm.countInWithdrawalNow(), 120);
+  const onHolding = inventoryReport(farm.doc, TODAY);
+  assert.equal(onHolding.total, 121);
+  assert.deepEqual(onHolding.lines.map((l) => [l.sex, l.band, l.count]), [['Female', '2 years and over', 1], ['Sex not known', '6 to 12 months', 120]]);
   const [now] = farm.batchesNow();
   assert.equal(now.withdrawal.meatClear, '2026-12-24');
 

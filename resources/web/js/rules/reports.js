@@ -7,7 +7,7 @@ import { animalLabel } from './tags.js';
 import { ARRIVALS, MOVEMENT_LABELS, holdingTimeline, onHoldingOn } from './holdings.js';
 import { roundQuantity } from './cabinet.js';
 import { isEnteredInError } from './schema.js';
-import { batchMovements } from './batches.js';
+import { batchMovements, batchesOnHolding } from './batches.js';
 
 export const AGE_BANDS = [
   { label: 'Under 6 months', below: 6 },
@@ -84,10 +84,20 @@ export function inventoryReport(wholeDoc, dayIso) {
     lines.get(key).count += 1;
     countUp(species, a.species || '');
   }
+  // Batches count as their head, sex not known, aged from their first birth.
+  const batches = batchesOnHolding(doc, dayIso);
+  for (const b of batches) {
+    const band = ageBand(b.birthDate, dayIso);
+    const key = `${b.batch.species || ''}\u0000Sex not known\u0000${band}`;
+    if (!lines.has(key)) lines.set(key, { species: b.batch.species || '', sex: 'Sex not known', band, count: 0 });
+    lines.get(key).count += b.count;
+    countUp(species, b.batch.species || '', b.count);
+  }
   const bandOrder = (band) => { const i = AGE_BANDS.findIndex((b) => b.label === band); return i < 0 ? AGE_BANDS.length : i; };
   return {
     date: dayIso,
-    total: animals.length,
+    total: animals.length + batches.reduce((n, b) => n + b.count, 0),
+    batches,
     animals: animals.map((a) => ({ animal: a, sex: sexLabel(a), band: ageBand(a.birthDate, dayIso) })),
     bySpecies: [...species].map(([name, count]) => ({ species: name, count })).sort((a, b) => byText(a.species, b.species)),
     lines: [...lines.values()].sort((a, b) => byText(a.species, b.species) || byText(a.sex, b.sex) ||

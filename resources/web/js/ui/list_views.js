@@ -72,7 +72,7 @@ export function withdrawalView(app, el) {
     ],
   });
   const batches = farm.batchesNow().filter((b) => b.inWithdrawal);
-  const batchTable = batches.length ? h('table.batch-withdrawal', { 'aria-label': 'Batches in withdrawal' },
+  const batchTable = batches.length ? h('table.plain.batch-withdrawal', { 'aria-label': 'Batches in withdrawal' },
     h('thead', h('tr', ['Batch', 'Species', 'Meat clear on', 'Because of', 'Milk clear on', 'Because of'].map((t) => h('th', t)))),
     h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b).map((t) => h('td', t)))))) : null;
   el.append(
