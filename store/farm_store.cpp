@@ -1,6 +1,8 @@
 #include "store/farm_store.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include "store/backup_archive.h"
@@ -74,6 +76,7 @@ FarmStore& FarmStore::shared() {
 std::filesystem::path FarmStore::documentPath() const { return folder_ / kDocumentName; }
 std::filesystem::path FarmStore::previousCopyPath() const { return folder_ / kPreviousCopyName; }
 std::filesystem::path FarmStore::snapshotFolder() const { return folder_ / kSnapshotFolderName; }
+std::filesystem::path FarmStore::formDraftPath() const { return folder_ / kFormDraftName; }
 std::filesystem::path FarmStore::photoFolder() const { return folder_ / kPhotoFolderName; }
 
 std::optional<std::filesystem::path> FarmStore::photoPath(std::string_view id, PhotoSize size) const {
@@ -134,6 +137,22 @@ std::optional<std::string> FarmStore::copySnapshot(const std::string& reason) {
     return "The safety snapshot \"" + target.string() + "\" could not be written: " + error.message();
 }
 
+std::optional<std::string> FarmStore::persistFormDraft(const std::string& text) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    std::optional<std::string> failure;
+    queue_.sync([&] {
+        if (!text.empty()) {
+            // What is typed into a form (notes, prices) is the user's alone, like the document.
+            failure = writeFileDurably(formDraftPath(), text, 0600);
+            return;
+        }
+        std::error_code error;
+        std::filesystem::remove(formDraftPath(), error);
+        if (error) failure = "The form's draft \"" + formDraftPath().string() + "\" could not be removed: " + error.message();
+    });
+    return failure;
+}
+
 std::optional<std::string> FarmStore::writePhoto(std::string_view id, std::string_view full,
                                                  std::string_view thumbnail) {
     if (!isValidPhotoId(id)) return "\"" + std::string(id) + "\" is not a photo id.";
@@ -147,6 +166,12 @@ std::optional<std::string> FarmStore::writePhoto(std::string_view id, std::strin
         if (!failure) photosWrittenThisRun_.insert(std::string(id));
     });
     return failure;
+}
+
+std::optional<std::string> FarmStore::formDraft() {
+    std::optional<std::string> text;
+    queue_.sync([&] { text = readWholeFile(formDraftPath()); });
+    return text;
 }
 
 std::optional<std::string> FarmStore::makePhotoFolder() const {

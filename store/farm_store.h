@@ -41,6 +41,7 @@ public:
     std::filesystem::path documentPath() const;
     std::filesystem::path previousCopyPath() const;
     std::filesystem::path snapshotFolder() const;
+    std::filesystem::path formDraftPath() const;
     std::filesystem::path photoFolder() const;
     // Where a photo's file lies; none for an id that is not a valid photo id.
     std::optional<std::filesystem::path> photoPath(std::string_view id, PhotoSize size) const;
@@ -70,6 +71,11 @@ public:
     // names, so that a restored snapshot always finds its photos. Photos written in this run
     // stay too: the save that will name them may still be on its way.
     [[nodiscard]] PhotoTidyResult tidyPhotos();
+    // Keeps the open form's draft (opaque text) in a file of its own, readable by the user alone;
+    // an empty text removes it. Returns the failure's description, or nothing when done.
+    [[nodiscard]] std::optional<std::string> persistFormDraft(const std::string& text);
+    // The draft kept, or none when there is none (or it cannot be read).
+    [[nodiscard]] std::optional<std::string> formDraft();
     // Shows the document in the file browser, or the data folder while there is no document.
     void reveal();
 

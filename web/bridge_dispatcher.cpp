@@ -25,6 +25,7 @@ void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMess
     if (*action == "save") return save_(body, std::move(reply));
     if (*action == "print") return print(body, reply);
     if (*action == "reveal") return reveal(reply);
+    if (*action == "draft") return formDraft(body, reply);
     if (*action == "photo") return photo(body, reply);
     if (*action == "tidyPhotos") return tidyPhotos(reply);
     if (*action == "backup" && backups_.backUp) return backups_.backUp(body, std::move(reply));
@@ -69,9 +70,17 @@ void BridgeDispatcher::reveal(const platform::ScriptMessageReply& reply) {
     replyWithValue(reply, bridgeOk());
 }
 
-}  // namespace orvane
-
-namespace orvane {
+// With "content", keeps the open form's draft ("" clears it); without, answers the draft kept.
+void BridgeDispatcher::formDraft(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    if (!message.contains("content")) {
+        const std::optional<std::string> draft = store_.formDraft();
+        return replyWithValue(reply, {{"ok", true}, {"draft", draft ? nlohmann::json(*draft) : nlohmann::json()}});
+    }
+    const std::string* content = bridgeTextField(message, "content");
+    if (!content) return replyWithValue(reply, bridgeFailure(kBadMessage));
+    if (auto failure = store_.persistFormDraft(*content)) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
 
 // One photo per message, full picture and thumbnail as base64 texts: strings travel the bridge
 // fast, byte arrays do not. The reply comes when both files are on disk.

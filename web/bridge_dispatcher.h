@@ -59,6 +59,7 @@ private:
     void snapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void print(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void reveal(const platform::ScriptMessageReply& reply);
+    void formDraft(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void photo(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void tidyPhotos(const platform::ScriptMessageReply& reply);
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/gtk/answer_once.h"
+#include "platform/gtk/documents_folder.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_main_window.h"
 
@@ -109,9 +110,15 @@ void GtkPanels::showSavePanel(const platform::SavePanelOptions& options, platfor
     // GTK 4 choosers always confirm replacing a file, and have no hidden extensions.
     gtk_file_chooser_set_current_name(chooser, options.nameFieldStringValue.c_str());
     gtk_file_chooser_set_create_folders(chooser, options.canCreateDirectories);
-    runChooser<std::optional<std::filesystem::path>>(native, std::move(done), [](GtkFileChooser* accepted) {
+    // Without a folder of its own a chooser opens in the process's working folder.
+    const std::filesystem::path start = lastSaveFolder_.empty() ? documentsFolder() : lastSaveFolder_;
+    auto folder = GObjectPtr<GFile>::adopt(g_file_new_for_path(start.c_str()));
+    gtk_file_chooser_set_current_folder(chooser, folder.get(), nullptr);
+    runChooser<std::optional<std::filesystem::path>>(native, std::move(done), [this](GtkFileChooser* accepted) {
         auto file = GObjectPtr<GFile>::adopt(gtk_file_chooser_get_file(accepted));
-        return pathOf(file.get());
+        std::optional<std::filesystem::path> path = pathOf(file.get());
+        if (path && path->has_parent_path()) lastSaveFolder_ = path->parent_path();
+        return path;
     });
 }
 

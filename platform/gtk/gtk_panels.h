@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include <gtk/gtk.h>
 
 #include "platform/panels.h"
@@ -19,6 +21,10 @@ public:
     // without buttons gets one "OK" button. The text field lies below the texts.
     void showAlert(const platform::AlertOptions& options, platform::Window* parent,
                    std::function<void(platform::AlertResult)> done) override;
+
+private:
+    // Where the last save went: the next save panel starts there, the first in Documents.
+    std::filesystem::path lastSaveFolder_;
 };
 
 }  // namespace orvane::gtk

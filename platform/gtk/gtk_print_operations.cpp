@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/gtk/documents_folder.h"
 #include "platform/gtk/gtk_main_window.h"
 #include "platform/gtk/gtk_web_view.h"
 
@@ -124,6 +125,12 @@ void GtkPrintOperations::runPrintDialog(platform::WebView& webView, platform::Wi
     const bool titled = jobTitle && !jobTitle->empty();
     if (titled) {
         gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME, fileNameFor(*jobTitle).c_str());
+    }
+    // A print to a file is offered in Documents (a folder's path, not a URI, for GTK's file
+    // printer) until the farmer has chosen a place; without it GTK may offer the working folder.
+    if (!gtk_print_settings_get(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI) &&
+        !gtk_print_settings_get(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_DIR)) {
+        gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_DIR, documentsFolder().c_str());
     }
     if (printToFile_) printToFile(settings.get(), *printToFile_);
     webkit_print_operation_set_print_settings(operation.get(), settings.get());

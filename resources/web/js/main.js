@@ -10,6 +10,8 @@ import { Farm } from './core/farm.js';
 import { Saver } from './core/saver.js';
 import { App } from './ui/app.js';
 import { keepDueWorkedOut } from './core/farm_due.js';
+import { FormDrafts } from './core/form_draft.js';
+import { keepDraftsIn } from './ui/dialog.js';
 import { hasInlinePhotos, writeOutInlinePhotos, writePhoto } from './core/photo_files.js';
 
 performance.mark('kv-start');
@@ -36,12 +38,15 @@ if (startup.state === 'unreadable') {
 farm.onChange(() => saver.changed());
 keepDueWorkedOut(farm);
 
-window.kvFlushNow = () => saver.flushNow();
+// A form open at quit keeps what was typed in it as a draft, beside the document.
+const drafts = new FormDrafts({ post: (action, message) => bridge.post(action, message) });
+if (bridge.available && startup.state !== 'unreadable') keepDraftsIn(drafts);
+window.kvFlushNow = () => Promise.all([saver.flushNow(), drafts.flushNow()]).then(([saved]) => saved);
 window.printPage = (title) => app.printPage(title);
-window.addEventListener('pagehide', () => { saver.flushNow(); });
+window.addEventListener('pagehide', () => { saver.flushNow(); drafts.flushNow(); });
 setInterval(() => farm.setToday(todayIso()), 60000);
 
-app = new App({ farm, saver, bridge, startup });
+app = new App({ farm, saver, bridge, startup, drafts });
 app.mount(document.getElementById('app'));
 window.__kvApp = app;
 performance.mark('kv-register-usable');
@@ -49,8 +54,9 @@ performance.mark('kv-register-usable');
 // A document from an older version is kept as it was in a snapshot before the brought-forward
 // form is written over it; without that snapshot nothing is written over it. Photos kept inside
 // an old document are written out as files first; if one cannot be, the old document stays.
+// Edits made meanwhile are written once it is done.
 if (startup.state === 'ok' && bridge.available && (startup.migratedFrom || hasInlinePhotos(farm.doc))) {
-  saver.disable('Bringing the records up to date…');
+  saver.hold('Bringing the records up to date…');
   bringForward(startup.migratedFrom).then((failure) => {
     if (failure === null) {
       saver.enable();

@@ -14,6 +14,7 @@
 #include <gtk/gtkunixprint.h>
 #include <webkit/webkit.h>
 
+#include "platform/gtk/documents_folder.h"
 #include "platform/gtk/gtk_web_view.h"
 #include "print/print_job.h"
 #include "tests/gui/print/print_session.h"
@@ -377,6 +378,10 @@ TEST_F(PrintGuiTest, CancellingTheDialogEndsTheJob) {
         ASSERT_TRUE(runUntil([&] { return print.done; })) << "a cancelled print never ended";
         EXPECT_EQ(parent, window->gtkWindow());
         EXPECT_NE(offeredFile.find("/Medicine%20book.pdf"), std::string::npos) << offeredFile;
+        // In the farmer's Documents folder (the home folder when there is none), never the working folder.
+        gchar* documents = g_filename_to_uri(gtk::documentsFolder().c_str(), nullptr, nullptr);
+        EXPECT_EQ(offeredFile.rfind(std::string(documents) + "/", 0), 0u) << offeredFile;
+        g_free(documents);
         EXPECT_EQ(gtk_widget_get_parent(print.printWidget()), nullptr);
     });
 }

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,52 @@ TEST_F(GtkPanelsTest, SavePanelProposesTheNameAndAnswersWithTheChosenPathOrNone)
     gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
     ASSERT_TRUE(runUntil([&] { return results.size() == 2; }));
     EXPECT_EQ(results[1], std::nullopt);
+}
+
+// The first save panel opens in the farmer's Documents folder, never the working folder; the
+// next one where the last save went.
+TEST_F(GtkPanelsTest, SavePanelStartsInDocumentsThenInTheLastFolderUsed) {
+    namespace fs = std::filesystem;
+    const fs::path documents = home_ / "Papurau";
+    const fs::path market = documents / "Mart";
+    fs::create_directories(market);
+    fs::create_directories(home_ / "config");
+    { std::ofstream(home_ / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n"; }
+    ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
+    g_reload_user_special_dirs_cache();
+
+    auto openedIn = [&](const std::function<void(GtkFileChooser*)>& choose) {
+        std::optional<fs::path> folder;
+        bool answered = false;
+        panels_.showSavePanel({}, nullptr, [&](auto) { answered = true; });
+        GtkFileChooserDialog* dialog = nullptr;
+        EXPECT_TRUE(runUntil([&] { return (dialog = findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr; }));
+        if (!dialog) return folder;
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+        auto pathOf = [](GFile* file) {
+            std::optional<fs::path> path;
+            if (!file) return path;
+            if (char* text = g_file_get_path(file)) { path = fs::path(text); g_free(text); }
+            g_object_unref(file);
+            return path;
+        };
+        EXPECT_TRUE(runUntil([&] { return (folder = pathOf(gtk_file_chooser_get_current_folder(chooser))).has_value(); }));
+        choose(chooser);
+        gtk_file_chooser_set_current_name(chooser, "sale.csv");
+        // Accepted once it has settled on a file, as a person would see it do.
+        EXPECT_TRUE(runUntil([&] { return pathOf(gtk_file_chooser_get_file(chooser)).has_value(); }));
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+        EXPECT_TRUE(runUntil([&] { return answered; }));
+        EXPECT_TRUE(runUntil([&] { return findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) == nullptr; }));
+        return folder;
+    };
+    const auto first = openedIn([&](GtkFileChooser* chooser) {
+        GFile* folder = g_file_new_for_path(market.c_str());
+        gtk_file_chooser_set_current_folder(chooser, folder, nullptr);
+        g_object_unref(folder);
+    });
+    EXPECT_EQ(first, documents);
+    EXPECT_EQ(openedIn([](GtkFileChooser*) {}), market);
 }
 
 TEST_F(GtkPanelsTest, OpenPanelChoosesFilesOnlyAndMultipleWhenAsked) {

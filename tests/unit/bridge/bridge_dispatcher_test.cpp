@@ -239,6 +239,27 @@ TEST_F(BridgeDispatcherTest, RevealShowsTheDocumentOrTheDataFolder) {
     ASSERT_EQ(workspace.shownFiles, std::vector<std::vector<fs::path>>{{store.documentPath()}});
 }
 
+// A form's draft lives in a file of its own, for the user alone, and never touches the document.
+TEST_F(BridgeDispatcherTest, ADraftIsKeptApartFromTheDocumentAnsweredBackAndCleared) {
+    ASSERT_EQ(valueOf({{"action", "persist"}, {"content", "{\"farm\":1}"}}), json({{"ok", true}}));
+    EXPECT_EQ(valueOf({{"action", "draft"}}), json({{"ok", true}, {"draft", nullptr}}));
+
+    const std::string draft = R"({"label":"L8A","values":[{"name":"notes","value":"lame near hind"}]})";
+    EXPECT_EQ(valueOf({{"action", "draft"}, {"content", draft}}), json({{"ok", true}}));
+    EXPECT_EQ(readBytes(store.formDraftPath()), draft);
+    EXPECT_EQ(store.formDraftPath().parent_path(), store.documentPath().parent_path());
+    EXPECT_EQ(fs::status(store.formDraftPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(valueOf({{"action", "draft"}}), json({{"ok", true}, {"draft", draft}}));
+    EXPECT_EQ(readBytes(store.documentPath()), "{\"farm\":1}");
+    EXPECT_FALSE(fs::exists(store.snapshotFolder() / fs::path(store.formDraftPath()).filename()));
+
+    EXPECT_EQ(valueOf({{"action", "draft"}, {"content", 7}})["ok"], false) << "not a text";
+    EXPECT_EQ(readBytes(store.formDraftPath()), draft);
+    EXPECT_EQ(valueOf({{"action", "draft"}, {"content", ""}}), json({{"ok", true}}));
+    EXPECT_FALSE(fs::exists(store.formDraftPath()));
+    EXPECT_EQ(valueOf({{"action", "draft"}, {"content", ""}}), json({{"ok", true}})) << "clearing no draft is fine";
+}
+
 }  // namespace
 }  // namespace orvane
 

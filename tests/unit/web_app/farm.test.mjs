@@ -3,7 +3,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
 import { createEmptyDocument, shapeError } from '../../../resources/web/js/rules/schema.js';
-import { recordSummary, treatmentFromMedicine } from '../../../resources/web/js/rules/records.js';
+import { alreadyGiven, futureDateProblems, recordSummary, treatmentFromMedicine } from '../../../resources/web/js/rules/records.js';
+import { splitLotPrice } from '../../../resources/web/js/rules/money.js';
 import { animalsInWithdrawal, recordNames } from '../../../resources/web/js/core/lists.js';
 import { searchAnimals } from '../../../resources/web/js/rules/search.js';
 
@@ -33,7 +34,7 @@ test('a birth adds the young with dam and sire; twins may not share a tag', () =
   assert.equal(farm.doc.records.length, 0, 'a refused birth leaves no record');
 
   const { records, offspring } = farm.addRecords({ type: 'birth', date: '2026-03-09', sireId: bull.id }, [dam.id],
-    [{ managementTag: '7', sex: 'female' }, { managementTag: '8', sex: 'male', stillborn: true }]);
+    [{ managementTag: '7', sex: 'female', breed: 'Dexter' }, { managementTag: '8', sex: 'male', stillborn: true, breed: 'Dexter' }]);
   assert.deepEqual(records[0].offspringIds, offspring.map((o) => o.id));
   for (const calf of offspring) {
     assert.deepEqual([calf.damId, calf.sireId, calf.birthDate, calf.species, calf.breed, calf.locationId, calf.origin],
@@ -130,4 +131,96 @@ test('tags are kept in their written form; the farm\'s settings and a sale\'s cu
   const [sale] = farm.addRecords({ type: 'sale', date: '2026-03-02', price: '1250', currency: farm.doc.settings.currency }, [calf.id]).records;
   farm.updateSettings({ currency: 'GBP' });
   assert.match(recordSummary(sale, recordNames(farm, sale)), /price €1,250\.00/);
+});
+
+test('young take the breed and group the farmer gave them, never the dam\'s by default', () => {
+  const { farm, dam, bull } = newFarm();
+  const ewes = farm.saveListItem('groups', { name: 'Cows' }, 'g').item;
+  const calves = farm.saveListItem('groups', { name: 'Calves 2026' }, 'g').item;
+  farm.saveAnimal({ ...dam, groupId: ewes.id });
+  const { offspring } = farm.addRecords({ type: 'birth', date: '2026-03-09', sireId: bull.id }, [dam.id],
+    [{ managementTag: '7', breed: 'Angus cross', groupId: calves.id }, { managementTag: '8' }]);
+  assert.deepEqual(offspring.map((o) => [o.breed, o.groupId]), [['Angus cross', calves.id], ['', null]]);
+  assert.equal(farm.doc.animals.filter((a) => a.groupId === ewes.id).length, 1, 'the dam\'s group did not grow');
+});
+
+test('a move records where each animal came from on the day, unless the farmer named the place', () => {
+  const { farm, dam, bull, field, shed } = newFarm();
+  farm.addRecords({ type: 'movement', date: '2026-03-01', direction: 'internal', toLocationId: shed.id }, [bull.id]);
+  farm.addRecords({ type: 'movement', date: '2026-03-05', direction: 'internal', toLocationId: field.id }, [bull.id]);
+  const cases = [
+    ['a mob from wherever each one is', { date: '2026-03-09', fromLocationId: null, toLocationId: shed.id }, [field.id, field.id]],
+    ['back-dated: the place on that day', { date: '2026-03-03', fromLocationId: null, toLocationId: field.id }, [null, shed.id]],
+    ['a place chosen in the form', { date: '2026-03-09', fromLocationId: shed.id, toLocationId: field.id }, [shed.id, shed.id]],
+    ['onto the farm has no place of origin here', { date: '2026-03-09', direction: 'on', fromLocationId: shed.id, toLocationId: field.id }, [null, null]],
+  ];
+  for (const [what, fields, expected] of cases) {
+    const { records } = farm.addRecords({ type: 'movement', direction: 'internal', ...fields }, [dam.id, bull.id]);
+    assert.deepEqual(records.map((r) => r.fromLocationId), expected, what);
+  }
+});
+
+test('a lot\'s price is shared out to the penny, the remainder on the first animal', () => {
+  const cases = [['380', 2, ['190.00', '190.00']], ['100', 3, ['33.34', '33.33', '33.33']], ['1,250.05', 4, ['312.52', '312.51', '312.51', '312.51']],
+    ['£10', 1, ['10.00']], ['a lot', 2, null], ['-5', 2, null]];
+  for (const [text, count, expected] of cases) {
+    const shares = splitLotPrice(text, count);
+    assert.deepEqual(shares, expected, text);
+    if (shares) assert.equal(shares.reduce((t, p) => t + Math.round(Number(p) * 100), 0), Math.round(Number(text.replace(/[£,]/g, '')) * 100));
+  }
+  const { farm, dam, bull } = newFarm();
+  const shares = splitLotPrice('380', 2);
+  const { records } = farm.addRecords({ type: 'sale', date: '2026-03-09', price: '380', lotPrice: '380' }, [dam.id, bull.id], [],
+    (id, i) => ({ price: shares[i] }));
+  assert.deepEqual(records.map((r) => r.price), ['190.00', '190.00']);
+});
+
+test('a record of a thing done cannot lie after today, nor can the last dose given', () => {
+  const cases = [
+    [{ date: '2026-03-10' }, 0], [{ date: '2026-03-09', lastDoseDate: '2026-03-10' }, 0],
+    [{ date: '2026-03-11' }, 1], [{ date: '2026-03-09', lastDoseDate: '2027-01-22' }, 1], [{ date: '2026-12-18', lastDoseDate: '2027-01-22' }, 2],
+  ];
+  for (const [fields, count] of cases) assert.equal(futureDateProblems(fields, '2026-03-10').length, count, JSON.stringify(fields));
+  assert.match(futureDateProblems({ lastDoseDate: '2027-01-22' }, '2026-12-18')[0], /last dose given cannot be after today/);
+});
+
+test('a locked farm refuses every change with the reason and changes nothing', () => {
+  const { farm, dam, field } = newFarm();
+  const before = JSON.stringify(farm.doc);
+  let heard = 0;
+  farm.onChange(() => { heard++; });
+  farm.lock('Saving is off.');
+  const refused = [
+    farm.saveAnimal({ officialTag: 'UK 0713393 00067', species: 'Cattle' }),
+    farm.addRecords({ type: 'note', date: '2026-03-09', notes: 'lame' }, [dam.id]),
+    farm.saveListItem('locations', { ...field, name: 'Bottom field' }, 'l'),
+    farm.markEnteredInError(dam.id, true),
+    farm.savePurchase({ medicineId: 'm_x', batch: 'B1', quantity: 10 }),
+    farm.addImported({ animals: [{ id: 'a_imported', officialTag: 'UK 0713393 00074', species: 'Cattle' }] }),
+  ];
+  farm.updateSettings({ currency: 'EUR' });
+  farm.updateFarmDetails({ name: 'Elsewhere' });
+  for (const r of refused) assert.deepEqual(r, { ok: false, errors: ['Saving is off.'] });
+  assert.equal(JSON.stringify(farm.doc), before);
+  assert.equal(heard, 0);
+  farm.unlock();
+  assert.equal(farm.saveAnimal({ officialTag: 'UK 0713393 00067', species: 'Cattle' }).ok, true);
+});
+
+test('the same medicine on the same day is found for the animals that had it, not for others', () => {
+  const { farm, dam, bull } = newFarm();
+  const wormer = farm.saveListItem('medicines', { name: 'Zolvix', meatDays: 7, milkDays: 0 }, 'm').item;
+  const given = { type: 'treatment', date: '2026-03-09', ...treatmentFromMedicine(wormer) };
+  const [first] = farm.addRecords(given, [dam.id]).records;
+  const recordsOf = (id) => farm.recordsByAnimal.get(id);
+  const cases = [
+    ['the same day and medicine', given, [dam.id]],
+    ['another day', { ...given, date: '2026-03-08' }, []],
+    ['another medicine', { ...given, medicineId: 'm_other', medicine: 'Cydectin' }, []],
+    ['by name when not on the list', { type: 'treatment', date: '2026-03-09', medicineId: null, medicine: ' zolvix ' }, [dam.id]],
+    ['not a treatment', { ...given, type: 'note' }, []],
+  ];
+  for (const [what, fields, expected] of cases) assert.deepEqual(alreadyGiven(fields, recordsOf, [dam.id, bull.id]), expected, what);
+  farm.deleteRecord(first.id);
+  assert.deepEqual(alreadyGiven(given, recordsOf, [dam.id, bull.id]), [], 'one entered in error does not count');
 });

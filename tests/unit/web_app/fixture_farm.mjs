@@ -27,7 +27,7 @@ export function fixtureFarm() {
   farm.addRecords({ type: 'sale', date: '2026-12-28', buyer: 'Welshpool market', holding: '98/765/4321',
     documentRef: 'ARAMS 5501', headCount: 40 }, [a.eira.id, a.ffion.id]);
   const lambing = farm.addRecords({ type: 'birth', date: '2027-01-03' }, [a.dilys.id],
-    [{ managementTag: 'L1', sex: 'female' }, { managementTag: 'L2', sex: 'male', stillborn: true }]);
+    [{ managementTag: 'L1', sex: 'female', groupId: ewes }, { managementTag: 'L2', sex: 'male', stillborn: true }]);
   [a.lamb, a.deadLamb] = lambing.offspring;
   farm.addRecords({ type: 'death', date: '2027-01-05', kind: 'died', cause: 'Bloat' }, [a.hal.id]);
   return { farm, doc: farm.doc, a, groups: { cows, ewes } };

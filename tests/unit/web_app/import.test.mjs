@@ -67,9 +67,11 @@ test('CSV in any delimiter, with or without a byte-order mark, in UTF-8, UTF-16 
 test('tags come in their written form; duplicates in the file and against the register are problems of their rows', async () => {
   const farm = newFarm();
   farm.saveAnimal({ officialTag: 'UK 123450 500003', managementTag: '9', species: 'Cattle', status: 'active' });
-  const csv = 'Ear tag,Herd no,Species\nuk123450600001,1,Cattle\nUK-123450-600001,2,Cattle\nUK 123450500003,3,Cattle\n826012345600001,9,\n';
+  const csv = 'Ear tag,Herd no,Species\nuk123450600001,1,Cattle\nUK-123450-600001,2,Cattle\nUK 123450500003,3,Cattle\n826012345600001,9,\n' +
+    '"UK 123450 600002 UK 123450 600003",4,Cattle\n';
   const result = await propose(csv, registerOf(farm), {});
-  const [first, again, inRegister, managementClash] = result.plan.rows;
+  const [first, again, inRegister, managementClash, twoInOne] = result.plan.rows;
+  assert.match(twoInOne.problems.join(), /holds more than one tag/);
   assert.equal(first.animal.officialTag, 'UK 123450 600001');
   assert.deepEqual(first.problems, []);
   assert.match(again.problems.join(), /also on row 2/);

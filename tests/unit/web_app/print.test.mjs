@@ -2,7 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
-import { forPrint, medicineBook, medicineBookColumns } from '../../../resources/web/js/core/lists.js';
+import { forPrint, medicineBook, medicineBookColumns, medicineBookPrint } from '../../../resources/web/js/core/lists.js';
 import { printDocument, printTable } from '../../../resources/web/js/core/print_html.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 import { toCsv } from '../../../resources/web/js/rules/csv.js';
@@ -41,4 +41,19 @@ test('the exported medicine book keeps every field in a column of its own', () =
   assert.deepEqual(
     [cells.Date, cells['Last dose'], cells['Official tag'], cells.Batch, cells.Dose, cells.Unit, cells['Meat withdrawal (days)'], cells['Meat clear'], cells['Milk clear']],
     ['2026-03-01', '2026-03-03', 'UK 071339 300045', 'B-77', '10', 'ml', '28', '2026-03-31', '2026-03-10']);
+});
+
+test('a treatment given to a mob prints as one entry with its count and group, a differing dose apart', () => {
+  const farm = new Farm(createEmptyDocument(''), { today: '2026-03-10', nowIso: () => '2026-03-10T09:00:00Z' });
+  const mob = farm.saveListItem('groups', { name: 'Ewe mob B' }, 'g').item;
+  const ewes = [1, 2, 3].map((n) => farm.saveAnimal({ officialTag: `UK0 123456 0000${n}`, species: 'Sheep', groupId: mob.id }).animal);
+  const drench = { type: 'treatment', date: '2026-03-01', medicine: 'Zolvix', dose: '5', doseUnit: 'ml', meatDays: 7, milkDays: 0 };
+  farm.addRecords(drench, ewes.map((e) => e.id));
+  farm.addRecords(drench, [ewes[0].id]);
+  const { columns, rows } = medicineBookPrint(farm, medicineBook(farm));
+  assert.deepEqual(rows.map((e) => e.records.length).sort(), [1, 3]);
+  const html = printTable(forPrint(columns), rows);
+  assert.equal((html.match(/<tr>/g) || []).length, 3, 'a head and two entries');
+  assert.ok(html.includes('3 animals (Ewe mob B): UK0\u00a0123456\u00a000001, UK0\u00a0123456\u00a000002, UK0\u00a0123456\u00a000003'), html);
+  assert.equal((html.match(/Zolvix/g) || []).length, 2, 'the medicine once per entry');
 });

@@ -100,3 +100,14 @@ test('a disabled saver never writes', async () => {
   assert.equal(sent.length, 0);
   assert.equal(statuses.at(-1), 'off: The stored farm records could not be read.');
 });
+
+test('a held saver writes nothing and is not off; enabled again, it writes the change', async () => {
+  const { saver, sent, statuses, advance, edit } = rig();
+  saver.hold('Bringing the records up to date…');
+  edit(); advance(5000);
+  assert.equal(sent.length, 0);
+  assert.equal(statuses.at(-1), 'held: Bringing the records up to date…');
+  saver.enable();
+  saver.changed(); advance(400);
+  assert.deepEqual(sent.map((s) => s.text), ['doc v1']);
+});

@@ -6,7 +6,7 @@ export const DUE_STATES = ['done', 'dismissed', 'open'];
 
 // Marks every key with `state`; one entry per key, updated in place when it exists.
 export function markDue(farm, items, state) {
-  if (!DUE_STATES.includes(state) || !items.length) return;
+  if (!DUE_STATES.includes(state) || !items.length || farm.lockedReason) return;
   const doc = farm.doc;
   if (!Array.isArray(doc.dueStates)) doc.dueStates = [];
   const byKey = new Map(doc.dueStates.filter((s) => s && typeof s.key === 'string').map((s) => [s.key, s]));

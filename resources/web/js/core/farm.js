@@ -5,9 +5,10 @@ import { newId } from '../rules/ids.js';
 import { canonicalTags, findTagConflicts } from '../rules/tags.js';
 import { buildSearchIndex } from '../rules/search.js';
 import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
-import { animalChanges, makeRecords, offspringOf, statusFromRecords, withClearDates } from '../rules/records.js';
+import { animalChanges, makeRecords, movementOrigin, offspringOf, statusFromRecords, withClearDates } from '../rules/records.js';
 import { COMMON_SPECIES, isOnRegister } from '../rules/schema.js';
 import { useDateOrder } from '../rules/dates.js';
+import { batchCount, batchRecordProblem, batchesOnHolding } from '../rules/batches.js';
 
 export class Farm {
   constructor(doc, { today, nowIso = () => new Date().toISOString() }) {
@@ -23,6 +24,14 @@ export class Farm {
     this.version = (this.version || 0) + 1;
     this.reindexAll();
   }
+
+  // While saving is off nothing typed could be kept: every change is refused with the reason, so
+  // that no edit is taken in and lost at quit.
+  lock(reason) { this.lockedReason = reason; }
+
+  unlock() { this.lockedReason = null; }
+
+  refusal() { return this.lockedReason ? { ok: false, errors: [this.lockedReason] } : null; }
 
   onChange(listener) {
     this.listeners.add(listener);
@@ -93,9 +102,11 @@ export class Farm {
     return !!animal && isOnRegister(animal) && this.withdrawal.has(animalId);
   }
 
+  // Animals and the head of batches in withdrawal today.
   countInWithdrawalNow() {
     let n = 0;
     for (const id of this.withdrawal.keys()) if (this.isInWithdrawalNow(id)) n++;
+    for (const b of this.batchesNow()) if (b.inWithdrawal) n += b.count;
     return n;
   }
 
@@ -133,6 +144,7 @@ export class Farm {
 
   // Adds or updates an animal; refuses clashing tags with their messages.
   saveAnimal(fields) {
+    if (this.lockedReason) return this.refusal();
     const now = this.nowIso();
     const existing = fields.id ? this.animalsById.get(fields.id) : null;
     const candidate = existing ? { ...existing, ...fields } : {
@@ -159,6 +171,7 @@ export class Farm {
 
   // An animal entered by mistake is marked, never removed; put back, its tags must still be free.
   markEnteredInError(animalId, inError) {
+    if (this.lockedReason) return this.refusal();
     const animal = this.animalsById.get(animalId);
     if (!animal) return { ok: false, errors: ['That animal is not in the register.'] };
     if (!inError) {
@@ -179,10 +192,16 @@ export class Farm {
     if (!known) this.doc.settings.species.push(s);
   }
 
-  // Records `fields` for each animal; a birth also adds its young. Returns what was added.
-  addRecords(fields, animalIds, young = []) {
+  // Records `fields` for each animal; a birth also adds its young. `perAnimal(id, i)` adds the
+  // fields that differ per animal (a share of a lot's price). A move's origin is each animal's
+  // place at the time. Returns what was added.
+  addRecords(fields, animalIds, young = [], perAnimal = () => ({})) {
+    if (this.lockedReason) return this.refusal();
     const now = this.nowIso();
-    const records = makeRecords(fields, animalIds, now);
+    const records = makeRecords(fields, animalIds, now, (id, i) => ({
+      ...(fields.type === 'movement' ? { fromLocationId: movementOrigin(fields, this.animalsById.get(id), this.recordsByAnimal.get(id)) } : {}),
+      ...perAnimal(id, i),
+    }));
     const offspring = [];
     if (fields.type === 'birth') {
       for (const record of records) {
@@ -216,6 +235,7 @@ export class Farm {
   }
 
   updateRecord(id, fields) {
+    if (this.lockedReason) return this.refusal();
     const record = this.recordsById.get(id);
     if (!record) return { ok: false, errors: ['That record no longer exists.'] };
     Object.assign(record, withClearDates({ ...record, ...fields, id, animalId: record.animalId, type: record.type }),
@@ -227,6 +247,7 @@ export class Farm {
   }
 
   deleteRecord(id) {
+    if (this.lockedReason) return;
     const record = this.recordsById.get(id);
     if (!record || record.deleted) return;
     record.deleted = true;
@@ -241,6 +262,7 @@ export class Farm {
   }
 
   saveListItem(listName, fields, prefix) {
+    if (this.lockedReason) return this.refusal();
     const list = this.doc[listName];
     const map = { locations: this.locationsById, groups: this.groupsById, medicines: this.medicinesById }[listName];
     const name = (fields.name || '').trim();
@@ -261,6 +283,7 @@ export class Farm {
   }
 
   addPhotos(photos, owner) {
+    if (this.lockedReason) return;
     for (const p of photos) {
       // Stored photos come with the id their files bear.
       const photo = { ...p, id: p.id || newId('p'), addedAt: this.nowIso() };
@@ -273,6 +296,7 @@ export class Farm {
   }
 
   removePhoto(photoId, owner) {
+    if (this.lockedReason) return;
     owner.photoIds = (owner.photoIds || []).filter((id) => id !== photoId);
     const stillUsed = this.doc.animals.some((a) => a.photoIds.includes(photoId)) ||
       this.doc.records.some((r) => (r.photoIds || []).includes(photoId));
@@ -285,18 +309,21 @@ export class Farm {
   }
 
   updateFarmDetails(fields) {
+    if (this.lockedReason) return;
     Object.assign(this.doc.farm, fields);
     this.changed({ kind: 'farm' });
   }
 
   // A change of how dates are written redraws every screen; the others only what shows them.
   updateSettings(fields) {
+    if (this.lockedReason) return;
     Object.assign(this.doc.settings, fields);
     if ('dateOrder' in fields) useDateOrder(this.doc.settings.dateOrder);
     this.changed({ kind: 'dateOrder' in fields ? 'display' : 'settings' });
   }
 
   noteBackup(whenIso) {
+    if (this.lockedReason) return;
     this.doc.settings.lastBackupAt = whenIso;
     this.changed({ kind: 'settings' });
   }
@@ -304,6 +331,7 @@ export class Farm {
   // A purchase for the medicine cabinet; a correction keeps the purchase's id, so the
   // treatments given from it still point to it.
   savePurchase(fields) {
+    if (this.lockedReason) return this.refusal();
     const now = this.nowIso();
     if (!Array.isArray(this.doc.purchases)) this.doc.purchases = [];
     let purchase = fields.id ? this.doc.purchases.find((p) => p.id === fields.id) : null;
@@ -315,15 +343,56 @@ export class Farm {
 
   // Entered in error: kept in the document, left out of the cabinet and its stock.
   markPurchaseInError(id) {
+    if (this.lockedReason) return;
     const purchase = (this.doc.purchases || []).find((p) => p.id === id);
     if (!purchase || purchase.deleted) return;
     Object.assign(purchase, { deleted: true, deletedAt: this.nowIso() });
     this.changed({ kind: 'purchases', id });
   }
 
+  // A batch: animals of a species kept as a count under one identity (rules/batches.js).
+  saveBatch(fields) {
+    if (this.lockedReason) return this.refusal();
+    const species = (fields.species || '').trim();
+    const mark = (fields.mark || '').trim();
+    if (!species) return { ok: false, errors: ['Say which species the batch is.'] };
+    if (!mark) return { ok: false, errors: ['Give the batch its identity (the batch tag, as the flock mark).'] };
+    if (!Array.isArray(this.doc.batches)) this.doc.batches = [];
+    let batch = fields.id ? this.doc.batches.find((b) => b.id === fields.id) : null;
+    if (batch) Object.assign(batch, fields, { id: batch.id, species, mark, updatedAt: this.nowIso() });
+    else this.doc.batches.push(batch = { name: '', ...fields, species, mark, id: newId('b'), createdAt: this.nowIso() });
+    this.changed({ kind: 'batches', id: batch.id });
+    return { ok: true, batch };
+  }
+
+  // One fact about a batch with its count; refused when more would leave than it holds that day.
+  addBatchRecord(batchId, fields) {
+    if (this.lockedReason) return this.refusal();
+    if (!(this.doc.batches || []).some((b) => b.id === batchId)) return { ok: false, errors: ['No such batch.'] };
+    const problem = batchRecordProblem(fields, batchCount(this.doc.batchRecords, batchId, fields.date), this.today);
+    if (problem) return { ok: false, errors: [problem] };
+    if (!Array.isArray(this.doc.batchRecords)) this.doc.batchRecords = [];
+    const now = this.nowIso();
+    const record = withClearDates({ ...fields, count: Number(fields.count), batchId, id: newId('br'), deleted: false, createdAt: now, updatedAt: now });
+    this.doc.batchRecords.push(record);
+    this.changed({ kind: 'batchRecords', id: record.id });
+    return { ok: true, record };
+  }
+
+  markBatchRecordInError(id) {
+    if (this.lockedReason) return;
+    const record = (this.doc.batchRecords || []).find((r) => r.id === id);
+    if (!record || record.deleted) return;
+    Object.assign(record, { deleted: true, deletedAt: this.nowIso() });
+    this.changed({ kind: 'batchRecords', id });
+  }
+
+  batchesNow() { return batchesOnHolding(this.doc, this.today); }
+
   // A whole import is one change (one save, one redraw); the sale and death records among it set
   // the status of the animals they belong to, as recorded ones do.
   addImported({ animals = [], records = [], groups = [], locations = [], medicines = [], species = [] }) {
+    if (this.lockedReason) return this.refusal();
     const d = this.doc;
     for (const list of [[d.groups, groups], [d.locations, locations], [d.medicines, medicines], [d.animals, animals], [d.records, records]]) {
       for (const item of list[1]) list[0].push(item);
@@ -332,6 +401,7 @@ export class Farm {
     this.reindexAll();
     for (const record of records) this.applyToAnimal(record);
     this.changed({ kind: 'import' });
+    return { ok: true };
   }
 
   replaceDocument(doc) {

@@ -6,6 +6,7 @@ import { NOT_FOR_MILK } from '../rules/withdrawal.js';
 import { formatDate, formatDateSpan, isIsoDate } from '../rules/dates.js';
 import { weightSummaryOf } from './farm_due.js';
 import { gainText } from './weight_lines.js';
+import { bookEntries, entryAnimals } from '../rules/medicine_book.js';
 
 // Spreadsheets get "YYYY-MM-DD" (it sorts and reads back as a date); paper gets the dates as the
 // screens write them, with the year.
@@ -99,6 +100,16 @@ export function medicineBookColumns(farm) {
     { title: 'Milk clear', nowrap: true, date: true, value: (r) => (r.notForMilk ? NOT_FOR_MILK : r.milkClearDate), print: true },
     { title: 'Notes', value: (r) => r.notes },
   ];
+}
+
+// The book as printed: one entry per treatment given together (see rules/medicine_book.js).
+// A batch's treatments (rules/batches.js batchBookEntries) are entries of their own, with the count.
+export function medicineBookPrint(farm, records, batchEntries = []) {
+  const of = (id) => farm.animal(id) || {};
+  const labelOf = (id) => [unbroken(of(id).officialTag), unbroken(of(id).managementTag)].filter(Boolean).join(' / ') || of(id).name || '?';
+  const columns = medicineBookColumns(farm).map((c) => (c.printOnly && c.title === 'Animal'
+    ? { ...c, title: 'Animals', value: (e) => e.animalsText || entryAnimals(e, labelOf, (id) => farm.groupName(of(id).groupId)) } : c));
+  return { columns, rows: [...bookEntries(records), ...batchEntries].sort(byDateDesc) };
 }
 
 export function recordNames(farm, r) {

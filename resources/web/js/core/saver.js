@@ -23,6 +23,14 @@ export class Saver {
     this.setStatus('off', reason);
   }
 
+  // Saving waits, for a moment's work at start: nothing is written, and the status says why
+  // without counting as saving being off.
+  hold(reason) {
+    this.enabled = false;
+    this.cancelTimer();
+    this.setStatus('held', reason);
+  }
+
   enable() {
     this.enabled = true;
   }

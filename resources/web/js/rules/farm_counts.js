@@ -23,10 +23,23 @@ export function ageBander(today) {
 
 // One row per species (in order of how many there are), with a total row: counts by sex and
 // age band, and how many are in withdrawal. `inWithdrawal(id)` tells the latter.
-export function registerCounts(animals, today, inWithdrawal = () => false) {
+// `batches` ({ batch, count, birthDate, inWithdrawal }, see rules/batches.js) count as many head
+// of their species, sex not known.
+export function registerCounts(animals, today, inWithdrawal = () => false, batches = []) {
   const rows = new Map();
   const total = emptyRow('All species');
   const ageBand = ageBander(today);
+  for (const b of batches) {
+    const name = (b.batch.species || '').trim() || 'Species not given';
+    const key = name.toLowerCase();
+    if (!rows.has(key)) rows.set(key, emptyRow(name));
+    for (const row of [rows.get(key), total]) {
+      row.total += b.count;
+      row.sex.unknown += b.count;
+      row.age[ageBand(b.birthDate)] += b.count;
+      if (b.inWithdrawal) row.withdrawal += b.count;
+    }
+  }
   for (const a of animals) {
     if (!isOnRegister(a)) continue;
     const name = (a.species || '').trim() || 'Species not given';

@@ -3,6 +3,7 @@
 // the register and the rest of the sheet, its dam found by tag (anywhere in the sheet), and every
 // problem kept with its row so that the row can be fixed or left out.
 import { TAG_FIELDS, TAG_LABELS, animalLabel, canonicalTag, normaliseTag, tagWarning } from './tags.js';
+import { oneTagProblem } from './tag_list.js';
 import { COMMON_SPECIES } from './schema.js';
 import { readSpreadsheet } from './import_read.js';
 import { findHeadingRow, guessColumns } from './import_columns.js';
@@ -93,6 +94,9 @@ function readRow(values, ctx, line) {
 
   for (const field of TAG_FIELDS) {
     const typed = tagText(values[field]);
+    // A cell of several tags is as wrong here as in a tag box: one animal would carry them all.
+    const several = oneTagProblem(field, typed);
+    if (several) problems.push(several);
     animal[field] = canonicalTag(field, typed, animal.species);
     const warning = tagWarning(field, typed, animal.species);
     if (warning) warnings.push(`${TAG_LABELS[field][0].toUpperCase()}${TAG_LABELS[field].slice(1)} "${typed}": ${warning}`);

@@ -27,3 +27,16 @@ export function formatMoney(price, code = DEFAULT_CURRENCY) {
   if (!Number.isFinite(n)) return `${text} ${currency.code}`;
   return new Intl.NumberFormat('en-GB', { style: 'currency', currency: currency.code }).format(n);
 }
+
+// A price typed for the whole lot, shared across `count` animals in whole pence (cents): equal
+// shares, the pence left over on the first, so the shares add up to the lot exactly. Null when
+// the text is not an amount.
+export function splitLotPrice(text, count) {
+  const n = Number(String(text ?? '').trim().replace(/[,\s£€$]/g, ''));
+  if (!Number.isFinite(n) || n < 0 || !(count > 0)) return null;
+  const pence = Math.round(n * 100);
+  const share = Math.floor(pence / count);
+  const shares = Array.from({ length: count }, () => share);
+  shares[0] += pence - share * count;
+  return shares.map((p) => (p / 100).toFixed(2));
+}

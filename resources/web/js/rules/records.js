@@ -7,6 +7,7 @@ import { newId } from './ids.js';
 import { formatMoney } from './money.js';
 import { canonicalTag } from './tags.js';
 import { easeLabel } from './births.js';
+import { formatDate } from './dates.js';
 
 export const RECORD_TYPES = [
   { type: 'treatment', label: 'Treatment' },
@@ -45,11 +46,51 @@ export function withClearDates(record) {
   return { ...record, meatClearDate: clear.meat, milkClearDate: record.notForMilk ? null : clear.milk };
 }
 
-// One record per animal, sharing an event id when they were recorded together.
-export function makeRecords(fields, animalIds, nowIso) {
+// Records are of things done, so none lies after today: a treatment dated ahead would count as
+// given, start a withdrawal and enter the medicine book. Doses still to come are the course's
+// due items.
+export function futureDateProblems(fields, today) {
+  const problems = [];
+  if (fields.date && fields.date > today) {
+    problems.push(`The date ${formatDate(fields.date)} is after today: record what has been done, on the day it was done.`);
+  }
+  if (fields.lastDoseDate && fields.lastDoseDate > today) {
+    problems.push(`The last dose given cannot be after today (${formatDate(fields.lastDoseDate)}): give the date of the last dose given so far; ` +
+      'the doses still to come show under "Falls due" when the medicine has a course.');
+  }
+  return problems;
+}
+
+// The animals that already have this medicine recorded on this day (not entered in error): the
+// same treatment entered twice doubles the medicine book and may be a dose given twice.
+export function alreadyGiven(fields, recordsOf, animalIds) {
+  if (fields.type !== 'treatment' && fields.type !== 'vaccination') return [];
+  const same = (r) => !r.deleted && (r.type === 'treatment' || r.type === 'vaccination') && r.date === fields.date &&
+    (fields.medicineId ? r.medicineId === fields.medicineId : (r.medicine || '').trim().toLowerCase() === (fields.medicine || '').trim().toLowerCase());
+  return animalIds.filter((id) => (recordsOf(id) || []).some(same));
+}
+
+// Where a move starts for one animal: the place chosen in the form, or, when none was chosen
+// (a mob moved from wherever each one is), the place the animal was in on the day: its latest
+// move up to that day, or its place now when no move says otherwise.
+export function movementOrigin(fields, animal, records = []) {
+  if (fields.direction === 'on') return null;
+  if (fields.fromLocationId) return fields.fromLocationId;
+  const before = records.filter((r) => r.type === 'movement' && !r.deleted && r.date <= fields.date)
+    .sort((x, y) => x.date.localeCompare(y.date) || (x.createdAt || '').localeCompare(y.createdAt || ''));
+  const last = before[before.length - 1];
+  if (last) return last.direction === 'off' ? null : last.toLocationId || null;
+  if (!animal || animal.onFarm === false) return null;
+  return !animal.locationSince || animal.locationSince <= fields.date ? animal.locationId || null : null;
+}
+
+// One record per animal, sharing an event id when they were recorded together. `perAnimal(id, i)`
+// gives the fields that differ from one animal to the next (a move's origin, a share of a price).
+export function makeRecords(fields, animalIds, nowIso, perAnimal = () => ({})) {
   const eventId = animalIds.length > 1 ? newId('e') : undefined;
-  return animalIds.map((animalId) => withClearDates({
+  return animalIds.map((animalId, i) => withClearDates({
     ...fields,
+    ...perAnimal(animalId, i),
     id: newId('r'),
     animalId,
     ...(eventId ? { eventId } : {}),
@@ -95,7 +136,9 @@ export function statusFromRecords(records) {
   return last ? animalChanges({ status: 'active' }, last) : { status: 'active', statusDate: null, statusReason: '' };
 }
 
-// The animals a birth adds: species and breed of the dam, her group and place, born on the day.
+// The animals a birth adds: the dam's species and place, born on the day. Breed and group are
+// the farmer's choice for the young (a Texel-sired lamb is no Welsh Mule, and lambs dosed at ewe
+// rates because they joined the ewes' group is a real fault), so neither is taken from the dam.
 export function offspringOf(dam, record, young, nowIso) {
   return young.map((y) => ({
     id: y.id || newId('a'),
@@ -104,7 +147,7 @@ export function offspringOf(dam, record, young, nowIso) {
     electronicTag: canonicalTag('electronicTag', y.electronicTag || '', dam.species),
     name: y.name || '',
     species: dam.species,
-    breed: y.breed || dam.breed || '',
+    breed: y.breed || '',
     sex: y.sex || 'unknown',
     castrated: false,
     birthDate: record.date,
@@ -112,7 +155,7 @@ export function offspringOf(dam, record, young, nowIso) {
     sireId: record.sireId || null,
     sireText: record.sireId ? '' : (record.sireText || ''),
     origin: 'born',
-    groupId: dam.groupId || null,
+    groupId: y.groupId || null,
     locationId: dam.locationId || null,
     onFarm: true,
     status: y.stillborn ? 'dead' : 'active',

@@ -7,6 +7,7 @@ import { animalLabel } from './tags.js';
 import { ARRIVALS, MOVEMENT_LABELS, holdingTimeline, onHoldingOn } from './holdings.js';
 import { roundQuantity } from './cabinet.js';
 import { isEnteredInError } from './schema.js';
+import { batchMovements, batchesOnHolding } from './batches.js';
 
 export const AGE_BANDS = [
   { label: 'Under 6 months', below: 6 },
@@ -83,10 +84,20 @@ export function inventoryReport(wholeDoc, dayIso) {
     lines.get(key).count += 1;
     countUp(species, a.species || '');
   }
+  // Batches count as their head, sex not known, aged from their first birth.
+  const batches = batchesOnHolding(doc, dayIso);
+  for (const b of batches) {
+    const band = ageBand(b.birthDate, dayIso);
+    const key = `${b.batch.species || ''}\u0000Sex not known\u0000${band}`;
+    if (!lines.has(key)) lines.set(key, { species: b.batch.species || '', sex: 'Sex not known', band, count: 0 });
+    lines.get(key).count += b.count;
+    countUp(species, b.batch.species || '', b.count);
+  }
   const bandOrder = (band) => { const i = AGE_BANDS.findIndex((b) => b.label === band); return i < 0 ? AGE_BANDS.length : i; };
   return {
     date: dayIso,
-    total: animals.length,
+    total: animals.length + batches.reduce((n, b) => n + b.count, 0),
+    batches,
     animals: animals.map((a) => ({ animal: a, sex: sexLabel(a), band: ageBand(a.birthDate, dayIso) })),
     bySpecies: [...species].map(([name, count]) => ({ species: name, count })).sort((a, b) => byText(a.species, b.species)),
     lines: [...lines.values()].sort((a, b) => byText(a.species, b.species) || byText(a.sex, b.sex) ||
@@ -154,7 +165,7 @@ export function movementReport(wholeDoc, from, to) {
       if (Number.isInteger(stated)) row.stated = Math.max(row.stated, stated);
     }
   }
-  const list = [...rows.values()].map(finishMovement)
+  const list = [...rows.values()].map(finishMovement).concat(batchMovements(doc, from, to).map(batchMovementRow))
     .sort((a, b) => byIso(a.date, b.date) || KIND_ORDER.indexOf(a.kind) - KIND_ORDER.indexOf(b.kind) || byText(a.tags, b.tags));
   return { from, to, rows: list, totals: movementTotals(list) };
 }
@@ -172,14 +183,23 @@ function finishMovement(row) {
   };
 }
 
+// A batch's movement is its count under the batch's identity: no animal is named.
+function batchMovementRow(m) {
+  return {
+    date: m.date, kind: m.kind, movement: MOVEMENT_LABELS[m.kind], animals: [], holding: m.holding, documentRef: m.documentRef,
+    party: m.party, headCount: m.count, extraHead: 0, batchCount: m.count, species: m.species, tagList: [m.mark], tags: m.mark,
+  };
+}
+
 function movementTotals(rows) {
   const table = new Map();
+  const add = (species, kind, n) => {
+    if (!table.has(species)) table.set(species, Object.fromEntries(KIND_ORDER.map((k) => [k, 0])));
+    table.get(species)[kind] += n;
+  };
   for (const row of rows) {
-    row.animals.forEach((a, i) => {
-      const species = a.species || '';
-      if (!table.has(species)) table.set(species, Object.fromEntries(KIND_ORDER.map((k) => [k, 0])));
-      table.get(species)[row.kind] += 1 + (i === 0 ? row.extraHead : 0);
-    });
+    if (row.batchCount) add(row.species, row.kind, row.batchCount);
+    row.animals.forEach((a, i) => add(a.species || '', row.kind, 1 + (i === 0 ? row.extraHead : 0)));
   }
   return [...table].map(([species, counts]) => ({ species, ...counts })).sort((a, b) => byText(a.species, b.species));
 }

@@ -9,7 +9,7 @@ export const CURRENT_SCHEMA_VERSION = 2;
 export const COLLECTIONS = ['locations', 'groups', 'medicines', 'animals', 'records', 'photos'];
 
 // Lists added after version 1: a document written before them lacks them, and is still whole.
-export const LATER_COLLECTIONS = ['purchases'];
+export const LATER_COLLECTIONS = ['purchases', 'batches', 'batchRecords'];
 
 export const COMMON_SPECIES = ['Cattle', 'Sheep', 'Goats', 'Pigs', 'Poultry', 'Horses'];
 
@@ -68,6 +68,9 @@ export function shapeError(doc) {
   for (let i = 0; i < doc.records.length; i++) {
     const r = doc.records[i];
     if (typeof r.animalId !== 'string' || typeof r.type !== 'string') return `Record ${i + 1} names no animal or no type.`;
+  }
+  for (const [i, r] of (doc.batchRecords || []).entries()) {
+    if (typeof r.batchId !== 'string' || typeof r.type !== 'string') return `Batch record ${i + 1} names no batch or no type.`;
   }
   return null;
 }

@@ -4,7 +4,10 @@ import { openDialog } from './dialog.js';
 import { AnimalPicker } from './animal_picker.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
-import { tagWarning } from '../rules/tags.js';
+import { animalLabel, tagWarning } from '../rules/tags.js';
+import { speciesChoice } from './species_choice.js';
+import { officialTagStart } from '../rules/farm_marks.js';
+import { oneTagProblem } from '../rules/tag_list.js';
 
 const withHint = (fieldEl, hint) => { fieldEl.append(hint); return fieldEl; };
 
@@ -20,13 +23,16 @@ export function listOptions(items, noneLabel) {
   return [['', noneLabel], ...items.filter((x) => !x.archived).map((x) => [x.id, x.name])];
 }
 
-export function openAnimalForm(app, animal = null, onSaved = () => {}) {
+// Fields kept from one new animal to the next by "Save and add another".
+const CARRIED = ['species', 'breed', 'sex', 'birthDate', 'origin', 'originDate', 'originFrom', 'groupId', 'locationId'];
+
+// `carried` fills a new animal's form from the one added before it.
+export function openAnimalForm(app, animal = null, onSaved = () => {}, carried = null) {
   // A late import: the record form imports this file's listOptions.
   const recordForm = import('./record_form.js');
   const farm = app.farm;
-  const a = animal || { status: 'active', origin: 'born', sex: 'unknown', onFarm: true };
+  const a = animal || { status: 'active', origin: 'born', sex: 'unknown', onFarm: true, ...(carried || {}) };
   const input = (name, props = {}) => h('input', { name, value: a[name] || '', ...props });
-  const speciesList = h('datalist', { id: 'species-choices' }, farm.speciesList().map((s) => h('option', { value: s })));
 
   const official = input('officialTag', { autofocus: true });
   const management = input('managementTag');
@@ -34,7 +40,8 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
   const name = input('name');
   // A farm that keeps one species gets it filled in.
   const kept = farm.doc.settings.keptSpecies || [];
-  const species = input('species', { list: 'species-choices', required: true, value: a.species || (kept.length === 1 ? kept[0] : '') });
+  const speciesPick = speciesChoice(farm, a.species || (kept.length === 1 ? kept[0] : ''));
+  const species = speciesPick.select;
   const breed = input('breed');
   const sex = select([['female', 'Female'], ['male', 'Male'], ['unknown', 'Not known']], a.sex || 'unknown', { name: 'sex' });
   const castrated = h('input', { type: 'checkbox', name: 'castrated', checked: !!a.castrated });
@@ -60,12 +67,23 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
 
   const tagHint = (el, fieldName) => {
     const hint = h('small.hint.warn', { 'aria-live': 'polite' });
-    const show = () => { hint.textContent = tagWarning(fieldName, el.value, species.value) || ''; };
+    const show = () => { hint.textContent = tagWarning(fieldName, el.value, speciesPick.value) || ''; };
     [el, species].forEach((x) => x.addEventListener('input', show));
+    species.addEventListener('change', show);
     show();
     return hint;
   };
   const officialHint = tagHint(official, 'officialTag');
+  // A new animal's official tag starts with the farm's mark for its species.
+  let prefilled = '';
+  const prefill = () => {
+    if (animal || (official.value && official.value !== prefilled)) return;
+    prefilled = officialTagStart(farm.doc.farm.marks, speciesPick.value);
+    official.value = prefilled;
+  };
+  species.addEventListener('change', prefill);
+  prefill();
+  official.addEventListener('focus', () => { const end = official.value.length; official.setSelectionRange(end, end); }, { once: true });
   const electronicHint = tagHint(electronic, 'electronicTag');
   const sync = () => {
     castratedField.hidden = sex.value !== 'male';
@@ -77,12 +95,12 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
   sync();
 
   const body = [
-    speciesList,
     h('fieldset', h('legend', 'Identity'),
       h('div.row', withHint(field('Official tag', official), officialHint), field('Management tag', management)),
       h('div.row', withHint(field('Electronic tag (EID)', electronic), electronicHint), field('Name', name))),
     h('fieldset', h('legend', 'Animal'),
-      h('div.row', field('Species', species), field('Breed', breed)),
+      h('div.row', ...speciesPick.el),
+      h('div.row', field('Breed', breed), h('div')),
       h('div.row', field('Sex', sex), birthDate.labelled('Birth date')),
       castratedField,
       h('div.row', field('Dam', dam.el), field('Sire', sire.el)),
@@ -96,7 +114,11 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
   ];
 
   let next = () => {};
-  openDialog({
+  let another = false;
+  const addAnother = animal ? [] : [h('button', { type: 'button', onclick: (e) => { another = true; e.target.closest('form').requestSubmit(); } }, 'Save and add another')];
+  return openDialog({
+    extraButtons: addAnother,
+    draft: { key: () => ({ form: 'animal', animalId: animal ? animal.id : null }), label: () => (animal ? animalLabel(animal) : 'a new animal') },
     onClosed: () => next(),
     title: animal ? `Edit ${animal.name || animal.officialTag || animal.managementTag || 'animal'}` : 'Add an animal',
     body,
@@ -106,7 +128,7 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
       const fields = {
         id: animal ? animal.id : undefined,
         officialTag: official.value.trim(), managementTag: management.value.trim(), electronicTag: electronic.value.trim(),
-        name: name.value.trim(), species: species.value.trim(), breed: breed.value.trim(),
+        name: name.value.trim(), species: speciesPick.value, breed: breed.value.trim(),
         sex: sex.value, castrated: sex.value === 'male' && castrated.checked,
         damId: dam.value[0] || null, sireId: sire.value[0] || null, sireText: sire.value[0] ? '' : sireText.value.trim(),
         origin: origin.value,
@@ -115,11 +137,18 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
         groupId: group.value || null, locationId: location.value || null,
         notes: notes.value.trim(),
       };
+      const again = another;
+      another = false;
+      if (prefilled && fields.officialTag === prefilled.trim()) fields.officialTag = '';
       const problems = [];
       fields.birthDate = birthDate.read(problems, 'birth date');
       if (origin.value === 'bought') fields.originDate = originDate.read(problems, 'arrival date');
       if (!fields.officialTag && !fields.managementTag && !fields.electronicTag && !fields.name) {
         problems.push('Give the animal at least one tag or a name.');
+      }
+      for (const tagField of ['officialTag', 'managementTag', 'electronicTag']) {
+        const several = oneTagProblem(tagField, fields[tagField]);
+        if (several) problems.push(several);
       }
       if (!fields.species) problems.push('Say which species it is.');
       if (fields.birthDate && fields.birthDate > farm.today) problems.push('The birth date is in the future.');
@@ -127,6 +156,13 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}) {
       if (!animal) delete fields.id;
       const result = farm.saveAnimal(fields);
       if (!result.ok) return result.errors;
+      if (again) {
+        // The form comes back for the next animal with what they share; the cursor in its tag.
+        const kept = Object.fromEntries(CARRIED.map((k) => [k, fields[k]]));
+        app.notify(`${animalLabel(result.animal)} added.`);
+        next = () => openAnimalForm(app, null, onSaved, kept);
+        return null;
+      }
       onSaved(result.animal);
       const leaving = !departed && DEPARTURES[status.value];
       if (leaving) next = () => recordForm.then(({ openRecordForm }) => openRecordForm(app, { type: leaving.type, animalIds: [result.animal.id], preset: leaving.preset }));

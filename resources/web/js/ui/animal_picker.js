@@ -5,6 +5,8 @@ import { h, clear, uniqueId } from './dom.js';
 import { searchAnimals } from '../rules/search.js';
 import { animalLabel } from '../rules/tags.js';
 
+const SUMMARISE_FROM = 6;
+
 export class AnimalPicker {
   constructor({ farm, multiple = false, value = [], accept = () => true, placeholder = 'Type a tag or name', onChange = () => {}, status = 'active' }) {
     Object.assign(this, { farm, multiple, accept, onChange, status, placeholder });
@@ -18,7 +20,10 @@ export class AnimalPicker {
     });
     this.list = h('ul.picker-list', { id: listId, role: 'listbox', hidden: true });
     this.chips = h('div.chips');
-    this.el = h('div.picker', this.chips, this.input, this.list);
+    // Many chosen animals (a mob) show as one line that opens to the chips.
+    this.summary = h('button.link.picker-summary', { type: 'button', hidden: true, 'aria-expanded': 'false', onclick: () => this.toggleChips() });
+    this.showAll = false;
+    this.el = h('div.picker', this.summary, this.chips, this.input, this.list);
     this.input.addEventListener('input', () => this.search());
     this.input.addEventListener('keydown', (e) => this.onKey(e));
     this.input.addEventListener('blur', () => setTimeout(() => this.closeList(), 150));
@@ -49,8 +54,28 @@ export class AnimalPicker {
     this.input.focus();
   }
 
+  toggleChips() {
+    this.showAll = !this.showAll;
+    this.renderChips();
+  }
+
+  // "244 animals (Ewe mob B) ▾": the count, and the group when they all share one.
+  summaryText() {
+    const groups = new Set(this.ids.map((id) => (this.farm.animal(id) || {}).groupId || ''));
+    const group = groups.size === 1 ? this.farm.groupName([...groups][0]) : '';
+    return `${this.ids.length} animals${group ? ` (${group})` : ''} ${this.showAll ? '▴' : '▾'}`;
+  }
+
   renderChips() {
     clear(this.chips);
+    const many = this.multiple && this.ids.length > SUMMARISE_FROM;
+    this.summary.hidden = !many;
+    this.chips.hidden = many && !this.showAll;
+    if (many) {
+      this.summary.textContent = this.summaryText();
+      this.summary.setAttribute('aria-expanded', String(this.showAll));
+    }
+    if (this.chips.hidden) { this.input.placeholder = 'Add another…'; return; }
     for (const id of this.ids) {
       const label = animalLabel(this.farm.animal(id));
       this.chips.append(h('span.chip', label,

@@ -1,6 +1,7 @@
 // The page around the views: the top bar (search, save status, back-up), the side navigation, and
 // what every view shares: exporting, printing, back-ups and restoring.
 import { h, clear } from './dom.js';
+import { refuseForms } from './dialog.js';
 import { registerView } from './register_view.js';
 import { todayView, dueListView } from './today_view.js';
 import { weightsView } from './weights_view.js';
@@ -11,12 +12,14 @@ import { groupDueItems } from '../rules/due.js';
 import { dueColumns } from '../core/due_lines.js';
 import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
+import { batchesView } from './batches_view.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
 import { reportsView } from './reports_view.js';
 import { cabinetView } from './cabinet_view.js';
 import { pickFiles } from './photos.js';
 import { chooseImportFile, importSpreadsheet, importView } from './import_view.js';
 import { needsFirstStart, openFirstStart } from './farm_settings.js';
+import { offerKeptDraft } from './draft_offer.js';
 import { writeOutInlinePhotos, writePhoto } from '../core/photo_files.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
@@ -34,6 +37,7 @@ const VIEWS = {
   due: { nav: 'today', title: 'Falls due', render: dueListView },
   register: { label: 'Register', title: 'Herd register', render: registerView },
   animal: { nav: 'register', title: 'Animal record', render: animalView },
+  batches: { label: 'Batches', title: 'Batches', render: batchesView },
   withdrawal: { label: 'In withdrawal', title: 'In withdrawal', render: withdrawalView },
   'medicine-book': { label: 'Medicine book', title: 'Medicine book', render: medicineBookView },
   records: { label: 'Records', title: 'Records', render: recordsView },
@@ -61,8 +65,8 @@ const EXPORTS = {
 };
 
 export class App {
-  constructor({ farm, saver, bridge, startup }) {
-    Object.assign(this, { farm, saver, bridge, startup });
+  constructor({ farm, saver, bridge, startup, drafts = null }) {
+    Object.assign(this, { farm, saver, bridge, startup, drafts });
     this.readOnly = startup.state === 'unreadable';
     this.state = {
       view: 'today', params: {}, query: '',
@@ -73,6 +77,7 @@ export class App {
       records: { type: '', from: '', to: '', text: '' },
     };
     this.controller = null;
+    this.editsOff = null;
     this.renderQueued = false;
     this.dataPath = null;
   }
@@ -108,6 +113,7 @@ export class App {
     this.renderNav();
     this.show('today');
     if (needsFirstStart(this.farm.doc)) openFirstStart(this);
+    else if (this.drafts && this.bridge.available) offerKeptDraft(this, this.drafts);
     if (this.bridge.available) {
       this.bridge.post('ping').then((reply) => { this.dataPath = reply && reply.dataPath; }).catch(() => {});
     }
@@ -205,13 +211,14 @@ export class App {
 
   showSaveStatus(status) {
     if (!this.saveStatus) return;
+    if (status.state === 'off' && this.bridge.available && !this.readOnly) this.stopEditing(status.error || 'Saving is off.');
     clear(this.saveStatus);
     this.saveStatus.className = `save-${status.state}`;
     const texts = { saved: 'All changes saved', pending: 'Saving…', saving: 'Saving…' };
     if (status.state === 'error') {
       this.saveStatus.append(`Not saved: ${status.error}`, ' ',
         h('button.link', { type: 'button', onclick: () => this.saver.flushNow() }, 'Try again'));
-    } else if (status.state === 'off') {
+    } else if (status.state === 'off' || status.state === 'held') {
       this.saveStatus.append(status.error || 'Saving is off');
     } else {
       this.saveStatus.append(texts[status.state] || '');
@@ -224,6 +231,47 @@ export class App {
     this.toast.append(h('span', text), h('button.link', { type: 'button', 'aria-label': 'Dismiss', onclick: () => clear(this.toast) }, '×'));
     clearTimeout(this.toastTimer);
     if (!error) this.toastTimer = setTimeout(() => clear(this.toast), 6000);
+  }
+
+  // --- saving is off ---------------------------------------------------------------------------
+
+  // Saving has been turned off on a farm that is shown (its records could not be brought up to
+  // date safely, say): the reason stays on screen with what the farmer can do, and every control
+  // that adds or changes something is disabled, so that nothing is taken in to be lost at quit.
+  stopEditing(reason) {
+    if (this.editsOff) return;
+    this.farm.lock(reason);
+    refuseForms(reason);
+    const notice = h('section.notice.warn.saving-off', { role: 'alert' },
+      h('strong', reason), ' ',
+      h('span', 'Nothing can be added or changed while saving is off, since it could not be kept. ' +
+        'You can restore the farm from a back-up, or open the data folder to look at the stored files.'),
+      h('div.buttons',
+        h('button', { type: 'button', onclick: () => this.chooseRestoreFile() }, 'Restore from a back-up…'),
+        h('button', { type: 'button', onclick: () => this.bridge.post('reveal').catch(() => {}) }, 'Open the data folder')));
+    this.banner.append(notice);
+    const observer = new MutationObserver(() => this.disableEditing());
+    observer.observe(this.main, { childList: true, subtree: true });
+    this.editsOff = { notice, observer };
+    document.body.classList.add('saving-off');
+    this.disableEditing();
+  }
+
+  // Controls that only show or sort what is there stay in use: they carry `data-reads`.
+  disableEditing() {
+    for (const el of this.main.querySelectorAll('button, input, select, textarea')) {
+      if (!el.disabled && !el.closest('[data-reads]') && !el.matches('button.sort')) el.disabled = true;
+    }
+  }
+
+  resumeEditing() {
+    if (!this.editsOff) return;
+    this.editsOff.observer.disconnect();
+    this.editsOff.notice.remove();
+    this.editsOff = null;
+    this.farm.unlock();
+    refuseForms(null);
+    document.body.classList.remove('saving-off');
   }
 
   // --- files -----------------------------------------------------------------------------------
@@ -366,6 +414,7 @@ export class App {
       }
     }
     if (this.bridge.available) this.saver.enable();
+    this.resumeEditing();
     this.farm.replaceDocument(check.doc);
     this.state.selected.clear();
     if (this.readOnly) {
@@ -420,7 +469,8 @@ export class App {
         'You can restore the farm from a back-up file, or save a copy of the stored file to send for help.'),
       h('div.buttons',
         h('button.primary', { type: 'button', onclick: () => this.chooseRestoreFile() }, 'Restore from a back-up…'),
-        h('button', { type: 'button', onclick: () => this.backup() }, 'Save a copy of the stored file…')),
+        h('button', { type: 'button', onclick: () => this.backup() }, 'Save a copy of the stored file…'),
+        this.bridge.available ? h('button', { type: 'button', onclick: () => this.bridge.post('reveal').catch(() => {}) }, 'Open the data folder') : null),
       text ? h('details', h('summary', 'Show the stored text'), h('pre.stored-text', text.length > 20000 ? text.slice(0, 20000) + '\n…' : text)) : null));
   }
 }

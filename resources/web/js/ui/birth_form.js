@@ -1,6 +1,8 @@
 // The parts of the record form for a birth: how it went, and one row per young with its sex,
 // tags, birth weight, stillborn and fostered onto another dam.
 import { h, field, select } from './dom.js';
+import { SuggestedInput } from './suggested_input.js';
+import { listOptions } from './animal_form.js';
 import { AnimalPicker } from './animal_picker.js';
 import { ASSISTANCE, EASE } from '../rules/births.js';
 import { speciesKey } from '../rules/id_deadlines.js';
@@ -41,4 +43,48 @@ export function readYoung(fs) {
   return { sex: v('sex').value, managementTag: v('managementTag').value.trim(), officialTag: v('officialTag').value.trim(),
     name: v('name').value.trim(), stillborn: v('stillborn').checked, birthWeightKg: v('birthWeightKg').value.trim(),
     fosterDamId: foster && foster.value[0] ? foster.value[0] : null };
+}
+
+// A group for the young by default: one named for young stock, never the dam's own.
+const YOUNG_GROUP = /lamb|calf|calves|kid|piglet|young|foal|weaner/i;
+
+export function defaultYoungGroup(groups, dam) {
+  const g = groups.find((x) => !x.archived && YOUNG_GROUP.test(x.name) && (!dam || x.id !== dam.groupId));
+  return g ? g.id : '';
+}
+
+// The breed of the young (offered from the sire's and the dam's) and their group, asked once for
+// the whole litter. A breed typed by the farmer is kept when the dam or sire changes.
+export function youngPlacing(app, damOf, sireOf) {
+  const farm = app.farm;
+  const breedBox = new SuggestedInput({ name: 'youngBreed' });
+  const breed = breedBox.input;
+  const group = select(listOptions(farm.doc.groups, 'No group'), defaultYoungGroup(farm.doc.groups, damOf()), { name: 'youngGroupId' });
+  let typed = false;
+  let groupChosen = false;
+  breed.addEventListener('input', () => { typed = true; });
+  group.addEventListener('change', () => { groupChosen = true; });
+  const offered = () => {
+    const dam = damOf();
+    const sire = farm.animal(sireOf().sireId);
+    return [...new Set([sire && sire.breed, dam && dam.breed].filter(Boolean))];
+  };
+  const offer = () => {
+    const choices = offered();
+    breedBox.suggest(choices);
+    if (!typed) breed.value = choices.length === 1 ? choices[0] : '';
+    if (!groupChosen) group.value = defaultYoungGroup(farm.doc.groups, damOf());
+  };
+  offer();
+  return {
+    el: [h('div.row', breedBox.labelled('Breed of the young'), field('Group of the young', group))],
+    offer,
+    read(problems) {
+      const choices = offered();
+      if (!breed.value.trim() && choices.length > 1) {
+        problems.push(`Say the young's breed: ${choices.join(' (the sire\'s) or ')} (the dam's), or a cross.`);
+      }
+      return { breed: breed.value.trim(), groupId: group.value || null };
+    },
+  };
 }

@@ -2,8 +2,21 @@
 // it was. `onSubmit` returns a list of error texts to show (the dialog stays open), or nothing.
 import { h, clear } from './dom.js';
 
+let formsRefused = null;
+let drafts = null;
+
+// Where forms opened with a `draft` keep what is typed (see core/form_draft.js).
+export function keepDraftsIn(formDrafts) { drafts = formDrafts; }
+
+// While saving is off no form opens: what it took could not be kept. Null lets them open again.
+export function refuseForms(reason) { formsRefused = reason; }
+
 // `onClosed` runs once the dialog is gone and focus is back, so a form can lead into another.
-export function openDialog({ title, body, submitLabel = 'Save', onSubmit, onClosed = () => {}, wide = false, extraButtons = [] }) {
+// `draft` ({ key(), label() }) keeps the typed values as a draft until the form is saved or cancelled.
+export function openDialog({ title, body, submitLabel = 'Save', onSubmit, onClosed = () => {}, wide = false, extraButtons = [], draft = null }) {
+  if (onSubmit && formsRefused) {
+    return openDialog({ title: 'Nothing can be changed now', body: h('p', formsRefused) });
+  }
   const returnFocus = document.activeElement;
   const errors = h('div.form-errors', { role: 'alert', 'aria-live': 'assertive' });
   const submit = h('button.primary', { type: 'submit' }, submitLabel);
@@ -39,7 +52,9 @@ export function openDialog({ title, body, submitLabel = 'Save', onSubmit, onClos
       submit.disabled = false;
     }
   });
+  if (draft && drafts) drafts.track({ form, ...draft });
   dialog.addEventListener('close', () => {
+    if (drafts) drafts.clear(form);
     dialog.remove();
     // The screen behind may have been redrawn meanwhile; then focus its main area.
     if (returnFocus && returnFocus.isConnected) returnFocus.focus();

@@ -5,6 +5,7 @@ import { h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { CURRENCIES } from '../rules/money.js';
 import { COMMON_SPECIES } from '../rules/schema.js';
+import { MARK_SPECIES } from '../rules/farm_marks.js';
 import { HOLDING_FORMATS } from '../rules/holdings.js';
 
 const DETAILS = [
@@ -51,6 +52,9 @@ export function farmDetailsPanel(app) {
     el.addEventListener('change', () => farm.updateSettings({ [key]: el.value }));
   }
   for (const box of species) box.addEventListener('change', () => farm.updateSettings({ keptSpecies: checkedSpecies(species) }));
+  const marks = MARK_SPECIES.map((m) => [m, h('input', { name: `mark-${m.key}`, value: (farm.doc.farm.marks || {})[m.key] || '', placeholder: m.placeholder })]);
+  const readMarks = () => Object.fromEntries(marks.map(([m, el]) => [m.key, el.value.trim()]).filter(([, v]) => v));
+  for (const [, el] of marks) el.addEventListener('input', () => farm.updateFarmDetails({ marks: readMarks() }));
   // How the other holding's number of a movement or sale is checked (kept on the farm's details).
   const country = select([['', 'Worked out from the holding number'], ...Object.entries(HOLDING_FORMATS).map(([k, c]) => [k, c.name]),
     ['none', 'Another country (no check)']], farm.doc.farm.country || '', { name: 'holdingCountry' });
@@ -62,7 +66,8 @@ export function farmDetailsPanel(app) {
     h('div.row', field('Dates', settings.dateOrder), field('Currency of prices', settings.currency)),
     field('Holding numbers are checked as', country, 'Movements and sales warn when the other holding\'s number does not have this form'),
     speciesField(species),
-    h('p.muted', 'Kept as you type.'));
+    h('div.row.three', marks.map(([m, el]) => field(m.label, el))),
+    h('p.muted', 'Kept as you type. A flock or herd mark starts the official tag of each new animal of its species.'));
 }
 
 // A new farm (nothing recorded yet) is asked for what every printed list and form needs.

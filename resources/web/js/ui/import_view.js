@@ -227,8 +227,9 @@ async function applyImport(app) {
   const kind = kindOf(st);
   const change = kind.change(st.plan, registerOf(app.farm), app.farm.nowIso());
   const skipped = st.plan.rows.length - st.plan.toAdd.length;
+  const result = app.farm.addImported(change);
+  if (!result.ok) { window.alert(`Nothing was imported: ${result.errors.join(' ')}`); return; }
   app.importState = { fileName: st.fileName, kind: st.kind, summary: { added: st.plan.toAdd.length, skipped, problems: st.plan.withProblems.length } };
-  app.farm.addImported(change);
   app.importState.undo = { before, version: app.farm.version };
 }
 

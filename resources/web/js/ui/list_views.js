@@ -7,8 +7,9 @@ import { animalLabel } from '../rules/tags.js';
 import { milkClearText } from '../rules/withdrawal.js';
 import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { searchAnimals, foldText } from '../rules/search.js';
-import { animalsInWithdrawal, byDateDesc, medicineBook, medicineBookColumns, recordColumns, recordNames, withdrawalColumns } from '../core/lists.js';
+import { animalsInWithdrawal, byDateDesc, medicineBook, medicineBookPrint, recordColumns, recordNames, withdrawalColumns } from '../core/lists.js';
 import { openRecordForm } from './record_form.js';
+import { batchBookEntries, batchLabel } from '../rules/batches.js';
 
 function gridList(app, { label, cells, onOpen }) {
   return new VirtualList({
@@ -70,6 +71,10 @@ export function withdrawalView(app, el) {
       { text: w(a).inMilk ? milkClearText(w(a).milkClear, w(a).milkBarred, formatDate) : 'clear' }, { text: (w(a).milkCause || {}).medicine || '' },
     ],
   });
+  const batches = farm.batchesNow().filter((b) => b.inWithdrawal);
+  const batchTable = batches.length ? h('table.plain.batch-withdrawal', { 'aria-label': 'Batches in withdrawal' },
+    h('thead', h('tr', ['Batch', 'Species', 'Meat clear on', 'Because of', 'Milk clear on', 'Because of'].map((t) => h('th', t)))),
+    h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b).map((t) => h('td', t)))))) : null;
   el.append(
     h('div.toolbar',
       h('h1', 'In withdrawal'),
@@ -78,12 +83,18 @@ export function withdrawalView(app, el) {
         h('button', { type: 'button', onclick: () => app.exportList('withdrawal', animals) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     animals.length ? h('div.table.withdrawal-table', gridHead([['Animal'], ['Species'], ['Meat clear on'], ['Because of'], ['Milk clear on'], ['Because of']]), list.el)
-      : h('p.empty', 'No animal is in withdrawal today: meat and milk from every animal are clear.'));
+      : h('p.empty', 'No animal is in withdrawal today: meat and milk from every animal are clear.'),
+    batchTable ? h('h2', 'Batches in withdrawal') : null, batchTable);
   list.setItems(animals);
   return {
     printDocument: () => app.printTable('Animals in withdrawal', withdrawalColumns(farm), animals, `Not clear on ${formatDate(farm.today)}`),
     destroy: () => list.destroy(),
   };
+}
+
+function batchWithdrawalCells({ batch, count, withdrawal: w }) {
+  return [batchLabel(batch, count), batch.species || '', w.meatClear ? formatDate(w.meatClear) : 'clear', (w.meatCause || {}).medicine || '',
+    w.inMilk ? milkClearText(w.milkClear, w.milkBarred, formatDate) : 'clear', (w.milkCause || {}).medicine || ''];
 }
 
 export function medicineBookView(app, el) {
@@ -120,11 +131,18 @@ export function medicineBookView(app, el) {
   refresh();
   return {
     refresh,
-    printDocument: () => app.printTable('Medicine book', medicineBookColumns(farm), rows,
-      [state.from || state.to ? `${state.from ? formatDate(state.from) : 'first record'} to ${state.to ? formatDate(state.to) : formatDate(farm.today)}` : 'All treatments and vaccinations',
-        state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · ')),
+    printDocument: () => printBook(app, rows, state),
     destroy: () => list.destroy(),
   };
+}
+
+function printBook(app, rows, state) {
+  const farm = app.farm;
+  const batches = batchBookEntries(farm.doc, state).filter((e) => !state.text || foldText(`${e.medicine || ''} ${e.batch || ''}`).includes(foldText(state.text)));
+  const book = medicineBookPrint(farm, rows, batches);
+  app.printTable('Medicine book', book.columns, book.rows,
+      [state.from || state.to ? `${state.from ? formatDate(state.from) : 'first record'} to ${state.to ? formatDate(state.to) : formatDate(farm.today)}` : 'All treatments and vaccinations',
+        state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · '));
 }
 
 export function recordsView(app, el) {

@@ -6,21 +6,23 @@ import { h, field, select, clear } from './dom.js';
 import { askDialog, openDialog } from './dialog.js';
 import { DateField } from './date_field.js';
 import { AnimalPicker } from './animal_picker.js';
+import { SuggestedInput } from './suggested_input.js';
+import { routeSelect } from './route_select.js';
 import { listOptions } from './animal_form.js';
 import { notForMilkChoice } from './settings_views.js';
 import { preparePhotos, pickFiles } from './photos.js';
 import { storePhotos } from '../core/photo_files.js';
-import { RECORD_TYPES, RECORD_LABELS, ROUTES, treatmentFromMedicine } from '../rules/records.js';
+import { RECORD_TYPES, RECORD_LABELS, ROUTES, alreadyGiven, futureDateProblems, treatmentFromMedicine } from '../rules/records.js';
 import { NOT_FOR_MILK, clearDates, withdrawalWarning } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
 import { cabinetBatchField, confirmBatch } from './cabinet_picker.js';
 import { holdingFields } from './holding_fields.js';
 import { isOnRegister } from '../rules/schema.js';
-import { currencyOf } from '../rules/money.js';
+import { currencyOf, splitLotPrice } from '../rules/money.js';
 import { litterOf } from '../rules/births.js';
 import { gestationDays } from '../rules/due.js';
-import { birthDetailFields, readYoung, youngRow } from './birth_form.js';
+import { birthDetailFields, readYoung, youngRow, youngPlacing } from './birth_form.js';
 import { openGroupWeighing } from './weights_view.js';
 import { correctWeight } from '../core/corrections.js';
 
@@ -28,6 +30,8 @@ import { correctWeight } from '../core/corrections.js';
 function numberInput(name, value, props = {}) {
   return h('input', { name, type: 'number', min: '0', step: 'any', inputmode: 'decimal', value: value ?? '', ...props });
 }
+
+const DOSE_UNITS = ['ml', 'ml/kg', 'mg', 'g', 'tablet', 'bolus'];
 
 function treatmentFields(app, r) {
   const farm = app.farm;
@@ -42,8 +46,9 @@ function treatmentFields(app, r) {
   const fromCabinet = cabinetBatchField(app, r, batch);
   const doseCount = numberInput('doseCount', r.doseCount, { min: '1', step: '1', placeholder: '1' });
   const dose = h('input', { name: 'dose', value: r.dose || '', inputmode: 'decimal' });
-  const doseUnit = h('input', { name: 'doseUnit', value: r.doseUnit || '', list: 'dose-units', placeholder: 'ml' });
-  const route = h('input', { name: 'route', value: r.route || '', list: 'routes' });
+  const doseUnitBox = new SuggestedInput({ name: 'doseUnit', value: r.doseUnit || '', placeholder: 'ml', suggestions: DOSE_UNITS });
+  const doseUnit = doseUnitBox.input;
+  const route = routeSelect(r.route);
   const reason = h('input', { name: 'reason', value: r.reason || '' });
   const givenBy = h('input', { name: 'givenBy', value: r.givenBy ?? (farm.doc.settings.lastGivenBy || '') });
   const meatDays = numberInput('meatDays', r.meatDays, { required: true });
@@ -85,14 +90,12 @@ function treatmentFields(app, r) {
   return {
     attach(date) { dateInput = date; date.input.addEventListener('input', showClear); showClear(); },
     el: [
-      h('datalist', { id: 'routes' }, ROUTES.map((x) => h('option', { value: x }))),
-      h('datalist', { id: 'dose-units' }, ['ml', 'ml/kg', 'mg', 'g', 'tablet', 'dose', 'tube', 'bolus'].map((x) => h('option', { value: x }))),
       h('div.row', field('Medicine', medicine), medicineNameField),
+      h('div.row.four', field('Dose', dose), doseUnitBox.labelled('Unit'), field('Number of doses', doseCount), field('Route', route)),
       h('div.row', field('Batch number', batch), fromCabinet.el),
-      h('div.row.four', field('Dose', dose), field('Unit', doseUnit), field('Number of doses', doseCount), field('Route', route)),
       h('div.row', field('Reason', reason), field('Given by', givenBy)),
       h('div.row.three', field('Meat withdrawal (days)', meatDays), field('Milk withdrawal (days)', milkDays),
-        lastDose.labelled('Last dose (for a course)', 'Leave empty for a single dose')),
+        lastDose.labelled('Date of the last dose given', 'For a course already given; empty for a single dose')),
       milkChoice.field,
       clearLine,
     ],
@@ -124,11 +127,14 @@ function sirePicker(app, r) {
   return {
     el: h('div.row', field('Sire', picker.el), field('Or sire not in the register', text)),
     read: () => ({ sireId: picker.value[0] || null, sireText: picker.value[0] ? '' : text.value.trim() }),
+    onChange: (listener) => { picker.onChange = listener; },
   };
 }
 
-function typeFields(app, type, r, animals, editing) {
+// `chosen()` gives the animals chosen in the form now: the farmer may choose them after the type.
+function typeFields(app, type, r, chosen, editing) {
   const farm = app.farm;
+  const animals = chosen();
   switch (type) {
     case 'treatment':
     case 'vaccination':
@@ -166,20 +172,25 @@ function typeFields(app, type, r, animals, editing) {
       if (editing) return { el: [sire.el, details.el], read: () => ({ ...sire.read(), ...details.read() }) };
       const count = select([1, 2, 3, 4, 5, 6].map((n) => [String(n), String(n)]), '1', { name: 'count' });
       const rows = h('div.offspring');
+      const placing = youngPlacing(app, () => chosen()[0], () => sire.read());
       const drawRows = () => {
         const keep = [...rows.querySelectorAll('.young')].map(readYoung);
         clear(rows);
-        for (let i = 0; i < Number(count.value); i++) rows.append(youngRow(app, animals[0], i, keep[i] || {}));
+        for (let i = 0; i < Number(count.value); i++) rows.append(youngRow(app, chosen()[0], i, keep[i] || {}));
       };
       count.addEventListener('change', drawRows);
+      sire.onChange(() => placing.offer());
       drawRows();
       return {
-        el: [sire.el, details.el, field('Number born', count), rows],
+        el: [sire.el, details.el, field('Number born', count), ...placing.el, rows],
+        animalsChanged: () => { drawRows(); placing.offer(); },
         read: (p) => {
-          if (animals.length !== 1) p.push('Record a birth for one dam at a time.');
-          const { young, litter, problems } = litterOf([...rows.querySelectorAll('.young')].map(readYoung), animals[0] && animals[0].id);
+          const dams = chosen();
+          if (dams.length !== 1) p.push('Record a birth for one dam at a time.');
+          const { young, litter, problems } = litterOf([...rows.querySelectorAll('.young')].map(readYoung), dams[0] && dams[0].id);
           p.push(...problems);
-          return { ...sire.read(), ...details.read(), litter, young };
+          const shared = placing.read(p);
+          return { ...sire.read(), ...details.read(), litter, young: young.map((y) => ({ ...y, ...shared })) };
         },
       };
     }
@@ -187,7 +198,8 @@ function typeFields(app, type, r, animals, editing) {
       const first = animals[0] || {};
       const direction = select([['internal', 'Between places on the farm'], ['on', 'Onto the farm'], ['off', 'Off the farm']],
         r.direction || 'internal', { name: 'direction' });
-      const from = select(listOptions(farm.doc.locations, 'Not set'), r.fromLocationId ?? (animals.length === 1 ? first.locationId || '' : ''), { name: 'fromLocationId' });
+      // Left at "Where each one is", every animal's move starts from its own place on the day.
+      const from = select(listOptions(farm.doc.locations, 'Where each one is'), r.fromLocationId ?? (animals.length === 1 ? first.locationId || '' : ''), { name: 'fromLocationId' });
       const to = select(listOptions(farm.doc.locations, 'Not set'), r.toLocationId || '', { name: 'toLocationId' });
       const other = holdingFields(app, r);
       const fromField = field('From', from);
@@ -217,10 +229,22 @@ function typeFields(app, type, r, animals, editing) {
       const buyer = h('input', { name: 'buyer', value: r.buyer || '' });
       const price = h('input', { name: 'price', value: r.price || '', inputmode: 'decimal' });
       const currency = currencyOf(r.currency || farm.doc.settings.currency);
+      // One price for many animals is either each one's or the whole lot's; a lot's price is
+      // shared out so that the sale's total stays what was paid.
+      const basis = select([['head', 'Per head'], ['lot', 'For the lot']], 'head', { name: 'priceBasis', 'aria-label': 'The price is' });
+      const basisField = field('The price is', basis);
+      basisField.hidden = editing;
       const other = holdingFields(app, r);
       return {
-        el: [h('div.row', field('Buyer', buyer), field(`Price (${currency.symbol}, ${currency.code})`, price)), other.el],
-        read: (p) => ({ buyer: buyer.value.trim(), price: price.value.trim(), currency: currency.code, ...other.read(p) }),
+        el: [h('div.row', field('Buyer', buyer), field(`Price (${currency.symbol}, ${currency.code})`, price)), basisField, other.el],
+        read: (p) => {
+          const fields = { buyer: buyer.value.trim(), price: price.value.trim(), currency: currency.code, ...other.read(p) };
+          const ids = chosen();
+          if (editing || basis.value !== 'lot' || !fields.price || ids.length < 2) return fields;
+          const shares = splitLotPrice(fields.price, ids.length);
+          if (!shares) { p.push('Give the price of the lot as an amount, for example 1250.00.'); return fields; }
+          return { ...fields, lotPrice: fields.price, perAnimal: (id, i) => ({ price: shares[i] }) };
+        },
       };
     }
     case 'death': {
@@ -261,6 +285,20 @@ async function confirmWithdrawal(app, type, fields, animalIds) {
   });
 }
 
+// The same medicine on the same day for the same animals is asked about first: entered twice, it
+// doubles the book; given twice, it is a matter for the vet.
+async function confirmRepeat(app, fields, animalIds) {
+  const twice = alreadyGiven(fields, (id) => app.farm.recordsByAnimal.get(id), animalIds);
+  if (!twice.length) return true;
+  const day = fields.date === app.farm.today ? 'today' : `on ${formatDate(fields.date)}`;
+  return askDialog({
+    title: `${twice.length === 1 ? `${animalLabel(app.farm.animal(twice[0]))} was` : `These ${twice.length} animals were`} given ${fields.medicine} ${day} already`,
+    message: listed(twice.map((id) => animalLabel(app.farm.animal(id)))),
+    safeLabel: 'Go back, record nothing',
+    goLabel: 'Record it again',
+  });
+}
+
 // Animals that have left the register (sold, dead, culled) get records only when the farmer says
 // so: a treatment recorded on a sold animal by a stale selection is a wrong entry in the book.
 async function confirmDeparted(app, type, animalIds) {
@@ -294,8 +332,9 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
     groupAdd.value = '';
   });
   const count = h('span.muted', { 'aria-live': 'polite' });
-  picker.onChange = (ids) => { count.textContent = ids.length > 1 ? `${ids.length} animals` : ''; };
-  picker.onChange(picker.value);
+  const showCount = (ids) => { count.textContent = ids.length > 1 ? `${ids.length} animals` : ''; };
+  picker.onChange = (ids) => { showCount(ids); if (current && current.animalsChanged) current.animalsChanged(); };
+  showCount(picker.value);
   const notes = h('textarea', { name: 'notes', rows: 2 }, r.notes || '');
   const specific = h('div.type-fields');
   const pendingPhotos = [];
@@ -312,8 +351,8 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
   let current;
   const drawType = () => {
     currentType = typeSelect.value;
-    const animals = picker.value.map((id) => farm.animal(id)).filter(Boolean);
-    current = typeFields(app, currentType, r, animals, editing);
+    const chosen = () => picker.value.map((id) => farm.animal(id)).filter(Boolean);
+    current = typeFields(app, currentType, r, chosen, editing);
     clear(specific).append(...[current.el].flat());
     if (current.attach) current.attach(date);
   };
@@ -330,7 +369,13 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
     editing ? null : h('div.buttons', addPhotos, photoNote),
   ];
 
-  openDialog({
+  const draftLabel = () => {
+    const ids = editing ? [record.animalId] : picker.value;
+    const who = ids.length === 1 ? animalLabel(farm.animal(ids[0]) || {}) : ids.length ? `${ids.length} animals` : 'animals not chosen yet';
+    return `a ${RECORD_LABELS[typeSelect.value].toLowerCase()} record for ${who}`;
+  };
+  return openDialog({
+    draft: { key: () => ({ form: 'record', type: typeSelect.value, animalIds: picker.value, recordId: editing ? record.id : null }), label: draftLabel },
     title: editing ? `Edit ${RECORD_LABELS[record.type].toLowerCase()} record` : 'Add a record',
     body,
     wide: true,
@@ -342,10 +387,12 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
       const day = date.read(problems, 'date', { required: true });
       const specificFields = current.read(problems);
       if (currentType === 'note' && !notes.value.trim()) problems.push('Write the note.');
+      problems.push(...futureDateProblems({ date: day, lastDoseDate: specificFields.lastDoseDate }, farm.today));
       if (problems.length) return problems;
-      const { young, ...rest } = specificFields;
+      const { young, perAnimal, ...rest } = specificFields;
       const fields = { type: currentType, date: day, notes: notes.value.trim(), ...rest };
       if (!editing && !(await confirmDeparted(app, currentType, ids))) return false;
+      if (!editing && !(await confirmRepeat(app, fields, ids))) return false;
       const outgoing = ['sale', 'death', 'movement'].includes(currentType);
       if (outgoing && !(await confirmWithdrawal(app, currentType, fields, ids))) return false;
       if (fields.purchaseId && !confirmBatch(app, fields, ids.length, editing ? record.id : null)) return false;
@@ -354,7 +401,7 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
         const result = record.type === 'weight' ? correctWeight(farm, record, fields) : farm.updateRecord(record.id, fields);
         return result.ok ? null : result.errors;
       }
-      const result = farm.addRecords(fields, ids, young || []);
+      const result = farm.addRecords(fields, ids, young || [], perAnimal);
       if (!result.ok) return result.errors;
       if (pendingPhotos.length) {
         // One copy of each photo in the document, shared by the records made together.

@@ -9,6 +9,8 @@ import { isEnteredInError, isOnRegister } from '../rules/schema.js';
 import { weightSummaryOf } from '../core/farm_due.js';
 import { gainText, kgText } from '../core/weight_lines.js';
 import { openAnimalForm } from './animal_form.js';
+import { openSeveralAnimalsForm } from './several_animals_form.js';
+import { clickSelection } from '../rules/selection.js';
 import { openRecordForm } from './record_form.js';
 
 const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
@@ -98,7 +100,7 @@ export function registerView(app, el) {
     onOpen: (a) => app.show('animal', { animalId: a.id }),
     onToggle: (a) => toggle(a.id),
     renderRow: (a) => {
-      const check = h('input', { type: 'checkbox', checked: state.selected.has(a.id), 'aria-label': `Select ${a.name || a.officialTag || a.managementTag}`, tabIndex: -1, onchange: () => toggle(a.id) });
+      const check = h('input', { type: 'checkbox', checked: state.selected.has(a.id), 'aria-label': `Select ${a.name || a.officialTag || a.managementTag}`, tabIndex: -1, onclick: (e) => toggle(a.id, { range: e.shiftKey }) });
       return h(`div.grid-row${a.status !== 'active' ? '.departed' : ''}${state.selected.has(a.id) ? '.selected' : ''}`,
         h('span.cell.sel', { role: 'gridcell' }, check),
         cols.map((c) => { const v = c.value(a); return h(`span.cell${c.cls ? '.' + c.cls : ''}`, { role: 'gridcell', title: v.length > 8 ? v : undefined }, v); }),
@@ -106,8 +108,12 @@ export function registerView(app, el) {
     },
   });
 
-  const toggle = (id) => {
-    if (state.selected.has(id)) state.selected.delete(id); else state.selected.add(id);
+  let anchor = null;
+  const toggle = (id, { range = false } = {}) => {
+    const chosen = clickSelection(results.map((x) => x.id), state.selected, anchor, id, { range });
+    state.selected.clear();
+    for (const x of chosen) state.selected.add(x);
+    anchor = id;
     updateSelection();
     list.refresh();
   };
@@ -144,12 +150,13 @@ export function registerView(app, el) {
   el.append(
     h('div.toolbar',
       h('h1', 'Register'),
-      h('div.filters', speciesFilter, statusFilter, groupFilter, h('label.check', withdrawalFilter, ' In withdrawal')),
+      h('div.filters', { 'data-reads': '' }, speciesFilter, statusFilter, groupFilter, h('label.check', withdrawalFilter, ' In withdrawal')),
       count,
       h('div.actions',
         clearSelection,
         recordSelected,
         h('button.primary', { type: 'button', onclick: () => openAnimalForm(app, null, (a) => app.show('animal', { animalId: a.id })) }, 'Add an animal…'),
+        h('button', { type: 'button', onclick: () => openSeveralAnimalsForm(app) }, 'Add several…'),
         h('button', { type: 'button', onclick: () => app.chooseImportFile() }, 'Import…'),
         h('button', { type: 'button', onclick: () => app.exportList('register', results) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),

@@ -110,7 +110,8 @@ export function reportsView(app, el) {
   el.append(
     h('div.toolbar',
       h('h1', 'Reports'),
-      h('div.filters', kind, day.el, period, dates),
+      // Choosing a report only reads the records, so it stays in use while saving is off.
+      h('div.filters', { 'data-reads': '' }, kind, day.el, period, dates),
       h('div.actions', h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     purpose,
     output);

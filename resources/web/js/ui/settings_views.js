@@ -1,7 +1,7 @@
 // The farm's own lists (medicines, places, groups), its details, and back-ups.
 import { h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
-import { ROUTES } from '../rules/records.js';
+import { routeSelect } from './route_select.js';
 import { formatDate } from '../rules/dates.js';
 import { isEnteredInError, isOnRegister } from '../rules/schema.js';
 import { medicineColumns } from '../core/lists.js';
@@ -28,7 +28,7 @@ function openMedicineForm(app, m = null) {
   const meat = h('input', { type: 'number', min: '0', step: '1', name: 'meatDays', value: v.meatDays ?? '', required: true });
   const milk = h('input', { type: 'number', min: '0', step: '1', name: 'milkDays', value: v.milkDays ?? '', required: true });
   const unit = h('input', { name: 'doseUnit', value: v.doseUnit || '', placeholder: 'ml' });
-  const route = h('input', { name: 'route', value: v.route || '', list: 'medicine-routes' });
+  const route = routeSelect(v.route || '');
   const notes = h('textarea', { name: 'notes', rows: 2 }, v.notes || '');
   const archived = h('input', { type: 'checkbox', checked: !!v.archived });
   const { box: notForMilk, field: notForMilkField } = notForMilkChoice(milk, !!v.notForMilk);
@@ -36,7 +36,6 @@ function openMedicineForm(app, m = null) {
   openDialog({
     title: m ? `Edit ${m.name}` : 'Add a medicine',
     body: [
-      h('datalist', { id: 'medicine-routes' }, ROUTES.map((r) => h('option', { value: r }))),
       field('Name', name),
       h('div.row', field('Meat withdrawal (days)', meat), field('Milk withdrawal (days)', milk)),
       notForMilkField,

@@ -112,7 +112,7 @@ export function todayView(app, el) {
   const farm = app.farm;
   const items = dueOf(farm);
   const lines = groupDueItems(items);
-  const counts = registerCounts(farm.doc.animals, farm.today, (id) => farm.isInWithdrawalNow(id));
+  const counts = registerCounts(farm.doc.animals, farm.today, (id) => farm.isInWithdrawalNow(id), farm.batchesNow());
   const recent = recentRecords(farm.doc.records);
   el.append(
     h('div.toolbar',
