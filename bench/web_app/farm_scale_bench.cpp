@@ -21,6 +21,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include "bench/web_app/bench_host.h"
 #include "bench/web_app/farm_generator.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_web_view.h"
@@ -156,10 +157,6 @@ struct Bench {
     }
 };
 
-void useEngineFoldersOf(const std::filesystem::path& folder) {
-    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
-}
 
 void writePhotoFiles(orvane::FarmStore& store, int photos) {
     const std::string picture(2048, 'j');
@@ -169,19 +166,11 @@ void writePhotoFiles(orvane::FarmStore& store, int photos) {
 }  // namespace
 
 int main() {
-    orvane::fakes::TemporaryFolder engine;
-    useEngineFoldersOf(engine.path());
-    orvane::fakes::TemporaryFolder data(std::filesystem::path("/var/tmp"));
-    gtk_init();
-    orvane::fakes::FakeDirectories directories;
-    directories.supportDirectories = {data.path()};
-    directories.home = data.path();
-    orvane::gtk::GtkPlatform platform(std::filesystem::canonical("/proc/self/exe"));
-    orvane::FarmStore store(directories, platform.clock(), platform.workspace());
+    orvane::bench::BenchHost host;
+    auto& platform = *host.platform;
+    auto& store = *host.store;
+    GtkWidget* window = host.window;
     writePhotoFiles(store, 1000);
-    GtkWidget* window = gtk_window_new();
-    gtk_window_set_default_size(GTK_WINDOW(window), 1320, 860);
-    gtk_window_present(GTK_WINDOW(window));
     Bench bench{platform, store, window, {}};
 
     struct Farm {

@@ -16,6 +16,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include "bench/web_app/bench_host.h"
 #include "bench/web_app/farm_generator.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_web_view.h"
@@ -99,24 +100,12 @@ struct Bench {
     }
 };
 
-void useEngineFoldersOf(const std::filesystem::path& folder) {
-    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
-}
 
 int measure() {
-    orvane::fakes::TemporaryFolder engine;
-    useEngineFoldersOf(engine.path());
-    orvane::fakes::TemporaryFolder data(std::filesystem::path("/var/tmp"));
-    gtk_init();
-    orvane::fakes::FakeDirectories directories;
-    directories.supportDirectories = {data.path()};
-    directories.home = data.path();
-    orvane::gtk::GtkPlatform platform(std::filesystem::canonical("/proc/self/exe"));
-    orvane::FarmStore store(directories, platform.clock(), platform.workspace());
-    GtkWidget* window = gtk_window_new();
-    gtk_window_set_default_size(GTK_WINDOW(window), 1320, 860);
-    gtk_window_present(GTK_WINDOW(window));
+    orvane::bench::BenchHost host{};
+    auto& platform = *host.platform;
+    auto& store = *host.store;
+    GtkWidget* window = host.window;
     Bench bench{platform, store, window};
 
     const std::string small = orvane::bench::generateFarmDocument(kSmallFarm);

@@ -16,6 +16,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include "bench/web_app/bench_host.h"
 #include "bench/web_app/farm_generator.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_web_view.h"
@@ -74,16 +75,10 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main() {
-    orvane::fakes::TemporaryFolder engine;
-    ::setenv("XDG_DATA_HOME", (engine.path() / "data").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (engine.path() / "cache").c_str(), 1);
-    orvane::fakes::TemporaryFolder data(std::filesystem::path("/var/tmp"));
-    gtk_init();
-    orvane::fakes::FakeDirectories directories;
-    directories.supportDirectories = {data.path()};
-    directories.home = data.path();
-    orvane::gtk::GtkPlatform platform(std::filesystem::canonical("/proc/self/exe"));
-    orvane::FarmStore store(directories, platform.clock(), platform.workspace());
+    orvane::bench::BenchHost host{false};
+    auto& data = host.data;
+    auto& platform = *host.platform;
+    auto& store = *host.store;
     const std::string jpeg = thumbnailJpeg();
     for (int i = 0; i < kThumbnails; ++i) (void)store.writePhoto(orvane::bench::photoIdOf(i), jpeg, jpeg);
     const std::filesystem::path page = data.path() / "web";

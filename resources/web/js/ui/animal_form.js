@@ -5,7 +5,7 @@ import { AnimalPicker } from './animal_picker.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
 import { animalLabel, tagWarning } from '../rules/tags.js';
-import { speciesChoice } from './species_choice.js';
+import { speciesChoice } from './kind_of_animal_choice.js';
 import { officialTagStart } from '../rules/farm_marks.js';
 import { oneTagProblem } from '../rules/tag_list.js';
 
