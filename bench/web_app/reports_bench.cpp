@@ -38,7 +38,8 @@ constexpr int kChoicesPerLoad = 5;
 // 2025 is a whole year of the generated farm (its records run from 2016 to December 2026).
 const char* const kChooseTheYearsReport = R"JS(
     const until = async (test) => { while (!test()) await new Promise((resolve) => setTimeout(resolve, 5)); return test(); };
-    const app = await until(() => window.__kvApp && document.querySelector('#view .vlist .vrow') && window.__kvApp);
+    // The app opens on Today; any first screen drawn means the farm is loaded.
+    const app = await until(() => window.__kvApp && document.querySelector('#view > *') && window.__kvApp);
     app.state.reports = { kind: 'mortality', date: app.farm.today, period: 'year:2025', from: '', to: '' };
     app.show('reports');
     const kind = await until(() => document.getElementById('report-kind'));
