@@ -21,6 +21,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include "bench/web_app/bench_figures.h"
 #include "bench/web_app/bench_host.h"
 #include "bench/web_app/farm_generator.h"
 #include "platform/gtk/gtk_platform.h"
@@ -32,6 +33,9 @@
 #include "web/farm_web_view.h"
 
 namespace {
+
+using orvane::bench::median;
+using orvane::bench::wallMilliseconds;
 
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
@@ -73,16 +77,6 @@ const char* const kOneEditsSave = R"JS(
     beating = false;
     return { saved, longest, usableAt: window.__benchUsableAt };
 )JS";
-
-double wallMilliseconds() {
-    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // The longest gap between the ticks of a 1 ms timeout of the main loop while it runs.
 class MainLoopStalls {

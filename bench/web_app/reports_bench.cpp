@@ -16,6 +16,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include "bench/web_app/bench_figures.h"
 #include "bench/web_app/bench_host.h"
 #include "bench/web_app/farm_generator.h"
 #include "platform/gtk/gtk_platform.h"
@@ -27,6 +28,9 @@
 #include "web/farm_web_view.h"
 
 namespace {
+
+using orvane::bench::median;
+using orvane::bench::wallMilliseconds;
 
 using nlohmann::json;
 
@@ -62,12 +66,6 @@ const char* const kChooseTheYearsReport = R"JS(
     return { times, shown };
 )JS";
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 struct Bench {
     orvane::gtk::GtkPlatform& platform;
     orvane::FarmStore& store;
@@ -100,7 +98,6 @@ struct Bench {
         return result;
     }
 };
-
 
 int measure() {
     orvane::bench::BenchHost host{};

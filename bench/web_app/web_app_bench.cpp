@@ -24,6 +24,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include "bench/web_app/bench_figures.h"
 #include "bench/web_app/bench_host.h"
 #include "bench/web_app/farm_generator.h"
 #include "platform/gtk/gtk_platform.h"
@@ -35,6 +36,9 @@
 #include "web/farm_web_view.h"
 
 namespace {
+
+using orvane::bench::median;
+using orvane::bench::wallMilliseconds;
 
 using nlohmann::json;
 
@@ -155,16 +159,6 @@ const char* const kImportScript = R"JS(
     return { small: times[500], large: times[5000], ready };
 )JS";
 
-double wallMilliseconds() {
-    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 struct Run {
     double startupMs = 0;
     double keystrokeMs = 0;  // mean of the run's keystrokes
@@ -253,8 +247,6 @@ struct Bench {
                    median(today["changed"].get<std::vector<double>>()), import500, import5000};
     }
 };
-
-// GLib reads the XDG folders once: the engine's data and cache go to a folder of this run.
 
 }  // namespace
 
