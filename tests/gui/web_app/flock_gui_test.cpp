@@ -177,10 +177,16 @@ TEST_F(FlockGui, FieldsKeepEveryKeyTypedAtFullSpeed) {
         ASSERT_EQ(focused, true);
         if (typeFast(keys).empty()) GTEST_SKIP() << "keys are sent with xdotool on X11";
         const auto typed = drive(R"JS(
+            const expected = )JS" + std::to_string(keys.size()) + R"JS(;
             let last = null;
             let same = 0;
-            // The typing has ended when the box has held the same text for a while.
-            await until(() => { same = window.__box.value === last ? same + 1 : 0; last = window.__box.value; return same > 30; }, 'the typing to end');
+            // The typing has ended when the box has held the same text for a while: a short while
+            // once every key could be there, a long one before (a slow machine delivers late).
+            await until(() => {
+              same = window.__box.value === last ? same + 1 : 0;
+              last = window.__box.value;
+              return same > (last.length >= expected ? 30 : 500);
+            }, 'the typing to end');
             return { value: window.__box.value, focused: document.activeElement === window.__box };
         )JS");
         EXPECT_EQ(typed["value"], keys) << typed;
