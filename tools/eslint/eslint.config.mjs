@@ -1,0 +1,28 @@
+// The page's code is held to the same standard as the shell's: the recommended rules, lines of
+// at most 120 columns, and limits on a function's length and branching so that a view is split
+// into its build, bind and refresh steps. Run from the repository's root (scripts/lint-web.sh).
+import js from "@eslint/js";
+import globals from "globals";
+
+const limits = {
+  "max-len": ["error", { code: 120, ignoreUrls: true }],
+  "max-lines-per-function": ["error", { max: 60, skipBlankLines: true, skipComments: true }],
+  complexity: ["error", 15],
+  "max-depth": ["error", 4],
+  "max-params": ["error", 6],
+};
+
+export default [
+  { ignores: ["resources/web/vendor/**", "build*/**", "tools/**"] },
+  js.configs.recommended,
+  {
+    files: ["resources/web/**/*.js"],
+    languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: { ...globals.browser } },
+    rules: limits,
+  },
+  {
+    files: ["tests/**/*.mjs", "tests/**/*.js"],
+    languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: { ...globals.node, ...globals.browser } },
+    rules: limits,
+  },
+];
