@@ -113,7 +113,9 @@ export function formatDateSpan(fromIso, toIso, order = shownOrder) {
   const [ty, tm, td] = toIso.split('-').map(Number);
   if (fy !== ty) return `${formatDate(fromIso, order)} – ${formatDate(toIso, order)}`;
   const mon = (m) => MONTH_NAMES[m - 1];
-  if (order === 'mdy') return fm === tm ? `${mon(fm)} ${fd}–${td}, ${ty}` : `${mon(fm)} ${fd} – ${mon(tm)} ${td}, ${ty}`;
+  if (order === 'mdy') {
+    return fm === tm ? `${mon(fm)} ${fd}–${td}, ${ty}` : `${mon(fm)} ${fd} – ${mon(tm)} ${td}, ${ty}`;
+  }
   return fm === tm ? `${fd}–${td} ${mon(tm)} ${ty}` : `${fd} ${mon(fm)} – ${td} ${mon(tm)} ${ty}`;
 }
 
@@ -152,23 +154,31 @@ function fromDigits(digits, order, todayIso) {
   return asTyped || yearFirst;
 }
 
-function fromParts(parts, order, todayIso) {
-  const named = parts.findIndex((p) => /^[a-z]+$/i.test(p));
-  if (named >= 0) {
-    const month = monthFromName(parts[named]);
-    const rest = parts.filter((_, i) => i !== named);
-    if (!month || rest.length < 1 || rest.length > 2 || !rest.every((p) => /^\d+$/.test(p))) return null;
-    const [day, year] = rest[0].length === 4 ? [rest[1], rest[0]] : rest;
-    if (!day || day.length > 2 || (year && year.length !== 2 && year.length !== 4)) return null;
-    return isoOf(year ? fullYear(year, todayIso) : todayIso.slice(0, 4), month, day);
-  }
-  if (!parts.every((p) => /^\d+$/.test(p))) return null;
+const allDigits = (parts) => parts.every((p) => /^\d+$/.test(p));
+
+// "14 Mar 2019", "Mar 14", "2019 March 14": the named month and a day, with or without a year.
+function fromNamedMonth(parts, named, todayIso) {
+  const month = monthFromName(parts[named]);
+  const rest = parts.filter((_, i) => i !== named);
+  if (!month || rest.length < 1 || rest.length > 2 || !allDigits(rest)) return null;
+  const [day, year] = rest[0].length === 4 ? [rest[1], rest[0]] : rest;
+  if (!day || day.length > 2 || (year && year.length !== 2 && year.length !== 4)) return null;
+  return isoOf(year ? fullYear(year, todayIso) : todayIso.slice(0, 4), month, day);
+}
+
+function fromNumbers(parts, order, todayIso) {
+  if (!allDigits(parts)) return null;
   if (parts.length === 3 && parts[0].length === 4) return isoOf(parts[0], parts[1], parts[2]);
   if (parts.length !== 2 && parts.length !== 3) return null;
   if (parts.some((p, i) => (i === 2 ? p.length !== 2 && p.length !== 4 : p.length > 2))) return null;
   const [first, second] = parts;
   const year = parts[2] ? fullYear(parts[2], todayIso) : todayIso.slice(0, 4);
   return order === 'mdy' ? isoOf(year, first, second) : isoOf(year, second, first);
+}
+
+function fromParts(parts, order, todayIso) {
+  const named = parts.findIndex((p) => /^[a-z]+$/i.test(p));
+  return named >= 0 ? fromNamedMonth(parts, named, todayIso) : fromNumbers(parts, order, todayIso);
 }
 
 // Reads a date as a farmer types it: "14/03/2019", "14.3.19", "14-3-2019", "14032019",
@@ -179,7 +189,8 @@ export function readDate(text, { order = shownOrder, today = todayIso() } = {}) 
   const typed = String(text ?? '').trim();
   if (typed === '') return { ok: true, iso: '' };
   const parts = typed.split(/[\s/.\-,]+/).filter(Boolean);
-  const iso = parts.length === 1 && /^\d+$/.test(parts[0]) ? fromDigits(parts[0], order, today) : fromParts(parts, order, today);
+  const oneNumber = parts.length === 1 && /^\d+$/.test(parts[0]);
+  const iso = oneNumber ? fromDigits(parts[0], order, today) : fromParts(parts, order, today);
   if (iso) return { ok: true, iso };
   return { ok: false, error: `"${typed}" is not a date: type it as ${datePattern(order)}.` };
 }
@@ -192,5 +203,6 @@ export function addMonths(iso, months) {
   const year = Math.floor(index / 12);
   const month = index - year * 12 + 1;
   const last = month === 2 && isLeap(year) ? 29 : MONTH_DAYS[month - 1];
-  return `${String(year).padStart(4, '0')}-${String(month).padStart(2, '0')}-${String(Math.min(d, last)).padStart(2, '0')}`;
+  const pad = (n, width) => String(n).padStart(width, '0');
+  return `${pad(year, 4)}-${pad(month, 2)}-${pad(Math.min(d, last), 2)}`;
 }
