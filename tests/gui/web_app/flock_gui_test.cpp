@@ -44,7 +44,7 @@ protected:
         serveFolder(ORVANE_WEB_APP_FOLDER);
     }
 
-    json drive(const std::string& body) { return inPage(kPageDriver + body); }
+    json drive(const std::string& body) { return inPage(pageDriver() + body); }
 
     // Types `keys` into the window as fast as xdotool can send them, into whatever has the focus.
     // Empty when the keys cannot be sent (no xdotool, or not on X11), else the X window's id.
