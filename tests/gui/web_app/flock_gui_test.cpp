@@ -78,20 +78,10 @@ protected:
     }
 };
 
-// Chooses an animal in a picker by typing, as the farmer does, and taking the first match.
-const char* const kPick = R"JS(
-const pick = async (labelled, what) => {
-  const input = labelled.matches('input') ? labelled : labelled.querySelector('input');
-  type(input, what);
-  const option = await until(() => input.parentElement.querySelector('li[role=option]'), 'a match for ' + what);
-  option.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true }));
-};
-)JS";
-
 TEST_F(FlockGui, ABirthRecordedFromTheRegisterForADamChosenInTheFormAsksTheYoungsBreed) {
     storeDocument(flock().dump());
     launch();
-    const auto made = drive(std::string(kPick) + R"JS(
+    const auto made = drive(R"JS(
         await registerReady();
         buttonNamed(document, 'Add a record…').click();
         const dialog = await until(openDialog, 'the record form');

@@ -3,7 +3,7 @@
 // the value and sending input and change events), click, and wait for what the screen shows.
 // The GUI tests read this file and run it with their own lines after it, as one async function's
 // body: its declarations are what those lines call.
-/* exported until, openDialog, text, byLabel, buttonNamed, type, choose, registerRows, registerReady,
+/* exported until, openDialog, text, byLabel, buttonNamed, type, choose, pick, registerRows, registerReady,
    submitDialog, catchPosts */
 const until = async (test, what, ms = 30000) => {
   const start = performance.now();
@@ -36,6 +36,13 @@ const choose = (select, optionText) => {
   const option = [...select.options].find((o) => text(o) === optionText);
   if (!option) throw new Error('no option ' + optionText);
   type(select, option.value);
+};
+// Chooses an animal in a picker by typing, as the farmer does, and taking the first match.
+const pick = async (labelled, what) => {
+  const input = labelled.matches('input') ? labelled : labelled.querySelector('input');
+  type(input, what);
+  const option = await until(() => input.parentElement.querySelector('li[role=option]'), 'a match for ' + what);
+  option.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true }));
 };
 const registerRows = () => [...document.querySelectorAll('#view .vlist .vrow')];
 // The app opens on Today; the register is one click away.
