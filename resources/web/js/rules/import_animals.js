@@ -354,7 +354,7 @@ export function proposeFromSheet(sheet, register, { today, order }) {
   const headings = (sheet.rows[headingRow] || []).map(text);
   const sample = sheet.rows.slice(headingRow + 1, headingRow + 51);
   const columns = guessColumns(headings, sample);
-  const dateColumns = columns.map((f, i) => (f in DATE_FIELD_NAMES ? i : -1)).filter((i) => i >= 0);
+  const dateColumns = columns.map((f, i) => (Object.hasOwn(DATE_FIELD_NAMES, f) ? i : -1)).filter((i) => i >= 0);
   const dates = sheet.rows.slice(headingRow + 1).flatMap((r) => dateColumns.map((i) => r[i]));
   const dateOrder = guessDateOrder(dates, order || 'dmy');
   // A farm that keeps one species has its animals' species even when the sheet never says it.

@@ -50,8 +50,6 @@ function passesFilters(animal, filters, inWithdrawal) {
   return true;
 }
 
-// The index entries that match, ranked (exact tag hits, then tag prefixes, then the rest, each in
-// index order), and the same entries in index order.
 // 0 for an exact tag hit, 1 for a tag prefix, 2 for a tag holding the text, 3 for none.
 function tagRank(tags, tag) {
   let rank = 3;
@@ -69,6 +67,8 @@ function entryRank(entry, { terms, tag, tagOnly }) {
   return rank;
 }
 
+// The index entries that match, ranked (exact tag hits, then tag prefixes, then the rest, each in
+// index order), and the same entries in index order.
 function matchEntries(entries, query, filters, inWithdrawal) {
   const byRank = [[], [], []];
   const matched = [];

@@ -50,7 +50,8 @@ export function withdrawalStatus(treatments, onIso, { milking = true } = {}) {
   const today = dayNumber(onIso);
   const latest = { meat: today, milk: today };
   for (const record of treatments) {
-    if (isLiveTreatment(record) && record.date <= onIso) countTreatment(status, latest, record, milking);
+    if (!isLiveTreatment(record) || record.date > onIso) continue;
+    countTreatment(status, latest, record, milking);
   }
   if (status.meatCause) status.meatClear = isoFromDayNumber(latest.meat);
   if (status.milkCause && !status.milkBarred) status.milkClear = isoFromDayNumber(latest.milk);
