@@ -6,7 +6,7 @@ import { TAG_FIELDS, TAG_LABELS, animalLabel, canonicalTag, normaliseTag, tagWar
 import { oneTagProblem } from './tag_list.js';
 import { COMMON_SPECIES } from './schema.js';
 import { readSpreadsheet } from './import_read.js';
-import { findHeadingRow, guessColumns } from './import_columns.js';
+import { findHeadingRow, guessColumns, rowValues } from './import_columns.js';
 import { readCellDate, guessDateOrder } from './import_dates.js';
 import { newId } from './ids.js';
 import { makeRecords } from './records.js';
@@ -78,13 +78,6 @@ function knownSpecies(register) {
     if (s && !m.has(s.toLowerCase())) m.set(s.toLowerCase(), s);
   }
   return m;
-}
-
-// Cells of a row by field, after the farmer's own fixes.
-function rowValues(row, columns, fixes) {
-  const values = {};
-  columns.forEach((field, i) => { if (field && !(field in values)) values[field] = row[i] ?? ''; });
-  return fixes ? { ...values, ...fixes } : values;
 }
 
 // Each step reads its cells into the animal in turn, adding what is wrong to the row's problems.

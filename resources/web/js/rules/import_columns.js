@@ -68,6 +68,14 @@ export const ANIMAL_FIELDS = [
 
 export const FIELDS_BY_KEY = new Map(ANIMAL_FIELDS.map((f) => [f.key, f]));
 
+// A row's cells by the field each column was given (the first column of a field wins), after the
+// farmer's own fixes.
+export function rowValues(row, columns, fixes) {
+  const values = {};
+  columns.forEach((field, i) => { if (field && !(field in values)) values[field] = row[i] ?? ''; });
+  return fixes ? { ...values, ...fixes } : values;
+}
+
 // "Dam's Tag No." and "dam tag no" read alike.
 export function headingWords(text) {
   return String(text ?? '').toLowerCase().replace(/['’]/g, '').replace(/[^\p{L}\p{N}/]+/gu, ' ').trim();

@@ -3,7 +3,7 @@
 // any of its tags and to a medicine by name; a medicine the farm does not have yet is created
 // with the withdrawal days the sheet gives it.
 import { normaliseTag } from './tags.js';
-import { findHeadingRow, guessColumns } from './import_columns.js';
+import { findHeadingRow, guessColumns, rowValues } from './import_columns.js';
 import { readCellDate, guessDateOrder } from './import_dates.js';
 import { makeRecords } from './records.js';
 import { newId } from './ids.js';
@@ -160,13 +160,6 @@ const recordedTreatments = (records) => new Set((records || [])
   .filter((r) => !r.deleted && r.type === 'treatment')
   .map((r) => recordKey(r.animalId, r.date, r.medicine || '')));
 
-// A row's cells by the field each column was given; the first column of a field wins.
-function cellValues(row, columns) {
-  const values = {};
-  columns.forEach((field, i) => { if (field && !(field in values)) values[field] = row[i] ?? ''; });
-  return values;
-}
-
 export function planTreatments(sheet, register, options) {
   const wanted = new Map();
   const ctx = {
@@ -187,7 +180,7 @@ export function planTreatments(sheet, register, options) {
   for (let index = options.headingRow + 1; index < sheet.rows.length; index++) {
     const row = sheet.rows[index];
     if (!row.some((c) => c !== '')) continue;
-    const values = { ...cellValues(row, options.columns), ...fixes.get(index) };
+    const values = rowValues(row, options.columns, fixes.get(index));
     const r = { index, line: index + 1, values, ...readTreatment(values, ctx, index + 1) };
     const key = r.animal && r.record.date ? recordKey(r.animal.id, r.record.date, r.record.medicine) : null;
     if (key && seen.has(key)) r.problems.push(`The same treatment is on row ${seen.get(key)}.`);
