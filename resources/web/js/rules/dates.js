@@ -5,6 +5,9 @@ const ISO_DATE = /^(\d{4})-(\d{2})-(\d{2})$/;
 const MONTH_DAYS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
 
 const isLeap = (y) => (y % 4 === 0 && y % 100 !== 0) || y % 400 === 0;
+// Year, month and day (numbers or digits) as a date's ISO text: 2019, 3, 14 is "2019-03-14".
+const isoText = (y, m, d) =>
+  `${String(y).padStart(4, '0')}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
 
 export function isIsoDate(text) {
   if (typeof text !== 'string' || text.length !== 10) return false;
@@ -41,7 +44,7 @@ export function isoFromDayNumber(n) {
   const d = doy - Math.floor((153 * mp + 2) / 5) + 1;
   const m = mp + (mp < 10 ? 3 : -9);
   const y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-  return `${String(y).padStart(4, '0')}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
+  return isoText(y, m, d);
 }
 
 export function addDays(iso, days) {
@@ -125,7 +128,7 @@ export function datePattern(order = shownOrder) {
 }
 
 function isoOf(y, m, d) {
-  const iso = `${String(y).padStart(4, '0')}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
+  const iso = isoText(y, m, d);
   return isIsoDate(iso) ? iso : null;
 }
 
@@ -203,6 +206,5 @@ export function addMonths(iso, months) {
   const year = Math.floor(index / 12);
   const month = index - year * 12 + 1;
   const last = month === 2 && isLeap(year) ? 29 : MONTH_DAYS[month - 1];
-  const pad = (n, width) => String(n).padStart(width, '0');
-  return `${pad(year, 4)}-${pad(month, 2)}-${pad(Math.min(d, last), 2)}`;
+  return isoText(year, month, Math.min(d, last));
 }
