@@ -17,6 +17,10 @@ test_packages=(
   desktop-file-utils appstream nodejs libreoffice-calc-nogui
 )
 
+# Debian's nodejs comes without npm, which installs the page's linter; a Node.js that brings its
+# own npm (NodeSource's conflicts with Debian's npm package) needs nothing more.
+command -v npm >/dev/null || test_packages+=(npm)
+
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = test ]; then
   wanted+=("${test_packages[@]}")

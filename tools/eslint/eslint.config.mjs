@@ -25,4 +25,9 @@ export default [
     languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: { ...globals.node, ...globals.browser } },
     rules: limits,
   },
+  {
+    // The GUI tests' page driver is no module: it is the start of a script each test completes.
+    files: ["tests/gui/web_app/page_driver.js"],
+    languageOptions: { sourceType: "script" },
+  },
 ];

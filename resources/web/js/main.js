@@ -68,7 +68,8 @@ if (startup.state === 'ok' && bridge.available && (startup.migratedFrom || hasIn
 }
 
 async function bringForward(fromVersion) {
-  const failure = await takeSnapshot(bridge, fromVersion ? `before upgrade from schema ${fromVersion}` : 'before moving photos out');
+  const reason = fromVersion ? `before upgrade from schema ${fromVersion}` : 'before moving photos out';
+  const failure = await takeSnapshot(bridge, reason);
   if (failure !== null) return failure;
   const moved = await writeOutInlinePhotos(farm.doc, (id, jpeg, thumb) => writePhoto(bridge, id, jpeg, thumb));
   return moved.ok ? null : moved.error;

@@ -25,7 +25,7 @@ TEST_F(ContentPolicyGui, TheFarmPageLoadsOnlyItsOwnFilesAndPhotos) {
     LoopbackListener outside;
     ASSERT_TRUE(outside.listening());
     launch();
-    const json seen = inPage(kPageDriver + "const outside = '" + outside.origin() + "';\nconst pixel = '" + kPixel +
+    const json seen = inPage(pageDriver() + "const outside = '" + outside.origin() + "';\nconst pixel = '" + kPixel +
                              "';\n" + R"JS(
 await until(() => window.__kvApp && document.getElementById('global-search'), 'the application');
 const refused = [];

@@ -44,7 +44,7 @@ protected:
         serveFolder(ORVANE_WEB_APP_FOLDER);
     }
 
-    json drive(const std::string& body) { return inPage(kPageDriver + body); }
+    json drive(const std::string& body) { return inPage(pageDriver() + body); }
 
     // Types `keys` into the window as fast as xdotool can send them, into whatever has the focus.
     // Empty when the keys cannot be sent (no xdotool, or not on X11), else the X window's id.
@@ -78,20 +78,10 @@ protected:
     }
 };
 
-// Chooses an animal in a picker by typing, as the farmer does, and taking the first match.
-const char* const kPick = R"JS(
-const pick = async (labelled, what) => {
-  const input = labelled.matches('input') ? labelled : labelled.querySelector('input');
-  type(input, what);
-  const option = await until(() => input.parentElement.querySelector('li[role=option]'), 'a match for ' + what);
-  option.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true }));
-};
-)JS";
-
 TEST_F(FlockGui, ABirthRecordedFromTheRegisterForADamChosenInTheFormAsksTheYoungsBreed) {
     storeDocument(flock().dump());
     launch();
-    const auto made = drive(std::string(kPick) + R"JS(
+    const auto made = drive(R"JS(
         await registerReady();
         buttonNamed(document, 'Add a record…').click();
         const dialog = await until(openDialog, 'the record form');

@@ -49,7 +49,7 @@ protected:
         FarmWebViewHarness::SetUp();
         serveFolder(ORVANE_WEB_APP_FOLDER);
     }
-    json drive(const std::string& body) { return inPage(kPageDriver + body); }
+    json drive(const std::string& body) { return inPage(pageDriver() + body); }
     json animalsOnDisk() {
         const auto text = readWholeFile(store->documentPath());
         return text ? json::parse(*text, nullptr, false)["animals"] : json();

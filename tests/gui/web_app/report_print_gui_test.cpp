@@ -90,7 +90,7 @@ TEST(ReportPrintGui, TheYearsMovementsPrintWithTheLotItsHoldingAndItsDocument) {
         ASSERT_TRUE(runUntil([&] { return loaded; })) << "the page never loaded";
 
         auto* view = WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host.webView()));
-        const std::string shown = pageText(view, kPageDriver + R"JS(
+        const std::string shown = pageText(view, pageDriver() + R"JS(
             await until(() => document.getElementById('global-search'), 'the page');
             buttonNamed(document, 'Reports').click();
             choose(await until(() => document.getElementById('report-kind'), 'the reports'), 'Movements and changes over a period');

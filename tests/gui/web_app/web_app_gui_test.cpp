@@ -77,7 +77,7 @@ protected:
         launch();
     }
 
-    json drive(const std::string& body) { return inPage(kPageDriver + body); }
+    json drive(const std::string& body) { return inPage(pageDriver() + body); }
 
     // Runs a script the way a menu command does, and waits until its evaluation has ended.
     void runMenuScript(const char* script) {

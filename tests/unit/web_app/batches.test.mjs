@@ -28,7 +28,8 @@ function lambFarm() {
 
 test('a batch\'s count follows its records; what would leave more than it holds, or lies ahead, is refused', () => {
   const { farm, batch, add } = lambFarm();
-  const sale = add({ type: 'sale', date: '2026-09-01', count: 100, buyer: 'Welshpool market', holding: '54/321/0001', documentRef: 'ARAMS 778' });
+  const sale = add({ type: 'sale', date: '2026-09-01', count: 100, buyer: 'Welshpool market', holding: '54/321/0001',
+    documentRef: 'ARAMS 778' });
   const cases = [['2026-03-31', 0], ['2026-04-01', 118], ['2026-05-02', 122], ['2026-06-10', 120], ['2026-09-01', 20]];
   for (const [day, count] of cases) assert.equal(batchCount(farm.doc.batchRecords, batch.id, day), count, day);
   const refused = [
@@ -50,15 +51,18 @@ test('a batch\'s count follows its records; what would leave more than it holds,
 
 test('a treated batch counts as its head in the counts, the withdrawal figure and the medicine book', () => {
   const { farm, add } = lambFarm();
-  add({ type: 'treatment', date: '2026-12-10', count: 120, medicine: 'Zolvix', dose: '2.5', doseUnit: 'ml', meatDays: 14, milkDays: 0 });
+  add({ type: 'treatment', date: '2026-12-10', count: 120, medicine: 'Zolvix', dose: '2.5', doseUnit: 'ml',
+    meatDays: 14, milkDays: 0 });
   const counts = registerCounts(farm.doc.animals, TODAY, (id) => farm.isInWithdrawalNow(id), farm.batchesNow());
   const sheep = counts.rows.find((r) => r.species === 'Sheep');
-  assert.deepEqual([sheep.total, sheep.sex.female, sheep.sex.unknown, sheep.age.under1y, sheep.withdrawal], [121, 1, 120, 120, 120]);
+  assert.deepEqual([sheep.total, sheep.sex.female, sheep.sex.unknown, sheep.age.under1y, sheep.withdrawal],
+    [121, 1, 120, 120, 120]);
   assert.equal(counts.total.total, 121);
   assert.equal(farm.countInWithdrawalNow(), 120);
   const onHolding = inventoryReport(farm.doc, TODAY);
   assert.equal(onHolding.total, 121);
-  assert.deepEqual(onHolding.lines.map((l) => [l.sex, l.band, l.count]), [['Female', '2 years and over', 1], ['Sex not known', '6 to 12 months', 120]]);
+  assert.deepEqual(onHolding.lines.map((l) => [l.sex, l.band, l.count]),
+    [['Female', '2 years and over', 1], ['Sex not known', '6 to 12 months', 120]]);
   const [now] = farm.batchesNow();
   assert.equal(now.withdrawal.meatClear, '2026-12-24');
 
@@ -74,7 +78,8 @@ test('a treated batch counts as its head in the counts, the withdrawal figure an
 
 test('a batch sold at a market is one movement with its count, holding number and document', () => {
   const { farm, add } = lambFarm();
-  add({ type: 'sale', date: '2026-09-01', count: 120, buyer: 'Welshpool market', holding: '54/321/0001', documentRef: 'ARAMS 778' });
+  add({ type: 'sale', date: '2026-09-01', count: 120, buyer: 'Welshpool market', holding: '54/321/0001',
+    documentRef: 'ARAMS 778' });
   const report = movementReport(farm.doc, '2026-01-01', '2026-12-31');
   const pick = (r) => [r.date, r.movement, r.headCount, r.tags, r.holding, r.documentRef, r.party];
   assert.deepEqual(report.rows.filter((r) => r.tags === 'UK 0123456').map(pick), [

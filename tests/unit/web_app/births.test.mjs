@@ -9,9 +9,12 @@ import { toCsv } from '../../../resources/web/js/rules/csv.js';
 import { correctWeight } from '../../../resources/web/js/core/corrections.js';
 
 function farmWithEwes() {
-  const farm = new Farm(createEmptyDocument('2026-01-01T00:00:00Z'), { today: '2026-03-10', nowIso: () => '2026-03-10T09:00:00Z' });
-  const dam = farm.saveAnimal({ officialTag: 'UK 0713393 00011', name: 'Heather', species: 'Sheep', sex: 'female' }).animal;
-  const other = farm.saveAnimal({ officialTag: 'UK 0713393 00012', name: 'Clover', species: 'Sheep', sex: 'female' }).animal;
+  const farm = new Farm(createEmptyDocument('2026-01-01T00:00:00Z'),
+    { today: '2026-03-10', nowIso: () => '2026-03-10T09:00:00Z' });
+  const dam = farm.saveAnimal({ officialTag: 'UK 0713393 00011', name: 'Heather', species: 'Sheep',
+    sex: 'female' }).animal;
+  const other = farm.saveAnimal({ officialTag: 'UK 0713393 00012', name: 'Clover', species: 'Sheep',
+    sex: 'female' }).animal;
   return { farm, dam, other };
 }
 
@@ -19,10 +22,11 @@ function farmWithEwes() {
 function recordBirth(farm, dam, young, fields = {}) {
   const { young: withIds, litter, problems } = litterOf(young, dam.id);
   assert.deepEqual(problems, []);
-  return farm.addRecords({ type: 'birth', date: '2026-03-08', notes: '', sireText: 'Tup 7', litter, ...fields }, [dam.id], withIds);
+  return farm.addRecords({ type: 'birth', date: '2026-03-08', notes: '', sireText: 'Tup 7', litter, ...fields },
+    [dam.id], withIds);
 }
 
-test('triplets in one entry: one record on the dam, three young pointing at it, a stillborn one dead from birth', () => {
+test('triplets in one entry: one record on the dam, three young pointing at it, one stillborn dead from birth', () => {
   const { farm, dam, other } = farmWithEwes();
   const result = recordBirth(farm, dam, [
     { sex: 'female', managementTag: '101', birthWeightKg: '4.2' },
@@ -35,8 +39,10 @@ test('triplets in one entry: one record on the dam, three young pointing at it, 
   assert.deepEqual(record.litter.map((y) => y.animalId), record.offspringIds, 'the litter names the young it added');
   assert.deepEqual(result.offspring.map((a) => [a.damId, a.birthDate, a.status]),
     [[dam.id, '2026-03-08', 'active'], [dam.id, '2026-03-08', 'active'], [dam.id, '2026-03-08', 'dead']]);
-  assert.deepEqual(record.litter.map((y) => [y.birthWeightKg, y.stillborn, y.fosterDamId]), [[4.2, false, null], [3.8, false, other.id], [null, true, null]]);
-  assert.deepEqual(weighingsOf(farm, result.offspring[0].id).map((w) => [w.date, w.kg]), [['2026-03-08', 4.2]], 'the birth weight is the first weighing');
+  assert.deepEqual(record.litter.map((y) => [y.birthWeightKg, y.stillborn, y.fosterDamId]),
+    [[4.2, false, null], [3.8, false, other.id], [null, true, null]]);
+  assert.deepEqual(weighingsOf(farm, result.offspring[0].id).map((w) => [w.date, w.kg]), [['2026-03-08', 4.2]],
+    'the birth weight is the first weighing');
 
   const history = birthHistory(farm.recordsOf(dam.id), (id) => farm.animal(id));
   assert.deepEqual(history.totals, { births: 1, born: 3, stillborn: 1, alive: 2, fostered: 1, assisted: 1 });
@@ -45,17 +51,22 @@ test('triplets in one entry: one record on the dam, three young pointing at it, 
   const csv = toCsv(birthColumns(farm), birthRows(farm)).split('\r\n');
   assert.equal(csv.length, 5, 'a head line, one line per young, and the closing line end');
   // The tags as typed, in their one written form.
-  assert.equal(csv[2], '2026-03-08,Heather (UK0 713393 00011),Sheep,3,Hard assistance,Farmer or stockperson,2,102,Male,3.8,no,Clover (UK0 713393 00012)');
+  assert.equal(csv[2],
+    '2026-03-08,Heather (UK0 713393 00011),Sheep,3,Hard assistance,Farmer or stockperson,2,102,Male,3.8,no,' +
+    'Clover (UK0 713393 00012)');
 });
 
-test('a dam\'s history over several births, newest first, deleted births left out, older births without a litter read from the register', () => {
+// Births recorded before litters were kept have no litter: their young are read from the register.
+test('a dam\'s history over several births, newest first, deleted births left out, older births read too', () => {
   const { farm, dam } = farmWithEwes();
   recordBirth(farm, dam, [{ sex: 'female' }], { date: '2024-03-01', ease: '1' });
-  farm.addRecords({ type: 'birth', date: '2025-03-01', notes: '' }, [dam.id], [{ sex: 'male', stillborn: true }, { sex: 'female' }]);
+  farm.addRecords({ type: 'birth', date: '2025-03-01', notes: '' }, [dam.id],
+    [{ sex: 'male', stillborn: true }, { sex: 'female' }]);
   const mistake = recordBirth(farm, dam, [{ sex: 'male' }], { date: '2026-03-01' });
   farm.deleteRecord(mistake.records[0].id);
   const history = birthHistory(farm.recordsOf(dam.id), (id) => farm.animal(id));
-  assert.deepEqual(history.births.map((b) => [b.date, b.born, b.stillborn]), [['2025-03-01', 2, 1], ['2024-03-01', 1, 0]]);
+  assert.deepEqual(history.births.map((b) => [b.date, b.born, b.stillborn]),
+    [['2025-03-01', 2, 1], ['2024-03-01', 1, 0]]);
   assert.deepEqual(history.totals, { births: 2, born: 3, stillborn: 1, alive: 2, fostered: 0, assisted: 0 });
 });
 
@@ -72,7 +83,8 @@ test('what a litter refuses', () => {
 test('correcting a weight adds the correction and keeps the old record, marked replaced', () => {
   const { farm, dam } = farmWithEwes();
   farm.addRecords({ type: 'weight', date: '2026-02-01', notes: '', weightKg: 60 }, [dam.id]);
-  const [typo] = farm.addRecords({ type: 'weight', date: '2026-03-01', notes: 'at scanning', weightKg: 700 }, [dam.id]).records;
+  const [typo] = farm.addRecords({ type: 'weight', date: '2026-03-01', notes: 'at scanning', weightKg: 700 },
+    [dam.id]).records;
   const result = correctWeight(farm, typo, { date: '2026-03-01', weightKg: 70, notes: 'at scanning' });
   assert.equal(result.ok, true);
   assert.deepEqual(weighingsOf(farm, dam.id).map((w) => [w.date, w.kg]), [['2026-02-01', 60], ['2026-03-01', 70]]);

@@ -10,14 +10,19 @@ import { migrateDocument } from '../../../resources/web/js/rules/migrations.js';
 
 function cabinetFarm() {
   const f = fixtureFarm();
-  const buy = (fields) => f.farm.savePurchase({ medicineId: 'm_ala', medicine: 'Alamycin LA', supplier: 'Vet Direct', unit: 'ml', date: '2026-11-01', price: '42.50', ...fields }).purchase;
+  const buy = (fields) =>
+    f.farm.savePurchase({ medicineId: 'm_ala', medicine: 'Alamycin LA', supplier: 'Vet Direct', unit: 'ml',
+      date: '2026-11-01', price: '42.50', ...fields }).purchase;
   f.fresh = buy({ batch: 'A1', expiry: '2027-09-30', quantity: 100 });
   f.old = buy({ batch: 'A0', expiry: '2027-01-10', quantity: 50 });
-  f.give = (fields, ids) => f.farm.addRecords({ type: 'treatment', medicine: 'Alamycin LA', medicineId: 'm_ala', doseUnit: 'ml', meatDays: 28, milkDays: 7, ...fields }, ids);
+  f.give = (fields, ids) =>
+    f.farm.addRecords({ type: 'treatment', medicine: 'Alamycin LA', medicineId: 'm_ala', doseUnit: 'ml', meatDays: 28,
+      milkDays: 7, ...fields }, ids);
   return f;
 }
 
-const stockOf = (doc, purchase, today = '2027-01-15') => cabinetLines(doc, today).find((l) => l.purchase.id === purchase.id);
+const stockOf = (doc, purchase, today = '2027-01-15') =>
+  cabinetLines(doc, today).find((l) => l.purchase.id === purchase.id);
 
 test('stock goes down with the treatments given from a batch, and only with those', () => {
   const { farm, doc, a, fresh, old, give } = cabinetFarm();
@@ -45,7 +50,8 @@ test('an expired batch, or more than is left, is named before recording', () => 
   const cases = [
     [{ purchaseId: old.id, date: '2027-01-09', dose: '5', doseUnit: 'ml' }, 2, []],
     [{ purchaseId: old.id, date: '2027-01-11', dose: '5', doseUnit: 'ml' }, 1, [/expired on 10 Jan 2027/]],
-    [{ purchaseId: old.id, date: '2027-01-09', dose: '6', doseUnit: 'ml' }, 2, [/holds 10 ml; this takes 12 ml, 2 ml more/]],
+    [{ purchaseId: old.id, date: '2027-01-09', dose: '6', doseUnit: 'ml' }, 2,
+      [/holds 10 ml; this takes 12 ml, 2 ml more/]],
     [{ purchaseId: old.id, date: '2027-01-12', dose: '20', doseUnit: 'ml' }, 1, [/expired/, /10 ml more/]],
     [{ purchaseId: fresh.id, date: '2027-01-12', dose: '1', doseUnit: 'ml/kg' }, 200, []],
     [{ date: '2027-01-12', batch: 'A0', dose: '900' }, 1, []],
@@ -62,7 +68,8 @@ test('an expired batch, or more than is left, is named before recording', () => 
 
 test('what expires soon, for the day\'s list of things to do', () => {
   const { farm, doc, a, fresh, old, give } = cabinetFarm();
-  const empty = farm.savePurchase({ medicineId: 'm_ala', medicine: 'Alamycin LA', batch: 'A9', expiry: '2027-01-20', quantity: 10, unit: 'ml', date: '2026-10-01' }).purchase;
+  const empty = farm.savePurchase({ medicineId: 'm_ala', medicine: 'Alamycin LA', batch: 'A9', expiry: '2027-01-20',
+    quantity: 10, unit: 'ml', date: '2026-10-01' }).purchase;
   give({ date: '2026-12-01', purchaseId: empty.id, batch: 'A9', dose: '10' }, [a.bess.id]);
   const soon = expiringBatches(doc, '2027-01-15');
   assert.deepEqual(soon.map((b) => [b.batch, b.expired, b.daysLeft, b.remaining]), [['A0', true, -5, 50]],
@@ -71,16 +78,20 @@ test('what expires soon, for the day\'s list of things to do', () => {
   assert.deepEqual(expiringBatches(doc, '2027-09-01', { withinDays: 30 }).map((b) => b.batch), ['A0', 'A1']);
   assert.deepEqual(cabinetLines(doc, '2027-01-15').map((l) => [l.purchase.batch, l.state]),
     [['A0', 'expired'], ['A9', 'used up'], ['A1', 'in stock']]);
-  assert.deepEqual(batchesFor(doc, 'm_ala').map((l) => l.purchase.id), [old.id, fresh.id], 'the one to use first first');
+  assert.deepEqual(batchesFor(doc, 'm_ala').map((l) => l.purchase.id), [old.id, fresh.id],
+    'the one to use first first');
   assert.deepEqual(batchesFor(doc, 'm_ala', { keep: empty.id }).map((l) => l.purchase.batch), ['A0', 'A9', 'A1']);
 });
 
 test('a purchase needs what the pack says', () => {
-  const good = { medicine: 'Alamycin LA', batch: 'A1', expiry: '2027-09-30', date: '2026-11-01', quantity: '100', unit: 'ml', price: '42.50' };
+  const good = { medicine: 'Alamycin LA', batch: 'A1', expiry: '2027-09-30', date: '2026-11-01', quantity: '100',
+    unit: 'ml', price: '42.50' };
   assert.deepEqual(readPurchase(good).errors, []);
   assert.equal(readPurchase(good).fields.quantity, 100);
-  const cases = [['batch', ''], ['expiry', '30/09/2027'], ['quantity', '0'], ['quantity', 'lots'], ['unit', ' '], ['price', 'cheap'], ['medicine', '']];
-  for (const [key, value] of cases) assert.equal(readPurchase({ ...good, [key]: value }).errors.length, 1, `${key}: ${value}`);
+  const cases = [['batch', ''], ['expiry', '30/09/2027'], ['quantity', '0'], ['quantity', 'lots'], ['unit', ' '],
+    ['price', 'cheap'], ['medicine', '']];
+  for (const [key, value] of cases) assert.equal(readPurchase({ ...good, [key]: value }).errors.length, 1,
+    `${key}: ${value}`);
 });
 
 test('medicine use names the cabinet batch with its expiry and supplier', () => {
@@ -109,7 +120,8 @@ test('a treatment of an animal entered in error takes nothing from the cabinet',
   give({ date: '2026-12-01', purchaseId: fresh.id, batch: 'A1', dose: '10' }, [a.bess.id, a.blod.id]);
   assert.deepEqual([stockOf(doc, fresh).remaining, stockOf(doc, fresh).treated], [80, 2]);
   assert.ok(farm.markEnteredInError(a.blod.id, true).ok);
-  assert.deepEqual([stockOf(doc, fresh).remaining, stockOf(doc, fresh).treated], [90, 1], 'left out like every other count');
+  assert.deepEqual([stockOf(doc, fresh).remaining, stockOf(doc, fresh).treated], [90, 1],
+    'left out like every other count');
   assert.equal(batchesFor(doc, 'm_ala').find((l) => l.purchase.id === fresh.id).remaining, 90);
   assert.ok(farm.markEnteredInError(a.blod.id, false).ok);
   assert.equal(stockOf(doc, fresh).remaining, 80, 'put back, it counts again');

@@ -28,7 +28,8 @@ function parseCsv(text) {
 }
 
 test('cells with commas, quotes and line breaks read back unchanged', () => {
-  const values = ['plain', 'Smith, J.', 'the "big" ewe', 'line one\nline two', 'cr\r\nlf', '', 'Ærø café', '   spaced  '];
+  const values = ['plain', 'Smith, J.', 'the "big" ewe', 'line one\nline two', 'cr\r\nlf', '', 'Ærø café',
+    '   spaced  '];
   const csv = toCsv([{ title: 'Value', value: (v) => v }, { title: 'Kind, or "type"', value: () => 'x' }], values);
   const rows = parseCsv(csv);
   assert.deepEqual(rows[0], ['Value', 'Kind, or "type"']);

@@ -36,7 +36,8 @@ test('the forms a farmer types are read day first, or month first when the farm 
 });
 
 test('what is not a date is refused with a message, never read as nothing', () => {
-  for (const typed of ['31/02/2019', '32/01/2020', '14/13/2019', '1/2/3', '14 Foo 2019', '2019-3', 'abc', '1403201', '14/03/20199']) {
+  for (const typed of ['31/02/2019', '32/01/2020', '14/13/2019', '1/2/3', '14 Foo 2019', '2019-3', 'abc', '1403201',
+    '14/03/20199']) {
     const r = readDate(typed, { today });
     assert.equal(r.ok, false, typed);
     assert.match(r.error, /is not a date: type it as dd\/mm\/yyyy/, typed);
@@ -47,7 +48,10 @@ test('dates are shown with their year, the farm\'s way round', () => {
   assert.equal(formatDate('2026-12-18', 'dmy'), '18 Dec 2026');
   assert.equal(formatDate('2026-12-18', 'mdy'), 'Dec 18, 2026');
   assert.equal(formatDate('not a date'), '');
-  assert.deepEqual([['2026-12-15', '2026-12-17'], ['2026-11-28', '2026-12-02'], ['2026-12-28', '2027-01-02'], ['2026-12-15', '']]
-    .map(([from, to]) => formatDateSpan(from, to, 'dmy')), ['15–17 Dec 2026', '28 Nov – 2 Dec 2026', '28 Dec 2026 – 2 Jan 2027', '15 Dec 2026']);
-  for (const order of ['dmy', 'mdy']) assert.equal(read(formatDate('2027-01-09', order), order), '2027-01-09', 'what is shown reads back');
+  const spans = [['2026-12-15', '2026-12-17'], ['2026-11-28', '2026-12-02'], ['2026-12-28', '2027-01-02'],
+    ['2026-12-15', '']];
+  assert.deepEqual(spans.map(([from, to]) => formatDateSpan(from, to, 'dmy')),
+    ['15–17 Dec 2026', '28 Nov – 2 Dec 2026', '28 Dec 2026 – 2 Jan 2027', '15 Dec 2026']);
+  for (const order of ['dmy', 'mdy']) assert.equal(read(formatDate('2027-01-09', order), order), '2027-01-09',
+    'what is shown reads back');
 });

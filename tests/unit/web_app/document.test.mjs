@@ -9,7 +9,8 @@ import { readStoredDocument, base64ToBytes } from '../../../resources/web/js/rul
 function sampleDocument() {
   const doc = createEmptyDocument('2026-12-18T10:00:00.000Z');
   doc.farm.name = 'Hêath Farm';
-  doc.animals.push({ id: 'a1', officialTag: 'UK 0713393 00045', name: 'Bess', species: 'Cattle', status: 'active', photoIds: [] });
+  doc.animals.push({ id: 'a1', officialTag: 'UK 0713393 00045', name: 'Bess', species: 'Cattle', status: 'active',
+    photoIds: [] });
   doc.records.push({ id: 'r1', type: 'weight', animalId: 'a1', date: '2026-12-01', weightKg: 412 });
   doc.records.push({ id: 'r2', type: 'note', animalId: 'a1', date: '2026-12-02', deleted: true });
   return doc;
@@ -32,7 +33,9 @@ test('a stored document that cannot be used is reported, with its text where the
     ['not base64 at all!', /not valid base64/, false],
     [Buffer.from([0x7b, 0xff, 0xfe, 0x7d]).toString('base64'), /not valid UTF-8/, false],
     [b64('{"schemaVersion": 1, "farm": '), /not valid JSON/, true],
-    [b64(JSON.stringify(newer)), new RegExp(`newer version of Orvane Ploverly \\(schema ${CURRENT_SCHEMA_VERSION + 1}; this version reads up to ${CURRENT_SCHEMA_VERSION}\\)`), true],
+    [b64(JSON.stringify(newer)),
+      new RegExp(`newer version of Orvane Ploverly \\(schema ${CURRENT_SCHEMA_VERSION + 1}; ` +
+        `this version reads up to ${CURRENT_SCHEMA_VERSION}\\)`), true],
     [b64('[]'), /not a farm document/, true],
     [42, /not text/, false],
   ];
@@ -67,8 +70,10 @@ test('older documents are brought forward one step at a time; newer ones are ref
   assert.equal(result.doc.schemaVersion, 3);
   assert.deepEqual(result.doc.trail, ['1→2', '2→3']);
 
-  assert.match(migrateDocument(first(), { current: 3, steps: { 1: steps[1] } }).error, /no way to bring schema 2 forward/);
-  assert.match(migrateDocument(first(), { current: 2, steps: { 1: () => { throw new Error('boom'); } } }).error, /schema 1 forward failed: boom/);
+  assert.match(migrateDocument(first(), { current: 3, steps: { 1: steps[1] } }).error,
+    /no way to bring schema 2 forward/);
+  assert.match(migrateDocument(first(), { current: 2, steps: { 1: () => { throw new Error('boom'); } } }).error,
+    /schema 1 forward failed: boom/);
   assert.match(migrateDocument({ ...sampleDocument(), schemaVersion: 7 }).error, /newer version/);
   for (const version of [undefined, 0, '1', 1.5]) {
     assert.match(migrateDocument({ ...sampleDocument(), schemaVersion: version }).error, /no schema version/);

@@ -3,17 +3,21 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
 import { createEmptyDocument, shapeError } from '../../../resources/web/js/rules/schema.js';
-import { alreadyGiven, futureDateProblems, recordSummary, treatmentFromMedicine } from '../../../resources/web/js/rules/records.js';
+import { alreadyGiven, futureDateProblems, recordSummary,
+  treatmentFromMedicine } from '../../../resources/web/js/rules/records.js';
 import { splitLotPrice } from '../../../resources/web/js/rules/money.js';
 import { animalsInWithdrawal, recordNames } from '../../../resources/web/js/core/lists.js';
 import { searchAnimals } from '../../../resources/web/js/rules/search.js';
 
 function newFarm() {
-  const farm = new Farm(createEmptyDocument('2026-01-01T00:00:00Z'), { today: '2026-03-10', nowIso: () => '2026-03-10T09:00:00Z' });
+  const farm = new Farm(createEmptyDocument('2026-01-01T00:00:00Z'),
+    { today: '2026-03-10', nowIso: () => '2026-03-10T09:00:00Z' });
   const field = farm.saveListItem('locations', { name: 'Top field' }, 'l').item;
   const shed = farm.saveListItem('locations', { name: 'Shed' }, 'l').item;
-  const dam = farm.saveAnimal({ officialTag: 'UK 0713393 00045', name: 'Bess', species: 'Cattle', breed: 'Dexter', sex: 'female', locationId: field.id }).animal;
-  const bull = farm.saveAnimal({ officialTag: 'UK 0713393 00012', name: 'Hector', species: 'Cattle', sex: 'male' }).animal;
+  const dam = farm.saveAnimal({ officialTag: 'UK 0713393 00045', name: 'Bess', species: 'Cattle', breed: 'Dexter',
+    sex: 'female', locationId: field.id }).animal;
+  const bull = farm.saveAnimal({ officialTag: 'UK 0713393 00012', name: 'Hector', species: 'Cattle',
+    sex: 'male' }).animal;
   return { farm, dam, bull, field, shed };
 }
 
@@ -34,7 +38,8 @@ test('a birth adds the young with dam and sire; twins may not share a tag', () =
   assert.equal(farm.doc.records.length, 0, 'a refused birth leaves no record');
 
   const { records, offspring } = farm.addRecords({ type: 'birth', date: '2026-03-09', sireId: bull.id }, [dam.id],
-    [{ managementTag: '7', sex: 'female', breed: 'Dexter' }, { managementTag: '8', sex: 'male', stillborn: true, breed: 'Dexter' }]);
+    [{ managementTag: '7', sex: 'female', breed: 'Dexter' },
+      { managementTag: '8', sex: 'male', stillborn: true, breed: 'Dexter' }]);
   assert.deepEqual(records[0].offspringIds, offspring.map((o) => o.id));
   for (const calf of offspring) {
     assert.deepEqual([calf.damId, calf.sireId, calf.birthDate, calf.species, calf.breed, calf.locationId, calf.origin],
@@ -46,7 +51,8 @@ test('a birth adds the young with dam and sire; twins may not share a tag', () =
 
 test('a treatment keeps the withdrawal days it was given with; deleting it keeps it in the document', () => {
   const { farm, dam, bull } = newFarm();
-  const medicine = farm.saveListItem('medicines', { name: 'Oxytet LA', meatDays: 28, milkDays: 7, doseUnit: 'ml' }, 'm').item;
+  const medicine = farm.saveListItem('medicines', { name: 'Oxytet LA', meatDays: 28, milkDays: 7, doseUnit: 'ml' },
+    'm').item;
   const { records } = farm.addRecords({ type: 'treatment', date: '2026-03-08', lastDoseDate: '2026-03-09', dose: '10',
     ...treatmentFromMedicine(medicine) }, [dam.id, bull.id]);
   assert.equal(records.length, 2);
@@ -71,7 +77,8 @@ test('a treatment keeps the withdrawal days it was given with; deleting it keeps
 
 test('movements, sales and deaths change the animal, but older entries do not undo newer ones', () => {
   const { farm, dam, bull, field, shed } = newFarm();
-  farm.addRecords({ type: 'movement', direction: 'internal', date: '2026-03-05', fromLocationId: field.id, toLocationId: shed.id }, [dam.id]);
+  farm.addRecords({ type: 'movement', direction: 'internal', date: '2026-03-05', fromLocationId: field.id,
+    toLocationId: shed.id }, [dam.id]);
   farm.addRecords({ type: 'movement', direction: 'internal', date: '2026-02-01', toLocationId: field.id }, [dam.id]);
   assert.equal(dam.locationId, shed.id);
   farm.addRecords({ type: 'movement', direction: 'off', date: '2026-03-06', holding: 'Show ground' }, [dam.id]);
@@ -87,13 +94,15 @@ test('movements, sales and deaths change the animal, but older entries do not un
 test('withdrawal counts and the in-withdrawal filter count only the animals on the register now', () => {
   const { farm, dam, bull } = newFarm();
   const ewe = farm.saveAnimal({ officialTag: 'UK0 123456 00007', species: 'Sheep', sex: 'female' }).animal;
-  farm.addRecords({ type: 'treatment', date: '2026-03-09', medicine: 'Oxytet LA', meatDays: 28, milkDays: 7 }, [dam.id, bull.id, ewe.id]);
+  farm.addRecords({ type: 'treatment', date: '2026-03-09', medicine: 'Oxytet LA', meatDays: 28, milkDays: 7 },
+    [dam.id, bull.id, ewe.id]);
   assert.equal(farm.countInWithdrawalNow(), 3);
   farm.addRecords({ type: 'death', kind: 'died', date: '2026-03-10' }, [ewe.id]);
   farm.markEnteredInError(bull.id, true);
   assert.equal(farm.countInWithdrawalNow(), 1);
   assert.deepEqual(animalsInWithdrawal(farm).map((a) => a.id), [dam.id]);
-  const filtered = searchAnimals(farm.getSearchIndex(), '', { status: 'all', inWithdrawal: true }, (id) => farm.isInWithdrawalNow(id));
+  const filtered = searchAnimals(farm.getSearchIndex(), '', { status: 'all', inWithdrawal: true },
+    (id) => farm.isInWithdrawalNow(id));
   assert.deepEqual(filtered.map((a) => a.id), [dam.id]);
   assert.ok(farm.withdrawalOf(ewe.id), 'the card of the dead ewe still tells its withdrawal');
 });
@@ -125,10 +134,12 @@ test('a sale or death marked entered in error gives the animal back its place on
 
 test('tags are kept in their written form; the farm\'s settings and a sale\'s currency are kept', () => {
   const { farm } = newFarm();
-  const calf = farm.saveAnimal({ officialTag: 'uk123450600001', electronicTag: '826012345600001', species: 'Cattle' }).animal;
+  const calf = farm.saveAnimal({ officialTag: 'uk123450600001', electronicTag: '826012345600001',
+    species: 'Cattle' }).animal;
   assert.deepEqual([calf.officialTag, calf.electronicTag], ['UK 123450 600001', '826 012345600001']);
   farm.updateSettings({ currency: 'EUR' });
-  const [sale] = farm.addRecords({ type: 'sale', date: '2026-03-02', price: '1250', currency: farm.doc.settings.currency }, [calf.id]).records;
+  const [sale] = farm.addRecords({ type: 'sale', date: '2026-03-02', price: '1250',
+    currency: farm.doc.settings.currency }, [calf.id]).records;
   farm.updateSettings({ currency: 'GBP' });
   assert.match(recordSummary(sale, recordNames(farm, sale)), /price €1,250\.00/);
 });
@@ -149,10 +160,14 @@ test('a move records where each animal came from on the day, unless the farmer n
   farm.addRecords({ type: 'movement', date: '2026-03-01', direction: 'internal', toLocationId: shed.id }, [bull.id]);
   farm.addRecords({ type: 'movement', date: '2026-03-05', direction: 'internal', toLocationId: field.id }, [bull.id]);
   const cases = [
-    ['a mob from wherever each one is', { date: '2026-03-09', fromLocationId: null, toLocationId: shed.id }, [field.id, field.id]],
-    ['back-dated: the place on that day', { date: '2026-03-03', fromLocationId: null, toLocationId: field.id }, [null, shed.id]],
-    ['a place chosen in the form', { date: '2026-03-09', fromLocationId: shed.id, toLocationId: field.id }, [shed.id, shed.id]],
-    ['onto the farm has no place of origin here', { date: '2026-03-09', direction: 'on', fromLocationId: shed.id, toLocationId: field.id }, [null, null]],
+    ['a mob from wherever each one is', { date: '2026-03-09', fromLocationId: null, toLocationId: shed.id },
+      [field.id, field.id]],
+    ['back-dated: the place on that day', { date: '2026-03-03', fromLocationId: null, toLocationId: field.id },
+      [null, shed.id]],
+    ['a place chosen in the form', { date: '2026-03-09', fromLocationId: shed.id, toLocationId: field.id },
+      [shed.id, shed.id]],
+    ['onto the farm has no place of origin here',
+      { date: '2026-03-09', direction: 'on', fromLocationId: shed.id, toLocationId: field.id }, [null, null]],
   ];
   for (const [what, fields, expected] of cases) {
     const { records } = farm.addRecords({ type: 'movement', direction: 'internal', ...fields }, [dam.id, bull.id]);
@@ -161,16 +176,19 @@ test('a move records where each animal came from on the day, unless the farmer n
 });
 
 test('a lot\'s price is shared out to the penny, the remainder on the first animal', () => {
-  const cases = [['380', 2, ['190.00', '190.00']], ['100', 3, ['33.34', '33.33', '33.33']], ['1,250.05', 4, ['312.52', '312.51', '312.51', '312.51']],
+  const cases = [['380', 2, ['190.00', '190.00']], ['100', 3, ['33.34', '33.33', '33.33']],
+    ['1,250.05', 4, ['312.52', '312.51', '312.51', '312.51']],
     ['£10', 1, ['10.00']], ['a lot', 2, null], ['-5', 2, null]];
   for (const [text, count, expected] of cases) {
     const shares = splitLotPrice(text, count);
     assert.deepEqual(shares, expected, text);
-    if (shares) assert.equal(shares.reduce((t, p) => t + Math.round(Number(p) * 100), 0), Math.round(Number(text.replace(/[£,]/g, '')) * 100));
+    if (shares) assert.equal(shares.reduce((t, p) => t + Math.round(Number(p) * 100), 0),
+      Math.round(Number(text.replace(/[£,]/g, '')) * 100));
   }
   const { farm, dam, bull } = newFarm();
   const shares = splitLotPrice('380', 2);
-  const { records } = farm.addRecords({ type: 'sale', date: '2026-03-09', price: '380', lotPrice: '380' }, [dam.id, bull.id], [],
+  const { records } = farm.addRecords({ type: 'sale', date: '2026-03-09', price: '380', lotPrice: '380' },
+    [dam.id, bull.id], [],
     (id, i) => ({ price: shares[i] }));
   assert.deepEqual(records.map((r) => r.price), ['190.00', '190.00']);
 });
@@ -178,10 +196,13 @@ test('a lot\'s price is shared out to the penny, the remainder on the first anim
 test('a record of a thing done cannot lie after today, nor can the last dose given', () => {
   const cases = [
     [{ date: '2026-03-10' }, 0], [{ date: '2026-03-09', lastDoseDate: '2026-03-10' }, 0],
-    [{ date: '2026-03-11' }, 1], [{ date: '2026-03-09', lastDoseDate: '2027-01-22' }, 1], [{ date: '2026-12-18', lastDoseDate: '2027-01-22' }, 2],
+    [{ date: '2026-03-11' }, 1], [{ date: '2026-03-09', lastDoseDate: '2027-01-22' }, 1],
+      [{ date: '2026-12-18', lastDoseDate: '2027-01-22' }, 2],
   ];
-  for (const [fields, count] of cases) assert.equal(futureDateProblems(fields, '2026-03-10').length, count, JSON.stringify(fields));
-  assert.match(futureDateProblems({ lastDoseDate: '2027-01-22' }, '2026-12-18')[0], /last dose given cannot be after today/);
+  for (const [fields, count] of cases) assert.equal(futureDateProblems(fields, '2026-03-10').length, count,
+    JSON.stringify(fields));
+  assert.match(futureDateProblems({ lastDoseDate: '2027-01-22' }, '2026-12-18')[0],
+    /last dose given cannot be after today/);
 });
 
 test('a locked farm refuses every change with the reason and changes nothing', () => {
@@ -217,10 +238,12 @@ test('the same medicine on the same day is found for the animals that had it, no
     ['the same day and medicine', given, [dam.id]],
     ['another day', { ...given, date: '2026-03-08' }, []],
     ['another medicine', { ...given, medicineId: 'm_other', medicine: 'Cydectin' }, []],
-    ['by name when not on the list', { type: 'treatment', date: '2026-03-09', medicineId: null, medicine: ' zolvix ' }, [dam.id]],
+    ['by name when not on the list', { type: 'treatment', date: '2026-03-09', medicineId: null, medicine: ' zolvix ' },
+      [dam.id]],
     ['not a treatment', { ...given, type: 'note' }, []],
   ];
-  for (const [what, fields, expected] of cases) assert.deepEqual(alreadyGiven(fields, recordsOf, [dam.id, bull.id]), expected, what);
+  for (const [what, fields, expected] of cases) assert.deepEqual(alreadyGiven(fields, recordsOf, [dam.id, bull.id]),
+    expected, what);
   farm.deleteRecord(first.id);
   assert.deepEqual(alreadyGiven(given, recordsOf, [dam.id, bull.id]), [], 'one entered in error does not count');
 });

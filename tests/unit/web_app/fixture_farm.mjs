@@ -10,16 +10,20 @@ export function fixtureFarm() {
   const cows = group('Cows');
   const ewes = group('Ewes');
   const add = (fields) => farm.saveAnimal(fields).animal;
+  const ewe = (officialTag, birthDate) =>
+    add({ officialTag, species: 'Sheep', sex: 'female', birthDate, groupId: ewes });
   const a = {
-    bess: add({ officialTag: 'UK 100001 00001', species: 'Cattle', sex: 'female', birthDate: '2020-04-01', groupId: cows }),
-    blod: add({ officialTag: 'UK 100001 00002', species: 'Cattle', sex: 'female', birthDate: '2024-05-01', origin: 'bought',
-      originDate: '2026-03-10', originFrom: 'Tan y Bryn', groupId: cows }),
-    hal: add({ officialTag: 'UK 100001 00003', species: 'Cattle', sex: 'male', birthDate: '2019-02-01', groupId: cows }),
+    bess: add({ officialTag: 'UK 100001 00001', species: 'Cattle', sex: 'female', birthDate: '2020-04-01',
+      groupId: cows }),
+    blod: add({ officialTag: 'UK 100001 00002', species: 'Cattle', sex: 'female', birthDate: '2024-05-01',
+      origin: 'bought', originDate: '2026-03-10', originFrom: 'Tan y Bryn', groupId: cows }),
+    hal: add({ officialTag: 'UK 100001 00003', species: 'Cattle', sex: 'male', birthDate: '2019-02-01',
+      groupId: cows }),
     old: add({ officialTag: 'UK 100001 00004', species: 'Cattle', sex: 'male', castrated: true, birthDate: '2023-01-10',
       status: 'sold', statusDate: '2026-06-01', statusReason: 'Sold at the mart', onFarm: false }),
-    dilys: add({ officialTag: 'UK 0712345 00011', species: 'Sheep', sex: 'female', birthDate: '2022-02-01', groupId: ewes }),
-    eira: add({ officialTag: 'UK 0712345 00012', species: 'Sheep', sex: 'female', birthDate: '2023-02-01', groupId: ewes }),
-    ffion: add({ officialTag: 'UK 0712345 00013', species: 'Sheep', sex: 'female', birthDate: '2023-03-01', groupId: ewes }),
+    dilys: ewe('UK 0712345 00011', '2022-02-01'),
+    eira: ewe('UK 0712345 00012', '2023-02-01'),
+    ffion: ewe('UK 0712345 00013', '2023-03-01'),
   };
   const calving = farm.addRecords({ type: 'birth', date: '2026-08-20' }, [a.bess.id],
     [{ officialTag: 'UK 100001 00005', sex: 'male' }]);

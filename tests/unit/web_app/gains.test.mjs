@@ -4,7 +4,9 @@ import { gainOver, gainsBetweenWeighings, groupGain, parseScaleReadings, weighin
   from '../../../resources/web/js/rules/gains.js';
 import { ageBander, registerCounts } from '../../../resources/web/js/rules/farm_counts.js';
 
-const w = (id, date, kg, fields = {}) => ({ id, type: 'weight', animalId: 'a1', date, weightKg: kg, deleted: false, createdAt: `${date}T09:00:00Z`, ...fields });
+const w = (id, date, kg, fields = {}) =>
+  ({ id, type: 'weight', animalId: 'a1', date, weightKg: kg, deleted: false, createdAt: `${date}T09:00:00Z`,
+    ...fields });
 const round = (x) => (x === null ? null : Math.round(x * 1000) / 1000);
 
 test('gains between irregular weighings and over a period', () => {
@@ -13,7 +15,8 @@ test('gains between irregular weighings and over a period', () => {
   assert.deepEqual(list.map((x) => x.kg), [40, 70, 130], 'oldest first; notes and empty weights are no weighings');
   assert.deepEqual(gainsBetweenWeighings(list).map((g) => [g.days, round(g.kgPerDay)]), [[30, 1], [89, 0.674]]);
   assert.deepEqual(round(gainOver(list).kgPerDay), round(90 / 119));
-  assert.equal(round(gainOver(list, { from: '2026-01-15' }).kgPerDay), 0.674, 'from the first weighing inside the period');
+  assert.equal(round(gainOver(list, { from: '2026-01-15' }).kgPerDay), 0.674,
+    'from the first weighing inside the period');
   assert.equal(gainOver(list, { from: '2026-02-01', to: '2026-03-01' }), null, 'no weighing in the period');
   assert.equal(gainOver(list, { to: '2026-01-15' }), null, 'one weighing in the period');
   assert.deepEqual(weightSummary(list), { last: 130, lastDate: '2026-04-30', gain: 60 / 89 });
@@ -81,6 +84,7 @@ test('counts by species, sex and age band on the register now', () => {
     { id: 'd', species: 'Cattle', sex: 'female', status: 'sold', birthDate: '' },
   ];
   const counts = registerCounts(animals, '2026-08-31', (id) => id === 'b');
-  assert.deepEqual(counts.rows.map((r) => [r.species, r.total, r.sex.female, r.sex.male, r.withdrawal]), [['Sheep', 2, 1, 1, 1], ['Cattle', 1, 0, 0, 0]]);
+  assert.deepEqual(counts.rows.map((r) => [r.species, r.total, r.sex.female, r.sex.male, r.withdrawal]),
+    [['Sheep', 2, 1, 1, 1], ['Cattle', 1, 0, 0, 0]]);
   assert.deepEqual(counts.total.age, { under6m: 1, under1y: 0, under2y: 0, older: 1, unknown: 1 });
 });

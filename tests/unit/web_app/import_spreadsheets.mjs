@@ -13,12 +13,16 @@ import { proposeAnimals } from '../../../resources/web/js/rules/import_animals.j
 
 const office = process.env.LIBREOFFICE || 'libreoffice';
 
+const cellOf = (attributes, text) => `<table:table-cell ${attributes}><text:p>${text}</text:p></table:table-cell>`;
 const cell = (v) => {
-  if (v && v.date) return `<table:table-cell table:style-name="ce1" office:value-type="date" office:date-value="${v.date}"><text:p>${v.date}</text:p></table:table-cell>`;
-  if (typeof v === 'number') return `<table:table-cell office:value-type="float" office:value="${v}"><text:p>${v}</text:p></table:table-cell>`;
-  return v === '' ? '<table:table-cell/>' : `<table:table-cell office:value-type="string"><text:p>${v}</text:p></table:table-cell>`;
+  if (v && v.date) {
+    return cellOf(`table:style-name="ce1" office:value-type="date" office:date-value="${v.date}"`, v.date);
+  }
+  if (typeof v === 'number') return cellOf(`office:value-type="float" office:value="${v}"`, v);
+  return v === '' ? '<table:table-cell/>' : cellOf('office:value-type="string"', v);
 };
-const table = (name, rows) => `<table:table table:name="${name}">${rows.map((r) => `<table:table-row>${r.map(cell).join('')}</table:table-row>`).join('')}</table:table>`;
+const row = (r) => `<table:table-row>${r.map(cell).join('')}</table:table-row>`;
+const table = (name, rows) => `<table:table table:name="${name}">${rows.map(row).join('')}</table:table>`;
 
 const HERD = [
   ['Herd book, Smith Farm'],
@@ -28,18 +32,27 @@ const HERD = [
   ['UK 123450 700002', 'Bramble', { date: '2020-11-02' }, 'heifer', 'UK 123450 200004', 'Limousin', ''],
   ['UK 123450 200004', 'Daisy', { date: '2015-04-30' }, 'cow', '', 'Hereford', ''],
 ];
+const MEDICINES = [['Medicine', 'Meat days'], ['Alamycin', 28]];
+const NS = 'urn:oasis:names:tc:opendocument:xmlns';
 
 function flatSpreadsheet() {
   return `<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:document xmlns:office="${NS}:office:1.0" xmlns:table="${NS}:table:1.0" xmlns:text="${NS}:text:1.0"
+ xmlns:number="${NS}:datastyle:1.0" xmlns:style="${NS}:style:1.0" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
 <office:automatic-styles>
- <number:date-style style:name="N1"><number:day number:style="long"/><number:text>/</number:text><number:month number:style="long"/><number:text>/</number:text><number:year number:style="long"/></number:date-style>
- <number:number-style style:name="N2"><number:number number:decimal-places="0" number:min-integer-digits="1"/></number:number-style>
+ <number:date-style style:name="N1">
+  <number:day number:style="long"/><number:text>/</number:text><number:month number:style="long"/>
+  <number:text>/</number:text><number:year number:style="long"/>
+ </number:date-style>
+ <number:number-style style:name="N2">
+  <number:number number:decimal-places="0" number:min-integer-digits="1"/>
+ </number:number-style>
  <style:style style:name="ce1" style:family="table-cell" style:data-style-name="N1"/>
 </office:automatic-styles>
-<office:body><office:spreadsheet>${table('Herd', HERD)}${table('Medicines', [['Medicine', 'Meat days'], ['Alamycin', 28]])}</office:spreadsheet></office:body>
+<office:body>
+<office:spreadsheet>${table('Herd', HERD)}${table('Medicines', MEDICINES)}</office:spreadsheet>
+</office:body>
 </office:document>`;
 }
 
@@ -61,11 +74,13 @@ test('an .xlsx, an .ods and a Windows-1252 CSV from a spreadsheet program propos
     assert.ok(csv.includes(0xe9) && !csv.includes(0xc3), 'the CSV is in Windows-1252, not UTF-8');
     for (const name of ['herd.xlsx', 'herd.ods', 'herd.csv']) {
       const bytes = readFileSync(join(dir, name));
-      const result = await proposeAnimals(new Uint8Array(bytes), name, { animals: [], groups: [], locations: [], species: [] }, { today: '2026-03-10' });
+      const register = { animals: [], groups: [], locations: [], species: [] };
+      const result = await proposeAnimals(new Uint8Array(bytes), name, register, { today: '2026-03-10' });
       assert.equal(result.ok, true, `${name}: ${result.error}`);
       if (name !== 'herd.csv') assert.deepEqual(result.sheets.map((s) => s.name), ['Herd', 'Medicines'], name);
       assert.equal(result.options.headingRow, 2, name);
-      assert.deepEqual(result.options.columns, ['officialTag', 'name', 'birthDate', 'sex', 'dam', 'breed', 'electronicTag'], name);
+      assert.deepEqual(result.options.columns,
+        ['officialTag', 'name', 'birthDate', 'sex', 'dam', 'breed', 'electronicTag'], name);
       const rows = result.plan.rows;
       assert.deepEqual(rows.map((r) => r.problems), [[], [], []], name);
       assert.deepEqual(rows.map((r) => [r.animal.officialTag, r.animal.name, r.animal.birthDate, r.animal.sex]), [

@@ -2,18 +2,22 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
-import { forPrint, medicineBook, medicineBookColumns, medicineBookPrint } from '../../../resources/web/js/core/lists.js';
+import { forPrint, medicineBook, medicineBookColumns,
+  medicineBookPrint } from '../../../resources/web/js/core/lists.js';
 import { printDocument, printTable } from '../../../resources/web/js/core/print_html.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 import { toCsv } from '../../../resources/web/js/rules/csv.js';
 
 function farmWithTreatment() {
   const farm = new Farm(createEmptyDocument(''), { today: '2026-03-10', nowIso: () => '2026-03-10T09:00:00Z' });
-  const cow = farm.saveAnimal({ officialTag: 'UK 0713393 00045', managementTag: '45', name: '<b>Bess</b>', species: 'Cattle' }).animal;
-  farm.addRecords({ type: 'treatment', date: '2026-03-01', lastDoseDate: '2026-03-03', medicine: 'Oxytet "LA"', batch: 'B-77',
-    dose: '10', doseUnit: 'ml', route: 'Intramuscular', reason: 'Foul', givenBy: 'A. Vet', meatDays: 28, milkDays: 7 }, [cow.id]);
+  const cow = farm.saveAnimal({ officialTag: 'UK 0713393 00045', managementTag: '45', name: '<b>Bess</b>',
+    species: 'Cattle' }).animal;
+  farm.addRecords({ type: 'treatment', date: '2026-03-01', lastDoseDate: '2026-03-03', medicine: 'Oxytet "LA"',
+    batch: 'B-77', dose: '10', doseUnit: 'ml', route: 'Intramuscular', reason: 'Foul', givenBy: 'A. Vet',
+    meatDays: 28, milkDays: 7 }, [cow.id]);
   farm.addRecords({ type: 'weight', date: '2026-03-02', weightKg: 400 }, [cow.id]);
-  farm.addRecords({ type: 'vaccination', date: '2026-02-01', medicine: 'Bovipast', meatDays: 0, milkDays: 0, deleted: false }, [cow.id]);
+  farm.addRecords({ type: 'vaccination', date: '2026-02-01', medicine: 'Bovipast', meatDays: 0, milkDays: 0,
+    deleted: false }, [cow.id]);
   return farm;
 }
 
@@ -22,11 +26,13 @@ test('the printed medicine book holds what an inspector asks for, escaped, with 
   farm.updateFarmDetails({ name: 'Heath & Sons', holdingNumber: '12/345/6789' });
   const rows = medicineBook(farm);
   assert.deepEqual(rows.map((r) => r.type), ['treatment', 'vaccination'], 'newest first, weights left out');
-  const html = printDocument({ title: 'Medicine book', farm: farm.doc.farm, printedOn: '2026-03-10', body: printTable(forPrint(medicineBookColumns(farm)), rows) });
+  const html = printDocument({ title: 'Medicine book', farm: farm.doc.farm, printedOn: '2026-03-10',
+    body: printTable(forPrint(medicineBookColumns(farm)), rows) });
   assert.match(html, /<link rel="stylesheet" href="css\/print.css">/);
   assert.match(html, /Heath &amp; Sons · Holding 12\/345\/6789/);
   // Dates as the screens write them, never cut short of their year.
-  for (const text of ['1–3\u00a0Mar\u00a02026', 'UK\u00a0071339\u00a0300045 / 45', 'Oxytet &quot;LA&quot;', 'B-77', '10 ml', 'Intramuscular', 'A. Vet', '28 / 7', '31 Mar 2026', '10 Mar 2026']) {
+  for (const text of ['1–3\u00a0Mar\u00a02026', 'UK\u00a0071339\u00a0300045 / 45', 'Oxytet &quot;LA&quot;', 'B-77',
+    '10 ml', 'Intramuscular', 'A. Vet', '28 / 7', '31 Mar 2026', '10 Mar 2026']) {
     assert.ok(html.includes(text), text);
   }
   assert.ok(!/\d{4}-\d{2}-\d{2}/.test(html.replace(/<head>[\s\S]*<\/head>/, '')), 'no ISO dates on paper');
@@ -39,21 +45,25 @@ test('the exported medicine book keeps every field in a column of its own', () =
   const [head, first] = toCsv(columns, medicineBook(farm)).slice(1).split('\r\n');
   const cells = Object.fromEntries(head.split(',').map((title, i) => [title, first.split(',')[i]]));
   assert.deepEqual(
-    [cells.Date, cells['Last dose'], cells['Official tag'], cells.Batch, cells.Dose, cells.Unit, cells['Meat withdrawal (days)'], cells['Meat clear'], cells['Milk clear']],
+    [cells.Date, cells['Last dose'], cells['Official tag'], cells.Batch, cells.Dose, cells.Unit,
+      cells['Meat withdrawal (days)'], cells['Meat clear'], cells['Milk clear']],
     ['2026-03-01', '2026-03-03', 'UK 071339 300045', 'B-77', '10', 'ml', '28', '2026-03-31', '2026-03-10']);
 });
 
 test('a treatment given to a mob prints as one entry with its count and group, a differing dose apart', () => {
   const farm = new Farm(createEmptyDocument(''), { today: '2026-03-10', nowIso: () => '2026-03-10T09:00:00Z' });
   const mob = farm.saveListItem('groups', { name: 'Ewe mob B' }, 'g').item;
-  const ewes = [1, 2, 3].map((n) => farm.saveAnimal({ officialTag: `UK0 123456 0000${n}`, species: 'Sheep', groupId: mob.id }).animal);
-  const drench = { type: 'treatment', date: '2026-03-01', medicine: 'Zolvix', dose: '5', doseUnit: 'ml', meatDays: 7, milkDays: 0 };
+  const ewes = [1, 2, 3]
+    .map((n) => farm.saveAnimal({ officialTag: `UK0 123456 0000${n}`, species: 'Sheep', groupId: mob.id }).animal);
+  const drench = { type: 'treatment', date: '2026-03-01', medicine: 'Zolvix', dose: '5', doseUnit: 'ml', meatDays: 7,
+    milkDays: 0 };
   farm.addRecords(drench, ewes.map((e) => e.id));
   farm.addRecords(drench, [ewes[0].id]);
   const { columns, rows } = medicineBookPrint(farm, medicineBook(farm));
   assert.deepEqual(rows.map((e) => e.records.length).sort(), [1, 3]);
   const html = printTable(forPrint(columns), rows);
   assert.equal((html.match(/<tr>/g) || []).length, 3, 'a head and two entries');
-  assert.ok(html.includes('3 animals (Ewe mob B): UK0\u00a0123456\u00a000001, UK0\u00a0123456\u00a000002, UK0\u00a0123456\u00a000003'), html);
+  const tags = [1, 2, 3].map((n) => `UK0\u00a0123456\u00a00000${n}`).join(', ');
+  assert.ok(html.includes(`3 animals (Ewe mob B): ${tags}`), html);
   assert.equal((html.match(/Zolvix/g) || []).length, 2, 'the medicine once per entry');
 });

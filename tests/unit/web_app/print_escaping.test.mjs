@@ -2,7 +2,8 @@
 // hand: whatever a value holds, it stays text in the print, and the print runs no script.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { definitionList, isBase64, printDocument, printPhotos, printTable, PRINT_CONTENT_POLICY } from '../../../resources/web/js/core/print_html.js';
+import { definitionList, isBase64, printDocument, printPhotos, printTable,
+  PRINT_CONTENT_POLICY } from '../../../resources/web/js/core/print_html.js';
 
 const HOSTILE = [
   'x" onerror="fetch(\'http://127.0.0.1:9/\')',
@@ -23,7 +24,8 @@ function shape(html) {
 
 function builders(value) {
   const farm = { name: value, holdingNumber: value, keeper: value };
-  const columns = [{ title: value, print: true, value: () => value }, { title: 'Tag', print: true, nowrap: true, value: () => value }];
+  const columns = [{ title: value, print: true, value: () => value },
+    { title: 'Tag', print: true, nowrap: true, value: () => value }];
   const body = printTable(columns, [{}, {}]) + definitionList([[value, value], ['Breed', value]]);
   return { document: printDocument({ title: value, subtitle: value, farm, printedOn: '2026-03-10', body }) };
 }
@@ -35,12 +37,14 @@ test('every value a print document holds stays text, whatever it holds', () => {
     assert.deepEqual(shape(document), plain, value);
     assert.ok(!document.includes(value), `the raw value is in the print: ${value}`);
   }
-  assert.ok(builders('&lt;b&gt;').document.includes('&amp;lt;b&amp;gt;'), 'escaped text is escaped again, so it prints as written');
+  assert.ok(builders('&lt;b&gt;').document.includes('&amp;lt;b&amp;gt;'),
+    'escaped text is escaped again, so it prints as written');
 });
 
 test('a print document declares its own policy before anything it loads', () => {
   const html = builders('plain').document;
-  const policy = html.indexOf(`<meta http-equiv="Content-Security-Policy" content="${PRINT_CONTENT_POLICY.replaceAll("'", '&#39;')}">`);
+  const quoted = PRINT_CONTENT_POLICY.replaceAll("'", '&#39;');
+  const policy = html.indexOf(`<meta http-equiv="Content-Security-Policy" content="${quoted}">`);
   assert.ok(policy > 0, 'no policy');
   assert.ok(policy < html.indexOf('<link'), 'the policy must come before the style sheet');
   for (const directive of ["default-src 'none'", "img-src 'self' data:", "style-src 'self' 'unsafe-inline'"]) {
@@ -67,5 +71,6 @@ test('photos are drawn only from base64 data', () => {
     assert.equal(isBase64(data), drawn, String(data));
     assert.equal(printPhotos([data]), drawn ? `<img src="data:image/jpeg;base64,${data}" alt="">` : '', String(data));
   }
-  assert.equal(printPhotos(['QUJD', HOSTILE[0], 'QUI=']), '<img src="data:image/jpeg;base64,QUJD" alt=""><img src="data:image/jpeg;base64,QUI=" alt="">');
+  assert.equal(printPhotos(['QUJD', HOSTILE[0], 'QUI=']),
+    '<img src="data:image/jpeg;base64,QUJD" alt=""><img src="data:image/jpeg;base64,QUI=" alt="">');
 });

@@ -24,7 +24,8 @@ test('the herd and flock on a day: before and after a sale, a birth and a death'
     ['Sheep', 'Female', '2 years and over', 3],
   ]);
   const after = inventoryReport(doc, '2026-12-28');
-  assert.ok(!tagsOf(after).includes(a.eira.officialTag) && !tagsOf(after).includes(a.ffion.officialTag), 'gone on the day of the sale');
+  assert.ok(!tagsOf(after).includes(a.eira.officialTag) && !tagsOf(after).includes(a.ffion.officialTag),
+    'gone on the day of the sale');
   const cases = [
     ['2026-03-09', 6, 'the bought heifer is not yet there; the steer sold without a record is'],
     ['2026-06-01', 6, 'the steer sold without a record has gone, the heifer has come'],
@@ -40,7 +41,8 @@ test('age bands count whole months up to the day', () => {
   const cases = [
     ['2026-07-01', '2026-12-31', 'Under 6 months'], ['2026-07-01', '2027-01-01', '6 to 12 months'],
     ['2026-01-01', '2027-01-01', '1 to 2 years'], ['2025-01-02', '2027-01-01', '1 to 2 years'],
-    ['2025-01-01', '2027-01-01', '2 years and over'], ['', '2027-01-01', 'Age not known'], ['2028-01-01', '2027-01-01', 'Age not known'],
+    ['2025-01-01', '2027-01-01', '2 years and over'], ['', '2027-01-01', 'Age not known'],
+      ['2028-01-01', '2027-01-01', 'Age not known'],
   ];
   for (const [born, on, band] of cases) assert.equal(ageBand(born, on), band, `${born} on ${on}`);
 });
@@ -81,7 +83,9 @@ test('a corrected record corrects every report, a deleted one leaves them', () =
 test('mortality and births over a period, with rates by species', () => {
   const { doc } = fixtureFarm();
   const rows = mortalityReport(doc, '2026-12-01', '2027-01-31').rows;
-  const pick = (r) => [r.species, r.atStart, r.born, r.stillborn, r.died, r.wentOut, r.atEnd, r.mortalityRate, r.stillbirthRate, r.birthsPer100Females];
+  const pick = (r) =>
+    [r.species, r.atStart, r.born, r.stillborn, r.died, r.wentOut, r.atEnd, r.mortalityRate, r.stillbirthRate,
+      r.birthsPer100Females];
   assert.deepEqual(rows.map(pick), [
     ['Cattle', 4, 0, 0, 1, 0, 3, 25, null, 0],
     ['Sheep', 3, 1, 1, 0, 2, 2, 0, 50, 66.7],
@@ -90,16 +94,20 @@ test('mortality and births over a period, with rates by species', () => {
 
 test('medicine use by medicine, group and batch, with doses, quantities and clear dates', () => {
   const { farm, doc, a } = fixtureFarm();
-  const give = (fields, ids) => farm.addRecords({ type: 'treatment', medicine: 'Alamycin LA', medicineId: 'm_ala', doseUnit: 'ml', meatDays: 28, milkDays: 7, ...fields }, ids);
+  const give = (fields, ids) =>
+    farm.addRecords({ type: 'treatment', medicine: 'Alamycin LA', medicineId: 'm_ala', doseUnit: 'ml', meatDays: 28,
+      milkDays: 7, ...fields }, ids);
   give({ date: '2026-12-30', batch: 'A1', dose: '10' }, [a.bess.id, a.blod.id]);
   give({ date: '2027-01-02', batch: 'A2', dose: '2.5', doseCount: 3, lastDoseDate: '2027-01-04' }, [a.dilys.id]);
   give({ date: '2027-01-20', batch: 'A2', dose: '99' }, [a.dilys.id]);
   give({ date: '2026-11-30', batch: 'A1', dose: '99' }, [a.bess.id]);
-  farm.addRecords({ type: 'vaccination', date: '2027-01-06', medicine: 'Heptavac', dose: '2', doseUnit: 'ml', meatDays: 0, milkDays: 0, batch: 'H9' }, [a.dilys.id, a.lamb.id]);
+  farm.addRecords({ type: 'vaccination', date: '2027-01-06', medicine: 'Heptavac', dose: '2', doseUnit: 'ml',
+    meatDays: 0, milkDays: 0, batch: 'H9' }, [a.dilys.id, a.lamb.id]);
   const deleted = give({ date: '2027-01-02', batch: 'A1', dose: '50' }, [a.bess.id]).records[0];
   farm.deleteRecord(deleted.id);
   const use = medicineUseReport(doc, '2026-12-01', '2027-01-15');
-  assert.deepEqual(use.byMedicine.map((l) => [l.medicine, l.treatments, l.doses, l.animals, l.quantity, l.firstDate, l.lastDate, l.meatClear, l.milkClear]), [
+  assert.deepEqual(use.byMedicine.map((l) => [l.medicine, l.treatments, l.doses, l.animals, l.quantity, l.firstDate,
+    l.lastDate, l.meatClear, l.milkClear]), [
     ['Alamycin LA', 3, 5, 3, '27.5 ml', '2026-12-30', '2027-01-04', '2027-02-01', '2027-01-11'],
     ['Heptavac', 2, 2, 2, '4 ml', '2027-01-06', '2027-01-06', '2027-01-06', '2027-01-06'],
   ]);
@@ -136,14 +144,16 @@ test('a bought animal\'s move onto the farm is one arrival, and a move off and b
   const { farm, doc } = fixtureFarm();
   const tup = farm.saveAnimal({ officialTag: 'UK 0799999 00001', species: 'Sheep', sex: 'male', birthDate: '2022-04-01',
     origin: 'bought', originDate: '2026-10-02', originFrom: 'Tan y Bryn' }).animal;
-  farm.addRecords({ type: 'movement', date: '2026-10-02', direction: 'on', holding: '12/345/6789', documentRef: 'ARAMS 77' }, [tup.id]);
+  farm.addRecords({ type: 'movement', date: '2026-10-02', direction: 'on', holding: '12/345/6789',
+    documentRef: 'ARAMS 77' }, [tup.id]);
   farm.addRecords({ type: 'movement', date: '2026-11-01', direction: 'off', holding: '12/345/6789' }, [tup.id]);
   farm.addRecords({ type: 'movement', date: '2026-11-20', direction: 'on', holding: '12/345/6789' }, [tup.id]);
   const rows = movementReport(doc, '2026-10-01', '2026-11-30').rows.filter((r) => r.tags === tup.officialTag);
   assert.deepEqual(rows.map((r) => [r.date, r.movement, r.documentRef]),
     [['2026-10-02', 'Moved on', 'ARAMS 77'], ['2026-11-01', 'Moved off', ''], ['2026-11-20', 'Moved on', '']]);
   const on = (day) => tagsOf(inventoryReport(doc, day)).includes(tup.officialTag);
-  assert.deepEqual(['2026-10-01', '2026-10-02', '2026-11-01', '2026-11-19', '2026-11-20'].map(on), [false, true, false, false, true]);
+  assert.deepEqual(['2026-10-01', '2026-10-02', '2026-11-01', '2026-11-19', '2026-11-20'].map(on),
+    [false, true, false, false, true]);
 });
 
 test('the movements table exports a lot\'s tags in one cell and prints them a line each, escaped', () => {
@@ -152,7 +162,8 @@ test('the movements table exports a lot\'s tags in one cell and prints them a li
   farm.updateRecord(sale.id, { buyer: '<b>Mart</b>' });
   const [movements] = buildReport(farm, 'movements', { from: '2026-12-01', to: '2026-12-31' }).tables;
   const csv = toCsv(movements.columns.filter((c) => !c.printOnly), movements.rows);
-  assert.match(csv, /\r\n2026-12-28,Sold,Sheep,40,98\/765\/4321,ARAMS 5501,<b>Mart<\/b>,"UK0 712345 00012, UK0 712345 00013"\r\n/);
+  assert.match(csv,
+    /\r\n2026-12-28,Sold,Sheep,40,98\/765\/4321,ARAMS 5501,<b>Mart<\/b>,"UK0 712345 00012, UK0 712345 00013"\r\n/);
   const html = printTable(movements.columns, movements.rows);
   assert.ok(html.includes('<td class="lines">UK0 712345 00012\nUK0 712345 00013</td>'), html);
   assert.ok(html.includes('&lt;b&gt;Mart&lt;/b&gt;') && !html.includes('<b>'), 'no markup from the data');
@@ -160,7 +171,8 @@ test('the movements table exports a lot\'s tags in one cell and prints them a li
 
 test('an animal entered in error leaves every report, with the records made on it', () => {
   const { farm, doc, a } = fixtureFarm();
-  farm.addRecords({ type: 'treatment', date: '2026-09-01', medicine: 'Wormer', doseUnit: 'ml', dose: '10', meatDays: 14, milkDays: 0 }, [a.blod.id]);
+  farm.addRecords({ type: 'treatment', date: '2026-09-01', medicine: 'Wormer', doseUnit: 'ml', dose: '10',
+    meatDays: 14, milkDays: 0 }, [a.blod.id]);
   farm.addRecords({ type: 'movement', date: '2026-10-01', direction: 'off', holding: '12/345/6789' }, [a.blod.id]);
   const year = ['2026-01-01', '2026-12-31'];
   const seen = () => ({
@@ -169,8 +181,10 @@ test('an animal entered in error leaves every report, with the records made on i
     medicine: medicineUseReport(doc, ...year).treatments,
     cattleCameIn: mortalityReport(doc, ...year).rows.find((r) => r.species === 'Cattle').cameIn,
   });
-  assert.deepEqual(seen(), { inventory: true, movements: true, medicine: 1, cattleCameIn: 1 }, 'counted while on the register');
+  assert.deepEqual(seen(), { inventory: true, movements: true, medicine: 1, cattleCameIn: 1 },
+    'counted while on the register');
   assert.ok(farm.markEnteredInError(a.blod.id, true).ok);
-  assert.deepEqual(seen(), { inventory: false, movements: false, medicine: 0, cattleCameIn: 0 }, 'left out once entered in error');
+  assert.deepEqual(seen(), { inventory: false, movements: false, medicine: 0, cattleCameIn: 0 },
+    'left out once entered in error');
   assert.equal(doc.records.filter((r) => r.animalId === a.blod.id).length, 2, 'the document keeps its records');
 });

@@ -1,15 +1,19 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { NarrowingSearch, buildSearchIndex, narrows, parseQuery, searchAnimals } from '../../../resources/web/js/rules/search.js';
+import { NarrowingSearch, buildSearchIndex, narrows, parseQuery,
+  searchAnimals } from '../../../resources/web/js/rules/search.js';
 
 const animals = [
-  { id: 'a1', officialTag: 'UK 0713393 00045', managementTag: '45', name: 'Bess', species: 'Cattle', breed: 'Dexter', status: 'active', groupId: 'g1' },
-  { id: 'a2', officialTag: 'UK071339300451', managementTag: '451', name: 'Rosie', species: 'Cattle', breed: 'Dexter', status: 'active', groupId: 'g2', notes: 'Lame near fore' },
+  { id: 'a1', officialTag: 'UK 0713393 00045', managementTag: '45', name: 'Bess', species: 'Cattle', breed: 'Dexter',
+    status: 'active', groupId: 'g1' },
+  { id: 'a2', officialTag: 'UK071339300451', managementTag: '451', name: 'Rosie', species: 'Cattle', breed: 'Dexter',
+    status: 'active', groupId: 'g2', notes: 'Lame near fore' },
   { id: 'a3', officialTag: 'UK 0713393 00046', name: 'Chloé', species: 'Sheep', breed: 'Jacob', status: 'sold' },
   { id: 'a4', managementTag: 'Y12', name: 'Benny', species: 'Goats', breed: 'Boer', status: 'active', groupId: 'g1' },
 ];
 const index = buildSearchIndex(animals, (a) => ({ group: a.groupId === 'g1' ? 'Milking herd' : '' }));
-const ids = (query, filters = {}, inWithdrawal = null) => searchAnimals(index, query, filters, inWithdrawal).map((a) => a.id);
+const ids = (query, filters = {}, inWithdrawal = null) =>
+  searchAnimals(index, query, filters, inWithdrawal).map((a) => a.id);
 
 test('finds animals by any tag however it is spaced, by name, breed, notes and group', () => {
   const cases = [
@@ -33,8 +37,10 @@ test('an exact tag comes first, then tags that start with the query', () => {
 
 test('a query that reads as a tag matches tags as one string; other words must all match one animal', () => {
   const herd = [
-    { id: 'c1', officialTag: 'UK 123456 700001', electronicTag: '826 000000060001', name: 'Daisy', breed: 'Angus', status: 'active' },
-    { id: 'c2', officialTag: 'UK 123456 100002', name: 'Bluebell', breed: 'Hereford', notes: 'calved 6000 m up the hill', status: 'active' },
+    { id: 'c1', officialTag: 'UK 123456 700001', electronicTag: '826 000000060001', name: 'Daisy', breed: 'Angus',
+      status: 'active' },
+    { id: 'c2', officialTag: 'UK 123456 100002', name: 'Bluebell', breed: 'Hereford',
+      notes: 'calved 6000 m up the hill', status: 'active' },
     { id: 'c3', managementTag: '6000', name: 'Nell', breed: 'Angus', status: 'active' },
   ];
   const herdIndex = buildSearchIndex(herd);
@@ -71,14 +77,16 @@ test('filters narrow the list; departed animals show only when asked for', () =>
 });
 
 test('searching as one types finds what a search of the whole index finds, at every keystroke', () => {
-  const typed = ['UK 0713393 00045', 'uk071339300451', 'dexter ros', 'Chloe\u0301', 'Y-12', 'b e n', '45 lame', '0713393 00 x', '45 4'];
+  const typed = ['UK 0713393 00045', 'uk071339300451', 'dexter ros', 'Chloe\u0301', 'Y-12', 'b e n', '45 lame',
+    '0713393 00 x', '45 4'];
   for (const filters of [{}, { status: 'all' }, { groupId: 'g1' }]) {
     const search = new NarrowingSearch();
     for (const text of typed) {
       // Typing it, then taking it back letter by letter.
       const steps = [...text].map((_, i) => text.slice(0, i + 1));
       for (const query of [...steps, ...steps.slice(0, -1).reverse(), '']) {
-        assert.deepEqual(search.run(index, query, filters).map((a) => a.id), ids(query, filters), `${query} ${JSON.stringify(filters)}`);
+        assert.deepEqual(search.run(index, query, filters).map((a) => a.id), ids(query, filters),
+          `${query} ${JSON.stringify(filters)}`);
       }
     }
   }

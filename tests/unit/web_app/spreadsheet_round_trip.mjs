@@ -39,14 +39,16 @@ test('tags exported to CSV come back whole from a spreadsheet program', () => {
     execFileSync(office, [`-env:UserInstallation=${pathToFileURL(join(dir, 'profile')).href}`, '--headless',
       '--convert-to', 'fods', '--outdir', dir, join(dir, 'register.csv')], { stdio: 'pipe', timeout: 120000 });
     const cells = cellsOf(readFileSync(join(dir, 'register.fods'), 'utf8'));
-    for (const [i, expected] of [['826 012345600001', 'UK0 123456 00001'], ['826 000012345678', 'UK 123450 600001']].entries()) {
+    for (const [i, expected] of [['826 012345600001', 'UK0 123456 00001'],
+      ['826 000012345678', 'UK 123450 600001']].entries()) {
       for (const tag of expected) {
         const cell = cells.find((c) => c.text.replace(/\s/g, '') === tag.replace(/\s/g, ''));
         assert.ok(cell, `${tag} is in the spreadsheet (animal ${i + 1})`);
         assert.deepEqual(cell, { type: 'string', text: tag }, `${tag} is kept as text, every digit`);
       }
     }
-    assert.ok(!cells.some((c) => c.type === 'float' && c.text.replace(/\D/g, '').length >= 12), 'no tag turned into a number');
+    assert.ok(!cells.some((c) => c.type === 'float' && c.text.replace(/\D/g, '').length >= 12),
+      'no tag turned into a number');
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }

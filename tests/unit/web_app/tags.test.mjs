@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canonicalTag, findTagConflicts, normaliseTag, tagWarning, ukCattleCheckDigit } from '../../../resources/web/js/rules/tags.js';
+import { canonicalTag, findTagConflicts, normaliseTag, tagWarning,
+  ukCattleCheckDigit } from '../../../resources/web/js/rules/tags.js';
 
 test('tags written differently normalise to one form', () => {
   const cases = [
@@ -19,7 +20,8 @@ test('tags written differently normalise to one form', () => {
 
 const register = [
   { id: 'a1', name: 'Bess', officialTag: 'UK 0713393 00045', managementTag: '45', status: 'active' },
-  { id: 'a2', name: 'Old Meg', officialTag: 'UK 0713393 00012', managementTag: '12', electronicTag: '826 000123', status: 'sold' },
+  { id: 'a2', name: 'Old Meg', officialTag: 'UK 0713393 00012', managementTag: '12', electronicTag: '826 000123',
+    status: 'sold' },
 ];
 
 test('a tag already in the register is refused with a message naming the holder', () => {
@@ -40,8 +42,10 @@ test('which clashes count', () => {
     [{ managementTag: '45', status: 'dead' }, 0, 'a departed animal keeps its old management tag'],
     [{ officialTag: '45' }, 0, 'official tag equal to a management tag'],
     [{ id: 'a1', officialTag: 'UK071339300045', managementTag: '45' }, 0, 'an animal keeps its own tags when edited'],
-    [{ officialTag: 'UK 0713393 00099', managementTag: '45', electronicTag: '826 000 123' }, 2, 'one message per clashing tag'],
-    [{ officialTag: 'UK 0713393 00045' }, 0, 'the tag of an animal entered in error is free', [{ ...register[0], enteredInError: true }]],
+    [{ officialTag: 'UK 0713393 00099', managementTag: '45', electronicTag: '826 000 123' }, 2,
+      'one message per clashing tag'],
+    [{ officialTag: 'UK 0713393 00045' }, 0, 'the tag of an animal entered in error is free',
+      [{ ...register[0], enteredInError: true }]],
   ];
   for (const [candidate, count, why, animals = register] of cases) {
     assert.equal(findTagConflicts(animals, candidate).length, count, why);
@@ -53,7 +57,8 @@ test('which clashes count', () => {
 test('UK cattle check digits agree with published tag numbers', () => {
   const published = [['123450', '00001', 6], ['123450', '00002', 7], ['123450', '00003', 1],
     ['284205', '00015', 6], ['284205', '00016', 7], ['284205', '00017', 1]];
-  for (const [herd, number, check] of published) assert.equal(ukCattleCheckDigit(herd, number), check, `${herd} ${number}`);
+  for (const [herd, number, check] of published) assert.equal(ukCattleCheckDigit(herd, number), check,
+    `${herd} ${number}`);
 });
 
 test('official and electronic tags are checked against their forms, warned of and never refused', () => {

@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { NOT_FOR_MILK, clearDates, withdrawalStatus, withdrawalWarning } from '../../../resources/web/js/rules/withdrawal.js';
+import { NOT_FOR_MILK, clearDates, withdrawalStatus,
+  withdrawalWarning } from '../../../resources/web/js/rules/withdrawal.js';
 import { addDays, ageText, dayNumber, isIsoDate, isoFromDayNumber } from '../../../resources/web/js/rules/dates.js';
 
 const dose = (fields) => ({ type: 'treatment', animalId: 'a1', deleted: false, ...fields });
@@ -8,9 +9,12 @@ const dose = (fields) => ({ type: 'treatment', animalId: 'a1', deleted: false, .
 test('clear dates count from the last dose', () => {
   const cases = [
     [{ date: '2026-03-01', meatDays: 28, milkDays: 7 }, '2026-03-29', '2026-03-08', 'single dose'],
-    [{ date: '2026-03-01', lastDoseDate: '2026-03-05', meatDays: 28, milkDays: 7 }, '2026-04-02', '2026-03-12', 'course over five days'],
-    [{ date: '2026-03-05', lastDoseDate: '2026-03-01', meatDays: 10, milkDays: 0 }, '2026-03-15', '2026-03-05', 'a last dose before the first is ignored'],
-    [{ date: '2026-12-20', meatDays: 14, milkDays: '3' }, '2027-01-03', '2026-12-23', 'across the year end, days typed as text'],
+    [{ date: '2026-03-01', lastDoseDate: '2026-03-05', meatDays: 28, milkDays: 7 }, '2026-04-02', '2026-03-12',
+      'course over five days'],
+    [{ date: '2026-03-05', lastDoseDate: '2026-03-01', meatDays: 10, milkDays: 0 }, '2026-03-15', '2026-03-05',
+      'a last dose before the first is ignored'],
+    [{ date: '2026-12-20', meatDays: 14, milkDays: '3' }, '2027-01-03', '2026-12-23',
+      'across the year end, days typed as text'],
     [{ date: '2028-02-27', meatDays: 2, milkDays: 1.5 }, '2028-02-29', '2028-02-29', 'leap day; part days round up'],
     [{ date: '2026-03-28', meatDays: 1 }, '2026-03-29', '2026-03-28', 'no milk days given means clear at once'],
   ];
@@ -45,11 +49,13 @@ test('milk after a medicine not for milking animals is never shown clear', () =>
   assert.equal(clearDates(treatments[0]).milk, NOT_FOR_MILK);
   for (const day of ['2026-03-01', '2026-03-06', '2026-03-29', '2027-06-01']) {
     const status = withdrawalStatus(treatments, day);
-    assert.deepEqual([status.inMilk, status.milkBarred, status.milkClear, status.milkCause.id], [true, true, null, 't1'], day);
+    assert.deepEqual([status.inMilk, status.milkBarred, status.milkClear, status.milkCause.id],
+      [true, true, null, 't1'], day);
     assert.equal(withdrawalWarning({ type: 'sale' }, status).milk, NOT_FOR_MILK, day);
   }
   assert.equal(withdrawalStatus(treatments, '2026-03-29').inMeat, false, 'meat still clears on its day');
-  assert.deepEqual([withdrawalStatus(treatments, '2026-03-06', { milking: false })].map((s) => [s.inMilk, s.milkBarred, s.milkClear]),
+  const dry = withdrawalStatus(treatments, '2026-03-06', { milking: false });
+  assert.deepEqual([dry].map((s) => [s.inMilk, s.milkBarred, s.milkClear]),
     [[true, false, '2026-03-09']], 'an animal giving no milk keeps only the dated milk withdrawal');
   assert.equal(withdrawalStatus(treatments, '2026-03-29', { milking: false }).inMilk, false);
   assert.equal(withdrawalStatus(treatments, '2026-02-28').inMilk, false, 'not before the treatment');
@@ -76,7 +82,8 @@ test('outgoing records warn when the animal is not clear', () => {
 test('calendar helpers', () => {
   assert.equal(addDays('2026-01-31', 1), '2026-02-01');
   assert.equal(addDays('2026-03-01', -1), '2026-02-28');
-  assert.deepEqual(['2026-02-29', '2028-02-29', '2026-13-01', '26-01-01', 5].map(isIsoDate), [false, true, false, false, false]);
+  assert.deepEqual(['2026-02-29', '2028-02-29', '2026-13-01', '26-01-01', 5].map(isIsoDate),
+    [false, true, false, false, false]);
   assert.equal(ageText('2024-05-10', '2026-08-09'), '2 y 2 m');
   assert.equal(ageText('2026-07-01', '2026-07-15'), '14 d');
   assert.equal(ageText('2026-07-01', '2026-06-15'), '');

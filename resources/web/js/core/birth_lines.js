@@ -28,6 +28,10 @@ export function birthColumns(farm) {
     { title: 'Sex', value: (r) => ({ female: 'Female', male: 'Male' }[r.young.sex] || 'Not known'), print: true },
     { title: 'Birth weight (kg)', value: (r) => r.young.birthWeightKg ?? '', print: true },
     { title: 'Stillborn', value: (r) => !!r.young.stillborn, print: true },
-    { title: 'Fostered onto', value: (r) => (r.young.fosterDamId ? animalLabel(of(r.young.fosterDamId)) : ''), print: true },
+    {
+      title: 'Fostered onto',
+      value: (r) => (r.young.fosterDamId ? animalLabel(of(r.young.fosterDamId)) : ''),
+      print: true,
+    },
   ];
 }

@@ -6,22 +6,34 @@ import { speciesKey } from '../rules/id_deadlines.js';
 
 const BIRTH_WORDS = { cattle: 'Calving', sheep: 'Lambing', goats: 'Kidding', pigs: 'Farrowing', horses: 'Foaling' };
 
+const after = (item) => (item.subject ? ` (after ${item.subject})` : '');
+
+function doseWhat(item) {
+  const dose = item.items ? item.items[0] : item;
+  return `${item.subject}: dose ${dose.dose} of ${dose.of}`;
+}
+
+function batchExpiryWhat(item) {
+  const b = item.items ? item.items[0] : item;
+  const state = b.expired ? 'is out of date' : `expires ${formatDate(b.date)}`;
+  return `${b.subject} batch ${b.batch} (${b.remaining} ${b.unit} left) ${state}`;
+}
+
+// How each kind of due item reads; a kind not here reads as its name in DUE_KINDS.
+const WHAT = {
+  'meat-clear': (item) => `Meat clear from ${formatDate(item.date)}${after(item)}`,
+  'milk-clear': (item) => `Milk clear from ${formatDate(item.date)}${after(item)}`,
+  dose: doseWhat,
+  'birth-due': (item) => `${BIRTH_WORDS[speciesKey(item.subject)] || 'Birth'} due`,
+  booster: (item) => `${item.subject}: booster`,
+  tag: (item) => `Official tag for ${item.subject ? item.subject.toLowerCase() : 'young'} born here`,
+  register: (item) => `Register the birth with ${item.subject}`,
+  weigh: () => 'Weigh again (not weighed for the set time)',
+  'batch-expiry': batchExpiryWhat,
+};
+
 export function dueWhat(item) {
-  switch (item.kind) {
-    case 'meat-clear': return `Meat clear from ${formatDate(item.date)}${item.subject ? ` (after ${item.subject})` : ''}`;
-    case 'milk-clear': return `Milk clear from ${formatDate(item.date)}${item.subject ? ` (after ${item.subject})` : ''}`;
-    case 'dose': return `${item.subject}: dose ${item.items ? item.items[0].dose : item.dose} of ${item.items ? item.items[0].of : item.of}`;
-    case 'birth-due': return `${BIRTH_WORDS[speciesKey(item.subject)] || 'Birth'} due`;
-    case 'booster': return `${item.subject}: booster`;
-    case 'tag': return `Official tag for ${item.subject ? item.subject.toLowerCase() : 'young'} born here`;
-    case 'register': return `Register the birth with ${item.subject}`;
-    case 'weigh': return 'Weigh again (not weighed for the set time)';
-    case 'batch-expiry': {
-      const b = item.items ? item.items[0] : item;
-      return `${b.subject} batch ${b.batch} (${b.remaining} ${b.unit} left) ${b.expired ? 'is out of date' : `expires ${formatDate(b.date)}`}`;
-    }
-    default: return DUE_KINDS[item.kind] || item.kind;
-  }
+  return Object.hasOwn(WHAT, item.kind) ? WHAT[item.kind](item) : DUE_KINDS[item.kind] || item.kind;
 }
 
 export function dueWhen(item, today) {

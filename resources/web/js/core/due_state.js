@@ -13,8 +13,12 @@ export function markDue(farm, items, state) {
   const at = farm.nowIso();
   for (const item of items) {
     const entry = byKey.get(item.key);
-    if (entry) Object.assign(entry, { state, at, dueDate: item.date });
-    else doc.dueStates.push({ id: newId('d'), key: item.key, state, at, dueDate: item.date, animalId: item.animalId || null });
+    if (entry) {
+      Object.assign(entry, { state, at, dueDate: item.date });
+    } else {
+      const animalId = item.animalId || null;
+      doc.dueStates.push({ id: newId('d'), key: item.key, state, at, dueDate: item.date, animalId });
+    }
   }
   farm.changed({ kind: 'due' });
 }

@@ -9,7 +9,8 @@ const weightCache = new WeakMap();
 export function dueOf(farm) {
   const cached = dueCache.get(farm);
   if (cached && cached.version === farm.version && cached.today === farm.today) return cached.items;
-  const items = dueItems(farm.doc, farm.today, { recordsByAnimal: farm.recordsByAnimal, medicinesById: farm.medicinesById });
+  const indexes = { recordsByAnimal: farm.recordsByAnimal, medicinesById: farm.medicinesById };
+  const items = dueItems(farm.doc, farm.today, indexes);
   dueCache.set(farm, { version: farm.version, today: farm.today, items });
   return items;
 }
@@ -51,7 +52,9 @@ export function weightSummaryOf(farm, animalId) {
 
 // Works out what falls due again shortly after each burst of changes, while the farmer is on
 // another screen, so that opening Today finds it ready.
-export function keepDueWorkedOut(farm, { delayMs = 300, setTimer = (fn, ms) => setTimeout(fn, ms), clearTimer = (t) => clearTimeout(t) } = {}) {
+export function keepDueWorkedOut(farm, {
+  delayMs = 300, setTimer = (fn, ms) => setTimeout(fn, ms), clearTimer = (t) => clearTimeout(t),
+} = {}) {
   let timer = null;
   return farm.onChange(() => {
     if (timer !== null) clearTimer(timer);

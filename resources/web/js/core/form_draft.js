@@ -7,7 +7,9 @@
 export function formValues(form) {
   return [...form.elements]
     .filter((el) => el.name && el.type !== 'submit' && el.type !== 'button' && el.type !== 'file')
-    .map((el) => (el.type === 'checkbox' || el.type === 'radio' ? { name: el.name, checked: el.checked } : { name: el.name, value: el.value }));
+    .map((el) => (el.type === 'checkbox' || el.type === 'radio'
+      ? { name: el.name, checked: el.checked }
+      : { name: el.name, value: el.value }));
 }
 
 // Puts the values back in order, each into the next field of its name: a choice that redraws
@@ -64,7 +66,8 @@ export class FormDrafts {
     const c = this.current;
     if (!c || !c.dirty) return Promise.resolve(true);
     c.dirty = false;
-    const content = JSON.stringify({ key: c.key(), label: c.label(), values: formValues(c.form), savedAt: this.nowIso() });
+    const draft = { key: c.key(), label: c.label(), values: formValues(c.form), savedAt: this.nowIso() };
+    const content = JSON.stringify(draft);
     this.kept = true;
     return this.send(content);
   }

@@ -17,7 +17,10 @@ export function base64ByteLength(b64) {
 }
 
 function describe(id, prepared) {
-  return { id, name: prepared.name, mime: 'image/jpeg', width: prepared.width, height: prepared.height, size: base64ByteLength(prepared.jpeg) };
+  return {
+    id, name: prepared.name, mime: 'image/jpeg', width: prepared.width, height: prepared.height,
+    size: base64ByteLength(prepared.jpeg),
+  };
 }
 
 // Hands one photo to the shell; resolves with null once both files are on disk, or the reason.

@@ -19,7 +19,11 @@ export function checkBackup(text) {
     parsed = JSON.parse(text.charCodeAt(0) === 0xfeff ? text.slice(1) : text);
   } catch {
     // The parser's own words ("JSON Parse error: ...") mean nothing to a farmer.
-    return { ok: false, error: 'The file is not a Ploverly back-up: it holds no farm records (it is another kind of file, or was cut short). Choose a file named like "Ploverly backup 2026-03-01.json".' };
+    return {
+      ok: false,
+      error: 'The file is not a Ploverly back-up: it holds no farm records (it is another kind of file, or was cut ' +
+        'short). Choose a file named like "Ploverly backup 2026-03-01.json".',
+    };
   }
   const result = migrateDocument(parsed);
   if (!result.ok) return { ok: false, error: `The file is not a usable Ploverly back-up. ${result.error}` };

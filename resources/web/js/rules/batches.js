@@ -65,13 +65,34 @@ export function batchBookEntries(doc, { from = '', to = '' } = {}) {
   const byId = new Map((doc.batches || []).map((b) => [b.id, b]));
   return (doc.batchRecords || []).filter((r) => TREATMENTS.has(r.type) && live(r) && byId.has(r.batchId) &&
     (!from || r.date >= from) && (!to || r.date <= to))
-    .map((r) => ({ ...r, records: [], batch: byId.get(r.batchId), animalsText: `${r.count} ${byId.get(r.batchId).species || 'animals'}, batch ${batchLabel(byId.get(r.batchId))}` }));
+    .map((r) => {
+      const batch = byId.get(r.batchId);
+      const animalsText = `${r.count} ${batch.species || 'animals'}, batch ${batchLabel(batch)}`;
+      return { ...r, records: [], batch, animalsText };
+    });
 }
 
-const KIND_OF = { birth: () => 'birth', sale: () => 'sale', death: () => 'death', movement: (r) => (r.direction === 'on' || r.direction === 'off' ? r.direction : null) };
+const KIND_OF = {
+  birth: () => 'birth',
+  sale: () => 'sale',
+  death: () => 'death',
+  movement: (r) => (r.direction === 'on' || r.direction === 'off' ? r.direction : null),
+};
 
 // A period's batch movements as the movement report lists them: the count, the batch's identity,
 // the other holding and the movement document.
+const partyOf = (r) => {
+  if (r.type === 'sale') return r.buyer || '';
+  return r.type === 'death' ? r.cause || '' : '';
+};
+
+function movementRow(r, kind, batch) {
+  return {
+    date: r.date, kind, count: Number(r.count) || 0, batch, species: batch.species || '', mark: batchLabel(batch),
+    holding: r.holding || '', documentRef: r.documentRef || '', party: partyOf(r),
+  };
+}
+
 export function batchMovements(doc, from, to) {
   const byId = new Map((doc.batches || []).filter((b) => !b.enteredInError).map((b) => [b.id, b]));
   const rows = [];
@@ -79,8 +100,7 @@ export function batchMovements(doc, from, to) {
     const batch = byId.get(r.batchId);
     const kind = KIND_OF[r.type] && KIND_OF[r.type](r);
     if (!batch || !live(r) || !kind || r.date < from || r.date > to) continue;
-    rows.push({ date: r.date, kind, count: Number(r.count) || 0, batch, species: batch.species || '', mark: batchLabel(batch),
-      holding: r.holding || '', documentRef: r.documentRef || '', party: r.type === 'sale' ? r.buyer || '' : r.type === 'death' ? r.cause || '' : '' });
+    rows.push(movementRow(r, kind, batch));
   }
   return rows;
 }

@@ -22,11 +22,15 @@ export function litterOf(young, damId) {
   const problems = [];
   const withIds = young.map((y) => ({ ...y, id: y.id || newId('a') }));
   const litter = withIds.map((y, i) => {
-    const kg = y.birthWeightKg === '' || y.birthWeightKg === undefined || y.birthWeightKg === null ? null : Number(y.birthWeightKg);
+    const weighed = y.birthWeightKg !== '' && y.birthWeightKg !== undefined && y.birthWeightKg !== null;
+    const kg = weighed ? Number(y.birthWeightKg) : null;
     if (kg !== null && !(kg > 0)) problems.push(`The birth weight of young ${i + 1} is not a weight in kg.`);
     if (y.fosterDamId && y.fosterDamId === damId) problems.push(`Young ${i + 1} cannot be fostered onto its own dam.`);
     if (y.fosterDamId && y.stillborn) problems.push(`Young ${i + 1} is stillborn, so it cannot be fostered.`);
-    return { animalId: y.id, sex: y.sex || 'unknown', birthWeightKg: kg, stillborn: !!y.stillborn, fosterDamId: y.fosterDamId || null };
+    return {
+      animalId: y.id, sex: y.sex || 'unknown', birthWeightKg: kg, stillborn: !!y.stillborn,
+      fosterDamId: y.fosterDamId || null,
+    };
   });
   return { young: withIds, litter, problems };
 }
@@ -37,7 +41,10 @@ function youngOf(record, animalOf) {
   if (Array.isArray(record.litter)) return record.litter;
   return (record.offspringIds || []).map((id) => {
     const a = animalOf(id) || {};
-    return { animalId: id, sex: a.sex || 'unknown', birthWeightKg: null, stillborn: a.statusReason === 'Stillborn', fosterDamId: null };
+    return {
+      animalId: id, sex: a.sex || 'unknown', birthWeightKg: null, stillborn: a.statusReason === 'Stillborn',
+      fosterDamId: null,
+    };
   });
 }
 
@@ -61,7 +68,9 @@ export function birthHistory(records, animalOf = () => null) {
   const assisted = births.filter((b) => Number(b.ease) >= 2).length;
   return {
     births,
-    totals: { births: births.length, born: sum('born'), stillborn: sum('stillborn'), alive: sum('born') - sum('stillborn'),
-      fostered: sum('fostered'), assisted },
+    totals: {
+      births: births.length, born: sum('born'), stillborn: sum('stillborn'), alive: sum('born') - sum('stillborn'),
+      fostered: sum('fostered'), assisted,
+    },
   };
 }

@@ -108,30 +108,40 @@ export function batchWarnings(doc, fields, animalCount, { editing = null } = {})
   const each = quantityTaken(fields, p);
   if (each !== null) {
     const left = roundQuantity(line.remaining - each * animalCount);
-    if (left < 0) warnings.push(`Batch ${p.batch} holds ${line.remaining} ${p.unit}; this takes ${roundQuantity(each * animalCount)} ${p.unit}, ${-left} ${p.unit} more than is left.`);
+    const taken = roundQuantity(each * animalCount);
+    if (left < 0) {
+      warnings.push(`Batch ${p.batch} holds ${line.remaining} ${p.unit}; this takes ${taken} ${p.unit}, ` +
+        `${-left} ${p.unit} more than is left.`);
+    }
   }
   return warnings;
 }
 
-// The purchase's fields as the cabinet keeps them; returns { errors, fields }.
-export function readPurchase(input) {
+const trimmed = (value) => String(value || '').trim();
+
+function purchaseErrors(input, quantity, price) {
   const errors = [];
-  const quantity = amount(input.quantity);
-  if (!String(input.medicine || '').trim()) errors.push('Choose the medicine.');
-  if (!String(input.batch || '').trim()) errors.push('Give the batch number printed on the pack.');
+  if (!trimmed(input.medicine)) errors.push('Choose the medicine.');
+  if (!trimmed(input.batch)) errors.push('Give the batch number printed on the pack.');
   if (!isIsoDate(input.expiry)) errors.push('Give the expiry date printed on the pack.');
   if (!isIsoDate(input.date)) errors.push('Give the date it was bought.');
   if (quantity === null || quantity <= 0) errors.push('Give the quantity bought (a number above 0).');
-  if (!String(input.unit || '').trim()) errors.push('Give the unit of the quantity (ml, doses, tablets…).');
-  const price = String(input.price ?? '').trim();
+  if (!trimmed(input.unit)) errors.push('Give the unit of the quantity (ml, doses, tablets…).');
   if (price && amount(price) === null) errors.push('The price is not a number.');
+  return errors;
+}
+
+// The purchase's fields as the cabinet keeps them; returns { errors, fields }.
+export function readPurchase(input) {
+  const quantity = amount(input.quantity);
+  const price = String(input.price ?? '').trim();
   return {
-    errors,
+    errors: purchaseErrors(input, quantity, price),
     fields: {
-      medicineId: input.medicineId || null, medicine: String(input.medicine || '').trim(),
-      supplier: String(input.supplier || '').trim(), batch: String(input.batch || '').trim(),
-      expiry: input.expiry, quantity, unit: String(input.unit || '').trim(), date: input.date, price,
-      notes: String(input.notes || '').trim(),
+      medicineId: input.medicineId || null, medicine: trimmed(input.medicine),
+      supplier: trimmed(input.supplier), batch: trimmed(input.batch),
+      expiry: input.expiry, quantity, unit: trimmed(input.unit), date: input.date, price,
+      notes: trimmed(input.notes),
     },
   };
 }

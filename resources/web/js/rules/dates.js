@@ -5,6 +5,9 @@ const ISO_DATE = /^(\d{4})-(\d{2})-(\d{2})$/;
 const MONTH_DAYS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
 
 const isLeap = (y) => (y % 4 === 0 && y % 100 !== 0) || y % 400 === 0;
+// Year, month and day (numbers or digits) as a date's ISO text: 2019, 3, 14 is "2019-03-14".
+const isoText = (y, m, d) =>
+  `${String(y).padStart(4, '0')}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
 
 export function isIsoDate(text) {
   if (typeof text !== 'string' || text.length !== 10) return false;
@@ -41,7 +44,7 @@ export function isoFromDayNumber(n) {
   const d = doy - Math.floor((153 * mp + 2) / 5) + 1;
   const m = mp + (mp < 10 ? 3 : -9);
   const y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-  return `${String(y).padStart(4, '0')}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
+  return isoText(y, m, d);
 }
 
 export function addDays(iso, days) {
@@ -113,7 +116,9 @@ export function formatDateSpan(fromIso, toIso, order = shownOrder) {
   const [ty, tm, td] = toIso.split('-').map(Number);
   if (fy !== ty) return `${formatDate(fromIso, order)} – ${formatDate(toIso, order)}`;
   const mon = (m) => MONTH_NAMES[m - 1];
-  if (order === 'mdy') return fm === tm ? `${mon(fm)} ${fd}–${td}, ${ty}` : `${mon(fm)} ${fd} – ${mon(tm)} ${td}, ${ty}`;
+  if (order === 'mdy') {
+    return fm === tm ? `${mon(fm)} ${fd}–${td}, ${ty}` : `${mon(fm)} ${fd} – ${mon(tm)} ${td}, ${ty}`;
+  }
   return fm === tm ? `${fd}–${td} ${mon(tm)} ${ty}` : `${fd} ${mon(fm)} – ${td} ${mon(tm)} ${ty}`;
 }
 
@@ -123,7 +128,7 @@ export function datePattern(order = shownOrder) {
 }
 
 function isoOf(y, m, d) {
-  const iso = `${String(y).padStart(4, '0')}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
+  const iso = isoText(y, m, d);
   return isIsoDate(iso) ? iso : null;
 }
 
@@ -152,23 +157,31 @@ function fromDigits(digits, order, todayIso) {
   return asTyped || yearFirst;
 }
 
-function fromParts(parts, order, todayIso) {
-  const named = parts.findIndex((p) => /^[a-z]+$/i.test(p));
-  if (named >= 0) {
-    const month = monthFromName(parts[named]);
-    const rest = parts.filter((_, i) => i !== named);
-    if (!month || rest.length < 1 || rest.length > 2 || !rest.every((p) => /^\d+$/.test(p))) return null;
-    const [day, year] = rest[0].length === 4 ? [rest[1], rest[0]] : rest;
-    if (!day || day.length > 2 || (year && year.length !== 2 && year.length !== 4)) return null;
-    return isoOf(year ? fullYear(year, todayIso) : todayIso.slice(0, 4), month, day);
-  }
-  if (!parts.every((p) => /^\d+$/.test(p))) return null;
+const allDigits = (parts) => parts.every((p) => /^\d+$/.test(p));
+
+// "14 Mar 2019", "Mar 14", "2019 March 14": the named month and a day, with or without a year.
+function fromNamedMonth(parts, named, todayIso) {
+  const month = monthFromName(parts[named]);
+  const rest = parts.filter((_, i) => i !== named);
+  if (!month || rest.length < 1 || rest.length > 2 || !allDigits(rest)) return null;
+  const [day, year] = rest[0].length === 4 ? [rest[1], rest[0]] : rest;
+  if (!day || day.length > 2 || (year && year.length !== 2 && year.length !== 4)) return null;
+  return isoOf(year ? fullYear(year, todayIso) : todayIso.slice(0, 4), month, day);
+}
+
+function fromNumbers(parts, order, todayIso) {
+  if (!allDigits(parts)) return null;
   if (parts.length === 3 && parts[0].length === 4) return isoOf(parts[0], parts[1], parts[2]);
   if (parts.length !== 2 && parts.length !== 3) return null;
   if (parts.some((p, i) => (i === 2 ? p.length !== 2 && p.length !== 4 : p.length > 2))) return null;
   const [first, second] = parts;
   const year = parts[2] ? fullYear(parts[2], todayIso) : todayIso.slice(0, 4);
   return order === 'mdy' ? isoOf(year, first, second) : isoOf(year, second, first);
+}
+
+function fromParts(parts, order, todayIso) {
+  const named = parts.findIndex((p) => /^[a-z]+$/i.test(p));
+  return named >= 0 ? fromNamedMonth(parts, named, todayIso) : fromNumbers(parts, order, todayIso);
 }
 
 // Reads a date as a farmer types it: "14/03/2019", "14.3.19", "14-3-2019", "14032019",
@@ -179,7 +192,8 @@ export function readDate(text, { order = shownOrder, today = todayIso() } = {}) 
   const typed = String(text ?? '').trim();
   if (typed === '') return { ok: true, iso: '' };
   const parts = typed.split(/[\s/.\-,]+/).filter(Boolean);
-  const iso = parts.length === 1 && /^\d+$/.test(parts[0]) ? fromDigits(parts[0], order, today) : fromParts(parts, order, today);
+  const oneNumber = parts.length === 1 && /^\d+$/.test(parts[0]);
+  const iso = oneNumber ? fromDigits(parts[0], order, today) : fromParts(parts, order, today);
   if (iso) return { ok: true, iso };
   return { ok: false, error: `"${typed}" is not a date: type it as ${datePattern(order)}.` };
 }
@@ -192,5 +206,5 @@ export function addMonths(iso, months) {
   const year = Math.floor(index / 12);
   const month = index - year * 12 + 1;
   const last = month === 2 && isLeap(year) ? 29 : MONTH_DAYS[month - 1];
-  return `${String(year).padStart(4, '0')}-${String(month).padStart(2, '0')}-${String(Math.min(d, last)).padStart(2, '0')}`;
+  return isoText(year, month, Math.min(d, last));
 }

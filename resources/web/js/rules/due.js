@@ -30,7 +30,8 @@ export const DUE_KINDS = {
 const wholeDays = (v) => (Number.isFinite(Number(v)) && Number(v) > 0 ? Math.round(Number(v)) : 0);
 
 export function dueSettings(settings = {}) {
-  const pick = (name) => (settings[name] === undefined || settings[name] === '' ? DUE_DEFAULTS[name] : wholeDays(settings[name]));
+  const unset = (name) => settings[name] === undefined || settings[name] === '';
+  const pick = (name) => (unset(name) ? DUE_DEFAULTS[name] : wholeDays(settings[name]));
   return {
     dueAheadDays: pick('dueAheadDays'),
     overdueWindowDays: pick('overdueWindowDays'),
@@ -108,7 +109,8 @@ export function dueItems(doc, today, { recordsByAnimal = null, medicinesById = n
     weighingDue(animal, facts, limits, add);
   }
   cabinetExpiry(doc, today, limits, add);
-  return items.sort((a, b) => a.date.localeCompare(b.date) || a.kind.localeCompare(b.kind) || a.key.localeCompare(b.key));
+  return items.sort((a, b) => a.date.localeCompare(b.date) || a.kind.localeCompare(b.kind) ||
+    a.key.localeCompare(b.key));
 }
 
 // What the rules need of one animal's records, gathered in one pass over them: the latest clear
@@ -123,17 +125,13 @@ function animalFacts(records, todayDay, medicines) {
       case 'treatment':
       case 'vaccination':
         if (day <= todayDay) clearDays(facts, r, lastDoseDay(r, day));
-        if (r.medicineId && medicines.hasCourse(r.medicineId)) {
-          facts.courses = facts.courses || new Map();
-          if (!facts.courses.has(r.medicineId)) facts.courses.set(r.medicineId, []);
-          facts.courses.get(r.medicineId).push(r);
-        }
+        noteCourseDose(facts, r, medicines);
         break;
       case 'breeding':
-        if (!facts.service || r.date > facts.service.date) facts.service = r;
+        facts.service = laterOf(facts.service, r);
         break;
       case 'birth':
-        if (!facts.born || r.date > facts.born.date) facts.born = r;
+        facts.born = laterOf(facts.born, r);
         break;
       case 'weight':
         if (isLaterWeighing(r, facts.weight)) facts.weight = r;
@@ -145,11 +143,23 @@ function animalFacts(records, todayDay, medicines) {
   return facts;
 }
 
+const laterOf = (kept, r) => (!kept || r.date > kept.date ? r : kept);
+
+// Doses of a medicine given as a course, gathered by medicine for the course's next dose.
+function noteCourseDose(facts, r, medicines) {
+  if (!r.medicineId || !medicines.hasCourse(r.medicineId)) return;
+  facts.courses = facts.courses || new Map();
+  if (!facts.courses.has(r.medicineId)) facts.courses.set(r.medicineId, []);
+  facts.courses.get(r.medicineId).push(r);
+}
+
 function clearDays(facts, r, lastDay) {
   const meatDays = wholeDays(r.meatDays);
   const milkDays = wholeDays(r.milkDays);
-  if (meatDays && (!facts.meat || lastDay + meatDays > facts.meat.day)) facts.meat = { day: lastDay + meatDays, record: r };
-  if (milkDays && (!facts.milk || lastDay + milkDays > facts.milk.day)) facts.milk = { day: lastDay + milkDays, record: r };
+  const meatDay = lastDay + meatDays;
+  const milkDay = lastDay + milkDays;
+  if (meatDays && (!facts.meat || meatDay > facts.meat.day)) facts.meat = { day: meatDay, record: r };
+  if (milkDays && (!facts.milk || milkDay > facts.milk.day)) facts.milk = { day: milkDay, record: r };
 }
 
 // Chosen as the weight rules choose: a live weighing, the later-made of one day.
@@ -163,7 +173,9 @@ const NONE = [];
 // The medicines by id, and which of them carry a course.
 function withCourses(medicines) {
   const courses = new Set();
-  for (const m of medicines.values()) if (wholeDays(m.courseDoses) > 1 || wholeDays(m.boosterAfterDays)) courses.add(m.id);
+  for (const m of medicines.values()) {
+    if (wholeDays(m.courseDoses) > 1 || wholeDays(m.boosterAfterDays)) courses.add(m.id);
+  }
   return { get: (id) => medicines.get(id), hasCourse: (id) => courses.has(id) };
 }
 
@@ -226,9 +238,11 @@ function courseDoses(animal, facts, medicines, add) {
 // the item goes by itself when the batch is used up or taken out of the cabinet.
 function cabinetExpiry(doc, today, limits, add) {
   for (const b of expiringBatches(doc, today, { withinDays: limits.dueAheadDays })) {
-    add({ kind: 'batch-expiry', key: `batch-expiry:${b.purchaseId}:${b.expiry}`, animalId: null, purchaseId: b.purchaseId,
+    add({
+      kind: 'batch-expiry', key: `batch-expiry:${b.purchaseId}:${b.expiry}`, animalId: null, purchaseId: b.purchaseId,
       date: b.expiry, subject: b.medicine, batch: b.batch, remaining: b.remaining, unit: b.unit, expired: b.expired,
-      group: `batch-expiry:${b.purchaseId}` });
+      group: `batch-expiry:${b.purchaseId}`,
+    });
   }
 }
 
@@ -265,7 +279,8 @@ export function groupDueItems(items) {
       g.items.push(item);
       if (item.date < g.date) { g.date = item.date; g.when = item.when; }
     } else {
-      groups.set(item.group, { group: item.group, kind: item.kind, date: item.date, when: item.when, subject: item.subject, items: [item] });
+      const { group, kind, date, when, subject } = item;
+      groups.set(group, { group, kind, date, when, subject, items: [item] });
     }
   }
   return [...groups.values()].sort((a, b) => a.date.localeCompare(b.date) || a.kind.localeCompare(b.kind));

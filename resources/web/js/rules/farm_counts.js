@@ -30,32 +30,38 @@ export function registerCounts(animals, today, inWithdrawal = () => false, batch
   const total = emptyRow('All species');
   const ageBand = ageBander(today);
   for (const b of batches) {
-    const name = (b.batch.species || '').trim() || 'Species not given';
-    const key = name.toLowerCase();
-    if (!rows.has(key)) rows.set(key, emptyRow(name));
-    for (const row of [rows.get(key), total]) {
-      row.total += b.count;
-      row.sex.unknown += b.count;
-      row.age[ageBand(b.birthDate)] += b.count;
-      if (b.inWithdrawal) row.withdrawal += b.count;
+    const band = ageBand(b.birthDate);
+    for (const row of [speciesRow(rows, b.batch.species), total]) {
+      countHead(row, b.count, 'unknown', band, b.inWithdrawal);
     }
   }
   for (const a of animals) {
     if (!isOnRegister(a)) continue;
-    const name = (a.species || '').trim() || 'Species not given';
-    const key = name.toLowerCase();
-    if (!rows.has(key)) rows.set(key, emptyRow(name));
     const band = ageBand(a.birthDate);
-    for (const row of [rows.get(key), total]) {
-      row.total++;
-      row.sex[a.sex === 'female' || a.sex === 'male' ? a.sex : 'unknown']++;
-      row.age[band]++;
-      if (inWithdrawal(a.id)) row.withdrawal++;
-    }
+    const sex = a.sex === 'female' || a.sex === 'male' ? a.sex : 'unknown';
+    const withdrawal = inWithdrawal(a.id);
+    for (const row of [speciesRow(rows, a.species), total]) countHead(row, 1, sex, band, withdrawal);
   }
-  return { rows: [...rows.values()].sort((x, y) => y.total - x.total || x.species.localeCompare(y.species)), total };
+  const byCount = (x, y) => y.total - x.total || x.species.localeCompare(y.species);
+  return { rows: [...rows.values()].sort(byCount), total };
+}
+
+// The species' row, made on its first head; species are told apart whatever their case.
+function speciesRow(rows, species) {
+  const name = (species || '').trim() || 'Species not given';
+  const key = name.toLowerCase();
+  if (!rows.has(key)) rows.set(key, emptyRow(name));
+  return rows.get(key);
+}
+
+function countHead(row, count, sex, band, inWithdrawal) {
+  row.total += count;
+  row.sex[sex] += count;
+  row.age[band] += count;
+  if (inWithdrawal) row.withdrawal += count;
 }
 
 function emptyRow(species) {
-  return { species, total: 0, sex: { female: 0, male: 0, unknown: 0 }, age: Object.fromEntries(AGE_BANDS.map((b) => [b.key, 0])), withdrawal: 0 };
+  const age = Object.fromEntries(AGE_BANDS.map((b) => [b.key, 0]));
+  return { species, total: 0, sex: { female: 0, male: 0, unknown: 0 }, age, withdrawal: 0 };
 }

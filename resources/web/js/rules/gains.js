@@ -3,7 +3,8 @@
 // first weighing. Gains are worked from the weighings, never stored.
 import { daysBetween, isIsoDate } from './dates.js';
 
-const isWeighing = (r) => r.type === 'weight' && !r.deleted && !r.supersededBy && isIsoDate(r.date) && Number(r.weightKg) > 0;
+const isWeighing = (r) => r.type === 'weight' && !r.deleted && !r.supersededBy && isIsoDate(r.date) &&
+  Number(r.weightKg) > 0;
 
 // The animal's weighings, oldest first, one a day: of two on the same day the later-made counts.
 export function weighings(records, birth = null) {

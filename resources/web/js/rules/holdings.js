@@ -16,7 +16,9 @@ const STATUS_KINDS = { sold: 'sale', dead: 'death', culled: 'cull' };
 const STATUS_RECORDS = new Set(['sale', 'death']);
 
 function recordKind(record) {
-  if (record.type === 'movement') return record.direction === 'on' || record.direction === 'off' ? record.direction : null;
+  if (record.type === 'movement') {
+    return record.direction === 'on' || record.direction === 'off' ? record.direction : null;
+  }
   if (record.type === 'sale') return 'sale';
   if (record.type === 'death') return record.kind === 'culled' ? 'cull' : 'death';
   return null;
@@ -62,7 +64,8 @@ export function holdingTimeline(animal, records) {
   }
   const arrival = arrivalOf(animal);
   // A bought animal's move onto the farm is its arrival; it is not counted twice.
-  if (!(arrival.kind === 'bought' && events.some((e) => e.kind === 'on' && e.date === arrival.date))) events.push(arrival);
+  const movedOn = events.some((e) => e.kind === 'on' && e.date === arrival.date);
+  if (!(arrival.kind === 'bought' && movedOn)) events.push(arrival);
   const departure = statusDeparture(animal, records);
   if (departure) events.push(departure);
   return events.sort((a, b) => a.date.localeCompare(b.date) || order(a) - order(b));
@@ -110,7 +113,9 @@ export function checkHoldingNumber(text, country) {
   const format = country && HOLDING_FORMATS[country];
   if (!value) return { ok: false, canonical: '', warning: 'No holding number is given for the other holding.' };
   if (!format) return { ok: true, canonical: value, warning: null };
-  const canonical = format.digits ? checkGrouped(value, format) : (format.pattern.test(value.toUpperCase().replace(/\s+/g, '')) ? value.toUpperCase().replace(/\s+/g, '') : null);
+  const squeezed = value.toUpperCase().replace(/\s+/g, '');
+  const canonical = format.digits ? checkGrouped(value, format) : (format.pattern.test(squeezed) ? squeezed : null);
   if (canonical) return { ok: true, canonical, warning: null };
-  return { ok: false, canonical: value, warning: `"${value}" is not a holding number of the form ${format.example} (${format.name}).` };
+  const warning = `"${value}" is not a holding number of the form ${format.example} (${format.name}).`;
+  return { ok: false, canonical: value, warning };
 }

@@ -6,16 +6,19 @@ import { TAG_FIELDS, TAG_LABELS, animalLabel, canonicalTag, normaliseTag, tagWar
 import { oneTagProblem } from './tag_list.js';
 import { COMMON_SPECIES } from './schema.js';
 import { readSpreadsheet } from './import_read.js';
-import { findHeadingRow, guessColumns } from './import_columns.js';
+import { findHeadingRow, guessColumns, rowValues } from './import_columns.js';
 import { readCellDate, guessDateOrder } from './import_dates.js';
 import { newId } from './ids.js';
 import { makeRecords } from './records.js';
+import { withoutKeys } from './objects.js';
 
 const SPECIES_WORDS = new Map([
-  ['cattle', 'Cattle'], ['cow', 'Cattle'], ['cows', 'Cattle'], ['bovine', 'Cattle'], ['beef', 'Cattle'], ['dairy', 'Cattle'],
+  ['cattle', 'Cattle'], ['cow', 'Cattle'], ['cows', 'Cattle'], ['bovine', 'Cattle'], ['beef', 'Cattle'],
+  ['dairy', 'Cattle'],
   ['sheep', 'Sheep'], ['ovine', 'Sheep'], ['goat', 'Goats'], ['goats', 'Goats'], ['caprine', 'Goats'],
-  ['pig', 'Pigs'], ['pigs', 'Pigs'], ['swine', 'Pigs'], ['porcine', 'Pigs'], ['horse', 'Horses'], ['horses', 'Horses'],
-  ['pony', 'Horses'], ['equine', 'Horses'], ['poultry', 'Poultry'], ['hen', 'Poultry'], ['hens', 'Poultry'], ['chicken', 'Poultry'],
+  ['pig', 'Pigs'], ['pigs', 'Pigs'], ['swine', 'Pigs'], ['porcine', 'Pigs'],
+  ['horse', 'Horses'], ['horses', 'Horses'], ['pony', 'Horses'], ['equine', 'Horses'],
+  ['poultry', 'Poultry'], ['hen', 'Poultry'], ['hens', 'Poultry'], ['chicken', 'Poultry'],
 ]);
 
 const FEMALE = /^(f|female|cow|heifer|ewe|gimmer|hogg|sow|gilt|doe|nanny|mare|filly|hen|she)$/i;
@@ -24,7 +27,9 @@ const CASTRATED = /^(steer|bullock|wether|gelding|barrow|male \(castrated\)|cast
 const UNKNOWN_SEX = /^(u|unknown|\?|-)$/i;
 const BOUGHT = /^(bought|bought in|purchased|purchase|p|b|buy|brought in|in)$/i;
 const BORN = /^(born|born here|home ?bred|homebred|bred|own|h|home)$/i;
-const STATUSES = { active: 'active', alive: 'active', 'on farm': 'active', sold: 'sold', dead: 'dead', died: 'dead', culled: 'culled' };
+const STATUSES = {
+  active: 'active', alive: 'active', 'on farm': 'active', sold: 'sold', dead: 'dead', died: 'dead', culled: 'culled',
+};
 const OFF_FARM = 'off the farm';
 
 const text = (v) => (v === undefined || v === null ? '' : String(v).trim());
@@ -75,23 +80,16 @@ function knownSpecies(register) {
   return m;
 }
 
-// Cells of a row by field, after the farmer's own fixes.
-function rowValues(row, columns, fixes) {
-  const values = {};
-  columns.forEach((field, i) => { if (field && !(field in values)) values[field] = row[i] ?? ''; });
-  return fixes ? { ...values, ...fixes } : values;
-}
-
-function readRow(values, ctx, line) {
-  const problems = [];
-  const warnings = [];
-  const animal = { name: text(values.name), breed: text(values.breed), notes: text(values.notes), originFrom: text(values.originFrom) };
-
+// Each step reads its cells into the animal in turn, adding what is wrong to the row's problems.
+function readSpecies(animal, values, ctx, line, problems) {
   const speciesText = text(values.species) || ctx.defaultSpecies;
-  const species = speciesText && (ctx.species.get(speciesText.toLowerCase()) || SPECIES_WORDS.get(speciesText.toLowerCase()));
+  const species = speciesText
+    && (ctx.species.get(speciesText.toLowerCase()) || SPECIES_WORDS.get(speciesText.toLowerCase()));
   animal.species = species || speciesText;
   if (speciesText && !species) ctx.note('species', speciesText, line, problems);
+}
 
+function readTags(animal, values, problems, warnings) {
   for (const field of TAG_FIELDS) {
     const typed = tagText(values[field]);
     // A cell of several tags is as wrong here as in a tag box: one animal would carry them all.
@@ -99,33 +97,67 @@ function readRow(values, ctx, line) {
     if (several) problems.push(several);
     animal[field] = canonicalTag(field, typed, animal.species);
     const warning = tagWarning(field, typed, animal.species);
-    if (warning) warnings.push(`${TAG_LABELS[field][0].toUpperCase()}${TAG_LABELS[field].slice(1)} "${typed}": ${warning}`);
+    const label = TAG_LABELS[field];
+    if (warning) warnings.push(`${label[0].toUpperCase()}${label.slice(1)} "${typed}": ${warning}`);
   }
-  if (!animal.officialTag && !animal.managementTag && !animal.electronicTag && !animal.name) problems.push('This row has no tag and no name.');
+  const named = animal.officialTag || animal.managementTag || animal.electronicTag || animal.name;
+  if (!named) problems.push('This row has no tag and no name.');
+}
 
+function readRowSex(animal, values, problems) {
   const sex = readSex(values.sex);
-  if (sex) Object.assign(animal, sex);
-  else { Object.assign(animal, { sex: 'unknown', castrated: false }); problems.push(`"${text(values.sex)}" is not a sex: write female, male or castrated male (F, M, steer, wether…).`); }
+  if (sex) {
+    Object.assign(animal, sex);
+    return;
+  }
+  Object.assign(animal, { sex: 'unknown', castrated: false });
+  problems.push(`"${text(values.sex)}" is not a sex: write female, male or castrated male (F, M, steer, wether…).`);
+}
 
+function readRowDates(animal, values, ctx, problems) {
   for (const field of ['birthDate', 'originDate', 'statusDate']) {
     const read = readCellDate(values[field], ctx);
     animal[field] = read.ok ? read.iso : '';
     if (!read.ok) problems.push(read.error);
     else if (read.iso && read.iso > ctx.today) problems.push(`${formatField(field)} ${read.iso} is after today.`);
   }
-  if (animal.birthDate && animal.originDate && animal.originDate < animal.birthDate) problems.push('The date on the farm is before the birth date.');
+  if (animal.birthDate && animal.originDate && animal.originDate < animal.birthDate) {
+    problems.push('The date on the farm is before the birth date.');
+  }
+}
 
+function readOrigin(animal, values, problems) {
   const origin = text(values.origin);
   if (!origin) animal.origin = animal.originDate || animal.originFrom ? 'bought' : 'born';
   else if (BOUGHT.test(origin)) animal.origin = 'bought';
   else if (BORN.test(origin)) animal.origin = 'born';
   else problems.push(`"${origin}" is not an origin: write born (here) or bought (in).`);
+}
 
+function readStatus(animal, values, problems) {
   const status = text(values.status).toLowerCase();
   animal.status = status ? STATUSES[status] : 'active';
-  if (!animal.status) { animal.status = 'active'; problems.push(`"${text(values.status)}" is not a status: write active, sold, dead or culled.`); }
-  if (animal.status !== 'active' && !animal.statusDate) problems.push(`An animal that is ${animal.status} needs the date (a status date column).`);
+  if (!animal.status) {
+    animal.status = 'active';
+    problems.push(`"${text(values.status)}" is not a status: write active, sold, dead or culled.`);
+  }
+  if (animal.status !== 'active' && !animal.statusDate) {
+    problems.push(`An animal that is ${animal.status} needs the date (a status date column).`);
+  }
+}
 
+function readRow(values, ctx, line) {
+  const problems = [];
+  const warnings = [];
+  const animal = {
+    name: text(values.name), breed: text(values.breed), notes: text(values.notes), originFrom: text(values.originFrom),
+  };
+  readSpecies(animal, values, ctx, line, problems);
+  readTags(animal, values, problems, warnings);
+  readRowSex(animal, values, problems);
+  readRowDates(animal, values, ctx, problems);
+  readOrigin(animal, values, problems);
+  readStatus(animal, values, problems);
   animal.statusReason = text(values.statusReason);
   animal.groupName = ctx.listItem('group', text(values.group), line, problems);
   const place = text(values.location);
@@ -134,7 +166,10 @@ function readRow(values, ctx, line) {
   return { animal, problems, warnings, dam: tagText(values.dam), sire: tagText(values.sire) };
 }
 
-const formatField = (field) => ({ birthDate: 'The birth date', originDate: 'The date on the farm', statusDate: 'The status date' }[field]);
+const DATE_FIELD_NAMES = {
+  birthDate: 'The birth date', originDate: 'The date on the farm', statusDate: 'The status date',
+};
+const formatField = (field) => DATE_FIELD_NAMES[field];
 
 function checkTags(rows, registerIndex) {
   const seen = new Map();
@@ -146,7 +181,8 @@ function checkTags(rows, registerIndex) {
       const other = (registerIndex.get(key) || []).find((o) => clash(field, status, o));
       if (other) {
         const gone = (other.animal.status || 'active') === 'active' ? '' : `, ${other.animal.status}`;
-        r.problems.push(`The ${TAG_LABELS[field]} "${r.animal[field]}" is already the ${TAG_LABELS[other.field]} of ${animalLabel(other.animal)}${gone}.`);
+        const holder = `the ${TAG_LABELS[other.field]} of ${animalLabel(other.animal)}${gone}`;
+        r.problems.push(`The ${TAG_LABELS[field]} "${r.animal[field]}" is already ${holder}.`);
         continue;
       }
       const earlier = (seen.get(key) || []).find((o) => clash(field, status, { field: o.field, animal: o.row.animal }));
@@ -177,7 +213,8 @@ function linkParent(r, which, written, registerIndex, fileIndex, willAdd) {
   r[which] = { text: written };
   const noun = which === 'dam' ? 'dam' : 'sire';
   if (which === 'dam' || inFile) {
-    r.warnings.push(inFile ? `The ${noun} "${written}" (row ${inFile.line}) is left out, so the ${noun} is kept as written.`
+    r.warnings.push(inFile
+      ? `The ${noun} "${written}" (row ${inFile.line}) is left out, so the ${noun} is kept as written.`
       : `No animal has the tag "${written}": the dam is kept as written.`);
   }
 }
@@ -186,7 +223,9 @@ function makeContext(register, options) {
   const wanted = { species: new Map(), group: new Map(), location: new Map() };
   const lists = { group: byName(register.groups || []), location: byName(register.locations || []) };
   const declined = options.declined || {};
-  const refuse = (kind, name, problems) => problems.push(`The ${kind} "${name}" is not created, so this row cannot come in as it is.`);
+  const refuse = (kind, name, problems) => {
+    problems.push(`The ${kind} "${name}" is not created, so this row cannot come in as it is.`);
+  };
   return {
     order: options.order || 'dmy', today: options.today, dateBase: options.dateBase || 0,
     defaultSpecies: options.defaultSpecies || '',
@@ -250,6 +289,10 @@ function departure(animal, animalId, nowIso) {
   return makeRecords({ ...fields, date: animal.statusDate, notes: '' }, [animalId], nowIso);
 }
 
+// A row's own fields the new animal does not keep as they were read: group and place become ids,
+// and an animal sold or dead arrives active, with its departure as a record of its own.
+const ROW_ONLY_KEYS = ['groupName', 'locationName', 'statusReason', 'status', 'statusDate'];
+
 // What the plan adds, with ids made now: the animals, and the groups and places they name that
 // the farm does not have yet. The animals of one sheet point to each other by these ids.
 export function importChange(plan, register, nowIso) {
@@ -261,12 +304,20 @@ export function importChange(plan, register, nowIso) {
     if (!name) return null;
     const key = name.toLowerCase();
     if (existing[kind].has(key)) return existing[kind].get(key).id;
-    if (!made[kind].has(key)) made[kind].set(key, { id: newId(kind === 'group' ? 'g' : 'l'), name, notes: '', archived: false, createdAt: nowIso });
+    if (!made[kind].has(key)) {
+      const id = newId(kind === 'group' ? 'g' : 'l');
+      made[kind].set(key, { id, name, notes: '', archived: false, createdAt: nowIso });
+    }
     return made[kind].get(key).id;
   };
-  const parent = (link) => (!link ? { id: null, text: '' } : link.row ? { id: ids.get(link.row), text: '' } : link.animalId ? { id: link.animalId, text: '' } : { id: null, text: link.text });
+  const parent = (link) => {
+    if (!link) return { id: null, text: '' };
+    if (link.row) return { id: ids.get(link.row), text: '' };
+    return link.animalId ? { id: link.animalId, text: '' } : { id: null, text: link.text };
+  };
   const animals = rows.map((r) => {
-    const { groupName, locationName, statusReason, status, statusDate, ...a } = r.animal;
+    const { groupName, locationName } = r.animal;
+    const a = withoutKeys(r.animal, ROW_ONLY_KEYS);
     const dam = parent(r.dam);
     const sire = parent(r.sire);
     return {
@@ -276,7 +327,10 @@ export function importChange(plan, register, nowIso) {
     };
   });
   const records = rows.flatMap((r, i) => departure(r.animal, animals[i].id, nowIso));
-  return { animals, records, groups: [...made.group.values()], locations: [...made.location.values()], species: plan.create.species.map((s) => s.name) };
+  return {
+    animals, records, groups: [...made.group.values()], locations: [...made.location.values()],
+    species: plan.create.species.map((s) => s.name),
+  };
 }
 
 // The whole first step, from the file's bytes: its sheets, the one chosen, where its headings
@@ -284,7 +338,8 @@ export function importChange(plan, register, nowIso) {
 export async function proposeAnimals(bytes, fileName, register, { today, order, sheetIndex = 0 } = {}) {
   const read = await readSpreadsheet(bytes, fileName);
   if (!read.ok) return read;
-  return { ok: true, sheets: read.sheets, ...proposeFromSheet(read.sheets[Math.min(sheetIndex, read.sheets.length - 1)], register, { today, order }) };
+  const sheet = read.sheets[Math.min(sheetIndex, read.sheets.length - 1)];
+  return { ok: true, sheets: read.sheets, ...proposeFromSheet(sheet, register, { today, order }) };
 }
 
 export function proposeFromSheet(sheet, register, { today, order }) {
@@ -292,8 +347,9 @@ export function proposeFromSheet(sheet, register, { today, order }) {
   const headings = (sheet.rows[headingRow] || []).map(text);
   const sample = sheet.rows.slice(headingRow + 1, headingRow + 51);
   const columns = guessColumns(headings, sample);
-  const dateColumns = columns.map((f, i) => (['birthDate', 'originDate', 'statusDate'].includes(f) ? i : -1)).filter((i) => i >= 0);
-  const dateOrder = guessDateOrder(sheet.rows.slice(headingRow + 1).flatMap((r) => dateColumns.map((i) => r[i])), order || 'dmy');
+  const dateColumns = columns.map((f, i) => (Object.hasOwn(DATE_FIELD_NAMES, f) ? i : -1)).filter((i) => i >= 0);
+  const dates = sheet.rows.slice(headingRow + 1).flatMap((r) => dateColumns.map((i) => r[i]));
+  const dateOrder = guessDateOrder(dates, order || 'dmy');
   // A farm that keeps one species has its animals' species even when the sheet never says it.
   const kept = register.keptSpecies || [];
   const options = { headingRow, columns, order: dateOrder, today, defaultSpecies: kept.length === 1 ? kept[0] : '' };

@@ -3,28 +3,78 @@
 import { normaliseTag } from './tags.js';
 
 export const ANIMAL_FIELDS = [
-  { key: 'officialTag', label: 'Official tag', headings: ['official tag', 'ear tag', 'eartag', 'tag no', 'tag number', 'tag', 'uk tag', 'official id', 'official number', 'id number', 'passport number', 'flock tag', 'herd tag'] },
-  { key: 'managementTag', label: 'Management tag', headings: ['management tag', 'management number', 'mgmt tag', 'mgmt no', 'herd number', 'herd no', 'flock number', 'farm number', 'farm tag', 'cow number', 'cow no', 'freeze brand', 'line number', 'no', 'number'] },
-  { key: 'electronicTag', label: 'Electronic tag', headings: ['electronic tag', 'eid', 'rfid', 'electronic id', 'eid number', 'eid tag', 'bolus', 'microchip'] },
+  {
+    key: 'officialTag', label: 'Official tag',
+    headings: [
+      'official tag', 'ear tag', 'eartag', 'tag no', 'tag number', 'tag', 'uk tag', 'official id', 'official number',
+      'id number', 'passport number', 'flock tag', 'herd tag',
+    ],
+  },
+  {
+    key: 'managementTag', label: 'Management tag',
+    headings: [
+      'management tag', 'management number', 'mgmt tag', 'mgmt no', 'herd number', 'herd no', 'flock number',
+      'farm number', 'farm tag', 'cow number', 'cow no', 'freeze brand', 'line number', 'no', 'number',
+    ],
+  },
+  {
+    key: 'electronicTag', label: 'Electronic tag',
+    headings: ['electronic tag', 'eid', 'rfid', 'electronic id', 'eid number', 'eid tag', 'bolus', 'microchip'],
+  },
   { key: 'name', label: 'Name', headings: ['name', 'animal name', 'pedigree name', 'called'] },
   { key: 'species', label: 'Species', headings: ['species', 'type', 'animal type', 'kind', 'stock'] },
   { key: 'breed', label: 'Breed', headings: ['breed', 'breed code', 'cross'] },
   { key: 'sex', label: 'Sex', headings: ['sex', 'gender', 'm f', 'm/f'] },
-  { key: 'birthDate', label: 'Birth date', date: true, headings: ['birth date', 'date of birth', 'dob', 'born', 'd o b', 'birthdate', 'birth'] },
-  { key: 'dam', label: "Dam's tag", headings: ['dam', 'dam tag', 'dams tag', 'dam s tag', 'mother', 'dam id', 'dam number', 'dam no'] },
-  { key: 'sire', label: 'Sire', headings: ['sire', 'sire tag', 'father', 'bull', 'ram', 'tup', 'sire id', 'sire name'] },
-  { key: 'group', label: 'Group', headings: ['group', 'mob', 'herd', 'flock', 'batch', 'pen group', 'management group'] },
+  {
+    key: 'birthDate', label: 'Birth date', date: true,
+    headings: ['birth date', 'date of birth', 'dob', 'born', 'd o b', 'birthdate', 'birth'],
+  },
+  {
+    key: 'dam', label: "Dam's tag",
+    headings: ['dam', 'dam tag', 'dams tag', 'dam s tag', 'mother', 'dam id', 'dam number', 'dam no'],
+  },
+  {
+    key: 'sire', label: 'Sire',
+    headings: ['sire', 'sire tag', 'father', 'bull', 'ram', 'tup', 'sire id', 'sire name'],
+  },
+  {
+    key: 'group', label: 'Group',
+    headings: ['group', 'mob', 'herd', 'flock', 'batch', 'pen group', 'management group'],
+  },
   { key: 'location', label: 'Location', headings: ['location', 'field', 'paddock', 'shed', 'pen', 'place', 'where'] },
   { key: 'origin', label: 'Origin', headings: ['origin', 'born or bought', 'source', 'bred or bought', 'home bred'] },
-  { key: 'originDate', label: 'Date on farm', date: true, headings: ['date on farm', 'arrived', 'date arrived', 'arrival date', 'date in', 'on farm', 'bought date', 'date bought', 'purchase date', 'moved on'] },
-  { key: 'originFrom', label: 'Bought from', headings: ['bought from', 'from', 'seller', 'vendor', 'previous holding', 'purchased from', 'breeder'] },
+  {
+    key: 'originDate', label: 'Date on farm', date: true,
+    headings: [
+      'date on farm', 'arrived', 'date arrived', 'arrival date', 'date in', 'on farm', 'bought date', 'date bought',
+      'purchase date', 'moved on',
+    ],
+  },
+  {
+    key: 'originFrom', label: 'Bought from',
+    headings: ['bought from', 'from', 'seller', 'vendor', 'previous holding', 'purchased from', 'breeder'],
+  },
   { key: 'status', label: 'Status', headings: ['status', 'alive or gone'] },
-  { key: 'statusDate', label: 'Status date', date: true, headings: ['status date', 'date left', 'date sold', 'date died', 'left', 'date off'] },
-  { key: 'statusReason', label: 'Status reason', headings: ['status reason', 'reason left', 'cause', 'cause of death', 'sold to', 'buyer'] },
+  {
+    key: 'statusDate', label: 'Status date', date: true,
+    headings: ['status date', 'date left', 'date sold', 'date died', 'left', 'date off'],
+  },
+  {
+    key: 'statusReason', label: 'Status reason',
+    headings: ['status reason', 'reason left', 'cause', 'cause of death', 'sold to', 'buyer'],
+  },
   { key: 'notes', label: 'Notes', headings: ['notes', 'note', 'comments', 'comment', 'remarks', 'details'] },
 ];
 
 export const FIELDS_BY_KEY = new Map(ANIMAL_FIELDS.map((f) => [f.key, f]));
+
+// A row's cells by the field each column was given (the first column of a field wins), after the
+// farmer's own fixes.
+export function rowValues(row, columns, fixes) {
+  const values = {};
+  columns.forEach((field, i) => { if (field && !(field in values)) values[field] = row[i] ?? ''; });
+  return fixes ? { ...values, ...fixes } : values;
+}
 
 // "Dam's Tag No." and "dam tag no" read alike.
 export function headingWords(text) {
@@ -39,15 +89,17 @@ function headingMatch(heading, fields) {
   let best = null;
   for (const f of fields) {
     for (const known of f.headings) {
-      if ((words.startsWith(`${known} `) || words.endsWith(` ${known}`)) && (!best || known.length > best.length)) best = { key: f.key, length: known.length };
+      const around = words.startsWith(`${known} `) || words.endsWith(` ${known}`);
+      if (around && (!best || known.length > best.length)) best = { key: f.key, length: known.length };
     }
   }
   return best ? best.key : null;
 }
 
 const UK_TAG = /^UK\d{12}$/;
-const SEXES = /^(m|f|male|female|bull|cow|heifer|steer|bullock|ewe|ram|tup|wether|lamb|sow|boar|gilt|doe|buck|nanny|billy|mare|stallion|gelding|filly|colt)$/i;
-const DATE_LIKE = /^(\d{1,2}[/.\-]\d{1,2}[/.\-]\d{2,4}|\d{4}-\d{2}-\d{2}|\d{1,2}[ \-][a-z]{3,9}[ \-]\d{2,4})$/i;
+const SEXES = new RegExp('^(m|f|male|female|bull|cow|heifer|steer|bullock|ewe|ram|tup|wether|lamb|sow|boar|gilt|' +
+  'doe|buck|nanny|billy|mare|stallion|gelding|filly|colt)$', 'i');
+const DATE_LIKE = /^(\d{1,2}[/.-]\d{1,2}[/.-]\d{2,4}|\d{4}-\d{2}-\d{2}|\d{1,2}[ -][a-z]{3,9}[ -]\d{2,4})$/i;
 
 // A column whose heading means nothing to us, guessed from its first values.
 function valueMatch(values) {
@@ -57,7 +109,9 @@ function valueMatch(values) {
   if (share((v) => UK_TAG.test(normaliseTag(String(v)))) >= 0.8) return 'officialTag';
   if (share((v) => /^\d{15}$/.test(normaliseTag(String(v)))) >= 0.8) return 'electronicTag';
   if (share((v) => SEXES.test(String(v).trim())) >= 0.8) return 'sex';
-  if (share((v) => DATE_LIKE.test(String(v).trim()) || (typeof v === 'number' && v > 10000 && v < 80000 && Number.isInteger(v))) >= 0.8) return 'birthDate';
+  // A number of the size of a spreadsheet's date serial (1927 to 2119) is taken for a date.
+  const serial = (v) => typeof v === 'number' && v > 10000 && v < 80000 && Number.isInteger(v);
+  if (share((v) => DATE_LIKE.test(String(v).trim()) || serial(v)) >= 0.8) return 'birthDate';
   return null;
 }
 

@@ -30,7 +30,7 @@ export function guessDateOrder(values, fallback) {
   let dayFirst = 0;
   let monthFirst = 0;
   for (const v of values) {
-    const m = /^(\d{1,2})[/.\-](\d{1,2})[/.\-]\d{2,4}$/.exec(typeof v === 'string' ? v.trim() : '');
+    const m = /^(\d{1,2})[/.-](\d{1,2})[/.-]\d{2,4}$/.exec(typeof v === 'string' ? v.trim() : '');
     if (!m) continue;
     if (Number(m[1]) > 12) dayFirst++;
     if (Number(m[2]) > 12) monthFirst++;

@@ -8,7 +8,8 @@ let found = null;
 export async function papa() {
   if (found) return found;
   if (globalThis.Papa) return (found = globalThis.Papa);
-  if (typeof process === 'object' && process.versions && process.versions.node) {
+  const nodeProcess = globalThis.process;
+  if (typeof nodeProcess === 'object' && nodeProcess.versions && nodeProcess.versions.node) {
     const { createRequire } = await import('node:module');
     return (found = createRequire(import.meta.url)(PAPA_FILE));
   }

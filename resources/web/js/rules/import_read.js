@@ -29,7 +29,8 @@ async function readCsv(bytes) {
   const text = decodeText(bytes);
   // The delimiter is guessed from the first lines without blank ones; the whole file is then read
   // with its blank lines kept, so that row numbers are the sheet's own.
-  const guessed = Papa.parse(text, { delimiter: '', delimitersToGuess: DELIMITERS, skipEmptyLines: 'greedy', preview: 50 });
+  const guessing = { delimiter: '', delimitersToGuess: DELIMITERS, skipEmptyLines: 'greedy', preview: 50 };
+  const guessed = Papa.parse(text, guessing);
   const parsed = Papa.parse(text, { delimiter: guessed.meta.delimiter || ',', skipEmptyLines: false });
   return [{ name: 'Sheet 1', rows: parsed.data.map((row) => row.map(cellValue)), dateBase: 0 }];
 }
@@ -46,7 +47,8 @@ async function readWorkbook(bytes) {
     const start = XLSX.utils.decode_range(sheet['!ref']).s;
     const rows = XLSX.utils.sheet_to_json(sheet, { header: 1, raw: true, defval: '', blankrows: true });
     const padding = new Array(start.c).fill('');
-    return { name, dateBase, rows: [...new Array(start.r).fill([]), ...rows.map((row) => [...padding, ...row.map(cellValue)])] };
+    const above = new Array(start.r).fill([]);
+    return { name, dateBase, rows: [...above, ...rows.map((row) => [...padding, ...row.map(cellValue)])] };
   });
 }
 

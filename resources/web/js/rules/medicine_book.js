@@ -2,10 +2,14 @@
 // the medicine, dates, dose and withdrawal written once, then the animals. Records made together
 // but differing in what the book shows (a dose, a batch) stay entries of their own.
 
-const SHARED = ['type', 'date', 'lastDoseDate', 'medicine', 'medicineId', 'batch', 'dose', 'doseUnit', 'route', 'reason',
-  'givenBy', 'meatDays', 'milkDays', 'notForMilk', 'meatClearDate', 'milkClearDate', 'notes'];
+const SHARED = [
+  'type', 'date', 'lastDoseDate', 'medicine', 'medicineId', 'batch', 'dose', 'doseUnit', 'route', 'reason',
+  'givenBy', 'meatDays', 'milkDays', 'notForMilk', 'meatClearDate', 'milkClearDate', 'notes',
+];
 
-const entryKey = (r) => (r.eventId ? `${r.eventId}|${JSON.stringify(SHARED.map((k) => r[k] ?? null))}` : `record|${r.id}`);
+const entryKey = (r) => (r.eventId
+  ? `${r.eventId}|${JSON.stringify(SHARED.map((k) => r[k] ?? null))}`
+  : `record|${r.id}`);
 
 // Entries in the order of their first record; each is its first record's fields plus `records`.
 export function bookEntries(records) {

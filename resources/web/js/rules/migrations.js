@@ -11,29 +11,44 @@ export const MIGRATIONS = {
   1: (doc) => doc,
 };
 
-export function migrateDocument(doc, { current = CURRENT_SCHEMA_VERSION, steps = MIGRATIONS, check = shapeError } = {}) {
+// Why the document cannot be brought forward at all, or null.
+function unreadable(doc, current) {
   if (typeof doc !== 'object' || doc === null || Array.isArray(doc)) {
-    return { ok: false, error: 'It is not a farm document (not a JSON object).' };
+    return 'It is not a farm document (not a JSON object).';
   }
   const from = doc.schemaVersion;
-  if (!Number.isInteger(from) || from < 1) {
-    return { ok: false, error: 'It is not a farm document (it has no schema version).' };
-  }
+  if (!Number.isInteger(from) || from < 1) return 'It is not a farm document (it has no schema version).';
   if (from > current) {
-    return { ok: false, error: `It was saved by a newer version of Orvane Ploverly (schema ${from}; this version reads up to ${current}).` };
+    return `It was saved by a newer version of Orvane Ploverly (schema ${from}; this version reads up to ${current}).`;
   }
+  return null;
+}
+
+// Runs each step from the document's schema to the current one; returns { doc } or { error }.
+function runSteps(doc, current, steps) {
   let migrated = doc;
-  for (let v = from; v < current; v++) {
+  for (let v = doc.schemaVersion; v < current; v++) {
     const step = steps[v];
-    if (typeof step !== 'function') return { ok: false, error: `There is no way to bring schema ${v} forward.` };
+    if (typeof step !== 'function') return { error: `There is no way to bring schema ${v} forward.` };
     try {
       migrated = step(migrated) ?? migrated;
     } catch (e) {
-      return { ok: false, error: `Bringing schema ${v} forward failed: ${e.message}` };
+      return { error: `Bringing schema ${v} forward failed: ${e.message}` };
     }
     migrated.schemaVersion = v + 1;
   }
-  const error = check(migrated);
+  return { doc: migrated };
+}
+
+export function migrateDocument(doc, {
+  current = CURRENT_SCHEMA_VERSION, steps = MIGRATIONS, check = shapeError,
+} = {}) {
+  const refused = unreadable(doc, current);
+  if (refused) return { ok: false, error: refused };
+  const from = doc.schemaVersion;
+  const stepped = runSteps(doc, current, steps);
+  if (stepped.error) return { ok: false, error: stepped.error };
+  const error = check(stepped.doc);
   if (error) return { ok: false, error };
-  return { ok: true, doc: withDefaults(migrated), migratedFrom: from < current ? from : null };
+  return { ok: true, doc: withDefaults(stepped.doc), migratedFrom: from < current ? from : null };
 }

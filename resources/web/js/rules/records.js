@@ -52,10 +52,12 @@ export function withClearDates(record) {
 export function futureDateProblems(fields, today) {
   const problems = [];
   if (fields.date && fields.date > today) {
-    problems.push(`The date ${formatDate(fields.date)} is after today: record what has been done, on the day it was done.`);
+    problems.push(`The date ${formatDate(fields.date)} is after today: ` +
+      'record what has been done, on the day it was done.');
   }
   if (fields.lastDoseDate && fields.lastDoseDate > today) {
-    problems.push(`The last dose given cannot be after today (${formatDate(fields.lastDoseDate)}): give the date of the last dose given so far; ` +
+    problems.push(`The last dose given cannot be after today (${formatDate(fields.lastDoseDate)}): ` +
+      'give the date of the last dose given so far; ' +
       'the doses still to come show under "Falls due" when the medicine has a course.');
   }
   return problems;
@@ -65,8 +67,12 @@ export function futureDateProblems(fields, today) {
 // same treatment entered twice doubles the medicine book and may be a dose given twice.
 export function alreadyGiven(fields, recordsOf, animalIds) {
   if (fields.type !== 'treatment' && fields.type !== 'vaccination') return [];
+  const medicineName = (name) => (name || '').trim().toLowerCase();
+  const sameMedicine = (r) => (fields.medicineId
+    ? r.medicineId === fields.medicineId
+    : medicineName(r.medicine) === medicineName(fields.medicine));
   const same = (r) => !r.deleted && (r.type === 'treatment' || r.type === 'vaccination') && r.date === fields.date &&
-    (fields.medicineId ? r.medicineId === fields.medicineId : (r.medicine || '').trim().toLowerCase() === (fields.medicine || '').trim().toLowerCase());
+    sameMedicine(r);
   return animalIds.filter((id) => (recordsOf(id) || []).some(same));
 }
 
@@ -113,7 +119,9 @@ export function animalChanges(animal, record) {
       return { onFarm: true, locationId: record.toLocationId || null, locationSince: record.date };
     case 'sale':
       if (animal.status !== 'active' && !newer(animal.statusDate)) return null;
-      return { status: 'sold', statusDate: record.date, statusReason: record.buyer ? `Sold to ${record.buyer}` : 'Sold' };
+      return {
+        status: 'sold', statusDate: record.date, statusReason: record.buyer ? `Sold to ${record.buyer}` : 'Sold',
+      };
     case 'death':
       if (animal.status !== 'active' && !newer(animal.statusDate)) return null;
       return {
@@ -139,6 +147,12 @@ export function statusFromRecords(records) {
 // The animals a birth adds: the dam's species and place, born on the day. Breed and group are
 // the farmer's choice for the young (a Texel-sired lamb is no Welsh Mule, and lambs dosed at ewe
 // rates because they joined the ewes' group is a real fault), so neither is taken from the dam.
+function youngStatus(y, record) {
+  return y.stillborn
+    ? { status: 'dead', statusDate: record.date, statusReason: 'Stillborn' }
+    : { status: 'active', statusDate: null, statusReason: '' };
+}
+
 export function offspringOf(dam, record, young, nowIso) {
   return young.map((y) => ({
     id: y.id || newId('a'),
@@ -158,9 +172,7 @@ export function offspringOf(dam, record, young, nowIso) {
     groupId: y.groupId || null,
     locationId: dam.locationId || null,
     onFarm: true,
-    status: y.stillborn ? 'dead' : 'active',
-    statusDate: y.stillborn ? record.date : null,
-    statusReason: y.stillborn ? 'Stillborn' : '',
+    ...youngStatus(y, record),
     notes: '',
     photoIds: [],
     createdAt: nowIso,
@@ -168,48 +180,69 @@ export function offspringOf(dam, record, young, nowIso) {
   }));
 }
 
+// What each type of record adds to its one-line summary, in the order it is read.
+function medicineBits(record, bits) {
+  bits.push(record.medicine || 'Medicine');
+  if (record.dose) bits.push(`${record.dose}${record.doseUnit ? ' ' + record.doseUnit : ''}`);
+  if (record.route) bits.push(record.route);
+  if (record.reason) bits.push(`for ${record.reason}`);
+}
+
+function weightBits(record, bits) {
+  if (record.weightKg !== undefined && record.weightKg !== '') bits.push(`${record.weightKg} kg`);
+}
+
+function breedingBits(record, bits, names) {
+  bits.push(record.method === 'ai' ? 'AI' : 'Natural service');
+  if (names.sire || record.sireText) bits.push(`sire ${names.sire || record.sireText}`);
+  if (record.expectedDate) bits.push(`due ${record.expectedDate}`);
+}
+
+function birthBits(record, bits, names) {
+  bits.push(`${(record.offspringIds || []).length} born`);
+  const stillborn = Array.isArray(record.litter) ? record.litter.filter((y) => y.stillborn).length : 0;
+  if (stillborn) bits.push(`${stillborn} stillborn`);
+  if (record.ease) bits.push(easeLabel(record.ease).toLowerCase());
+  if (names.sire || record.sireText) bits.push(`sire ${names.sire || record.sireText}`);
+}
+
+function movementBits(record, bits, names) {
+  if (record.direction === 'off') {
+    bits.push(`Off the farm${record.holding ? ' to ' + record.holding : ''}`);
+  } else if (record.direction === 'on') {
+    const from = record.holding ? ' from ' + record.holding : '';
+    bits.push(`Onto the farm${from}${names.to ? ', to ' + names.to : ''}`);
+  } else {
+    bits.push(`${names.from || '?'} → ${names.to || '?'}`);
+  }
+}
+
+function saleBits(record, bits, names) {
+  if (record.buyer) bits.push(`to ${record.buyer}`);
+  if (record.holding) bits.push(`holding ${record.holding}`);
+  if (record.price) bits.push(`price ${formatMoney(record.price, record.currency || names.currency)}`);
+}
+
+function deathBits(record, bits) {
+  bits.push(record.kind === 'culled' ? 'Culled' : 'Died');
+  if (record.forMeat) bits.push('for meat');
+  if (record.cause) bits.push(record.cause);
+}
+
+const SUMMARY_BITS = {
+  treatment: medicineBits,
+  vaccination: medicineBits,
+  weight: weightBits,
+  breeding: breedingBits,
+  birth: birthBits,
+  movement: movementBits,
+  sale: saleBits,
+  death: deathBits,
+};
+
 export function recordSummary(record, names = {}) {
   const bits = [];
-  switch (record.type) {
-    case 'treatment':
-    case 'vaccination':
-      bits.push(record.medicine || 'Medicine');
-      if (record.dose) bits.push(`${record.dose}${record.doseUnit ? ' ' + record.doseUnit : ''}`);
-      if (record.route) bits.push(record.route);
-      if (record.reason) bits.push(`for ${record.reason}`);
-      break;
-    case 'weight':
-      if (record.weightKg !== undefined && record.weightKg !== '') bits.push(`${record.weightKg} kg`);
-      break;
-    case 'breeding':
-      bits.push(record.method === 'ai' ? 'AI' : 'Natural service');
-      if (names.sire || record.sireText) bits.push(`sire ${names.sire || record.sireText}`);
-      if (record.expectedDate) bits.push(`due ${record.expectedDate}`);
-      break;
-    case 'birth':
-      bits.push(`${(record.offspringIds || []).length} born`);
-      if (Array.isArray(record.litter) && record.litter.some((y) => y.stillborn)) bits.push(`${record.litter.filter((y) => y.stillborn).length} stillborn`);
-      if (record.ease) bits.push(easeLabel(record.ease).toLowerCase());
-      if (names.sire || record.sireText) bits.push(`sire ${names.sire || record.sireText}`);
-      break;
-    case 'movement':
-      if (record.direction === 'off') bits.push(`Off the farm${record.holding ? ' to ' + record.holding : ''}`);
-      else if (record.direction === 'on') bits.push(`Onto the farm${record.holding ? ' from ' + record.holding : ''}${names.to ? ', to ' + names.to : ''}`);
-      else bits.push(`${names.from || '?'} → ${names.to || '?'}`);
-      break;
-    case 'sale':
-      if (record.buyer) bits.push(`to ${record.buyer}`);
-      if (record.holding) bits.push(`holding ${record.holding}`);
-      if (record.price) bits.push(`price ${formatMoney(record.price, record.currency || names.currency)}`);
-      break;
-    case 'death':
-      bits.push(record.kind === 'culled' ? 'Culled' : 'Died');
-      if (record.forMeat) bits.push('for meat');
-      if (record.cause) bits.push(record.cause);
-      break;
-    default:
-      break;
-  }
+  if (Object.hasOwn(SUMMARY_BITS, record.type)) SUMMARY_BITS[record.type](record, bits, names);
   if (record.documentRef) bits.push(`document ${record.documentRef}`);
   if (record.headCount) bits.push(`${record.headCount} head in all`);
   if (record.notes) bits.push(record.notes);

@@ -40,7 +40,11 @@ export function ageBand(birthIso, onIso) {
 export function countedDocument(doc) {
   const wrong = new Set(doc.animals.filter(isEnteredInError).map((a) => a.id));
   if (!wrong.size) return doc;
-  return { ...doc, animals: doc.animals.filter((a) => !wrong.has(a.id)), records: doc.records.filter((r) => !wrong.has(r.animalId)) };
+  return {
+    ...doc,
+    animals: doc.animals.filter((a) => !wrong.has(a.id)),
+    records: doc.records.filter((r) => !wrong.has(r.animalId)),
+  };
 }
 
 function recordsByAnimal(doc) {
@@ -93,13 +97,17 @@ export function inventoryReport(wholeDoc, dayIso) {
     lines.get(key).count += b.count;
     countUp(species, b.batch.species || '', b.count);
   }
-  const bandOrder = (band) => { const i = AGE_BANDS.findIndex((b) => b.label === band); return i < 0 ? AGE_BANDS.length : i; };
+  const bandOrder = (band) => {
+    const i = AGE_BANDS.findIndex((b) => b.label === band);
+    return i < 0 ? AGE_BANDS.length : i;
+  };
   return {
     date: dayIso,
     total: animals.length + batches.reduce((n, b) => n + b.count, 0),
     batches,
     animals: animals.map((a) => ({ animal: a, sex: sexLabel(a), band: ageBand(a.birthDate, dayIso) })),
-    bySpecies: [...species].map(([name, count]) => ({ species: name, count })).sort((a, b) => byText(a.species, b.species)),
+    bySpecies: [...species].map(([name, count]) => ({ species: name, count }))
+      .sort((a, b) => byText(a.species, b.species)),
     lines: [...lines.values()].sort((a, b) => byText(a.species, b.species) || byText(a.sex, b.sex) ||
       bandOrder(a.band) - bandOrder(b.band)),
   };
@@ -166,7 +174,8 @@ export function movementReport(wholeDoc, from, to) {
     }
   }
   const list = [...rows.values()].map(finishMovement).concat(batchMovements(doc, from, to).map(batchMovementRow))
-    .sort((a, b) => byIso(a.date, b.date) || KIND_ORDER.indexOf(a.kind) - KIND_ORDER.indexOf(b.kind) || byText(a.tags, b.tags));
+    .sort((a, b) => byIso(a.date, b.date) || KIND_ORDER.indexOf(a.kind) - KIND_ORDER.indexOf(b.kind) ||
+      byText(a.tags, b.tags));
   return { from, to, rows: list, totals: movementTotals(list) };
 }
 
@@ -186,8 +195,9 @@ function finishMovement(row) {
 // A batch's movement is its count under the batch's identity: no animal is named.
 function batchMovementRow(m) {
   return {
-    date: m.date, kind: m.kind, movement: MOVEMENT_LABELS[m.kind], animals: [], holding: m.holding, documentRef: m.documentRef,
-    party: m.party, headCount: m.count, extraHead: 0, batchCount: m.count, species: m.species, tagList: [m.mark], tags: m.mark,
+    date: m.date, kind: m.kind, movement: MOVEMENT_LABELS[m.kind], animals: [], holding: m.holding,
+    documentRef: m.documentRef, party: m.party, headCount: m.count, extraHead: 0, batchCount: m.count,
+    species: m.species, tagList: [m.mark], tags: m.mark,
   };
 }
 
@@ -299,14 +309,45 @@ export function medicineUseReport(wholeDoc, from, to) {
 
 const percent = (part, whole) => (whole > 0 ? Math.round((part / whole) * 1000) / 10 : null);
 
+const emptyMortalityLine = (species) => ({
+  species, atStart: 0, femalesAtStart: 0, born: 0, stillborn: 0, cameIn: 0, died: 0, culled: 0, wentOut: 0, atEnd: 0,
+});
+
+// What one animal's events in the period add to its species' line. A birth whose young was
+// stillborn counts as a stillbirth only.
+function countPeriodEvents(l, timeline, from, to) {
+  const stillborn = timeline.some((e) => e.kind === 'stillborn');
+  for (const e of timeline) {
+    if (e.date < from || e.date > to) continue;
+    if (e.kind === 'birth') l.born += stillborn ? 0 : 1;
+    else if (e.kind === 'stillborn') l.stillborn += 1;
+    else if (e.kind === 'death') l.died += 1;
+    else if (e.kind === 'cull') l.culled += 1;
+    else if (ARRIVALS.has(e.kind)) l.cameIn += 1;
+    else if (e.kind === 'off' || e.kind === 'sale') l.wentOut += 1;
+  }
+}
+
+const anyMovement = (l) => l.atStart || l.atEnd || l.born || l.stillborn || l.cameIn || l.died || l.culled || l.wentOut;
+
+function withRates(l) {
+  // Every animal that was on the holding at some time in the period was at risk of dying.
+  const atRisk = l.atStart + l.born + l.cameIn;
+  return {
+    ...l, atRisk,
+    mortalityRate: percent(l.died, atRisk),
+    cullRate: percent(l.culled, atRisk),
+    stillbirthRate: percent(l.stillborn, l.born + l.stillborn),
+    birthsPer100Females: percent(l.born + l.stillborn, l.femalesAtStart),
+  };
+}
+
 export function mortalityReport(wholeDoc, from, to) {
   const doc = countedDocument(wholeDoc);
   const dayBefore = addDays(from, -1);
   const table = new Map();
   const line = (species) => {
-    if (!table.has(species)) {
-      table.set(species, { species, atStart: 0, femalesAtStart: 0, born: 0, stillborn: 0, cameIn: 0, died: 0, culled: 0, wentOut: 0, atEnd: 0 });
-    }
+    if (!table.has(species)) table.set(species, emptyMortalityLine(species));
     return table.get(species);
   };
   for (const { animal, timeline } of timelines(doc)) {
@@ -316,29 +357,8 @@ export function mortalityReport(wholeDoc, from, to) {
       if (animal.sex === 'female') l.femalesAtStart += 1;
     }
     if (onHoldingOn(timeline, to)) l.atEnd += 1;
-    const stillborn = timeline.some((e) => e.kind === 'stillborn');
-    for (const e of timeline) {
-      if (e.date < from || e.date > to) continue;
-      if (e.kind === 'birth') l.born += stillborn ? 0 : 1;
-      else if (e.kind === 'stillborn') l.stillborn += 1;
-      else if (e.kind === 'death') l.died += 1;
-      else if (e.kind === 'cull') l.culled += 1;
-      else if (ARRIVALS.has(e.kind)) l.cameIn += 1;
-      else if (e.kind === 'off' || e.kind === 'sale') l.wentOut += 1;
-    }
+    countPeriodEvents(l, timeline, from, to);
   }
-  const rows = [...table.values()].filter((l) => l.atStart || l.atEnd || l.born || l.stillborn || l.cameIn || l.died || l.culled || l.wentOut)
-    .map((l) => {
-      // Every animal that was on the holding at some time in the period was at risk of dying.
-      const atRisk = l.atStart + l.born + l.cameIn;
-      return {
-        ...l, atRisk,
-        mortalityRate: percent(l.died, atRisk),
-        cullRate: percent(l.culled, atRisk),
-        stillbirthRate: percent(l.stillborn, l.born + l.stillborn),
-        birthsPer100Females: percent(l.born + l.stillborn, l.femalesAtStart),
-      };
-    })
-    .sort((a, b) => byText(a.species, b.species));
+  const rows = [...table.values()].filter(anyMovement).map(withRates).sort((a, b) => byText(a.species, b.species));
   return { from, to, rows };
 }

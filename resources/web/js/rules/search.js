@@ -50,32 +50,36 @@ function passesFilters(animal, filters, inWithdrawal) {
   return true;
 }
 
+// 0 for an exact tag hit, 1 for a tag prefix, 2 for a tag holding the text, 3 for none.
+function tagRank(tags, tag) {
+  let rank = 3;
+  for (const t of tags) {
+    if (t === tag) return 0;
+    if (rank > 1 && t.startsWith(tag)) rank = 1;
+    else if (rank > 2 && t.includes(tag)) rank = 2;
+  }
+  return rank;
+}
+
+function entryRank(entry, { terms, tag, tagOnly }) {
+  const rank = tag ? tagRank(entry.tags, tag) : 3;
+  if (rank === 3 && !tagOnly && terms.every((term) => entry.text.includes(term))) return 2;
+  return rank;
+}
+
 // The index entries that match, ranked (exact tag hits, then tag prefixes, then the rest, each in
 // index order), and the same entries in index order.
-function matchEntries(entries, { terms, tag, tagOnly }, filters, inWithdrawal) {
-  const exact = [];
-  const prefix = [];
-  const rest = [];
+function matchEntries(entries, query, filters, inWithdrawal) {
+  const byRank = [[], [], []];
   const matched = [];
   for (const entry of entries) {
     if (!passesFilters(entry.animal, filters, inWithdrawal)) continue;
-    if (terms.length === 0) { rest.push(entry); matched.push(entry); continue; }
-    let rank = 3;
-    if (tag) {
-      for (const t of entry.tags) {
-        if (t === tag) { rank = 0; break; }
-        if (rank > 1 && t.startsWith(tag)) rank = 1;
-        else if (rank > 2 && t.includes(tag)) rank = 2;
-      }
-    }
-    if (rank === 3 && !tagOnly && terms.every((term) => entry.text.includes(term))) rank = 2;
+    const rank = query.terms.length === 0 ? 2 : entryRank(entry, query);
     if (rank === 3) continue;
     matched.push(entry);
-    if (rank === 0) exact.push(entry);
-    else if (rank === 1) prefix.push(entry);
-    else rest.push(entry);
+    byRank[rank].push(entry);
   }
-  return { ranked: exact.concat(prefix, rest), matched };
+  return { ranked: byRank.flat(), matched };
 }
 
 const animalsOf = (entries) => entries.map((entry) => entry.animal);
@@ -91,7 +95,9 @@ export function searchAnimals(index, query, filters = {}, inWithdrawal = null) {
 export function narrows(previous, next) {
   if (previous.terms.length === 0) return true;
   // A tag query finds a subset of what a shorter tag, or a single word, found.
-  if (next.tagOnly) return !!previous.tag && next.tag.includes(previous.tag) && (previous.tagOnly || previous.terms.length === 1);
+  if (next.tagOnly) {
+    return !!previous.tag && next.tag.includes(previous.tag) && (previous.tagOnly || previous.terms.length === 1);
+  }
   if (previous.tagOnly) return false;
   if (!previous.terms.every((term) => next.terms.some((longer) => longer.includes(term)))) return false;
   if (!previous.tag) return !next.tag;

@@ -47,7 +47,9 @@ export function checkNewTags(animals, field, tags, species = '') {
     const key = normaliseTag(canonical);
     const problems = findTagConflicts(animals, { id: `new-${index}`, [field]: canonical, status: 'active', species });
     const duplicateOf = seen.has(key) ? seen.get(key) : null;
-    if (duplicateOf !== null) problems.push(`"${tag}" is in the list twice (line ${duplicateOf + 1} and line ${index + 1}).`);
+    if (duplicateOf !== null) {
+      problems.push(`"${tag}" is in the list twice (line ${duplicateOf + 1} and line ${index + 1}).`);
+    }
     else seen.set(key, index);
     return { tag, canonical, warning: tagWarning(field, canonical, species), problems, duplicateOf };
   });

@@ -82,22 +82,27 @@ function cattleForm(digits) {
   return {
     canonical: `UK ${herd} ${check}${number}`,
     warning: check === expected ? null
-      : `The check digit of ${`UK ${herd} ${check}${number}`} does not match: for herd mark ${herd} and animal number ${number} it is ${expected}. Check the tag.`,
+      : `The check digit of ${`UK ${herd} ${check}${number}`} does not match: ` +
+        `for herd mark ${herd} and animal number ${number} it is ${expected}. Check the tag.`,
   };
 }
 
 const sheepForm = (digits) => ({ canonical: `UK0 ${digits.slice(1, 7)} ${digits.slice(7)}`, warning: null });
 
-const CATTLE_HELP = 'A UK cattle tag reads UK, the herd mark, the check digit and the animal number, as UK 123450 600001.';
+const CATTLE_HELP = 'A UK cattle tag reads UK, the herd mark, the check digit and the animal number, ' +
+  'as UK 123450 600001.';
 const SHEEP_HELP = 'A UK sheep or goat tag reads UK0, the flock mark and the individual number, as UK0 123456 00001.';
 
 function officialForm(text, species) {
   const tag = normaliseTag(text);
   const kind = speciesKind(species);
   const uk = UK_TWELVE.exec(tag);
-  if (kind === 'cattle') return uk ? cattleForm(uk[1]) : { canonical: null, warning: `Not a UK cattle tag. ${CATTLE_HELP}` };
+  if (kind === 'cattle') {
+    return uk ? cattleForm(uk[1]) : { canonical: null, warning: `Not a UK cattle tag. ${CATTLE_HELP}` };
+  }
   if (kind === 'sheep') {
-    return uk && uk[1][0] === '0' ? sheepForm(uk[1]) : { canonical: null, warning: `Not a UK sheep or goat tag. ${SHEEP_HELP}` };
+    if (uk && uk[1][0] === '0') return sheepForm(uk[1]);
+    return { canonical: null, warning: `Not a UK sheep or goat tag. ${SHEEP_HELP}` };
   }
   // Pigs, horses...: forms of their own, not checked here.
   if (!uk || kind === 'other') return { canonical: null, warning: null };
@@ -124,7 +129,8 @@ export function tagWarning(field, text, species) {
 export function canonicalTag(field, text, species) {
   const typed = typeof text === 'string' ? text.trim() : '';
   if (!normaliseTag(typed)) return typed;
-  const form = field === 'officialTag' ? officialForm(typed, species) : field === 'electronicTag' ? electronicForm(typed) : null;
+  const forms = { officialTag: () => officialForm(typed, species), electronicTag: () => electronicForm(typed) };
+  const form = Object.hasOwn(forms, field) ? forms[field]() : null;
   return (form && form.canonical) || typed;
 }
 

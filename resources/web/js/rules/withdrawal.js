@@ -44,29 +44,41 @@ export function clearDates(record) {
 // `milking` is false for an animal that gives no milk (a male): a medicine not for milking
 // animals then bars nothing.
 export function withdrawalStatus(treatments, onIso, { milking = true } = {}) {
-  const status = { inMeat: false, inMilk: false, meatClear: null, milkClear: null, meatCause: null, milkCause: null, milkBarred: false };
+  const status = {
+    inMeat: false, inMilk: false, meatClear: null, milkClear: null, meatCause: null, milkCause: null, milkBarred: false,
+  };
   const today = dayNumber(onIso);
-  let meatBest = today;
-  let milkBest = today;
+  const latest = { meat: today, milk: today };
   for (const record of treatments) {
     if (!isLiveTreatment(record) || record.date > onIso) continue;
-    const last = dayNumber(lastDoseDate(record));
-    const meat = last + wholeDays(record.meatDays);
-    if (meat > meatBest) { meatBest = meat; status.meatCause = record; }
-    if (record.notForMilk) {
-      if (!milking) continue;
-      if (!status.milkBarred || record.date > status.milkCause.date) status.milkCause = record;
-      status.milkBarred = true;
-      continue;
-    }
-    const milk = last + wholeDays(record.milkDays);
-    if (milk > milkBest && !status.milkBarred) { milkBest = milk; status.milkCause = record; }
+    countTreatment(status, latest, record, milking);
   }
-  if (status.meatCause) status.meatClear = isoFromDayNumber(meatBest);
-  if (status.milkCause && !status.milkBarred) status.milkClear = isoFromDayNumber(milkBest);
+  if (status.meatCause) status.meatClear = isoFromDayNumber(latest.meat);
+  if (status.milkCause && !status.milkBarred) status.milkClear = isoFromDayNumber(latest.milk);
   status.inMeat = status.meatClear !== null;
   status.inMilk = status.milkClear !== null || status.milkBarred;
   return status;
+}
+
+// Moves the latest clear days (day numbers) and their causes on for one treatment. A medicine
+// not for milking animals bars the milk with no clear day; the latest such treatment is the cause.
+function countTreatment(status, latest, record, milking) {
+  const last = dayNumber(lastDoseDate(record));
+  const meat = last + wholeDays(record.meatDays);
+  if (meat > latest.meat) {
+    latest.meat = meat;
+    status.meatCause = record;
+  }
+  if (!record.notForMilk) {
+    const milk = last + wholeDays(record.milkDays);
+    if (milk > latest.milk && !status.milkBarred) {
+      latest.milk = milk;
+      status.milkCause = record;
+    }
+  } else if (milking) {
+    if (!status.milkBarred || record.date > status.milkCause.date) status.milkCause = record;
+    status.milkBarred = true;
+  }
 }
 
 export function isInWithdrawal(status) {
