@@ -295,6 +295,15 @@ export class Farm {
     this.changed({ kind: 'photos' });
   }
 
+  // Records made together share one copy of each photo in the document.
+  addSharedPhotos(photos, records) {
+    if (this.lockedReason || !records.length) return;
+    const [first, ...others] = records;
+    for (const record of others) record.photoIds = [];
+    this.addPhotos(photos, first);
+    for (const record of others) record.photoIds = [...first.photoIds];
+  }
+
   removePhoto(photoId, owner) {
     if (this.lockedReason) return;
     owner.photoIds = (owner.photoIds || []).filter((id) => id !== photoId);
@@ -314,10 +323,14 @@ export class Farm {
     this.changed({ kind: 'farm' });
   }
 
-  // A change of how dates are written redraws every screen; the others only what shows them.
+  // A change of how dates are written redraws every screen; the others only what shows them. A
+  // field given as undefined is removed, so that its usual value applies again.
   updateSettings(fields) {
     if (this.lockedReason) return;
-    Object.assign(this.doc.settings, fields);
+    for (const [key, value] of Object.entries(fields)) {
+      if (value === undefined) delete this.doc.settings[key];
+      else this.doc.settings[key] = value;
+    }
     if ('dateOrder' in fields) useDateOrder(this.doc.settings.dateOrder);
     this.changed({ kind: 'dateOrder' in fields ? 'display' : 'settings' });
   }
@@ -326,6 +339,19 @@ export class Farm {
     if (this.lockedReason) return;
     this.doc.settings.lastBackupAt = whenIso;
     this.changed({ kind: 'settings' });
+  }
+
+  // The document as a back-up taken at `whenIso` holds it, the farm itself left as it is (a
+  // download that is never saved must not count as a back-up).
+  documentBackedUpAt(whenIso) {
+    return { ...this.doc, settings: { ...this.doc.settings, lastBackupAt: whenIso } };
+  }
+
+  // Who gave the last treatment, offered in the next one; kept with the records being added,
+  // whose change saves it.
+  rememberGivenBy(name) {
+    if (this.lockedReason || !name) return;
+    this.doc.settings.lastGivenBy = name;
   }
 
   // A purchase for the medicine cabinet; a correction keeps the purchase's id, so the

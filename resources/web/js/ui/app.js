@@ -317,10 +317,7 @@ export class App {
     }
     const when = new Date().toISOString();
     if (!this.bridge.available) {
-      const previous = this.farm.doc.settings.lastBackupAt;
-      this.farm.doc.settings.lastBackupAt = when;
-      const content = serialiseDocument(this.farm.doc);
-      this.farm.doc.settings.lastBackupAt = previous;
+      const content = serialiseDocument(this.farm.documentBackedUpAt(when));
       const reply = await this.saveFile({ filename: backupFileName(this.farm.today), content });
       if (reply && reply.ok) this.farm.noteBackup(when);
       this.reportSaved(reply, 'The back-up');
@@ -340,10 +337,7 @@ export class App {
     } else {
       reply = { ok: false, error: this.saver.status.error || 'the latest changes could not be saved first.' };
     }
-    if (!(reply && reply.ok)) {
-      this.farm.doc.settings.lastBackupAt = previous;
-      this.farm.changed({ kind: 'settings' });
-    }
+    if (!(reply && reply.ok)) this.farm.noteBackup(previous);
     this.reportSaved(reply, 'The back-up');
   }
 

@@ -86,10 +86,7 @@ export function dueSettingsPanel(app) {
       }
       errors.textContent = problems.join(' ');
       if (problems.length) return;
-      for (const [k, v] of Object.entries(next)) {
-        if (v === undefined) delete settings[k]; else settings[k] = v;
-      }
-      farm.changed({ kind: 'settings' });
+      farm.updateSettings(next);
       saved.textContent = 'Settings for what falls due updated.';
     },
   },

@@ -396,20 +396,14 @@ export function openRecordForm(app, { type = 'treatment', animalIds = [], record
       const outgoing = ['sale', 'death', 'movement'].includes(currentType);
       if (outgoing && !(await confirmWithdrawal(app, currentType, fields, ids))) return false;
       if (fields.purchaseId && !confirmBatch(app, fields, ids.length, editing ? record.id : null)) return false;
-      if (rest.givenBy) farm.doc.settings.lastGivenBy = rest.givenBy;
+      farm.rememberGivenBy(rest.givenBy);
       if (editing) {
         const result = record.type === 'weight' ? correctWeight(farm, record, fields) : farm.updateRecord(record.id, fields);
         return result.ok ? null : result.errors;
       }
       const result = farm.addRecords(fields, ids, young || [], perAnimal);
       if (!result.ok) return result.errors;
-      if (pendingPhotos.length) {
-        // One copy of each photo in the document, shared by the records made together.
-        const [first, ...others] = result.records;
-        for (const rec of others) rec.photoIds = [];
-        farm.addPhotos(pendingPhotos, first);
-        for (const rec of others) rec.photoIds = [...first.photoIds];
-      }
+      if (pendingPhotos.length) farm.addSharedPhotos(pendingPhotos, result.records);
       app.notify(`${RECORD_LABELS[currentType]} recorded for ${ids.length === 1 ? animalLabel(farm.animal(ids[0])) : `${ids.length} animals`}.`);
       return null;
     },
