@@ -2,10 +2,11 @@
 // tags, birth weight, stillborn and fostered onto another dam.
 import { h, field, select } from './dom.js';
 import { SuggestedInput } from './suggested_input.js';
-import { listOptions } from './animal_form.js';
+import { listOptions } from '../rules/list_choices.js';
 import { AnimalPicker } from './animal_picker.js';
 import { ASSISTANCE, EASE } from '../rules/births.js';
 import { speciesKey } from '../rules/id_deadlines.js';
+import { defaultYoungGroup } from '../rules/young_stock.js';
 
 const fosterPickers = new WeakMap();
 
@@ -43,14 +44,6 @@ export function readYoung(fs) {
   return { sex: v('sex').value, managementTag: v('managementTag').value.trim(), officialTag: v('officialTag').value.trim(),
     name: v('name').value.trim(), stillborn: v('stillborn').checked, birthWeightKg: v('birthWeightKg').value.trim(),
     fosterDamId: foster && foster.value[0] ? foster.value[0] : null };
-}
-
-// A group for the young by default: one named for young stock, never the dam's own.
-const YOUNG_GROUP = /lamb|calf|calves|kid|piglet|young|foal|weaner/i;
-
-export function defaultYoungGroup(groups, dam) {
-  const g = groups.find((x) => !x.archived && YOUNG_GROUP.test(x.name) && (!dam || x.id !== dam.groupId));
-  return g ? g.id : '';
 }
 
 // The breed of the young (offered from the sire's and the dam's) and their group, asked once for

@@ -6,7 +6,8 @@ import { formatDate, formatDateSpan } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
 import { milkClearText } from '../rules/withdrawal.js';
 import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
-import { searchAnimals, foldText } from '../rules/search.js';
+import { foldText } from '../rules/search.js';
+import { recordsMatching } from '../rules/record_search.js';
 import { animalsInWithdrawal, byDateDesc, medicineBook, medicineBookPrint, recordColumns, recordNames, withdrawalColumns } from '../core/lists.js';
 import { openRecordForm } from './record_form.js';
 import { batchBookEntries, batchLabel } from '../rules/batches.js';
@@ -45,15 +46,6 @@ function textFilter(state, onChange, placeholder) {
   const input = h('input', { type: 'search', value: state.text || '', placeholder, 'aria-label': placeholder });
   input.addEventListener('input', () => { state.text = input.value; onChange(); });
   return input;
-}
-
-// Records whose animal matches the text (by tag or name), or whose own text does.
-function matchText(app, records, text) {
-  const q = foldText(text).trim();
-  if (!q) return records;
-  const animals = new Set(searchAnimals(app.farm.getSearchIndex(), text, { status: 'all' }).map((a) => a.id));
-  return records.filter((r) => animals.has(r.animalId) ||
-    foldText(`${r.medicine || ''} ${r.batch || ''} ${r.reason || ''} ${r.givenBy || ''} ${r.notes || ''}`).includes(q));
 }
 
 const animalCell = (app, r) => animalLabel(app.farm.animal(r.animalId) || {});
@@ -114,7 +106,7 @@ export function medicineBookView(app, el) {
   });
   const count = h('span.count', { 'aria-live': 'polite' });
   const refresh = () => {
-    rows = matchText(app, medicineBook(farm, state), state.text);
+    rows = recordsMatching(() => farm.getSearchIndex(), medicineBook(farm, state), state.text);
     list.setItems(rows);
     count.textContent = `${rows.length} treatment${rows.length === 1 ? '' : 's'}`;
   };
@@ -162,7 +154,7 @@ export function recordsView(app, el) {
   const refresh = () => {
     const live = farm.doc.records.filter((r) => !r.deleted && (!state.type || r.type === state.type) &&
       (!state.from || r.date >= state.from) && (!state.to || r.date <= state.to));
-    rows = matchText(app, live, state.text).sort(byDateDesc);
+    rows = recordsMatching(() => farm.getSearchIndex(), live, state.text).sort(byDateDesc);
     list.setItems(rows);
     count.textContent = `${rows.length} record${rows.length === 1 ? '' : 's'}`;
   };

@@ -8,7 +8,7 @@ import { DateField } from './date_field.js';
 import { AnimalPicker } from './animal_picker.js';
 import { SuggestedInput } from './suggested_input.js';
 import { routeSelect } from './route_select.js';
-import { listOptions } from './animal_form.js';
+import { listOptions } from '../rules/list_choices.js';
 import { notForMilkChoice } from './settings_views.js';
 import { preparePhotos, pickFiles } from './photos.js';
 import { storePhotos } from '../core/photo_files.js';
@@ -25,13 +25,12 @@ import { gestationDays } from '../rules/due.js';
 import { birthDetailFields, readYoung, youngRow, youngPlacing } from './birth_form.js';
 import { openGroupWeighing } from './weights_view.js';
 import { correctWeight } from '../core/corrections.js';
+import { DOSE_UNITS, courseProblems } from '../rules/treatment_entry.js';
 
 
 function numberInput(name, value, props = {}) {
   return h('input', { name, type: 'number', min: '0', step: 'any', inputmode: 'decimal', value: value ?? '', ...props });
 }
-
-const DOSE_UNITS = ['ml', 'ml/kg', 'mg', 'g', 'tablet', 'bolus'];
 
 function treatmentFields(app, r) {
   const farm = app.farm;
@@ -108,8 +107,7 @@ function treatmentFields(app, r) {
         if (el.value === '' || !(Number(el.value) >= 0)) problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
       }
       const last = lastDose.read(problems, 'last dose');
-      if (doseCount.value && !(Number.isInteger(Number(doseCount.value)) && Number(doseCount.value) > 0)) problems.push('The number of doses is a whole number.');
-      if (last && dateInput && dateInput.iso && last < dateInput.iso) problems.push('The last dose is before the first.');
+      problems.push(...courseProblems({ doseCount: doseCount.value, lastDoseDate: last, date: dateInput && dateInput.iso }));
       return {
         medicineId: m ? m.id : null, medicine: name, batch: batch.value.trim(), dose: dose.value.trim(),
         doseUnit: doseUnit.value.trim(), route: route.value.trim(), reason: reason.value.trim(), givenBy: givenBy.value.trim(),

@@ -4,7 +4,7 @@
 import { h, field, select, clear } from './dom.js';
 import { openDialog } from './dialog.js';
 import { DateField } from './date_field.js';
-import { listOptions } from './animal_form.js';
+import { listOptions } from '../rules/list_choices.js';
 import { speciesChoice } from './kind_of_animal_choice.js';
 import { checkNewTags, parsePastedTags } from '../rules/tag_list.js';
 import { isEnteredInError } from '../rules/schema.js';

@@ -4,7 +4,7 @@
 import { h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { DateField } from './date_field.js';
-import { listOptions } from './animal_form.js';
+import { listOptions } from '../rules/list_choices.js';
 import { weightChart, distributionChart } from './charts.js';
 import { formatDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
