@@ -28,7 +28,7 @@ import { formatDate } from '../rules/dates.js';
 import { backupFileName, checkBackup, serialiseDocument } from '../rules/backup.js';
 import { printDocument, printTable } from '../core/print_html.js';
 import {
-  animalsInWithdrawal, byDateDesc, forPrint, medicineBook, medicineBookColumns, medicineColumns, recordColumns,
+  animalsInWithdrawal, byDateDesc, csvColumns, forPrint, medicineBook, medicineBookColumns, medicineColumns, recordColumns,
   registerColumns, withdrawalColumns,
 } from '../core/lists.js';
 
@@ -303,7 +303,7 @@ export class App {
 
   async exportList(key, rows) {
     const list = EXPORTS[key];
-    const csv = toCsv(list.columns(this.farm).filter((c) => !c.printOnly), rows || list.rows(this.farm));
+    const csv = toCsv(csvColumns(list.columns(this.farm)), rows || list.rows(this.farm));
     const reply = await this.saveFile({ filename: `Ploverly ${list.name} ${this.farm.today}.csv`, content: csv });
     this.reportSaved(reply, `The ${list.name} list`);
   }
