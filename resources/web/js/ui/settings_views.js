@@ -169,8 +169,7 @@ export function farmView(app, el) {
     h('section.panel',
       h('h2', 'Where the data is kept'),
       h('p', dataPath),
-      app.bridge.available ? h('button', { type: 'button', onclick: () => app.bridge.post('reveal').catch(() => {}) },
-        'Show in the file manager') : null,
+      app.bridge.available ? app.revealButton('Show in the file manager') : null,
       h('p.muted', `${farm.doc.animals.filter((a) => !isEnteredInError(a)).length} animals, ` +
         `${farm.doc.records.filter((r) => !r.deleted).length} records, ${farm.doc.photos.length} photos.`)));
   // The fields keep what is typed; redrawing the screen for each letter would take the focus.
