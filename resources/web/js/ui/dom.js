@@ -37,6 +37,11 @@ function append(el, children) {
   }
 }
 
+// A button that looks like a link, for going somewhere rather than changing something.
+export function linkButton(text, onclick) {
+  return h('button.link', { type: 'button', onclick }, text);
+}
+
 export function clear(el) {
   while (el.firstChild) el.firstChild.remove();
   return el;
