@@ -6,10 +6,8 @@ import { formatDate } from '../rules/dates.js';
 
 const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
 
-export const PRINT_CONTENT_POLICY = [
-  "default-src 'none'", "img-src 'self' data:", "style-src 'self' 'unsafe-inline'", "base-uri 'none'",
-  "form-action 'none'",
-].join('; ');
+// eslint-disable-next-line max-len -- the print GUI test matches `PRINT_CONTENT_POLICY = "…"` on one line
+export const PRINT_CONTENT_POLICY = "default-src 'none'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; base-uri 'none'; form-action 'none'";
 
 // Standard base64 with its padding, nothing else: photo data is drawn only when it is that.
 const BASE64 = /^(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$/;
