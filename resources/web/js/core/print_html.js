@@ -6,7 +6,7 @@ import { formatDate } from '../rules/dates.js';
 
 const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
 
-// eslint-disable-next-line max-len -- the print GUI test matches `PRINT_CONTENT_POLICY = "…"` on one line
+// eslint-disable-next-line max-len -- the print GUI test reads this one-line literal from the source
 export const PRINT_CONTENT_POLICY = "default-src 'none'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; base-uri 'none'; form-action 'none'";
 
 // Standard base64 with its padding, nothing else: photo data is drawn only when it is that.
