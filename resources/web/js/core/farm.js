@@ -5,7 +5,9 @@ import { newId } from '../rules/ids.js';
 import { canonicalTags, findTagConflicts } from '../rules/tags.js';
 import { buildSearchIndex } from '../rules/search.js';
 import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
-import { animalChanges, makeRecords, movementOrigin, offspringOf, statusFromRecords, withClearDates } from '../rules/records.js';
+import {
+  animalChanges, makeRecords, movementOrigin, offspringOf, statusFromRecords, withClearDates,
+} from '../rules/records.js';
 import { COMMON_SPECIES, isOnRegister } from '../rules/schema.js';
 import { useDateOrder } from '../rules/dates.js';
 import { batchCount, batchRecordProblem, batchesOnHolding } from '../rules/batches.js';
@@ -91,7 +93,8 @@ export class Farm {
   recordsOf(animalId, { includeDeleted = false } = {}) {
     const list = this.recordsByAnimal.get(animalId) || [];
     return (includeDeleted ? list : list.filter((r) => !r.deleted))
-      .slice().sort((a, b) => (b.date || '').localeCompare(a.date || '') || (b.createdAt || '').localeCompare(a.createdAt || ''));
+      .slice().sort((a, b) => (b.date || '').localeCompare(a.date || '')
+        || (b.createdAt || '').localeCompare(a.createdAt || ''));
   }
 
   withdrawalOf(animalId) { return this.withdrawal.get(animalId) || null; }
@@ -112,7 +115,8 @@ export class Farm {
 
   withdrawalOn(animalId, dayIso) {
     const animal = this.animalsById.get(animalId);
-    return withdrawalStatus(this.recordsByAnimal.get(animalId) || [], dayIso, { milking: !animal || animal.sex !== 'male' });
+    return withdrawalStatus(this.recordsByAnimal.get(animalId) || [], dayIso,
+      { milking: !animal || animal.sex !== 'male' });
   }
 
   locationName(id) { return (this.locationsById.get(id) || {}).name || ''; }
@@ -199,7 +203,8 @@ export class Farm {
     if (this.lockedReason) return this.refusal();
     const now = this.nowIso();
     const records = makeRecords(fields, animalIds, now, (id, i) => ({
-      ...(fields.type === 'movement' ? { fromLocationId: movementOrigin(fields, this.animalsById.get(id), this.recordsByAnimal.get(id)) } : {}),
+      ...(fields.type === 'movement'
+        ? { fromLocationId: movementOrigin(fields, this.animalsById.get(id), this.recordsByAnimal.get(id)) } : {}),
       ...perAnimal(id, i),
     }));
     const offspring = [];
@@ -267,7 +272,8 @@ export class Farm {
     const map = { locations: this.locationsById, groups: this.groupsById, medicines: this.medicinesById }[listName];
     const name = (fields.name || '').trim();
     if (!name) return { ok: false, errors: ['A name is needed.'] };
-    const clash = list.find((x) => x.id !== fields.id && !x.archived && x.name.trim().toLowerCase() === name.toLowerCase());
+    const clash = list.find((x) => x.id !== fields.id && !x.archived
+      && x.name.trim().toLowerCase() === name.toLowerCase());
     if (clash) return { ok: false, errors: [`"${name}" is already on the list.`] };
     let item = fields.id ? map.get(fields.id) : null;
     if (item) {
@@ -295,6 +301,15 @@ export class Farm {
     this.changed({ kind: 'photos' });
   }
 
+  // Records made together share one copy of each photo in the document.
+  addSharedPhotos(photos, records) {
+    if (this.lockedReason || !records.length) return;
+    const [first, ...others] = records;
+    for (const record of others) record.photoIds = [];
+    this.addPhotos(photos, first);
+    for (const record of others) record.photoIds = [...first.photoIds];
+  }
+
   removePhoto(photoId, owner) {
     if (this.lockedReason) return;
     owner.photoIds = (owner.photoIds || []).filter((id) => id !== photoId);
@@ -314,10 +329,14 @@ export class Farm {
     this.changed({ kind: 'farm' });
   }
 
-  // A change of how dates are written redraws every screen; the others only what shows them.
+  // A change of how dates are written redraws every screen; the others only what shows them. A
+  // field given as undefined is removed, so that its usual value applies again.
   updateSettings(fields) {
     if (this.lockedReason) return;
-    Object.assign(this.doc.settings, fields);
+    for (const [key, value] of Object.entries(fields)) {
+      if (value === undefined) delete this.doc.settings[key];
+      else this.doc.settings[key] = value;
+    }
     if ('dateOrder' in fields) useDateOrder(this.doc.settings.dateOrder);
     this.changed({ kind: 'dateOrder' in fields ? 'display' : 'settings' });
   }
@@ -328,6 +347,19 @@ export class Farm {
     this.changed({ kind: 'settings' });
   }
 
+  // The document as a back-up taken at `whenIso` holds it, the farm itself left as it is (a
+  // download that is never saved must not count as a back-up).
+  documentBackedUpAt(whenIso) {
+    return { ...this.doc, settings: { ...this.doc.settings, lastBackupAt: whenIso } };
+  }
+
+  // Who gave the last treatment, offered in the next one; kept with the records being added,
+  // whose change saves it.
+  rememberGivenBy(name) {
+    if (this.lockedReason || !name) return;
+    this.doc.settings.lastGivenBy = name;
+  }
+
   // A purchase for the medicine cabinet; a correction keeps the purchase's id, so the
   // treatments given from it still point to it.
   savePurchase(fields) {
@@ -335,8 +367,12 @@ export class Farm {
     const now = this.nowIso();
     if (!Array.isArray(this.doc.purchases)) this.doc.purchases = [];
     let purchase = fields.id ? this.doc.purchases.find((p) => p.id === fields.id) : null;
-    if (purchase) Object.assign(purchase, fields, { id: purchase.id, updatedAt: now });
-    else this.doc.purchases.push(purchase = { ...fields, id: newId('mp'), deleted: false, createdAt: now, updatedAt: now });
+    if (purchase) {
+      Object.assign(purchase, fields, { id: purchase.id, updatedAt: now });
+    } else {
+      purchase = { ...fields, id: newId('mp'), deleted: false, createdAt: now, updatedAt: now };
+      this.doc.purchases.push(purchase);
+    }
     this.changed({ kind: 'purchases', id: purchase.id });
     return { ok: true, purchase };
   }
@@ -359,8 +395,12 @@ export class Farm {
     if (!mark) return { ok: false, errors: ['Give the batch its identity (the batch tag, as the flock mark).'] };
     if (!Array.isArray(this.doc.batches)) this.doc.batches = [];
     let batch = fields.id ? this.doc.batches.find((b) => b.id === fields.id) : null;
-    if (batch) Object.assign(batch, fields, { id: batch.id, species, mark, updatedAt: this.nowIso() });
-    else this.doc.batches.push(batch = { name: '', ...fields, species, mark, id: newId('b'), createdAt: this.nowIso() });
+    if (batch) {
+      Object.assign(batch, fields, { id: batch.id, species, mark, updatedAt: this.nowIso() });
+    } else {
+      batch = { name: '', ...fields, species, mark, id: newId('b'), createdAt: this.nowIso() };
+      this.doc.batches.push(batch);
+    }
     this.changed({ kind: 'batches', id: batch.id });
     return { ok: true, batch };
   }
@@ -373,7 +413,9 @@ export class Farm {
     if (problem) return { ok: false, errors: [problem] };
     if (!Array.isArray(this.doc.batchRecords)) this.doc.batchRecords = [];
     const now = this.nowIso();
-    const record = withClearDates({ ...fields, count: Number(fields.count), batchId, id: newId('br'), deleted: false, createdAt: now, updatedAt: now });
+    const record = withClearDates({
+      ...fields, count: Number(fields.count), batchId, id: newId('br'), deleted: false, createdAt: now, updatedAt: now,
+    });
     this.doc.batchRecords.push(record);
     this.changed({ kind: 'batchRecords', id: record.id });
     return { ok: true, record };
@@ -394,7 +436,9 @@ export class Farm {
   addImported({ animals = [], records = [], groups = [], locations = [], medicines = [], species = [] }) {
     if (this.lockedReason) return this.refusal();
     const d = this.doc;
-    for (const list of [[d.groups, groups], [d.locations, locations], [d.medicines, medicines], [d.animals, animals], [d.records, records]]) {
+    const lists = [[d.groups, groups], [d.locations, locations], [d.medicines, medicines], [d.animals, animals],
+      [d.records, records]];
+    for (const list of lists) {
       for (const item of list[1]) list[0].push(item);
     }
     for (const s of species) this.rememberSpecies(s);

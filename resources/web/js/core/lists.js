@@ -1,22 +1,48 @@
-// The columns of every list, shared by the CSV exports and the printed documents, so that what is
-// printed for an inspector and what goes to a spreadsheet say the same thing.
+// The columns of every list, one source for the screen, the CSV exports and the printed
+// documents, so that what is shown, what is printed for an inspector and what goes to a
+// spreadsheet say the same thing. A column is { title, value(row) } with:
+//   print: true     on paper as well as in the CSV file;
+//   printOnly: true on paper only (never in the CSV file);
+//   screen: { at, title?, value?, cls?, sortValue? }  on the screen's table, at place `at`, with
+//                   the title, text and class the screen gives it where they differ;
+//   screenOnly: true on the screen only;
+//   key             names a column the screen sorts by.
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { animalLabel } from '../rules/tags.js';
-import { NOT_FOR_MILK } from '../rules/withdrawal.js';
-import { formatDate, formatDateSpan, isIsoDate } from '../rules/dates.js';
+import { NOT_FOR_MILK, milkClearText } from '../rules/withdrawal.js';
+import { ageText, formatDate, formatDateSpan, isIsoDate } from '../rules/dates.js';
 import { weightSummaryOf } from './farm_due.js';
-import { gainText } from './weight_lines.js';
+import { gainText, kgText } from './weight_lines.js';
 import { bookEntries, entryAnimals } from '../rules/medicine_book.js';
 
 // Spreadsheets get "YYYY-MM-DD" (it sorts and reads back as a date); paper gets the dates as the
 // screens write them, with the year.
 export function forPrint(columns) {
-  return columns.map((c) => (c.date ? { ...c, value: (row) => { const v = c.value(row); return isIsoDate(v) ? formatDate(v) : v; } } : c));
+  const shownDate = (c) => (row) => {
+    const v = c.value(row);
+    return isIsoDate(v) ? formatDate(v) : v;
+  };
+  return columns.map((c) => (c.date ? { ...c, value: shownDate(c) } : c));
+}
+
+// The columns of a CSV file.
+export function csvColumns(columns) {
+  return columns.filter((c) => !c.printOnly && !c.screenOnly);
+}
+
+// The columns of the screen's table, in its order, each giving the text of its cell.
+export function screenColumns(columns) {
+  return columns.filter((c) => c.screen)
+    .map((c) => ({ key: c.key, title: c.title, value: (row) => String(c.value(row) ?? ''), ...c.screen }))
+    .sort((x, y) => x.at - y.at);
 }
 
 const yesNo = (v) => (v ? 'yes' : 'no');
 const statusMilk = (w) => (w && w.milkBarred ? NOT_FOR_MILK : (w && w.milkClear) || '');
 const sexText = (a) => ({ female: 'Female', male: 'Male' }[a.sex] || 'Unknown') + (a.castrated ? ' (castrated)' : '');
+const sexShort = (a) => ({ female: 'F', male: a.castrated ? 'M (c)' : 'M' }[a.sex] || '?');
+const animalOf = (farm, r) => farm.animal(r.animalId) || {};
+const animalCell = (farm, r) => animalLabel(animalOf(farm, r));
 
 // Where the animal is: a place on the farm only while it is on the farm; an animal that was sold
 // or died is nowhere here.
@@ -34,37 +60,59 @@ export function parentText(farm, id, text) {
   return parent ? animalLabel(parent) : (text || '');
 }
 
-export function registerColumns(farm) {
+function registerIdentity() {
   return [
-    { title: 'Official tag', nowrap: true, value: (a) => a.officialTag, print: true },
-    { title: 'Management tag', nowrap: true, value: (a) => a.managementTag, print: true },
+    { key: 'officialTag', title: 'Official tag', nowrap: true, value: (a) => a.officialTag, print: true,
+      screen: { at: 0 } },
+    { key: 'managementTag', title: 'Management tag', nowrap: true, value: (a) => a.managementTag, print: true,
+      screen: { at: 1, title: 'Mgmt' } },
     { title: 'Electronic tag', value: (a) => a.electronicTag },
-    { title: 'Name', value: (a) => a.name, print: true },
-    { title: 'Species', value: (a) => a.species, print: true },
-    { title: 'Breed', value: (a) => a.breed, print: true },
-    { title: 'Sex', value: sexText, print: true },
-    { title: 'Birth date', nowrap: true, date: true, value: (a) => a.birthDate, print: true },
+    { key: 'name', title: 'Name', value: (a) => a.name, print: true, screen: { at: 2 } },
+    { key: 'species', title: 'Species', value: (a) => a.species, print: true, screen: { at: 3, cls: 'wide-only' } },
+    { key: 'breed', title: 'Breed', value: (a) => a.breed, print: true, screen: { at: 4, cls: 'wide-only' } },
+    { key: 'sex', title: 'Sex', value: sexText, print: true, screen: { at: 5, value: sexShort } },
+  ];
+}
+
+function registerOrigin(farm) {
+  const bought = (a) => a.origin === 'bought';
+  return [
+    { key: 'birthDate', title: 'Birth date', nowrap: true, date: true, value: (a) => a.birthDate, print: true,
+      screen: { at: 6, title: 'Age', value: (a) => ageText(a.birthDate, farm.today),
+        sortValue: (a) => a.birthDate || '9999' } },
     { title: 'Dam', value: (a) => parentText(farm, a.damId, a.damText), print: true },
     { title: 'Sire', value: (a) => parentText(farm, a.sireId, a.sireText) },
-    { title: 'Origin', value: (a) => (a.origin === 'bought' ? 'Bought in' : 'Born here'), print: true },
-    { title: 'Arrived', nowrap: true, date: true, value: (a) => (a.origin === 'bought' ? a.originDate : '') , print: true },
-    { title: 'Bought from', value: (a) => (a.origin === 'bought' ? a.originFrom : '') },
-    { title: 'Group', value: (a) => farm.groupName(a.groupId) },
-    { title: 'Location', value: (a) => placeText(farm, a) },
+    { title: 'Origin', value: (a) => (bought(a) ? 'Bought in' : 'Born here'), print: true },
+    { title: 'Arrived', nowrap: true, date: true, value: (a) => (bought(a) ? a.originDate : ''), print: true },
+    { title: 'Bought from', value: (a) => (bought(a) ? a.originFrom : '') },
+  ];
+}
+
+function registerNow(farm) {
+  const weights = (a) => weightSummaryOf(farm, a.id);
+  return [
+    { key: 'group', title: 'Group', value: (a) => farm.groupName(a.groupId), screen: { at: 9, cls: 'wide-only' } },
+    { key: 'location', title: 'Location', value: (a) => placeText(farm, a), screen: { at: 10 } },
     { title: 'Status', value: (a) => a.status, print: true },
     { title: 'Status date', nowrap: true, date: true, value: (a) => a.statusDate || '', print: true },
     { title: 'Status reason', value: (a) => a.statusReason || '' },
     { title: 'Meat clear', nowrap: true, date: true, value: (a) => (farm.withdrawalOf(a.id) || {}).meatClear || '' },
     { title: 'Milk clear', nowrap: true, date: true, value: (a) => statusMilk(farm.withdrawalOf(a.id)) },
-    { title: 'Last weight (kg)', value: (a) => weightSummaryOf(farm, a.id).last ?? '' },
-    { title: 'Weighed on', nowrap: true, date: true, value: (a) => weightSummaryOf(farm, a.id).lastDate || '' },
-    { title: 'Gain (kg/day)', value: (a) => gainText(weightSummaryOf(farm, a.id).gain) },
+    { key: 'weight', title: 'Last weight (kg)', value: (a) => weights(a).last ?? '',
+      screen: { at: 7, title: 'Kg', cls: 'widest-only', value: (a) => kgText(weights(a).last) } },
+    { title: 'Weighed on', nowrap: true, date: true, value: (a) => weights(a).lastDate || '' },
+    { key: 'gain', title: 'Gain (kg/day)', value: (a) => gainText(weights(a).gain),
+      screen: { at: 8, title: 'Gain/d', cls: 'widest-only' } },
     { title: 'Notes', value: (a) => a.notes },
   ];
 }
 
+export function registerColumns(farm) {
+  return [...registerIdentity(), ...registerOrigin(farm), ...registerNow(farm)];
+}
+
 function animalColumns(farm) {
-  const of = (r) => farm.animal(r.animalId) || {};
+  const of = (r) => animalOf(farm, r);
   return [
     { title: 'Official tag', nowrap: true, value: (r) => of(r).officialTag, print: true },
     { title: 'Management tag', nowrap: true, value: (r) => of(r).managementTag, print: true },
@@ -73,42 +121,69 @@ function animalColumns(farm) {
   ];
 }
 
-// On paper the book has to fit a portrait page, so related fields share a column there; the CSV
-// keeps every field in a column of its own.
-export function medicineBookColumns(farm) {
-  const of = (r) => farm.animal(r.animalId) || {};
+const milkDaysText = (r) => (r.notForMilk ? NOT_FOR_MILK : Number(r.milkDays) || 0);
+
+function bookGiven(farm) {
+  const of = (r) => animalOf(farm, r);
   const both = (a, b) => [a, b].filter((x) => x !== '' && x !== undefined && x !== null).join(' / ');
   return [
     { title: 'Date', nowrap: true, date: true, value: (r) => r.date },
-    { title: 'Last dose', nowrap: true, date: true, value: (r) => (r.lastDoseDate && r.lastDoseDate !== r.date ? r.lastDoseDate : '') },
-    { title: 'Date (to last dose)', printOnly: true, value: (r) => unbrokenDates(formatDateSpan(r.date, r.lastDoseDate)) },
+    { title: 'Last dose', nowrap: true, date: true,
+      value: (r) => (r.lastDoseDate && r.lastDoseDate !== r.date ? r.lastDoseDate : '') },
+    { title: 'Date (to last dose)', printOnly: true,
+      value: (r) => unbrokenDates(formatDateSpan(r.date, r.lastDoseDate)),
+      screen: { at: 0, title: 'Date', value: (r) => formatDateSpan(r.date, r.lastDoseDate) } },
     ...animalColumns(farm).map((c) => ({ ...c, print: false })),
-    { title: 'Animal', printOnly: true, value: (r) => both(unbroken(of(r).officialTag), unbroken(of(r).managementTag)) || of(r).name },
+    { title: 'Animal', printOnly: true,
+      value: (r) => both(unbroken(of(r).officialTag), unbroken(of(r).managementTag)) || of(r).name,
+      screen: { at: 1, value: (r) => animalCell(farm, r) } },
     { title: 'Kind', value: (r) => RECORD_LABELS[r.type] },
-    { title: 'Medicine', value: (r) => r.medicine, print: true },
-    { title: 'Batch', value: (r) => r.batch, print: true },
+    { title: 'Medicine', value: (r) => r.medicine, print: true, screen: { at: 2 } },
+    { title: 'Batch', value: (r) => r.batch, print: true, screen: { at: 3, cls: 'wide-only' } },
+  ];
+}
+
+function bookDose() {
+  return [
     { title: 'Dose', value: (r) => r.dose },
     { title: 'Unit', value: (r) => r.doseUnit },
-    { title: 'Dose', printOnly: true, nowrap: true, value: (r) => [r.dose, r.doseUnit].filter(Boolean).join(' ') },
-    { title: 'Route', value: (r) => r.route, print: true },
+    { title: 'Dose', printOnly: true, nowrap: true, value: (r) => [r.dose, r.doseUnit].filter(Boolean).join(' '),
+      screen: { at: 4, value: (r) => `${r.dose || ''} ${r.doseUnit || ''}` } },
+    { title: 'Route', value: (r) => r.route, print: true, screen: { at: 5, cls: 'wide-only' } },
     { title: 'Reason', value: (r) => r.reason, print: true },
-    { title: 'Given by', value: (r) => r.givenBy, print: true },
+    { title: 'Given by', value: (r) => r.givenBy, print: true, screen: { at: 6, cls: 'wide-only' } },
+  ];
+}
+
+function bookWithdrawal() {
+  return [
     { title: 'Meat withdrawal (days)', value: (r) => Number(r.meatDays) || 0 },
-    { title: 'Milk withdrawal (days)', value: (r) => (r.notForMilk ? NOT_FOR_MILK : Number(r.milkDays) || 0) },
-    { title: 'Withdrawal days meat / milk', printOnly: true, value: (r) => `${Number(r.meatDays) || 0} / ${r.notForMilk ? NOT_FOR_MILK : Number(r.milkDays) || 0}` },
-    { title: 'Meat clear', nowrap: true, date: true, value: (r) => r.meatClearDate, print: true },
-    { title: 'Milk clear', nowrap: true, date: true, value: (r) => (r.notForMilk ? NOT_FOR_MILK : r.milkClearDate), print: true },
+    { title: 'Milk withdrawal (days)', value: milkDaysText },
+    { title: 'Withdrawal days meat / milk', printOnly: true,
+      value: (r) => `${Number(r.meatDays) || 0} / ${milkDaysText(r)}` },
+    { title: 'Meat clear', nowrap: true, date: true, value: (r) => r.meatClearDate, print: true,
+      screen: { at: 7, value: (r) => formatDate(r.meatClearDate) } },
+    { title: 'Milk clear', nowrap: true, date: true, value: (r) => (r.notForMilk ? NOT_FOR_MILK : r.milkClearDate),
+      print: true, screen: { at: 8, value: (r) => milkClearText(r.milkClearDate, r.notForMilk, formatDate) } },
     { title: 'Notes', value: (r) => r.notes },
   ];
+}
+
+// On paper the book has to fit a portrait page, so related fields share a column there; the CSV
+// keeps every field in a column of its own.
+export function medicineBookColumns(farm) {
+  return [...bookGiven(farm), ...bookDose(), ...bookWithdrawal()];
 }
 
 // The book as printed: one entry per treatment given together (see rules/medicine_book.js).
 // A batch's treatments (rules/batches.js batchBookEntries) are entries of their own, with the count.
 export function medicineBookPrint(farm, records, batchEntries = []) {
   const of = (id) => farm.animal(id) || {};
-  const labelOf = (id) => [unbroken(of(id).officialTag), unbroken(of(id).managementTag)].filter(Boolean).join(' / ') || of(id).name || '?';
+  const labelOf = (id) => [unbroken(of(id).officialTag), unbroken(of(id).managementTag)].filter(Boolean).join(' / ')
+    || of(id).name || '?';
+  const groupOf = (id) => farm.groupName(of(id).groupId);
   const columns = medicineBookColumns(farm).map((c) => (c.printOnly && c.title === 'Animal'
-    ? { ...c, title: 'Animals', value: (e) => e.animalsText || entryAnimals(e, labelOf, (id) => farm.groupName(of(id).groupId)) } : c));
+    ? { ...c, title: 'Animals', value: (e) => e.animalsText || entryAnimals(e, labelOf, groupOf) } : c));
   return { columns, rows: [...bookEntries(records), ...batchEntries].sort(byDateDesc) };
 }
 
@@ -121,27 +196,38 @@ export function recordNames(farm, r) {
   };
 }
 
+// The screen's details say the notes too; the files keep them in a column of their own.
 export function recordColumns(farm) {
   return [
-    { title: 'Date', nowrap: true, date: true, value: (r) => r.date, print: true },
+    { title: 'Date', nowrap: true, date: true, value: (r) => r.date, print: true,
+      screen: { at: 0, value: (r) => formatDate(r.date) } },
     ...animalColumns(farm),
-    { title: 'Record', value: (r) => RECORD_LABELS[r.type] || r.type, print: true },
-    { title: 'Details', value: (r) => recordSummary({ ...r, notes: '' }, recordNames(farm, r)), print: true },
+    { title: 'Animal', screenOnly: true, value: (r) => animalCell(farm, r), screen: { at: 2 } },
+    { title: 'Record', value: (r) => RECORD_LABELS[r.type] || r.type, print: true, screen: { at: 1 } },
+    { title: 'Details', value: (r) => recordSummary({ ...r, notes: '' }, recordNames(farm, r)), print: true,
+      screen: { at: 3, value: (r) => recordSummary(r, recordNames(farm, r)) } },
     { title: 'Notes', value: (r) => r.notes, print: true },
   ];
 }
 
 export function withdrawalColumns(farm) {
   const w = (a) => farm.withdrawalOf(a.id) || {};
+  const meatShown = (a) => (w(a).meatClear ? formatDate(w(a).meatClear) : 'clear');
+  const milkShown = (a) => (w(a).inMilk ? milkClearText(w(a).milkClear, w(a).milkBarred, formatDate) : 'clear');
   return [
+    { title: 'Animal', screenOnly: true, value: (a) => animalLabel(a), screen: { at: 0 } },
     { title: 'Official tag', nowrap: true, value: (a) => a.officialTag, print: true },
     { title: 'Management tag', nowrap: true, value: (a) => a.managementTag, print: true },
     { title: 'Name', value: (a) => a.name, print: true },
-    { title: 'Species', value: (a) => a.species, print: true },
-    { title: 'Meat clear on', nowrap: true, date: true, value: (a) => w(a).meatClear || '', print: true },
-    { title: 'Meat: medicine', value: (a) => (w(a).meatCause || {}).medicine || '', print: true },
-    { title: 'Milk clear on', nowrap: true, date: true, value: (a) => statusMilk(w(a)), print: true },
-    { title: 'Milk: medicine', value: (a) => (w(a).milkCause || {}).medicine || '', print: true },
+    { title: 'Species', value: (a) => a.species, print: true, screen: { at: 1 } },
+    { title: 'Meat clear on', nowrap: true, date: true, value: (a) => w(a).meatClear || '', print: true,
+      screen: { at: 2, value: meatShown } },
+    { title: 'Meat: medicine', value: (a) => (w(a).meatCause || {}).medicine || '', print: true,
+      screen: { at: 3, title: 'Because of' } },
+    { title: 'Milk clear on', nowrap: true, date: true, value: (a) => statusMilk(w(a)), print: true,
+      screen: { at: 4, value: milkShown } },
+    { title: 'Milk: medicine', value: (a) => (w(a).milkCause || {}).medicine || '', print: true,
+      screen: { at: 5, title: 'Because of' } },
   ];
 }
 
@@ -149,7 +235,7 @@ export function medicineColumns() {
   return [
     { title: 'Medicine', value: (m) => m.name, print: true },
     { title: 'Meat withdrawal (days)', value: (m) => Number(m.meatDays) || 0, print: true },
-    { title: 'Milk withdrawal (days)', value: (m) => (m.notForMilk ? NOT_FOR_MILK : Number(m.milkDays) || 0), print: true },
+    { title: 'Milk withdrawal (days)', value: milkDaysText, print: true },
     { title: 'Dose unit', value: (m) => m.doseUnit, print: true },
     { title: 'Route', value: (m) => m.route, print: true },
     { title: 'Notes', value: (m) => m.notes, print: true },
@@ -171,5 +257,8 @@ export function byDateDesc(a, b) {
 
 export function animalsInWithdrawal(farm) {
   return farm.doc.animals.filter((a) => farm.isInWithdrawalNow(a.id))
-    .sort((a, b) => (farm.withdrawalOf(b.id).meatClear || '').localeCompare(farm.withdrawalOf(a.id).meatClear || ''));
+    .sort((a, b) => {
+      const meatClear = (x) => farm.withdrawalOf(x.id).meatClear || '';
+      return meatClear(b).localeCompare(meatClear(a));
+    });
 }

@@ -6,6 +6,7 @@ import { formatDate } from '../rules/dates.js';
 
 const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
 
+// eslint-disable-next-line max-len -- the print GUI test reads this one-line literal from the source
 export const PRINT_CONTENT_POLICY = "default-src 'none'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; base-uri 'none'; form-action 'none'";
 
 // Standard base64 with its padding, nothing else: photo data is drawn only when it is that.
@@ -19,14 +20,17 @@ export function printTable(columns, rows) {
   const shown = columns.filter((c) => c.print || c.printOnly);
   const head = shown.map((c) => `<th>${escapeHtml(c.title)}</th>`).join('');
   const cellClass = (c) => (c.nowrap ? ' class="nw"' : c.lines ? ' class="lines"' : '');
-  const body = rows.map((row) => `<tr>${shown.map((c) => `<td${cellClass(c)}>${escapeHtml(c.value(row))}</td>`).join('')}</tr>`).join('\n');
+  const cells = (row) => shown.map((c) => `<td${cellClass(c)}>${escapeHtml(c.value(row))}</td>`).join('');
+  const body = rows.map((row) => `<tr>${cells(row)}</tr>`).join('\n');
   return `<table><thead><tr>${head}</tr></thead><tbody>\n${body}\n</tbody></table>`;
 }
 
 // `farm` is the document's farm details; `body` is already escaped HTML.
 export function printDocument({ title, farm, printedOn, body, subtitle = '' }) {
-  const holding = [farm.name, farm.holdingNumber && `Holding ${farm.holdingNumber}`, farm.keeper && `Keeper ${farm.keeper}`]
-    .filter(Boolean).map(escapeHtml).join(' · ');
+  const holding = [farm.name, farm.holdingNumber && `Holding ${farm.holdingNumber}`,
+    farm.keeper && `Keeper ${farm.keeper}`].filter(Boolean).map(escapeHtml).join(' · ');
+  const header = `<header class="print-head"><div class="farm">${holding}</div>` +
+    `<div class="printed">Printed ${escapeHtml(formatDate(printedOn))}</div></header>`;
   return `<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -36,7 +40,7 @@ export function printDocument({ title, farm, printedOn, body, subtitle = '' }) {
 <link rel="stylesheet" href="css/print.css">
 </head>
 <body>
-<header class="print-head"><div class="farm">${holding}</div><div class="printed">Printed ${escapeHtml(formatDate(printedOn))}</div></header>
+${header}
 <h1>${escapeHtml(title)}</h1>
 ${subtitle ? `<p class="subtitle">${escapeHtml(subtitle)}</p>` : ''}
 ${body}

@@ -24,12 +24,15 @@ function inventoryTables(farm, { date: day }) {
       { heading: 'By species', name: 'by species', rows: report.bySpecies,
         columns: [col('Species', (r) => r.species), col('Head', (r) => r.count)] },
       { heading: 'By species, sex and age', name: 'by sex and age', rows: report.lines,
-        columns: [col('Species', (r) => r.species), col('Sex', (r) => r.sex), col('Age', (r) => r.band), col('Head', (r) => r.count)] },
+        columns: [col('Species', (r) => r.species), col('Sex', (r) => r.sex), col('Age', (r) => r.band),
+          col('Head', (r) => r.count)] },
       { heading: 'Animals', name: 'animals', rows: report.animals, long: true,
         columns: [
-          col('Official tag', (r) => r.animal.officialTag, { nowrap: true }), col('Management tag', (r) => r.animal.managementTag, { nowrap: true }),
-          col('Electronic tag', (r) => r.animal.electronicTag), col('Name', (r) => r.animal.name), col('Species', (r) => r.animal.species),
-          col('Breed', (r) => r.animal.breed), col('Sex', (r) => r.sex), col('Age', (r) => r.band), date('Birth date', (r) => r.animal.birthDate),
+          col('Official tag', (r) => r.animal.officialTag, { nowrap: true }),
+          col('Management tag', (r) => r.animal.managementTag, { nowrap: true }),
+          col('Electronic tag', (r) => r.animal.electronicTag), col('Name', (r) => r.animal.name),
+          col('Species', (r) => r.animal.species), col('Breed', (r) => r.animal.breed), col('Sex', (r) => r.sex),
+          col('Age', (r) => r.band), date('Birth date', (r) => r.animal.birthDate),
           col('Group', (r) => farm.groupName(r.animal.groupId), { print: false }),
         ] },
     ],
@@ -41,7 +44,8 @@ function movementTables(farm, period) {
   const kinds = Object.keys(MOVEMENT_LABELS);
   return {
     title: 'Movements and changes',
-    subtitle: `${periodText(period)}: ${report.rows.length} movement${report.rows.length === 1 ? '' : 's'}, in date order`,
+    subtitle: `${periodText(period)}: ${report.rows.length} movement${report.rows.length === 1 ? '' : 's'}, ` +
+      'in date order',
     tables: [
       { heading: 'Movements', name: 'movements', rows: report.rows, long: true,
         columns: [
@@ -71,7 +75,8 @@ function medicineTables(farm, period) {
   const clear = [date('Meat clear from', (r) => r.meatClear), date('Milk clear from', (r) => r.milkClear)];
   return {
     title: 'Medicine use',
-    subtitle: `${periodText(period)}: ${report.treatments} treatment${report.treatments === 1 ? '' : 's'} and vaccinations`,
+    subtitle: `${periodText(period)}: ${report.treatments} treatment${report.treatments === 1 ? '' : 's'} ` +
+      'and vaccinations',
     tables: [
       { heading: 'By medicine', name: 'medicine use', rows: report.byMedicine,
         columns: [...useColumns([col('Medicine', (r) => r.medicine)]), date('First given', (r) => r.firstDate),
@@ -79,8 +84,8 @@ function medicineTables(farm, period) {
       { heading: 'By group', name: 'medicine use by group', rows: report.byGroup,
         columns: [...useColumns([col('Group', (r) => r.group), col('Medicine', (r) => r.medicine)]), ...clear] },
       { heading: 'By batch', name: 'medicine use by batch', rows: report.byBatch,
-        columns: [...useColumns([col('Medicine', (r) => r.medicine), col('Batch', (r) => r.batch), date('Expiry', (r) => r.expiry),
-          col('Supplier', (r) => r.supplier)]), ...clear] },
+        columns: [...useColumns([col('Medicine', (r) => r.medicine), col('Batch', (r) => r.batch),
+          date('Expiry', (r) => r.expiry), col('Supplier', (r) => r.supplier)]), ...clear] },
     ],
   };
 }
@@ -89,13 +94,15 @@ function mortalityTables(farm, period) {
   const report = mortalityReport(farm.doc, period.from, period.to);
   return {
     title: 'Mortality and births',
-    subtitle: `${periodText(period)}; rates over the animals kept in the period (there at the start, born or brought in)`,
+    subtitle: `${periodText(period)}; rates over the animals kept in the period ` +
+      '(there at the start, born or brought in)',
     tables: [
       { heading: 'By species', name: 'mortality and births', rows: report.rows,
         columns: [
           col('Species', (r) => r.species), col('At the start', (r) => r.atStart), col('Born alive', (r) => r.born),
-          col('Stillborn', (r) => r.stillborn), col('Came in', (r) => r.cameIn), col('Died', (r) => r.died), col('Culled', (r) => r.culled),
-          col('Went out', (r) => r.wentOut), col('At the end', (r) => r.atEnd), col('Mortality', (r) => rate(r.mortalityRate)),
+          col('Stillborn', (r) => r.stillborn), col('Came in', (r) => r.cameIn), col('Died', (r) => r.died),
+          col('Culled', (r) => r.culled), col('Went out', (r) => r.wentOut), col('At the end', (r) => r.atEnd),
+          col('Mortality', (r) => rate(r.mortalityRate)),
           col('Culls', (r) => rate(r.cullRate)), col('Stillbirths', (r) => rate(r.stillbirthRate)),
           col('Born per 100 females', (r) => (r.birthsPer100Females === null ? '' : r.birthsPer100Females)),
         ] },
@@ -106,11 +113,14 @@ function mortalityTables(farm, period) {
 // What each report is for, shown with it so the farmer picks the right one.
 export const REPORTS = {
   inventory: { label: 'Animals on the holding on a day', needs: 'date', build: inventoryTables,
-    purpose: 'For an inspection, a census or the accounts\' valuation: every animal on the holding at the end of the day, by species, sex and age, with its tags.' },
+    purpose: 'For an inspection, a census or the accounts\' valuation: every animal on the holding at the end of ' +
+      'the day, by species, sex and age, with its tags.' },
   movements: { label: 'Movements and changes over a period', needs: 'period', build: movementTables,
-    purpose: 'The holding register: births, purchases, sales, deaths and culls, moves on and off with the other holding\'s number, the movement document and the head count, in date order.' },
+    purpose: 'The holding register: births, purchases, sales, deaths and culls, moves on and off with the other ' +
+      'holding\'s number, the movement document and the head count, in date order.' },
   medicines: { label: 'Medicine use over a period', needs: 'period', build: medicineTables,
-    purpose: 'For the vet\'s review and farm assurance: each medicine, group and batch with doses, quantities, animals treated and the clear dates.' },
+    purpose: 'For the vet\'s review and farm assurance: each medicine, group and batch with doses, quantities, ' +
+      'animals treated and the clear dates.' },
   mortality: { label: 'Mortality and births over a period', needs: 'period', build: mortalityTables,
     purpose: 'For the vet\'s health plan: births, stillbirths, deaths and culls by species, as numbers and rates.' },
 };

@@ -7,165 +7,220 @@ import { formatDate } from '../rules/dates.js';
 import { animalLabel, tagWarning } from '../rules/tags.js';
 import { speciesChoice } from './kind_of_animal_choice.js';
 import { officialTagStart } from '../rules/farm_marks.js';
-import { oneTagProblem } from '../rules/tag_list.js';
+import { CARRIED_FIELDS, DEPARTURES, animalEntryProblems } from '../rules/animal_entry.js';
+import { listOptions } from '../rules/list_choices.js';
+import { openRecordForm } from './record_form.js';
 
 const withHint = (fieldEl, hint) => { fieldEl.append(hint); return fieldEl; };
 
-// Leaving the register is a record (a sale, a death, a cull) with its date and its withdrawal
-// check: choosing it here opens that record's form once the other changes are saved.
-const DEPARTURES = {
-  sold: { type: 'sale', preset: {} },
-  dead: { type: 'death', preset: { kind: 'died' } },
-  culled: { type: 'death', preset: { kind: 'culled' } },
-};
-
-export function listOptions(items, noneLabel) {
-  return [['', noneLabel], ...items.filter((x) => !x.archived).map((x) => [x.id, x.name])];
+// Status shown for an animal that has left: set by its sale or death record, not by the form.
+function departedText(a) {
+  const on = a.statusDate ? ` on ${formatDate(a.statusDate)}` : '';
+  const why = a.statusReason ? ` — ${a.statusReason}` : '';
+  return `${a.status[0].toUpperCase()}${a.status.slice(1)}${on}${why}`;
 }
 
-// Fields kept from one new animal to the next by "Save and add another".
-const CARRIED = ['species', 'breed', 'sex', 'birthDate', 'origin', 'originDate', 'originFrom', 'groupId', 'locationId'];
-
-// `carried` fills a new animal's form from the one added before it.
-export function openAnimalForm(app, animal = null, onSaved = () => {}, carried = null) {
-  // A late import: the record form imports this file's listOptions.
-  const recordForm = import('./record_form.js');
-  const farm = app.farm;
-  const a = animal || { status: 'active', origin: 'born', sex: 'unknown', onFarm: true, ...(carried || {}) };
-  const input = (name, props = {}) => h('input', { name, value: a[name] || '', ...props });
-
-  const official = input('officialTag', { autofocus: true });
-  const management = input('managementTag');
-  const electronic = input('electronicTag', { inputmode: 'numeric' });
-  const name = input('name');
+function buildIdentityInputs(farm, a, input) {
   // A farm that keeps one species gets it filled in.
   const kept = farm.doc.settings.keptSpecies || [];
   const speciesPick = speciesChoice(farm, a.species || (kept.length === 1 ? kept[0] : ''));
-  const species = speciesPick.select;
-  const breed = input('breed');
-  const sex = select([['female', 'Female'], ['male', 'Male'], ['unknown', 'Not known']], a.sex || 'unknown', { name: 'sex' });
+  return {
+    official: input('officialTag', { autofocus: true }),
+    management: input('managementTag'),
+    electronic: input('electronicTag', { inputmode: 'numeric' }),
+    name: input('name'),
+    speciesPick,
+    species: speciesPick.select,
+    breed: input('breed'),
+  };
+}
+
+function buildFamilyInputs(farm, a, input) {
+  const sex = select([['female', 'Female'], ['male', 'Male'], ['unknown', 'Not known']], a.sex || 'unknown',
+    { name: 'sex' });
   const castrated = h('input', { type: 'checkbox', name: 'castrated', checked: !!a.castrated });
-  const castratedField = h('div.field.check', h('label', castrated, ' Castrated'));
-  const birthDate = new DateField({ name: 'birthDate', value: a.birthDate || '', today: farm.today });
-  const dam = new AnimalPicker({ farm, value: a.damId ? [a.damId] : [], status: 'all', accept: (x) => x.id !== a.id && x.sex !== 'male' });
-  const sire = new AnimalPicker({ farm, value: a.sireId ? [a.sireId] : [], status: 'all', accept: (x) => x.id !== a.id && x.sex !== 'female' });
-  const sireText = input('sireText', { placeholder: 'or a bull / ram / AI straw not in the register' });
-  const origin = select([['born', 'Born here'], ['bought', 'Bought in']], a.origin || 'born', { name: 'origin' });
+  const parent = (id, notSex) => new AnimalPicker({
+    farm, value: id ? [id] : [], status: 'all', accept: (x) => x.id !== a.id && x.sex !== notSex,
+  });
+  return {
+    sex,
+    castrated,
+    castratedField: h('div.field.check', h('label', castrated, ' Castrated')),
+    birthDate: new DateField({ name: 'birthDate', value: a.birthDate || '', today: farm.today }),
+    dam: parent(a.damId, 'male'),
+    sire: parent(a.sireId, 'female'),
+    sireText: input('sireText', { placeholder: 'or a bull / ram / AI straw not in the register' }),
+  };
+}
+
+function buildFarmInputs(farm, a, input, departed) {
   const originDate = new DateField({ name: 'originDate', value: a.originDate || '', today: farm.today });
   const originFrom = input('originFrom', { placeholder: 'Seller or holding number' });
-  const boughtFields = h('div.row', originDate.labelled('Arrived on'), field('Bought from', originFrom));
-  const group = select(listOptions(farm.doc.groups, 'No group'), a.groupId || '', { name: 'groupId' });
-  const location = select(listOptions(farm.doc.locations, 'Not set'), a.locationId || '', { name: 'locationId' });
-  const departed = animal && animal.status !== 'active';
-  const status = select([['active', 'On the farm'], ['sold', 'Sold…'], ['dead', 'Died…'], ['culled', 'Culled…']], 'active', { name: 'status' });
+  const status = select([['active', 'On the farm'], ['sold', 'Sold…'], ['dead', 'Died…'], ['culled', 'Culled…']],
+    'active', { name: 'status' });
   const statusNote = h('small.hint', { 'aria-live': 'polite' });
   const statusField = departed
-    ? field('Status', h('p.static', `${a.status[0].toUpperCase()}${a.status.slice(1)}${a.statusDate ? ` on ${formatDate(a.statusDate)}` : ''}${a.statusReason ? ` — ${a.statusReason}` : ''}`),
+    ? field('Status', h('p.static', departedText(a)),
       'Recorded by its sale or death record; mark that record "entered in error" on the animal\'s card to undo it.')
     : h('div.field', h('label', { for: status.id || (status.id = 'animal-status') }, 'Status'), status, statusNote);
-  const notes = h('textarea', { name: 'notes', rows: 3 }, a.notes || '');
+  return {
+    origin: select([['born', 'Born here'], ['bought', 'Bought in']], a.origin || 'born', { name: 'origin' }),
+    originDate,
+    originFrom,
+    boughtFields: h('div.row', originDate.labelled('Arrived on'), field('Bought from', originFrom)),
+    group: select(listOptions(farm.doc.groups, 'No group'), a.groupId || '', { name: 'groupId' }),
+    location: select(listOptions(farm.doc.locations, 'Not set'), a.locationId || '', { name: 'locationId' }),
+    status,
+    statusNote,
+    statusField,
+    notes: h('textarea', { name: 'notes', rows: 3 }, a.notes || ''),
+  };
+}
 
-  const tagHint = (el, fieldName) => {
-    const hint = h('small.hint.warn', { 'aria-live': 'polite' });
-    const show = () => { hint.textContent = tagWarning(fieldName, el.value, speciesPick.value) || ''; };
-    [el, species].forEach((x) => x.addEventListener('input', show));
-    species.addEventListener('change', show);
-    show();
-    return hint;
+// The form's fields, a warning under each tag, and the sections they are laid out in.
+function buildAnimalForm(farm, animal, carried) {
+  const a = animal || { status: 'active', origin: 'born', sex: 'unknown', onFarm: true, ...(carried || {}) };
+  const input = (name, props = {}) => h('input', { name, value: a[name] || '', ...props });
+  const departed = !!animal && animal.status !== 'active';
+  const f = {
+    ...buildIdentityInputs(farm, a, input), ...buildFamilyInputs(farm, a, input),
+    ...buildFarmInputs(farm, a, input, departed),
+    departed,
+    officialHint: h('small.hint.warn', { 'aria-live': 'polite' }),
+    electronicHint: h('small.hint.warn', { 'aria-live': 'polite' }),
+    // The start of the official tag put in from the farm's mark, taken back if left as it is.
+    prefilled: '',
   };
-  const officialHint = tagHint(official, 'officialTag');
-  // A new animal's official tag starts with the farm's mark for its species.
-  let prefilled = '';
-  const prefill = () => {
-    if (animal || (official.value && official.value !== prefilled)) return;
-    prefilled = officialTagStart(farm.doc.farm.marks, speciesPick.value);
-    official.value = prefilled;
-  };
-  species.addEventListener('change', prefill);
-  prefill();
-  official.addEventListener('focus', () => { const end = official.value.length; official.setSelectionRange(end, end); }, { once: true });
-  const electronicHint = tagHint(electronic, 'electronicTag');
-  const sync = () => {
-    castratedField.hidden = sex.value !== 'male';
-    boughtFields.hidden = origin.value !== 'bought';
-    const leaving = DEPARTURES[status.value];
-    statusNote.textContent = leaving ? `Saving opens the ${leaving.type} record, with its date and the withdrawal check.` : '';
-  };
-  [sex, origin, status].forEach((el) => el.addEventListener('change', sync));
-  sync();
-
-  const body = [
+  f.body = [
     h('fieldset', h('legend', 'Identity'),
-      h('div.row', withHint(field('Official tag', official), officialHint), field('Management tag', management)),
-      h('div.row', withHint(field('Electronic tag (EID)', electronic), electronicHint), field('Name', name))),
+      h('div.row', withHint(field('Official tag', f.official), f.officialHint), field('Management tag', f.management)),
+      h('div.row', withHint(field('Electronic tag (EID)', f.electronic), f.electronicHint), field('Name', f.name))),
     h('fieldset', h('legend', 'Animal'),
-      h('div.row', ...speciesPick.el),
-      h('div.row', field('Breed', breed), h('div')),
-      h('div.row', field('Sex', sex), birthDate.labelled('Birth date')),
-      castratedField,
-      h('div.row', field('Dam', dam.el), field('Sire', sire.el)),
-      field('Sire not in the register', sireText)),
+      h('div.row', ...f.speciesPick.el),
+      h('div.row', field('Breed', f.breed), h('div')),
+      h('div.row', field('Sex', f.sex), f.birthDate.labelled('Birth date')),
+      f.castratedField,
+      h('div.row', field('Dam', f.dam.el), field('Sire', f.sire.el)),
+      field('Sire not in the register', f.sireText)),
     h('fieldset', h('legend', 'On the farm'),
-      h('div.row', field('Origin', origin), h('div')),
-      boughtFields,
-      h('div.row', field('Group', group), field('Location', location)),
-      animal ? h('div.row', statusField, h('div')) : null),
-    field('Notes', notes),
+      h('div.row', field('Origin', f.origin), h('div')),
+      f.boughtFields,
+      h('div.row', field('Group', f.group), field('Location', f.location)),
+      animal ? h('div.row', f.statusField, h('div')) : null),
+    field('Notes', f.notes),
   ];
+  return f;
+}
 
+function refreshTagHint(f, hint, el, fieldName) {
+  hint.textContent = tagWarning(fieldName, el.value, f.speciesPick.value) || '';
+}
+
+// A new animal's official tag starts with the farm's mark for its species.
+function refreshPrefill(farm, f, animal) {
+  if (animal || (f.official.value && f.official.value !== f.prefilled)) return;
+  f.prefilled = officialTagStart(farm.doc.farm.marks, f.speciesPick.value);
+  f.official.value = f.prefilled;
+}
+
+// Fields shown only when they apply, and what a departure chosen here will do.
+function refreshAnimalForm(f) {
+  f.castratedField.hidden = f.sex.value !== 'male';
+  f.boughtFields.hidden = f.origin.value !== 'bought';
+  const leaving = DEPARTURES[f.status.value];
+  f.statusNote.textContent = leaving
+    ? `Saving opens the ${leaving.type} record, with its date and the withdrawal check.` : '';
+}
+
+function bindAnimalForm(farm, f, animal) {
+  for (const [hint, el, fieldName] of [[f.officialHint, f.official, 'officialTag'],
+    [f.electronicHint, f.electronic, 'electronicTag']]) {
+    const show = () => refreshTagHint(f, hint, el, fieldName);
+    [el, f.species].forEach((x) => x.addEventListener('input', show));
+    f.species.addEventListener('change', show);
+    show();
+  }
+  f.species.addEventListener('change', () => refreshPrefill(farm, f, animal));
+  refreshPrefill(farm, f, animal);
+  f.official.addEventListener('focus', () => {
+    const end = f.official.value.length;
+    f.official.setSelectionRange(end, end);
+  }, { once: true });
+  [f.sex, f.origin, f.status].forEach((el) => el.addEventListener('change', () => refreshAnimalForm(f)));
+  refreshAnimalForm(f);
+}
+
+// The fields as typed, with the problems that keep them from the register.
+function readAnimalForm(farm, f, animal) {
+  const bought = f.origin.value === 'bought';
+  const fields = {
+    id: animal ? animal.id : undefined,
+    officialTag: f.official.value.trim(), managementTag: f.management.value.trim(),
+    electronicTag: f.electronic.value.trim(),
+    name: f.name.value.trim(), species: f.speciesPick.value, breed: f.breed.value.trim(),
+    sex: f.sex.value, castrated: f.sex.value === 'male' && f.castrated.checked,
+    damId: f.dam.value[0] || null, sireId: f.sire.value[0] || null,
+    sireText: f.sire.value[0] ? '' : f.sireText.value.trim(),
+    origin: f.origin.value,
+    originDate: '',
+    originFrom: bought ? f.originFrom.value.trim() : '',
+    groupId: f.group.value || null, locationId: f.location.value || null,
+    notes: f.notes.value.trim(),
+  };
+  if (f.prefilled && fields.officialTag === f.prefilled.trim()) fields.officialTag = '';
+  const problems = [];
+  fields.birthDate = f.birthDate.read(problems, 'birth date');
+  if (bought) fields.originDate = f.originDate.read(problems, 'arrival date');
+  problems.push(...animalEntryProblems(fields, farm.today));
+  if (!animal) delete fields.id;
+  return { fields, problems };
+}
+
+// Saves the animal; `then` is what the closing form leads into (the next animal, a departure).
+function submitAnimalForm(app, f, { animal, onSaved, another }) {
+  const { fields, problems } = readAnimalForm(app.farm, f, animal);
+  if (problems.length) return { errors: problems };
+  const result = app.farm.saveAnimal(fields);
+  if (!result.ok) return { errors: result.errors };
+  if (another) {
+    // The form comes back for the next animal with what they share; the cursor in its tag.
+    const kept = Object.fromEntries(CARRIED_FIELDS.map((k) => [k, fields[k]]));
+    app.notify(`${animalLabel(result.animal)} added.`);
+    return { then: () => openAnimalForm(app, null, onSaved, kept) };
+  }
+  onSaved(result.animal);
+  const leaving = !f.departed && DEPARTURES[f.status.value];
+  if (!leaving) return {};
+  const ids = [result.animal.id];
+  return { then: () => openRecordForm(app, { type: leaving.type, animalIds: ids, preset: leaving.preset }) };
+}
+
+// `carried` fills a new animal's form from the one added before it.
+export function openAnimalForm(app, animal = null, onSaved = () => {}, carried = null) {
+  const f = buildAnimalForm(app.farm, animal, carried);
+  bindAnimalForm(app.farm, f, animal);
   let next = () => {};
   let another = false;
-  const addAnother = animal ? [] : [h('button', { type: 'button', onclick: (e) => { another = true; e.target.closest('form').requestSubmit(); } }, 'Save and add another')];
+  const addAnother = animal ? [] : [h('button', { type: 'button', onclick: (e) => {
+    another = true;
+    e.target.closest('form').requestSubmit();
+  } }, 'Save and add another')];
   return openDialog({
     extraButtons: addAnother,
-    draft: { key: () => ({ form: 'animal', animalId: animal ? animal.id : null }), label: () => (animal ? animalLabel(animal) : 'a new animal') },
+    draft: {
+      key: () => ({ form: 'animal', animalId: animal ? animal.id : null }),
+      label: () => (animal ? animalLabel(animal) : 'a new animal'),
+    },
     onClosed: () => next(),
     title: animal ? `Edit ${animal.name || animal.officialTag || animal.managementTag || 'animal'}` : 'Add an animal',
-    body,
+    body: f.body,
     wide: true,
     submitLabel: animal ? 'Save changes' : 'Add to register',
     onSubmit: () => {
-      const fields = {
-        id: animal ? animal.id : undefined,
-        officialTag: official.value.trim(), managementTag: management.value.trim(), electronicTag: electronic.value.trim(),
-        name: name.value.trim(), species: speciesPick.value, breed: breed.value.trim(),
-        sex: sex.value, castrated: sex.value === 'male' && castrated.checked,
-        damId: dam.value[0] || null, sireId: sire.value[0] || null, sireText: sire.value[0] ? '' : sireText.value.trim(),
-        origin: origin.value,
-        originDate: '',
-        originFrom: origin.value === 'bought' ? originFrom.value.trim() : '',
-        groupId: group.value || null, locationId: location.value || null,
-        notes: notes.value.trim(),
-      };
-      const again = another;
+      const outcome = submitAnimalForm(app, f, { animal, onSaved, another });
       another = false;
-      if (prefilled && fields.officialTag === prefilled.trim()) fields.officialTag = '';
-      const problems = [];
-      fields.birthDate = birthDate.read(problems, 'birth date');
-      if (origin.value === 'bought') fields.originDate = originDate.read(problems, 'arrival date');
-      if (!fields.officialTag && !fields.managementTag && !fields.electronicTag && !fields.name) {
-        problems.push('Give the animal at least one tag or a name.');
-      }
-      for (const tagField of ['officialTag', 'managementTag', 'electronicTag']) {
-        const several = oneTagProblem(tagField, fields[tagField]);
-        if (several) problems.push(several);
-      }
-      if (!fields.species) problems.push('Say which species it is.');
-      if (fields.birthDate && fields.birthDate > farm.today) problems.push('The birth date is in the future.');
-      if (problems.length) return problems;
-      if (!animal) delete fields.id;
-      const result = farm.saveAnimal(fields);
-      if (!result.ok) return result.errors;
-      if (again) {
-        // The form comes back for the next animal with what they share; the cursor in its tag.
-        const kept = Object.fromEntries(CARRIED.map((k) => [k, fields[k]]));
-        app.notify(`${animalLabel(result.animal)} added.`);
-        next = () => openAnimalForm(app, null, onSaved, kept);
-        return null;
-      }
-      onSaved(result.animal);
-      const leaving = !departed && DEPARTURES[status.value];
-      if (leaving) next = () => recordForm.then(({ openRecordForm }) => openRecordForm(app, { type: leaving.type, animalIds: [result.animal.id], preset: leaving.preset }));
+      if (outcome.errors) return outcome.errors;
+      if (outcome.then) next = outcome.then;
       return null;
     },
   });

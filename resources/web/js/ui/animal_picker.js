@@ -8,7 +8,10 @@ import { animalLabel } from '../rules/tags.js';
 const SUMMARISE_FROM = 6;
 
 export class AnimalPicker {
-  constructor({ farm, multiple = false, value = [], accept = () => true, placeholder = 'Type a tag or name', onChange = () => {}, status = 'active' }) {
+  constructor({
+    farm, multiple = false, value = [], accept = () => true, placeholder = 'Type a tag or name',
+    onChange = () => {}, status = 'active',
+  }) {
     Object.assign(this, { farm, multiple, accept, onChange, status, placeholder });
     this.ids = value.filter((id) => farm.animal(id));
     this.matches = [];
@@ -21,7 +24,8 @@ export class AnimalPicker {
     this.list = h('ul.picker-list', { id: listId, role: 'listbox', hidden: true });
     this.chips = h('div.chips');
     // Many chosen animals (a mob) show as one line that opens to the chips.
-    this.summary = h('button.link.picker-summary', { type: 'button', hidden: true, 'aria-expanded': 'false', onclick: () => this.toggleChips() });
+    this.summary = h('button.link.picker-summary',
+      { type: 'button', hidden: true, 'aria-expanded': 'false', onclick: () => this.toggleChips() });
     this.showAll = false;
     this.el = h('div.picker', this.summary, this.chips, this.input, this.list);
     this.input.addEventListener('input', () => this.search());
@@ -81,7 +85,8 @@ export class AnimalPicker {
       this.chips.append(h('span.chip', label,
         // Out of the Tab order (Backspace in the box removes the last one), so that a form with
         // chosen animals is still a few Tabs from top to bottom.
-        h('button', { type: 'button', tabIndex: -1, 'aria-label': `Remove ${label}`, onclick: () => this.remove(id) }, '×')));
+        h('button', { type: 'button', tabIndex: -1, 'aria-label': `Remove ${label}`, onclick: () => this.remove(id) },
+          '×')));
     }
     this.input.placeholder = this.ids.length && this.multiple ? 'Add another…' : this.placeholder;
   }
@@ -122,7 +127,8 @@ export class AnimalPicker {
     const open = !this.list.hidden;
     if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
       if (!open) { this.search(); } else if (this.matches.length) {
-        this.highlight = (this.highlight + (e.key === 'ArrowDown' ? 1 : -1) + this.matches.length) % this.matches.length;
+        const step = e.key === 'ArrowDown' ? 1 : -1;
+        this.highlight = (this.highlight + step + this.matches.length) % this.matches.length;
         this.renderList();
       }
       e.preventDefault();

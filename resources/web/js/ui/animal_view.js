@@ -28,7 +28,9 @@ export function photoStrip(app, owner, { editable = true } = {}) {
   return h('ul.photos', photos.map((p) => h('li',
     h('button.thumb', { type: 'button', onclick: () => showPhoto(p), 'aria-label': `Show photo ${p.name || ''}` },
       h('img', { src: photoSrc(p), alt: p.name || 'Photo', loading: 'lazy', width: 120, height: 90 })),
-    editable ? h('button.link.remove', { type: 'button', onclick: () => { if (window.confirm('Remove this photo?')) farm.removePhoto(p.id, owner); } }, 'Remove') : null)));
+    editable ? h('button.link.remove', { type: 'button', onclick: () => {
+      if (window.confirm('Remove this photo?')) farm.removePhoto(p.id, owner);
+    } }, 'Remove') : null)));
 }
 
 export async function addPhotosTo(app, owner) {
@@ -38,8 +40,152 @@ export async function addPhotosTo(app, owner) {
   const { photos: prepared, failed } = await preparePhotos(files);
   const { photos, failed: unsaved } = await storePhotos(app.bridge, prepared);
   if (photos.length) app.farm.addPhotos(photos, owner);
-  app.notify(`${photos.length} photo${photos.length === 1 ? '' : 's'} added.` + (failed.length ? ` Not images: ${failed.join(', ')}.` : '') +
+  app.notify(`${photos.length} photo${photos.length === 1 ? '' : 's'} added.` +
+    (failed.length ? ` Not images: ${failed.join(', ')}.` : '') +
     unsaved.map((u) => ` ${u.name} was not saved: ${u.error}`).join(''), { error: unsaved.length > 0 });
+}
+
+const isTreatment = (r) => r.type === 'treatment' || r.type === 'vaccination';
+
+function sexText(a) {
+  return { female: 'Female', male: a.castrated ? 'Male, castrated' : 'Male' }[a.sex] || 'Not known';
+}
+
+function originText(a) {
+  if (a.origin !== 'bought') return 'Born here';
+  return `Bought in${a.originDate ? ' ' + formatDate(a.originDate) : ''}${a.originFrom ? ' from ' + a.originFrom : ''}`;
+}
+
+function statusText(a) {
+  if (a.status === 'active') return 'Active';
+  const on = a.statusDate ? ' on ' + formatDate(a.statusDate) : '';
+  return `${a.status}${on}${a.statusReason ? ' — ' + a.statusReason : ''}`;
+}
+
+// The card's facts, those with a value.
+function detailPairs(app, a) {
+  const farm = app.farm;
+  return [
+    ['Official tag', a.officialTag], ['Management tag', a.managementTag], ['Electronic tag', a.electronicTag],
+    ['Species', a.species], ['Breed', a.breed], ['Sex', sexText(a)],
+    ['Born', a.birthDate ? `${formatDate(a.birthDate)} (${ageText(a.birthDate, farm.today)})` : ''],
+    ['Birth', birthNote(app, a)],
+    ['Origin', originText(a)],
+    ['Group', farm.groupName(a.groupId)],
+    ['Location', placeText(farm, a)],
+    ['Status', statusText(a)],
+  ].filter(([, v]) => v);
+}
+
+function buildToolbar(app, a, addRecord) {
+  return h('div.toolbar',
+    h('button.link', { type: 'button', onclick: () => app.show('register') }, '← Register'),
+    h('h1', animalLabel(a), ' ', statusBadges(app.farm, a)),
+    h('div.actions',
+      addRecord,
+      h('button', { type: 'button', onclick: () => addPhotosTo(app, a) }, 'Add photos…'),
+      h('button', { type: 'button', onclick: () => openAnimalForm(app, a) }, 'Edit…'),
+      a.enteredInError ? null
+        : h('button', { type: 'button', onclick: () => markInError(app, a) }, 'Entered in error…'),
+      h('button', { type: 'button', onclick: () => app.printPage() }, 'Print card')));
+}
+
+function buildNotices(app, a, w) {
+  const cause = (c) => (c || {}).medicine || '';
+  return [
+    a.enteredInError ? h('div.notice.warn', { role: 'note' },
+      'Entered in error: this animal is left out of every list and count. ',
+      h('button', { type: 'button', onclick: () => putBack(app, a) }, 'Put back on the register')) : null,
+    w ? h('div.notice.warn', { role: 'note' }, 'In withdrawal: ',
+      w.meatClear ? `meat clear on ${formatDate(w.meatClear)} (${cause(w.meatCause)})` : '',
+      w.meatClear && w.inMilk ? '; ' : '',
+      w.milkBarred ? `milk not for people (${cause(w.milkCause)})` : '',
+      w.milkClear ? `milk clear on ${formatDate(w.milkClear)} (${cause(w.milkCause)})` : '') : null,
+  ];
+}
+
+function buildFamily(app, a, children) {
+  return h('dl.facts',
+    h('dt', 'Dam'), h('dd', a.damId ? animalLink(app, a.damId) : (a.damText || '—')),
+    h('dt', 'Sire'), h('dd', a.sireId ? animalLink(app, a.sireId) : (a.sireText || '—')),
+    h('dt', 'Offspring'),
+    h('dd', children.length ? children.map((c, i) => [i ? ', ' : '', animalLink(app, c.id)]) : '—'));
+}
+
+async function confirmRecordInError(app, r) {
+  const sure = await askDialog({
+    title: `Mark this ${RECORD_LABELS[r.type].toLowerCase()} record of ${formatDate(r.date)} as entered in error?`,
+    message: h('p', 'It leaves the lists and stops counting (a sale or death no longer takes the animal off the ' +
+      'register); it stays in the data and the back-ups, marked.'),
+    safeLabel: 'Keep the record', goLabel: 'Mark it entered in error',
+  });
+  if (sure) app.farm.deleteRecord(r.id);
+}
+
+function buildRecordRow(app, r) {
+  const young = r.type === 'birth' && r.offspringIds && r.offspringIds.length
+    ? h('div', 'Young: ', r.offspringIds.map((id, i) => [i ? ', ' : '', animalLink(app, id)])) : null;
+  const clear = isTreatment(r) ? h('div.muted', `Meat clear ${formatDate(r.meatClearDate)} · milk ` +
+    (r.notForMilk ? 'not for people' : `clear ${formatDate(r.milkClearDate)}`)) : null;
+  return h('tr',
+    h('td', formatDate(r.date)),
+    h('td', RECORD_LABELS[r.type] || r.type),
+    h('td', recordSummary(r, recordNames(app.farm, r)), young, clear, photoStrip(app, r)),
+    h('td.row-actions',
+      h('button.link', { type: 'button', onclick: () => openRecordForm(app, { record: r }) }, 'Edit'),
+      h('button.link', { type: 'button', onclick: () => addPhotosTo(app, r) }, 'Photo'),
+      h('button.link.danger', { type: 'button', onclick: () => confirmRecordInError(app, r) }, 'Entered in error')));
+}
+
+function buildRecordsTable(app, records) {
+  if (!records.length) return h('p.muted', 'No records yet.');
+  return h('table.records',
+    h('thead', h('tr', h('th', 'Date'), h('th', 'Record'), h('th', 'Details'),
+      h('th', h('span.visually-hidden', 'Actions')))),
+    h('tbody', records.map((r) => buildRecordRow(app, r))));
+}
+
+function buildAddRecord() {
+  return select([['', 'Add a record…'], ...RECORD_TYPES.map((t) => [t.type, t.label])], '',
+    { 'aria-label': 'Add a record' });
+}
+
+function bindAddRecord(app, addRecord, a) {
+  addRecord.addEventListener('change', () => {
+    const type = addRecord.value;
+    addRecord.value = '';
+    if (type) openRecordForm(app, { type, animalIds: [a.id] });
+  });
+}
+
+function printedRecords(farm, records) {
+  const text = (r) => escapeHtml(recordSummary(r, recordNames(farm, r)));
+  const given = (r) => (isTreatment(r) ? `<br><small>Batch ${escapeHtml(r.batch || '—')} · given by ` +
+    `${escapeHtml(r.givenBy || '—')} · meat clear ${escapeHtml(formatDate(r.meatClearDate))} · milk clear ` +
+    `${escapeHtml(milkClearText(r.milkClearDate, r.notForMilk, formatDate))}</small>` : '');
+  return records.map((r) => `<tr><td class="nw">${escapeHtml(formatDate(r.date))}</td>` +
+    `<td>${escapeHtml(RECORD_LABELS[r.type] || r.type)}</td><td>${text(r)}${given(r)}</td></tr>`).join('\n');
+}
+
+// Photos kept inline (a document not yet brought forward) are drawn only when their data is
+// base64; photos kept as files are drawn through the app's own route.
+function printedPhotos(farm, a) {
+  const shown = (a.photoIds || []).map((id) => farm.photosById.get(id)).filter(Boolean);
+  return printPhotos(shown.filter((p) => typeof p.jpeg === 'string').map((p) => p.thumb || p.jpeg)) +
+    shown.filter((p) => typeof p.jpeg !== 'string')
+      .map((p) => `<img src="${escapeHtml(photoSrc(p))}" alt="">`).join('');
+}
+
+function printCard(app, a, records, children) {
+  const farm = app.farm;
+  const cardPairs = forPrint(registerColumns(farm)).map((c) => [c.title, c.value(a)]);
+  const photos = printedPhotos(farm, a);
+  const offspring = children.length ? children.map(animalLabel).join(', ') : '';
+  const body = definitionList([...cardPairs, ['Offspring', offspring]]) +
+    (photos ? `<div class="photos">${photos}</div>` : '') + weightSectionHtml(app, a) + birthHistoryHtml(app, a) +
+    '<h2>Records</h2><table><thead><tr><th>Date</th><th>Record</th><th>Details</th></tr></thead>' +
+    `<tbody>${printedRecords(farm, records)}</tbody></table>`;
+  return app.printHtml(`Animal record: ${animalLabel(a)}`, body);
 }
 
 export function animalView(app, el, { animalId }) {
@@ -49,99 +195,31 @@ export function animalView(app, el, { animalId }) {
     el.append(h('p', 'That animal is not in the register.'));
     return {};
   }
-  const w = farm.withdrawalOf(a.id);
   const records = farm.recordsOf(a.id);
   const children = farm.children(a.id);
-  const addRecord = select([['', 'Add a record…'], ...RECORD_TYPES.map((t) => [t.type, t.label])], '', { 'aria-label': 'Add a record' });
-  addRecord.addEventListener('change', () => {
-    const type = addRecord.value;
-    addRecord.value = '';
-    if (type) openRecordForm(app, { type, animalIds: [a.id] });
-  });
-  const sexText = { female: 'Female', male: a.castrated ? 'Male, castrated' : 'Male' }[a.sex] || 'Not known';
-  const details = [
-    ['Official tag', a.officialTag], ['Management tag', a.managementTag], ['Electronic tag', a.electronicTag],
-    ['Species', a.species], ['Breed', a.breed], ['Sex', sexText],
-    ['Born', a.birthDate ? `${formatDate(a.birthDate)} (${ageText(a.birthDate, farm.today)})` : ''],
-    ['Birth', birthNote(app, a)],
-    ['Origin', a.origin === 'bought' ? `Bought in${a.originDate ? ' ' + formatDate(a.originDate) : ''}${a.originFrom ? ' from ' + a.originFrom : ''}` : 'Born here'],
-    ['Group', farm.groupName(a.groupId)],
-    ['Location', placeText(farm, a)],
-    ['Status', a.status === 'active' ? 'Active' : `${a.status}${a.statusDate ? ' on ' + formatDate(a.statusDate) : ''}${a.statusReason ? ' — ' + a.statusReason : ''}`],
-  ].filter(([, v]) => v);
-
+  const addRecord = buildAddRecord();
+  bindAddRecord(app, addRecord, a);
   el.append(
-    h('div.toolbar',
-      h('button.link', { type: 'button', onclick: () => app.show('register') }, '← Register'),
-      h('h1', animalLabel(a), ' ', statusBadges(farm, a)),
-      h('div.actions',
-        addRecord,
-        h('button', { type: 'button', onclick: () => addPhotosTo(app, a) }, 'Add photos…'),
-        h('button', { type: 'button', onclick: () => openAnimalForm(app, a) }, 'Edit…'),
-        a.enteredInError ? null : h('button', { type: 'button', onclick: () => markInError(app, a) }, 'Entered in error…'),
-        h('button', { type: 'button', onclick: () => app.printPage() }, 'Print card'))),
+    buildToolbar(app, a, addRecord),
     h('div.card-page',
-      a.enteredInError ? h('div.notice.warn', { role: 'note' }, 'Entered in error: this animal is left out of every list and count. ',
-        h('button', { type: 'button', onclick: () => putBack(app, a) }, 'Put back on the register')) : null,
-      w ? h('div.notice.warn', { role: 'note' }, 'In withdrawal: ',
-        w.meatClear ? `meat clear on ${formatDate(w.meatClear)} (${(w.meatCause || {}).medicine || ''})` : '',
-        w.meatClear && w.inMilk ? '; ' : '',
-        w.milkBarred ? `milk not for people (${(w.milkCause || {}).medicine || ''})` : '',
-        w.milkClear ? `milk clear on ${formatDate(w.milkClear)} (${(w.milkCause || {}).medicine || ''})` : '') : null,
+      buildNotices(app, a, farm.withdrawalOf(a.id)),
       h('section.details',
-        h('dl.facts', details.map(([k, v]) => [h('dt', k), h('dd', v)])),
-        h('dl.facts',
-          h('dt', 'Dam'), h('dd', a.damId ? animalLink(app, a.damId) : (a.damText || '—')),
-          h('dt', 'Sire'), h('dd', a.sireId ? animalLink(app, a.sireId) : (a.sireText || '—')),
-          h('dt', 'Offspring'), h('dd', children.length ? children.map((c, i) => [i ? ', ' : '', animalLink(app, c.id)]) : '—'))),
+        h('dl.facts', detailPairs(app, a).map(([k, v]) => [h('dt', k), h('dd', v)])),
+        buildFamily(app, a, children)),
       a.notes ? h('p.notes', a.notes) : null,
       photoStrip(app, a),
       weightSection(app, a),
       birthHistorySection(app, a),
       h('h2', `Records (${records.length})`),
-      records.length ? h('table.records',
-        h('thead', h('tr', h('th', 'Date'), h('th', 'Record'), h('th', 'Details'), h('th', h('span.visually-hidden', 'Actions')))),
-        h('tbody', records.map((r) => h('tr',
-          h('td', formatDate(r.date)),
-          h('td', RECORD_LABELS[r.type] || r.type),
-          h('td', recordSummary(r, recordNames(farm, r)),
-            r.type === 'birth' && r.offspringIds && r.offspringIds.length ? h('div', 'Young: ', r.offspringIds.map((id, i) => [i ? ', ' : '', animalLink(app, id)])) : null,
-            (r.type === 'treatment' || r.type === 'vaccination') ? h('div.muted', `Meat clear ${formatDate(r.meatClearDate)} · milk ${r.notForMilk ? 'not for people' : `clear ${formatDate(r.milkClearDate)}`}`) : null,
-            photoStrip(app, r)),
-          h('td.row-actions',
-            h('button.link', { type: 'button', onclick: () => openRecordForm(app, { record: r }) }, 'Edit'),
-            h('button.link', { type: 'button', onclick: () => addPhotosTo(app, r) }, 'Photo'),
-            h('button.link.danger', { type: 'button', onclick: async () => {
-              const sure = await askDialog({
-                title: `Mark this ${RECORD_LABELS[r.type].toLowerCase()} record of ${formatDate(r.date)} as entered in error?`,
-                message: h('p', 'It leaves the lists and stops counting (a sale or death no longer takes the animal off the register); it stays in the data and the back-ups, marked.'),
-                safeLabel: 'Keep the record', goLabel: 'Mark it entered in error',
-              });
-              if (sure) farm.deleteRecord(r.id);
-            } }, 'Entered in error')))))) : h('p.muted', 'No records yet.')));
-
-  return {
-    printDocument: () => {
-      const cardPairs = forPrint(registerColumns(farm)).map((c) => [c.title, c.value(a)]);
-      // Photos kept inline (a document not yet brought forward) are drawn only when their data is
-      // base64; photos kept as files are drawn through the app's own route.
-      const shown = (a.photoIds || []).map((id) => farm.photosById.get(id)).filter(Boolean);
-      const photos = printPhotos(shown.filter((p) => typeof p.jpeg === 'string').map((p) => p.thumb || p.jpeg)) +
-        shown.filter((p) => typeof p.jpeg !== 'string').map((p) => `<img src="${escapeHtml(photoSrc(p))}" alt="">`).join('');
-      const rows = records.map((r) => `<tr><td class="nw">${escapeHtml(formatDate(r.date))}</td><td>${escapeHtml(RECORD_LABELS[r.type] || r.type)}</td><td>${escapeHtml(recordSummary(r, recordNames(farm, r)))}${
-        r.type === 'treatment' || r.type === 'vaccination' ? `<br><small>Batch ${escapeHtml(r.batch || '—')} · given by ${escapeHtml(r.givenBy || '—')} · meat clear ${escapeHtml(formatDate(r.meatClearDate))} · milk clear ${escapeHtml(milkClearText(r.milkClearDate, r.notForMilk, formatDate))}</small>` : ''}</td></tr>`).join('\n');
-      const body = definitionList([...cardPairs, ['Offspring', children.length ? children.map(animalLabel).join(', ') : '']]) +
-        (photos ? `<div class="photos">${photos}</div>` : '') + weightSectionHtml(app, a) + birthHistoryHtml(app, a) +
-        `<h2>Records</h2><table><thead><tr><th>Date</th><th>Record</th><th>Details</th></tr></thead><tbody>${rows}</tbody></table>`;
-      return app.printHtml(`Animal record: ${animalLabel(a)}`, body);
-    },
-  };
+      buildRecordsTable(app, records)));
+  return { printDocument: () => printCard(app, a, records, children) };
 }
 
 async function markInError(app, a) {
   const sure = await askDialog({
     title: `Mark ${animalLabel(a)} as entered in error?`,
-    message: h('p', 'For an animal added by mistake: it leaves every list and count, stays in the data, and can be put back from the register\'s "Entered in error" list.'),
+    message: h('p', 'For an animal added by mistake: it leaves every list and count, stays in the data, and can be ' +
+      'put back from the register\'s "Entered in error" list.'),
     safeLabel: 'Keep it on the register', goLabel: 'Mark it entered in error',
   });
   if (sure) app.farm.markEnteredInError(a.id, true);

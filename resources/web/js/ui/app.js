@@ -28,8 +28,8 @@ import { formatDate } from '../rules/dates.js';
 import { backupFileName, checkBackup, serialiseDocument } from '../rules/backup.js';
 import { printDocument, printTable } from '../core/print_html.js';
 import {
-  animalsInWithdrawal, byDateDesc, forPrint, medicineBook, medicineBookColumns, medicineColumns, recordColumns,
-  registerColumns, withdrawalColumns,
+  animalsInWithdrawal, byDateDesc, csvColumns, forPrint, medicineBook, medicineBookColumns, medicineColumns,
+  recordColumns, registerColumns, withdrawalColumns,
 } from '../core/lists.js';
 
 const VIEWS = {
@@ -57,10 +57,12 @@ const EXPORTS = {
   due: { name: 'falls due', columns: dueColumns, rows: dueOf },
   weights: { name: 'weights', columns: weightColumns, rows: (farm) => weightRows(farm) },
   births: { name: 'births', columns: birthColumns, rows: birthRows },
-  register: { name: 'herd register', columns: registerColumns, rows: (farm) => farm.doc.animals.filter((a) => !isEnteredInError(a)) },
+  register: { name: 'herd register', columns: registerColumns,
+    rows: (farm) => farm.doc.animals.filter((a) => !isEnteredInError(a)) },
   withdrawal: { name: 'in withdrawal', columns: withdrawalColumns, rows: animalsInWithdrawal },
   'medicine-book': { name: 'medicine book', columns: medicineBookColumns, rows: (farm) => medicineBook(farm) },
-  records: { name: 'records', columns: recordColumns, rows: (farm) => farm.doc.records.filter((r) => !r.deleted).sort(byDateDesc) },
+  records: { name: 'records', columns: recordColumns,
+    rows: (farm) => farm.doc.records.filter((r) => !r.deleted).sort(byDateDesc) },
   medicines: { name: 'medicines', columns: medicineColumns, rows: (farm) => farm.doc.medicines },
 };
 
@@ -84,8 +86,8 @@ export class App {
 
   mount(root) {
     this.search = h('input#global-search', {
-      type: 'search', placeholder: 'Find an animal: tag, name, breed…', 'aria-label': 'Find an animal', autocomplete: 'off',
-      disabled: this.readOnly,
+      type: 'search', placeholder: 'Find an animal: tag, name, breed…', 'aria-label': 'Find an animal',
+      autocomplete: 'off', disabled: this.readOnly,
     });
     this.search.addEventListener('input', () => this.setQuery(this.search.value));
     this.search.addEventListener('keydown', (e) => this.onSearchKey(e));
@@ -97,13 +99,15 @@ export class App {
     this.banner = h('div#banner');
     this.toast = h('div#toast', { role: 'status', 'aria-live': 'polite' });
     root.append(
-      h('header.topbar', h('span.brand', 'Orvane Ploverly'), this.farmName, this.search, h('span.spacer'), this.saveStatus, this.backupButton),
+      h('header.topbar', h('span.brand', 'Orvane Ploverly'), this.farmName, this.search, h('span.spacer'),
+        this.saveStatus, this.backupButton),
       this.banner,
       h('div.body', this.nav, this.main),
       this.toast);
     this.showSaveStatus(this.saver.status);
     if (!this.bridge.available && !this.readOnly) {
-      this.banner.append(h('p.notice', 'Saving is unavailable: this page is not running inside Orvane Ploverly. Changes stay in memory until the page is closed.'));
+      this.banner.append(h('p.notice', 'Saving is unavailable: this page is not running inside Orvane Ploverly. ' +
+        'Changes stay in memory until the page is closed.'));
     }
     if (this.readOnly) {
       this.renderRecovery();
@@ -211,7 +215,9 @@ export class App {
 
   showSaveStatus(status) {
     if (!this.saveStatus) return;
-    if (status.state === 'off' && this.bridge.available && !this.readOnly) this.stopEditing(status.error || 'Saving is off.');
+    if (status.state === 'off' && this.bridge.available && !this.readOnly) {
+      this.stopEditing(status.error || 'Saving is off.');
+    }
     clear(this.saveStatus);
     this.saveStatus.className = `save-${status.state}`;
     const texts = { saved: 'All changes saved', pending: 'Saving…', saving: 'Saving…' };
@@ -228,7 +234,8 @@ export class App {
   notify(text, { error = false } = {}) {
     clear(this.toast);
     this.toast.className = error ? 'error' : '';
-    this.toast.append(h('span', text), h('button.link', { type: 'button', 'aria-label': 'Dismiss', onclick: () => clear(this.toast) }, '×'));
+    this.toast.append(h('span', text),
+      h('button.link', { type: 'button', 'aria-label': 'Dismiss', onclick: () => clear(this.toast) }, '×'));
     clearTimeout(this.toastTimer);
     if (!error) this.toastTimer = setTimeout(() => clear(this.toast), 6000);
   }
@@ -248,7 +255,7 @@ export class App {
         'You can restore the farm from a back-up, or open the data folder to look at the stored files.'),
       h('div.buttons',
         h('button', { type: 'button', onclick: () => this.chooseRestoreFile() }, 'Restore from a back-up…'),
-        h('button', { type: 'button', onclick: () => this.bridge.post('reveal').catch(() => {}) }, 'Open the data folder')));
+        this.revealButton('Open the data folder')));
     this.banner.append(notice);
     const observer = new MutationObserver(() => this.disableEditing());
     observer.observe(this.main, { childList: true, subtree: true });
@@ -303,7 +310,7 @@ export class App {
 
   async exportList(key, rows) {
     const list = EXPORTS[key];
-    const csv = toCsv(list.columns(this.farm).filter((c) => !c.printOnly), rows || list.rows(this.farm));
+    const csv = toCsv(csvColumns(list.columns(this.farm)), rows || list.rows(this.farm));
     const reply = await this.saveFile({ filename: `Ploverly ${list.name} ${this.farm.today}.csv`, content: csv });
     this.reportSaved(reply, `The ${list.name} list`);
   }
@@ -311,16 +318,15 @@ export class App {
   async backup() {
     if (this.readOnly) {
       // What is stored cannot be read, but it may still be rescued: keep its bytes exactly.
-      const reply = await this.saveFile({ filename: `Ploverly unreadable data ${this.farm.today}.json`, content: this.startup.b64, base64: true });
+      const reply = await this.saveFile({
+        filename: `Ploverly unreadable data ${this.farm.today}.json`, content: this.startup.b64, base64: true,
+      });
       this.reportSaved(reply, 'A copy of the stored data');
       return;
     }
     const when = new Date().toISOString();
     if (!this.bridge.available) {
-      const previous = this.farm.doc.settings.lastBackupAt;
-      this.farm.doc.settings.lastBackupAt = when;
-      const content = serialiseDocument(this.farm.doc);
-      this.farm.doc.settings.lastBackupAt = previous;
+      const content = serialiseDocument(this.farm.documentBackedUpAt(when));
       const reply = await this.saveFile({ filename: backupFileName(this.farm.today), content });
       if (reply && reply.ok) this.farm.noteBackup(when);
       this.reportSaved(reply, 'The back-up');
@@ -340,10 +346,7 @@ export class App {
     } else {
       reply = { ok: false, error: this.saver.status.error || 'the latest changes could not be saved first.' };
     }
-    if (!(reply && reply.ok)) {
-      this.farm.doc.settings.lastBackupAt = previous;
-      this.farm.changed({ kind: 'settings' });
-    }
+    if (!(reply && reply.ok)) this.farm.noteBackup(previous);
     this.reportSaved(reply, 'The back-up');
   }
 
@@ -392,7 +395,8 @@ export class App {
     }
     const s = check.summary;
     const now = this.readOnly ? 'The stored data that could not be read' :
-      `Now: ${this.farm.doc.animals.length} animals and ${this.farm.doc.records.filter((r) => !r.deleted).length} records`;
+      `Now: ${this.farm.doc.animals.length} animals and ` +
+      `${this.farm.doc.records.filter((r) => !r.deleted).length} records`;
     const question = `Replace all the farm's data with this back-up?\n\n` +
       `Back-up "${fileName}": ${s.farmName ? s.farmName + ', ' : ''}${s.animals} animals and ${s.records} records` +
       `${s.lastBackupAt ? `, made ${formatDate(s.lastBackupAt.slice(0, 10))}` : ''}.\n${now} will be replaced.\n\n` +
@@ -407,7 +411,8 @@ export class App {
         return;
       }
       // An older back-up holds its photos inline: they become files before it replaces anything.
-      const moved = await writeOutInlinePhotos(check.doc, (id, jpeg, thumb) => writePhoto(this.bridge, id, jpeg, thumb));
+      const moved = await writeOutInlinePhotos(check.doc,
+        (id, jpeg, thumb) => writePhoto(this.bridge, id, jpeg, thumb));
       if (!moved.ok) {
         window.alert(`Nothing was replaced: ${moved.error}`);
         return;
@@ -445,10 +450,12 @@ export class App {
   printPage(title) {
     if (this.readOnly) return;
     const controller = this.controller && this.controller.printDocument ? this.controller : null;
-    const html = controller ? controller.printDocument() : this.printTable('Herd register', registerColumns(this.farm), EXPORTS.register.rows(this.farm));
+    const html = controller ? controller.printDocument()
+      : this.printTable('Herd register', registerColumns(this.farm), EXPORTS.register.rows(this.farm));
     const jobTitle = typeof title === 'string' && title.trim() ? title : document.title;
     if (this.bridge.available) {
-      this.bridge.post('print', { html, title: jobTitle }).catch((e) => this.notify(`Printing failed: ${e.message}`, { error: true }));
+      this.bridge.post('print', { html, title: jobTitle })
+        .catch((e) => this.notify(`Printing failed: ${e.message}`, { error: true }));
       return;
     }
     // Outside the shell the browser prints the screen: the page's content policy allows no frame
@@ -470,7 +477,13 @@ export class App {
       h('div.buttons',
         h('button.primary', { type: 'button', onclick: () => this.chooseRestoreFile() }, 'Restore from a back-up…'),
         h('button', { type: 'button', onclick: () => this.backup() }, 'Save a copy of the stored file…'),
-        this.bridge.available ? h('button', { type: 'button', onclick: () => this.bridge.post('reveal').catch(() => {}) }, 'Open the data folder') : null),
-      text ? h('details', h('summary', 'Show the stored text'), h('pre.stored-text', text.length > 20000 ? text.slice(0, 20000) + '\n…' : text)) : null));
+        this.bridge.available ? this.revealButton('Open the data folder') : null),
+      text ? h('details', h('summary', 'Show the stored text'),
+        h('pre.stored-text', text.length > 20000 ? text.slice(0, 20000) + '\n…' : text)) : null));
+  }
+
+  // A button that shows the data folder in the file manager; a failure to show it is not news.
+  revealButton(label) {
+    return h('button', { type: 'button', onclick: () => this.bridge.post('reveal').catch(() => {}) }, label);
   }
 }

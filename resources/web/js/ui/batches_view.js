@@ -14,6 +14,7 @@ const KINDS = [
   ['treatment', 'Treated'], ['sale', 'Sold'], ['death', 'Died'],
 ];
 const KIND_LABELS = Object.fromEntries(KINDS);
+const lastKind = (r) => KIND_LABELS[r.type === 'movement' ? r.direction : r.type] || r.type;
 
 function openBatchForm(app) {
   const farm = app.farm;
@@ -39,14 +40,17 @@ function kindFields(app, kind) {
   const documentRef = input('documentRef', { placeholder: 'Movement document' });
   const away = [h('div.row', field('Other holding', holding), field('Movement document', documentRef))];
   const awayRead = () => ({ holding: holding.value.trim(), documentRef: documentRef.value.trim() });
-  if (kind === 'on' || kind === 'off') return { el: away, read: () => ({ type: 'movement', direction: kind, ...awayRead() }) };
+  if (kind === 'on' || kind === 'off') {
+    return { el: away, read: () => ({ type: 'movement', direction: kind, ...awayRead() }) };
+  }
   if (kind === 'internal') return { el: [], read: () => ({ type: 'movement', direction: 'internal' }) };
   if (kind === 'sale') {
     const buyer = input('buyer');
     const price = input('price', { inputmode: 'decimal' });
     return {
       el: [h('div.row', field('Buyer or market', buyer), field('Price for the lot', price)), ...away],
-      read: () => ({ type: 'sale', buyer: buyer.value.trim(), price: price.value.trim(), currency: app.farm.doc.settings.currency, ...awayRead() }),
+      read: () => ({ type: 'sale', buyer: buyer.value.trim(), price: price.value.trim(),
+        currency: app.farm.doc.settings.currency, ...awayRead() }),
     };
   }
   if (kind === 'death') {
@@ -60,17 +64,19 @@ function kindFields(app, kind) {
 function treatmentFields(app) {
   const farm = app.farm;
   const meds = farm.doc.medicines.filter((m) => !m.archived).sort((a, b) => a.name.localeCompare(b.name));
-  const medicine = select([['', 'Choose a medicine…'], ...meds.map((m) => [m.id, m.name])], '', { name: 'medicineId' });
+  const medicine = select([['', 'Choose a medicine…'], ...meds.map((m) => [m.id, m.name])], '',
+    { name: 'medicineId' });
   const dose = h('input', { name: 'dose', inputmode: 'decimal' });
   const unit = h('input', { name: 'doseUnit', placeholder: 'ml' });
   const batchNo = h('input', { name: 'batch' });
   return {
-    el: [h('div.row', field('Medicine', medicine), field('Batch number', batchNo)), h('div.row', field('Dose', dose), field('Unit', unit))],
+    el: [h('div.row', field('Medicine', medicine), field('Batch number', batchNo)),
+      h('div.row', field('Dose', dose), field('Unit', unit))],
     read: (problems) => {
       const m = farm.medicinesById.get(medicine.value);
       if (!m) { problems.push('Choose the medicine (from the medicines list).'); return {}; }
-      return { type: 'treatment', ...treatmentFromMedicine(m), medicineId: m.id, medicine: m.name, dose: dose.value.trim(),
-        doseUnit: unit.value.trim() || m.doseUnit || '', batch: batchNo.value.trim() };
+      return { type: 'treatment', ...treatmentFromMedicine(m), medicineId: m.id, medicine: m.name,
+        dose: dose.value.trim(), doseUnit: unit.value.trim() || m.doseUnit || '', batch: batchNo.value.trim() };
     },
   };
 }
@@ -79,7 +85,8 @@ function openBatchRecordForm(app, batch) {
   const farm = app.farm;
   const kind = select(KINDS, 'treatment', { name: 'kind', 'aria-label': 'What happened' });
   const date = new DateField({ name: 'date', value: farm.today, today: farm.today });
-  const count = h('input', { name: 'count', type: 'number', min: '1', step: '1', value: String(batchCount(farm.doc.batchRecords, batch.id, farm.today) || '') });
+  const count = h('input', { name: 'count', type: 'number', min: '1', step: '1',
+    value: String(batchCount(farm.doc.batchRecords, batch.id, farm.today) || '') });
   const slot = h('div');
   let current = null;
   const showKind = () => { current = kindFields(app, kind.value); slot.replaceChildren(...current.el); };
@@ -114,9 +121,10 @@ export function batchesView(app, el) {
         return h('tr',
           h('td', batchLabel(b), b.name ? h('small.muted', ` ${b.name}`) : null), h('td', b.species),
           h('td', String(batchCount(farm.doc.batchRecords, b.id, farm.today))),
-          h('td', last ? `${formatDate(last.date)}: ${KIND_LABELS[last.type === 'movement' ? last.direction : last.type] || last.type} ${last.count}` : ''),
+          h('td', last ? `${formatDate(last.date)}: ${lastKind(last)} ${last.count}` : ''),
           h('td', h('button.link', { type: 'button', onclick: () => openBatchRecordForm(app, b) }, 'Add a record…')));
       })))
-      : h('p.empty', 'No batches. Animals kept as a count under one batch tag (lambs for slaughter, say) are a batch: add one, then record how many were born, moved, treated or sold.'));
+      : h('p.empty', 'No batches. Animals kept as a count under one batch tag (lambs for slaughter, say) are a ' +
+        'batch: add one, then record how many were born, moved, treated or sold.'));
   return {};
 }

@@ -1,6 +1,6 @@
 // A dam's births on her card: each birth with its young (stillborn, fostered, birth weights),
 // how it went, and the totals of her breeding life.
-import { h } from './dom.js';
+import { h, linkButton } from './dom.js';
 import { formatDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
 import { assistanceLabel, birthHistory, easeLabel } from '../rules/births.js';
@@ -36,9 +36,16 @@ export function birthHistorySection(app, animal) {
     h('table.plain.birth-history',
       h('thead', h('tr', ['Date', 'Born', 'Ease', 'Helped by', 'Young'].map((t) => h('th', t)))),
       h('tbody', history.births.map((b) => h('tr',
-        h('td', formatDate(b.date)), h('td', String(b.born)), h('td', easeLabel(b.ease)), h('td', assistanceLabel(b.assistance)),
-        h('td', b.young.map((y, i) => [i ? h('br') : null,
-          farm.animal(y.animalId) ? h('button.link', { type: 'button', onclick: () => app.show('animal', { animalId: y.animalId }) }, youngText(farm, y)) : youngText(farm, y)])))))));
+        h('td', formatDate(b.date)), h('td', String(b.born)), h('td', easeLabel(b.ease)),
+        h('td', assistanceLabel(b.assistance)),
+        h('td', b.young.map((y, i) => [i ? h('br') : null, youngLink(app, y)])))))));
+}
+
+// One of the young, leading to its card while it is in the register.
+function youngLink(app, y) {
+  const text = youngText(app.farm, y);
+  if (!app.farm.animal(y.animalId)) return text;
+  return linkButton(text, () => app.show('animal', { animalId: y.animalId }));
 }
 
 export function birthHistoryHtml(app, animal) {

@@ -11,11 +11,13 @@ export function cabinetBatchField(app, r, batchInput) {
   let lines = [];
   const fill = (medicineId) => {
     lines = batchesFor(farm.doc, medicineId, { keep: r.purchaseId || null });
-    choice.replaceChildren(h('option', { value: '' }, lines.length ? 'Not from the cabinet' : 'No batch of it in the cabinet'),
+    choice.replaceChildren(
+      h('option', { value: '' }, lines.length ? 'Not from the cabinet' : 'No batch of it in the cabinet'),
       ...lines.map((l) => h('option', { value: l.purchase.id },
         `${l.purchase.batch}: ${l.remaining} ${l.purchase.unit} left, expires ${formatDate(l.purchase.expiry)}`)));
     const typed = batchInput.value.trim().toUpperCase();
-    const match = lines.find((l) => l.purchase.id === r.purchaseId) || lines.find((l) => typed && l.purchase.batch.toUpperCase() === typed);
+    const match = lines.find((l) => l.purchase.id === r.purchaseId)
+      || lines.find((l) => typed && l.purchase.batch.toUpperCase() === typed);
     choice.value = match ? match.purchase.id : '';
     wrap.hidden = !lines.length;
   };

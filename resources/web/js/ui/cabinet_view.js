@@ -8,13 +8,34 @@ import { cabinetLines, expiringBatches, readPurchase } from '../rules/cabinet.js
 import { toCsv } from '../rules/csv.js';
 
 const OTHER = '__other';
+const CABINET_UNITS = ['ml', 'dose', 'tablet', 'tube', 'bolus', 'g'];
+
+function savePurchaseForm(app, purchase, currency, f) {
+  const farm = app.farm;
+  const m = farm.medicinesById.get(f.medicine.value);
+  const unreadable = [];
+  const expiryIso = f.expiry.read(unreadable, 'expiry date');
+  const boughtIso = f.date.read(unreadable, 'date bought');
+  if (unreadable.length) return unreadable;
+  const { errors, fields } = readPurchase({
+    medicineId: m ? m.id : null, medicine: m ? m.name : f.name.value, supplier: f.supplier.value, batch: f.batch.value,
+    expiry: expiryIso, quantity: f.quantity.value, unit: f.unit.value, date: boughtIso, price: f.price.value,
+    notes: f.notes.value,
+  });
+  if (errors.length) return errors;
+  farm.savePurchase({ ...fields, currency: currency.code, id: purchase ? purchase.id : undefined });
+  app.notify(`Batch ${fields.batch} of ${fields.medicine} is in the cabinet.`);
+  return null;
+}
 
 function openPurchaseForm(app, purchase = null) {
   const farm = app.farm;
   const p = purchase || { date: farm.today };
-  const meds = farm.doc.medicines.filter((m) => !m.archived || m.id === p.medicineId).sort((a, b) => a.name.localeCompare(b.name));
+  const meds = farm.doc.medicines.filter((m) => !m.archived || m.id === p.medicineId)
+    .sort((a, b) => a.name.localeCompare(b.name));
+  const known = p.medicineId && farm.medicinesById.has(p.medicineId);
   const medicine = select([['', 'Choose a medicine…'], ...meds.map((m) => [m.id, m.name]), [OTHER, 'Not on the list…']],
-    p.medicineId && farm.medicinesById.has(p.medicineId) ? p.medicineId : (p.medicine ? OTHER : ''), { name: 'medicineId' });
+    known ? p.medicineId : (p.medicine ? OTHER : ''), { name: 'medicineId' });
   const name = h('input', { name: 'medicine', value: p.medicineId ? '' : p.medicine || '' });
   const nameField = field('Medicine name', name);
   const input = (key, props = {}) => h('input', { name: key, value: p[key] ?? '', ...props });
@@ -36,7 +57,8 @@ function openPurchaseForm(app, purchase = null) {
   medicine.addEventListener('change', sync);
   sync();
   const inError = purchase ? h('button.link.danger', { type: 'button', onclick: () => {
-    if (!window.confirm(`Mark batch ${purchase.batch} of ${purchase.medicine} as entered in error? It leaves the cabinet; treatments given from it keep their batch number.`)) return;
+    if (!window.confirm(`Mark batch ${purchase.batch} of ${purchase.medicine} as entered in error? It leaves the ` +
+      'cabinet; treatments given from it keep their batch number.')) return;
     farm.markPurchaseInError(purchase.id);
     dialog.close();
   } }, 'Entered in error') : null;
@@ -45,7 +67,7 @@ function openPurchaseForm(app, purchase = null) {
     wide: true,
     extraButtons: inError ? [inError] : [],
     body: [
-      h('datalist', { id: 'cabinet-units' }, ['ml', 'dose', 'tablet', 'tube', 'bolus', 'g'].map((x) => h('option', { value: x }))),
+      h('datalist', { id: 'cabinet-units' }, CABINET_UNITS.map((x) => h('option', { value: x }))),
       h('div.row', field('Medicine', medicine), nameField),
       h('div.row', field('Supplier', supplier), date.labelled('Bought on')),
       h('div.row', field('Batch number', batch), expiry.labelled('Expiry date')),
@@ -53,21 +75,8 @@ function openPurchaseForm(app, purchase = null) {
         field(`Price (${currency.symbol}, ${currency.code})`, price)),
       field('Notes', notes),
     ],
-    onSubmit: () => {
-      const m = farm.medicinesById.get(medicine.value);
-      const unreadable = [];
-      const expiryIso = expiry.read(unreadable, 'expiry date');
-      const boughtIso = date.read(unreadable, 'date bought');
-      if (unreadable.length) return unreadable;
-      const { errors, fields } = readPurchase({
-        medicineId: m ? m.id : null, medicine: m ? m.name : name.value, supplier: supplier.value, batch: batch.value,
-        expiry: expiryIso, quantity: quantity.value, unit: unit.value, date: boughtIso, price: price.value, notes: notes.value,
-      });
-      if (errors.length) return errors;
-      farm.savePurchase({ ...fields, currency: currency.code, id: purchase ? purchase.id : undefined });
-      app.notify(`Batch ${fields.batch} of ${fields.medicine} is in the cabinet.`);
-      return null;
-    },
+    onSubmit: () => savePurchaseForm(app, purchase, currency,
+      { medicine, name, supplier, batch, expiry, quantity, unit, date, price, notes }),
   });
 }
 
@@ -95,7 +104,10 @@ export function cabinetView(app, el) {
   const lines = cabinetLines(farm.doc, farm.today);
   const soon = expiringBatches(farm.doc, farm.today);
   const exportCsv = async () => {
-    const reply = await app.saveFile({ filename: `Ploverly medicine cabinet ${farm.today}.csv`, content: toCsv(cabinetColumns(farm.doc.settings.currency), lines) });
+    const reply = await app.saveFile({
+      filename: `Ploverly medicine cabinet ${farm.today}.csv`,
+      content: toCsv(cabinetColumns(farm.doc.settings.currency), lines),
+    });
     app.reportSaved(reply, 'The medicine cabinet list');
   };
   el.append(
@@ -106,18 +118,23 @@ export function cabinetView(app, el) {
         h('button', { type: 'button', onclick: exportCsv }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     soon.length ? h('section.notice.warn.expiring', h('strong', 'Out of date or expiring soon: '),
-      soon.map((b) => `${b.medicine} batch ${b.batch} (${b.remaining} ${b.unit} left), ${b.expired ? 'expired' : 'expires'} ${formatDate(b.expiry)}`).join('; ')) : null,
+      soon.map((b) => `${b.medicine} batch ${b.batch} (${b.remaining} ${b.unit} left), ` +
+        `${b.expired ? 'expired' : 'expires'} ${formatDate(b.expiry)}`).join('; ')) : null,
     lines.length ? h('table.plain.cabinet-table',
-      h('thead', h('tr', ['Medicine', 'Batch', 'Supplier', 'Bought', 'Expiry', 'Left', 'Price', 'State', ''].map((t) => h('th', t)))),
+      h('thead', h('tr', ['Medicine', 'Batch', 'Supplier', 'Bought', 'Expiry', 'Left', 'Price', 'State', '']
+        .map((t) => h('th', t)))),
       h('tbody', lines.map((l) => h(`tr.state-${l.state.replace(/\s+/g, '-')}`,
         h('td', l.purchase.medicine), h('td', l.purchase.batch), h('td', l.purchase.supplier || ''),
         h('td.nw', formatDate(l.purchase.date)), h('td.nw', formatDate(l.purchase.expiry)),
-        h('td', `${l.remaining} of ${l.quantity} ${l.purchase.unit}`, l.uncounted ? h('small.muted', ` (${l.uncounted} dose${l.uncounted === 1 ? '' : 's'} in another unit not counted)`) : null),
+        h('td', `${l.remaining} of ${l.quantity} ${l.purchase.unit}`, l.uncounted ? h('small.muted',
+          ` (${l.uncounted} dose${l.uncounted === 1 ? '' : 's'} in another unit not counted)`) : null),
         h('td.nw', purchasePrice(l.purchase, farm.doc.settings.currency)),
         h('td.state', l.state),
         h('td', h('button.link', { type: 'button', onclick: () => openPurchaseForm(app, l.purchase) }, 'Edit'))))))
-      : h('p.empty', 'The cabinet is empty. Add each medicine you buy with its batch and expiry: treatments can then take their batch from here, and the stock goes down as they are given.'));
+      : h('p.empty', 'The cabinet is empty. Add each medicine you buy with its batch and expiry: treatments can ' +
+        'then take their batch from here, and the stock goes down as they are given.'));
   return {
-    printDocument: () => app.printTable('Medicine cabinet', cabinetColumns(farm.doc.settings.currency), lines, `Stock on ${formatDate(farm.today)}`),
+    printDocument: () => app.printTable('Medicine cabinet', cabinetColumns(farm.doc.settings.currency), lines,
+      `Stock on ${formatDate(farm.today)}`),
   };
 }

@@ -36,7 +36,8 @@ function whenShown(box, make) {
 
 // points: [{ date, kg }], oldest first.
 export function weightChart(points, { label = 'Weight (kg)' } = {}) {
-  const box = h('div.weight-chart', { role: 'img', 'aria-label': `${label}: ${points.map((p) => `${formatDate(p.date)} ${p.kg} kg`).join(', ')}` });
+  const spoken = points.map((p) => `${formatDate(p.date)} ${p.kg} kg`).join(', ');
+  const box = h('div.weight-chart', { role: 'img', 'aria-label': `${label}: ${spoken}` });
   const xs = points.map((p) => dayNumber(p.date) * DAY_SECONDS);
   const ys = points.map((p) => p.kg);
   whenShown(box, (uPlot, width) => new uPlot({
@@ -44,20 +45,23 @@ export function weightChart(points, { label = 'Weight (kg)' } = {}) {
     scales: { x: { time: true } },
     legend: { show: false },
     series: [{}, { label, stroke: ACCENT, width: 2, points: { size: 7, fill: ACCENT } }],
-    axes: [{ values: (u, ticks) => ticks.map((t) => formatDate(isoFromDayNumber(Math.round(t / DAY_SECONDS)))) }, { label: 'kg' }],
+    axes: [{ values: (u, ticks) => ticks.map((t) => formatDate(isoFromDayNumber(Math.round(t / DAY_SECONDS)))) },
+      { label: 'kg' }],
   }, [xs, ys], box));
   return box;
 }
 
 // bands: [{ from, to, count }] from the weight rules.
 export function distributionChart(bands) {
-  const box = h('div.weight-chart', { role: 'img', 'aria-label': `Animals by weight: ${bands.map((b) => `${b.from}–${b.to} kg: ${b.count}`).join(', ')}` });
+  const spoken = bands.map((b) => `${b.from}–${b.to} kg: ${b.count}`).join(', ');
+  const box = h('div.weight-chart', { role: 'img', 'aria-label': `Animals by weight: ${spoken}` });
   const step = bands.length ? bands[0].to - bands[0].from : 1;
   whenShown(box, (uPlot, width) => new uPlot({
     width, height: HEIGHT,
     scales: { x: { time: false, range: (u, min, max) => [min - step / 2, max + step / 2] } },
     legend: { show: false },
-    series: [{}, { label: 'Animals', fill: 'rgba(47,107,79,0.55)', stroke: ACCENT, paths: uPlot.paths.bars({ size: [0.9, Infinity] }), points: { show: false } }],
+    series: [{}, { label: 'Animals', fill: 'rgba(47,107,79,0.55)', stroke: ACCENT,
+      paths: uPlot.paths.bars({ size: [0.9, Infinity] }), points: { show: false } }],
     axes: [{ label: 'kg' }, { label: 'animals' }],
   }, [bands.map((b) => b.from + step / 2), bands.map((b) => b.count)], box));
   return box;

@@ -13,7 +13,9 @@ export function refuseForms(reason) { formsRefused = reason; }
 
 // `onClosed` runs once the dialog is gone and focus is back, so a form can lead into another.
 // `draft` ({ key(), label() }) keeps the typed values as a draft until the form is saved or cancelled.
-export function openDialog({ title, body, submitLabel = 'Save', onSubmit, onClosed = () => {}, wide = false, extraButtons = [], draft = null }) {
+export function openDialog({
+  title, body, submitLabel = 'Save', onSubmit, onClosed = () => {}, wide = false, extraButtons = [], draft = null,
+}) {
   if (onSubmit && formsRefused) {
     return openDialog({ title: 'Nothing can be changed now', body: h('p', formsRefused) });
   }
@@ -74,10 +76,16 @@ export function openDialog({ title, body, submitLabel = 'Save', onSubmit, onClos
 
   document.body.append(dialog);
   dialog.showModal();
-  const first = dialog.querySelector('[autofocus]') ||
-    dialog.querySelector('.dialog-body input:not([type=hidden]):not([disabled]), .dialog-body select, .dialog-body textarea');
-  if (first) first.focus();
+  focusFirstField(dialog);
   return { dialog, form, close, showErrors };
+}
+
+// The field marked to start at, or else the first one that takes typing.
+function focusFirstField(dialog) {
+  const first = dialog.querySelector('[autofocus]') ||
+    dialog.querySelector('.dialog-body input:not([type=hidden]):not([disabled]), .dialog-body select, ' +
+      '.dialog-body textarea');
+  if (first) first.focus();
 }
 
 // A question before something that cannot be taken back lightly (recording a sale of an animal
@@ -89,7 +97,8 @@ export function askDialog({ title, message, safeLabel, goLabel }) {
     let answer = false;
     const safe = h('button.primary', { type: 'button', onclick: () => finish(false) }, safeLabel);
     const go = h('button', { type: 'button', onclick: () => finish(true) }, goLabel);
-    const dialog = h('dialog.modal.ask', { role: 'alertdialog', 'aria-labelledby': 'ask-title', 'aria-describedby': 'ask-message' },
+    const dialog = h('dialog.modal.ask',
+      { role: 'alertdialog', 'aria-labelledby': 'ask-title', 'aria-describedby': 'ask-message' },
       h('h2', { id: 'ask-title' }, title),
       h('div.dialog-body', { id: 'ask-message' }, message),
       h('div.dialog-buttons', go, safe));

@@ -11,17 +11,22 @@ export function h(selector, props = {}, ...children) {
     props = {};
   }
   for (const [key, value] of Object.entries(props)) {
-    if (value === undefined || value === null || value === false) continue;
-    if (key.startsWith('on') && typeof value === 'function') el.addEventListener(key.slice(2), value);
-    else if (key === 'class') el.className += (el.className ? ' ' : '') + value;
-    else if (key === 'dataset') Object.assign(el.dataset, value);
-    else if (key === 'style' && typeof value === 'object') Object.assign(el.style, value);
-    else if (key in el && typeof value !== 'string') el[key] = value;
-    else if (key === 'value' || key === 'checked') el[key] = value;
-    else el.setAttribute(key, value === true ? '' : String(value));
+    if (value !== undefined && value !== null && value !== false) setProp(el, key, value);
   }
   append(el, children);
   return el;
+}
+
+// Handlers for on…, classes added, a dataset or style object merged, properties set as
+// themselves, anything else an attribute.
+function setProp(el, key, value) {
+  if (key.startsWith('on') && typeof value === 'function') el.addEventListener(key.slice(2), value);
+  else if (key === 'class') el.className += (el.className ? ' ' : '') + value;
+  else if (key === 'dataset') Object.assign(el.dataset, value);
+  else if (key === 'style' && typeof value === 'object') Object.assign(el.style, value);
+  else if (key in el && typeof value !== 'string') el[key] = value;
+  else if (key === 'value' || key === 'checked') el[key] = value;
+  else el.setAttribute(key, value === true ? '' : String(value));
 }
 
 function append(el, children) {
@@ -30,6 +35,11 @@ function append(el, children) {
     if (Array.isArray(child)) append(el, child);
     else el.append(child instanceof Node ? child : String(child));
   }
+}
+
+// A button that looks like a link, for going somewhere rather than changing something.
+export function linkButton(text, onclick) {
+  return h('button.link', { type: 'button', onclick }, text);
 }
 
 export function clear(el) {

@@ -42,7 +42,8 @@ export async function offerKeptDraft(app, drafts) {
   if (discard) { drafts.discardKept(); return; }
   const opened = reopen(app, draft.key);
   if (!opened) {
-    app.notify(`The draft of ${draft.label} could not be opened again: what it was for is no longer there.`, { error: true });
+    app.notify(`The draft of ${draft.label} could not be opened again: what it was for is no longer there.`,
+      { error: true });
     drafts.discardKept();
     return;
   }

@@ -7,9 +7,14 @@ import { checkHoldingNumber, holdingCountry } from '../rules/holdings.js';
 
 export function holdingFields(app, r) {
   const country = holdingCountry(app.farm.doc.farm);
-  const holding = h('input', { name: 'holding', value: r.holding || '', placeholder: country === 'GB' ? '12/345/6789' : 'Holding number', autocomplete: 'off' });
-  const documentRef = h('input', { name: 'documentRef', value: r.documentRef || '', placeholder: 'Licence or document number' });
-  const headCount = h('input', { name: 'headCount', type: 'number', min: '1', step: '1', inputmode: 'numeric', value: r.headCount ?? '' });
+  const holding = h('input', {
+    name: 'holding', value: r.holding || '', placeholder: country === 'GB' ? '12/345/6789' : 'Holding number',
+    autocomplete: 'off',
+  });
+  const documentRef = h('input',
+    { name: 'documentRef', value: r.documentRef || '', placeholder: 'Licence or document number' });
+  const headCount = h('input',
+    { name: 'headCount', type: 'number', min: '1', step: '1', inputmode: 'numeric', value: r.headCount ?? '' });
   const warning = h('small.hint.warn', { 'aria-live': 'polite' });
   const check = () => {
     const result = checkHoldingNumber(holding.value, country);
@@ -24,7 +29,9 @@ export function holdingFields(app, r) {
       field('Head count', headCount, 'Empty: the animals chosen')),
     read(problems) {
       const count = headCount.value.trim();
-      if (count && !(Number.isInteger(Number(count)) && Number(count) > 0)) problems.push('The head count is a whole number of animals.');
+      if (count && !(Number.isInteger(Number(count)) && Number(count) > 0)) {
+        problems.push('The head count is a whole number of animals.');
+      }
       const result = checkHoldingNumber(holding.value, country);
       return {
         holding: result.ok ? result.canonical : holding.value.trim(),

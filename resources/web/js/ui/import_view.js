@@ -14,20 +14,29 @@ const SHOWN_ROWS = 100;
 const SAMPLE_ROWS = 5;
 export const SNAPSHOT_REASON = 'before import';
 
-const registerOf = (farm) => ({ ...farm.doc, species: farm.doc.settings.species, keptSpecies: farm.doc.settings.keptSpecies || [] });
+const registerOf = (farm) => ({
+  ...farm.doc, species: farm.doc.settings.species, keptSpecies: farm.doc.settings.keptSpecies || [],
+});
+const readOptions = (farm, order) => ({ today: farm.today, order });
+const freshChoices = () => ({ fixes: new Map(), leftOut: new Set(), declined: emptyDeclined() });
 
 // What a sheet can hold: the animals themselves, or the medicine book of animals already here.
 const KINDS = {
   animals: {
-    label: 'Animals', one: 'animal', many: 'animals', fields: ANIMAL_FIELDS, plan: planAnimals, propose: proposeFromSheet, change: importChange,
+    label: 'Animals', one: 'animal', many: 'animals', fields: ANIMAL_FIELDS,
+    plan: planAnimals, propose: proposeFromSheet, change: importChange,
     heads: ['Official tag', 'Management tag', 'Name', 'Species', 'Sex', 'Born', 'Dam'],
-    cells: (r, parent) => [r.animal.officialTag, r.animal.managementTag, r.animal.name, r.animal.species, r.animal.sex, formatDate(r.animal.birthDate), parent(r.dam)],
+    cells: (r, parent) => [r.animal.officialTag, r.animal.managementTag, r.animal.name, r.animal.species, r.animal.sex,
+      formatDate(r.animal.birthDate), parent(r.dam)],
   },
   treatments: {
-    label: 'Medicine records', one: 'medicine record', many: 'medicine records', fields: TREATMENT_FIELDS, plan: planTreatments, propose: proposeTreatments, change: treatmentChange,
+    label: 'Medicine records', one: 'medicine record', many: 'medicine records', fields: TREATMENT_FIELDS,
+    plan: planTreatments, propose: proposeTreatments, change: treatmentChange,
     heads: ['Date', 'Animal', 'Medicine', 'Batch', 'Dose', 'Withdrawal (meat / milk)', 'Given by'],
-    cells: (r) => [formatDate(r.record.date), r.animal ? r.animal.officialTag || r.animal.managementTag || r.animal.electronicTag : '', r.record.medicine,
-      r.record.batch, `${r.record.dose} ${r.record.doseUnit}`.trim(), `${r.record.meatDays} / ${r.record.notForMilk ? 'not for milk' : r.record.milkDays} days`, r.record.givenBy],
+    cells: (r) => [formatDate(r.record.date),
+      r.animal ? r.animal.officialTag || r.animal.managementTag || r.animal.electronicTag : '', r.record.medicine,
+      r.record.batch, `${r.record.dose} ${r.record.doseUnit}`.trim(),
+      `${r.record.meatDays} / ${r.record.notForMilk ? 'not for milk' : r.record.milkDays} days`, r.record.givenBy],
   },
 };
 const kindOf = (st) => KINDS[st.kind || 'animals'];
@@ -48,14 +57,17 @@ export async function chooseImportFile(app) {
 
 // From the file's bytes to the preview on screen; resolves once it is drawn.
 export async function importSpreadsheet(app, bytes, fileName) {
-  const result = await proposeAnimals(bytes, fileName, registerOf(app.farm), { today: app.farm.today, order: app.farm.doc.settings.dateOrder });
+  const reading = readOptions(app.farm, app.farm.doc.settings.dateOrder);
+  const result = await proposeAnimals(bytes, fileName, registerOf(app.farm), reading);
   app.importState = result.ok
-    ? { fileName, sheets: result.sheets, sheetIndex: 0, sheet: result.sheet, headings: result.headings, options: { ...result.options, fixes: new Map(), leftOut: new Set(), declined: emptyDeclined() }, plan: result.plan }
+    ? { fileName, sheets: result.sheets, sheetIndex: 0, sheet: result.sheet, headings: result.headings,
+      options: { ...result.options, ...freshChoices() }, plan: result.plan }
     : { fileName, error: result.error };
   // A sheet whose headings name a medicine and the date given is a medicine book.
-  const book = result.ok && proposeTreatments(result.sheet, registerOf(app.farm), { today: app.farm.today, order: app.farm.doc.settings.dateOrder });
+  const book = result.ok && proposeTreatments(result.sheet, registerOf(app.farm), reading);
   if (book && ['date', 'animalTag', 'medicine'].every((f) => book.options.columns.includes(f))) {
-    Object.assign(app.importState, { kind: 'treatments', headings: book.headings, plan: book.plan, options: { ...app.importState.options, ...book.options } });
+    Object.assign(app.importState, { kind: 'treatments', headings: book.headings, plan: book.plan,
+      options: { ...app.importState.options, ...book.options } });
   }
   app.show('import');
 }
@@ -70,9 +82,9 @@ function replan(app) {
 
 function chooseSheet(app, index, kind = app.importState.kind) {
   const st = app.importState;
-  const proposal = KINDS[kind].propose(st.sheets[index], registerOf(app.farm), { today: app.farm.today, order: st.options.order });
+  const proposal = KINDS[kind].propose(st.sheets[index], registerOf(app.farm), readOptions(app.farm, st.options.order));
   Object.assign(st, { kind, sheetIndex: index, sheet: proposal.sheet, headings: proposal.headings, plan: proposal.plan,
-    options: { ...proposal.options, fixes: new Map(), leftOut: new Set(), declined: emptyDeclined() } });
+    options: { ...proposal.options, ...freshChoices() } });
   app.render();
 }
 
@@ -88,10 +100,12 @@ const fieldOptions = (kind) => [['', 'Skip this column'], ...kind.fields.map((f)
 function columnsPanel(app) {
   const st = app.importState;
   const width = Math.max(st.headings.length, ...st.sheet.rows.slice(0, 50).map((r) => r.length));
-  const samples = st.sheet.rows.slice(st.options.headingRow + 1).filter((r) => r.some((c) => c !== '')).slice(0, SAMPLE_ROWS);
+  const samples = st.sheet.rows.slice(st.options.headingRow + 1).filter((r) => r.some((c) => c !== ''))
+    .slice(0, SAMPLE_ROWS);
   const columns = Array.from({ length: width }, (_, i) => i);
   const chooser = (i) => {
-    const el = select(fieldOptions(kindOf(st)), st.options.columns[i] || '', { 'aria-label': `Column ${i + 1}: ${st.headings[i] || 'no heading'}` });
+    const el = select(fieldOptions(kindOf(st)), st.options.columns[i] || '',
+      { 'aria-label': `Column ${i + 1}: ${st.headings[i] || 'no heading'}` });
     el.addEventListener('change', () => {
       const columnsNow = [...st.options.columns];
       // One column per field: choosing it here takes it from the column that had it.
@@ -106,7 +120,8 @@ function columnsPanel(app) {
     h('h2', 'What each column holds'),
     h('p.muted', 'Guessed from the headings and the first rows: change any that are wrong, or skip a column.'),
     h('div.import-scroll', h('table.plain',
-      h('thead', h('tr', columns.map((i) => h('th', h('div.import-heading', st.headings[i] || `Column ${i + 1}`), chooser(i))))),
+      h('thead', h('tr', columns.map((i) => h('th',
+        h('div.import-heading', st.headings[i] || `Column ${i + 1}`), chooser(i))))),
       h('tbody', samples.map((r) => h('tr', columns.map((i) => h('td', String(r[i] ?? '')))))))));
 }
 
@@ -118,14 +133,17 @@ function sourcePanel(app) {
       el.addEventListener('change', () => chooseSheet(app, Number(el.value)));
       return el;
     })()) : null;
-  const rowChoice = select(st.sheet.rows.slice(0, 20).map((r, i) => [String(i), `Row ${i + 1}: ${r.filter((c) => c !== '').slice(0, 4).join(', ').slice(0, 60)}`]), String(st.options.headingRow));
+  const rowText = (r) => r.filter((c) => c !== '').slice(0, 4).join(', ').slice(0, 60);
+  const rowChoice = select(st.sheet.rows.slice(0, 20).map((r, i) => [String(i), `Row ${i + 1}: ${rowText(r)}`]),
+    String(st.options.headingRow));
   rowChoice.addEventListener('change', () => setHeadingRow(app, Number(rowChoice.value)));
   const kind = select(Object.entries(KINDS).map(([key, k]) => [key, k.label]), st.kind || 'animals');
   kind.addEventListener('change', () => chooseSheet(app, st.sheetIndex, kind.value));
   const order = select([['dmy', 'Day first (14/03/2019)'], ['mdy', 'Month first (03/14/2019)']], st.options.order);
   order.addEventListener('change', () => { st.options.order = order.value; replan(app); });
   return h('section.panel.import-source',
-    h('div.row', h('label', 'The sheet holds ', kind), sheetChoice, h('label', 'Headings are on ', rowChoice), h('label', 'Dates are written ', order),
+    h('div.row', h('label', 'The sheet holds ', kind), sheetChoice, h('label', 'Headings are on ', rowChoice),
+      h('label', 'Dates are written ', order),
       st.kind === 'treatments' ? null : defaultSpeciesChoice(app)));
 }
 
@@ -141,19 +159,31 @@ function defaultSpeciesChoice(app) {
 function createPanel(app) {
   const st = app.importState;
   const kinds = [['species', 'New species'], ['group', 'New groups'], ['location', 'New places']];
-  const medicines = (st.plan.create.medicine || []).map((m) => `${m.name} (meat ${m.meatDays ?? '?'} days, milk ${m.milkDays ?? '?'} days)`);
-  if (medicines.length) return h('section.panel', h('h2', 'New medicines'), h('p', medicines.join(', ')), h('p.muted', 'They are added to the farm\'s medicines with these withdrawal days.'));
-  const items = kinds.flatMap(([kind, title]) => (st.plan.create[kind] && st.plan.create[kind].length ? [h('div.import-create', h('strong', `${title}: `),
-    st.plan.create[kind].map((item) => {
-      const key = item.name.toLowerCase();
-      const box = h('input', { type: 'checkbox', checked: !st.options.declined[kind].has(key) });
-      box.addEventListener('change', () => {
-        if (box.checked) st.options.declined[kind].delete(key); else st.options.declined[kind].add(key);
-        replan(app);
-      });
-      return h('label.check', box, ` ${item.name} `, h('span.muted', `(${item.rows.length} ${item.rows.length === 1 ? 'row' : 'rows'})`));
-    }))] : []));
-  return items.length ? h('section.panel', h('h2', 'To be created'), h('p.muted', 'Untick any you do not want: rows that name it are then left out.'), items) : null;
+  const medicines = (st.plan.create.medicine || [])
+    .map((m) => `${m.name} (meat ${m.meatDays ?? '?'} days, milk ${m.milkDays ?? '?'} days)`);
+  if (medicines.length) {
+    return h('section.panel', h('h2', 'New medicines'), h('p', medicines.join(', ')),
+      h('p.muted', 'They are added to the farm\'s medicines with these withdrawal days.'));
+  }
+  const items = kinds.flatMap(([kind, title]) => (st.plan.create[kind] && st.plan.create[kind].length
+    ? [h('div.import-create', h('strong', `${title}: `),
+      st.plan.create[kind].map((item) => createChoice(app, kind, item)))]
+    : []));
+  return items.length ? h('section.panel', h('h2', 'To be created'),
+    h('p.muted', 'Untick any you do not want: rows that name it are then left out.'), items) : null;
+}
+
+// A species, group or place the import would create, ticked unless the farmer declined it.
+function createChoice(app, kind, item) {
+  const st = app.importState;
+  const key = item.name.toLowerCase();
+  const box = h('input', { type: 'checkbox', checked: !st.options.declined[kind].has(key) });
+  box.addEventListener('change', () => {
+    if (box.checked) st.options.declined[kind].delete(key); else st.options.declined[kind].add(key);
+    replan(app);
+  });
+  const rows = `${item.rows.length} ${item.rows.length === 1 ? 'row' : 'rows'}`;
+  return h('label.check', box, ` ${item.name} `, h('span.muted', `(${rows})`));
 }
 
 // A row with problems shows its cells to fix there and then, or leaves it out.
@@ -162,7 +192,9 @@ function problemRow(app, r) {
   const fields = [...new Set(st.options.columns.filter(Boolean))];
   const inputs = fields.map((field) => {
     const label = kindOf(st).fields.find((f) => f.key === field).label;
-    const input = h('input', { value: String(r.values[field] ?? ''), 'aria-label': `Row ${r.line}: ${label}`, size: 12 });
+    const input = h('input', {
+      value: String(r.values[field] ?? ''), 'aria-label': `Row ${r.line}: ${label}`, size: 12,
+    });
     input.addEventListener('change', () => {
       st.options.fixes.set(r.index, { ...(st.options.fixes.get(r.index) || {}), [field]: input.value });
       replan(app);
@@ -192,10 +224,12 @@ function previewPanel(app) {
   const parent = (link) => (!link ? '' : link.row ? `row ${link.row.line}` : link.text || 'in the register');
   return [
     plan.withProblems.length ? h('section.panel.import-problems',
-      h('h2', `${plan.withProblems.length} ${plan.withProblems.length === 1 ? 'row has' : 'rows have'} problems and will be left out`),
+      h('h2', `${plan.withProblems.length} ${plan.withProblems.length === 1 ? 'row has' : 'rows have'} problems ` +
+        'and will be left out'),
       h('p.muted', 'Fix a row here and it comes in with the others.'),
       h('ul', plan.withProblems.slice(0, SHOWN_ROWS).map((r) => problemRow(app, r))),
-      plan.withProblems.length > SHOWN_ROWS ? h('p', `…and ${plan.withProblems.length - SHOWN_ROWS} more. Correct them in the sheet and import it again, or leave them out.`) : null) : null,
+      plan.withProblems.length > SHOWN_ROWS ? h('p', `…and ${plan.withProblems.length - SHOWN_ROWS} more. ` +
+        'Correct them in the sheet and import it again, or leave them out.') : null) : null,
     warned.length ? h('section.panel',
       h('h2', 'To check'),
       h('ul', warned.slice(0, SHOWN_ROWS).map((r) => h('li', h('strong', `Row ${r.line}: `), r.warnings.join(' ')))),
@@ -229,7 +263,8 @@ async function applyImport(app) {
   const skipped = st.plan.rows.length - st.plan.toAdd.length;
   const result = app.farm.addImported(change);
   if (!result.ok) { window.alert(`Nothing was imported: ${result.errors.join(' ')}`); return; }
-  app.importState = { fileName: st.fileName, kind: st.kind, summary: { added: st.plan.toAdd.length, skipped, problems: st.plan.withProblems.length } };
+  app.importState = { fileName: st.fileName, kind: st.kind,
+    summary: { added: st.plan.toAdd.length, skipped, problems: st.plan.withProblems.length } };
   app.importState.undo = { before, version: app.farm.version };
 }
 
@@ -256,10 +291,12 @@ function summaryView(app, el) {
         `${counted(s.added, kindOf(st))} added, ${s.skipped} ${s.skipped === 1 ? 'row' : 'rows'} skipped, ` +
         `${s.problems} with problems.`),
       h('div.buttons',
-        canUndo ? h('button#import-undo', { type: 'button', onclick: () => undoImport(app) }, 'Undo this import') : null,
+        canUndo ? h('button#import-undo', { type: 'button', onclick: () => undoImport(app) }, 'Undo this import')
+          : null,
         h('button.primary', { type: 'button', onclick: () => app.show('register') }, 'Go to the register'),
         h('button', { type: 'button', onclick: () => chooseImportFile(app) }, 'Import another file…')),
-      !st.undone && !canUndo ? h('p.muted', `The farm has changed since; the snapshot "${SNAPSHOT_REASON}" keeps it as it was.`) : null));
+      !st.undone && !canUndo
+        ? h('p.muted', `The farm has changed since; the snapshot "${SNAPSHOT_REASON}" keeps it as it was.`) : null));
 }
 
 export function importView(app, el) {
@@ -269,9 +306,12 @@ export function importView(app, el) {
     return {};
   }
   el.append(h('div.toolbar', h('h1', 'Import from a spreadsheet'),
-    h('div.actions', h('button', { type: 'button', onclick: () => chooseImportFile(app) }, st ? 'Choose another file…' : 'Choose a file…'))));
+    h('div.actions', h('button', { type: 'button', onclick: () => chooseImportFile(app) },
+      st ? 'Choose another file…' : 'Choose a file…'))));
   if (!st) {
-    el.append(h('section.panel', h('p', 'Bring in the animals you already keep in a spreadsheet: a CSV file, an Excel workbook (.xlsx) or an OpenDocument one (.ods). Nothing changes until you have seen what will be added.')));
+    el.append(h('section.panel', h('p', 'Bring in the animals you already keep in a spreadsheet: a CSV file, an ' +
+      'Excel workbook (.xlsx) or an OpenDocument one (.ods). Nothing changes until you have seen what will be ' +
+      'added.')));
     return {};
   }
   if (st.error) {
@@ -283,7 +323,8 @@ export function importView(app, el) {
     h('p', h('strong', st.fileName), ` — ${plan.rows.length} rows`),
     sourcePanel(app), columnsPanel(app), createPanel(app), previewPanel(app),
     h('div.buttons.import-go',
-      h('button#import-apply.primary', { type: 'button', disabled: !plan.toAdd.length, onclick: () => applyImport(app) },
+      h('button#import-apply.primary',
+        { type: 'button', disabled: !plan.toAdd.length, onclick: () => applyImport(app) },
         `Import ${counted(plan.toAdd.length, kindOf(st))}`),
       h('button', { type: 'button', onclick: () => { app.importState = null; app.show('register'); } }, 'Cancel'))));
   return {};

@@ -15,7 +15,8 @@ export function speciesOptions(settings, current = '') {
 }
 
 export function speciesChoice(farm, value) {
-  const choice = select([['', 'Choose…'], ...speciesOptions(farm.doc.settings, value).map((s) => [s, s]), [ANOTHER, 'Another species…']],
+  const choice = select(
+    [['', 'Choose…'], ...speciesOptions(farm.doc.settings, value).map((s) => [s, s]), [ANOTHER, 'Another species…']],
     value, { name: 'species', required: true });
   const other = h('input', { name: 'newSpecies', autocomplete: 'off', placeholder: 'Alpacas, deer…' });
   const otherField = field('New species', other);

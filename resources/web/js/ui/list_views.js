@@ -2,25 +2,34 @@
 import { h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
 import { DateField } from './date_field.js';
-import { formatDate, formatDateSpan } from '../rules/dates.js';
-import { animalLabel } from '../rules/tags.js';
+import { formatDate } from '../rules/dates.js';
 import { milkClearText } from '../rules/withdrawal.js';
-import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
-import { searchAnimals, foldText } from '../rules/search.js';
-import { animalsInWithdrawal, byDateDesc, medicineBook, medicineBookPrint, recordColumns, recordNames, withdrawalColumns } from '../core/lists.js';
+import { RECORD_TYPES, RECORD_LABELS } from '../rules/records.js';
+import { foldText } from '../rules/search.js';
+import { recordsMatching } from '../rules/record_search.js';
+import {
+  animalsInWithdrawal, byDateDesc, medicineBook, medicineBookColumns, medicineBookPrint, recordColumns, screenColumns,
+  withdrawalColumns,
+} from '../core/lists.js';
 import { openRecordForm } from './record_form.js';
 import { batchBookEntries, batchLabel } from '../rules/batches.js';
 
-function gridList(app, { label, cells, onOpen }) {
+const cellClass = (c) => (c.cls ? '.' + c.cls : '');
+
+// A list drawn row by row, its cells the screen's columns of the list (core/lists.js).
+function gridList({ label, columns, onOpen }) {
+  const cell = (c, text) => h(`span.cell${cellClass(c)}`,
+    { role: 'gridcell', title: text.length > 14 ? text : undefined }, text);
   return new VirtualList({
     label,
     onOpen,
-    renderRow: (item) => h('div.grid-row', cells(item).map((c) => h(`span.cell${c.cls ? '.' + c.cls : ''}`, { role: 'gridcell', title: c.text.length > 14 ? c.text : undefined }, c.text))),
+    renderRow: (item) => h('div.grid-row', columns.map((c) => cell(c, c.value(item)))),
   });
 }
 
-function gridHead(titles) {
-  return h('div.grid-row.grid-head', { role: 'row' }, titles.map(([t, cls]) => h(`span.cell${cls ? '.' + cls : ''}`, { role: 'columnheader' }, t)));
+function gridHead(columns) {
+  return h('div.grid-row.grid-head', { role: 'row' },
+    columns.map((c) => h(`span.cell${cellClass(c)}`, { role: 'columnheader' }, c.title)));
 }
 
 // An empty end of the range looks empty ("any date"), and only a date that reads filters: half a
@@ -47,53 +56,44 @@ function textFilter(state, onChange, placeholder) {
   return input;
 }
 
-// Records whose animal matches the text (by tag or name), or whose own text does.
-function matchText(app, records, text) {
-  const q = foldText(text).trim();
-  if (!q) return records;
-  const animals = new Set(searchAnimals(app.farm.getSearchIndex(), text, { status: 'all' }).map((a) => a.id));
-  return records.filter((r) => animals.has(r.animalId) ||
-    foldText(`${r.medicine || ''} ${r.batch || ''} ${r.reason || ''} ${r.givenBy || ''} ${r.notes || ''}`).includes(q));
-}
+const BATCH_WITHDRAWAL_HEADS = ['Batch', 'Species', 'Meat clear on', 'Because of', 'Milk clear on', 'Because of'];
 
-const animalCell = (app, r) => animalLabel(app.farm.animal(r.animalId) || {});
+function batchWithdrawalTable(batches) {
+  if (!batches.length) return null;
+  return h('table.plain.batch-withdrawal', { 'aria-label': 'Batches in withdrawal' },
+    h('thead', h('tr', BATCH_WITHDRAWAL_HEADS.map((t) => h('th', t)))),
+    h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b).map((t) => h('td', t))))));
+}
 
 export function withdrawalView(app, el) {
   const farm = app.farm;
   const animals = animalsInWithdrawal(farm);
-  const w = (a) => farm.withdrawalOf(a.id);
-  const list = gridList(app, {
-    label: 'Animals in withdrawal',
-    onOpen: (a) => app.show('animal', { animalId: a.id }),
-    cells: (a) => [
-      { text: animalLabel(a) }, { text: a.species || '' },
-      { text: w(a).meatClear ? formatDate(w(a).meatClear) : 'clear' }, { text: (w(a).meatCause || {}).medicine || '' },
-      { text: w(a).inMilk ? milkClearText(w(a).milkClear, w(a).milkBarred, formatDate) : 'clear' }, { text: (w(a).milkCause || {}).medicine || '' },
-    ],
-  });
-  const batches = farm.batchesNow().filter((b) => b.inWithdrawal);
-  const batchTable = batches.length ? h('table.plain.batch-withdrawal', { 'aria-label': 'Batches in withdrawal' },
-    h('thead', h('tr', ['Batch', 'Species', 'Meat clear on', 'Because of', 'Milk clear on', 'Because of'].map((t) => h('th', t)))),
-    h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b).map((t) => h('td', t)))))) : null;
+  const columns = screenColumns(withdrawalColumns(farm));
+  const onOpen = (a) => app.show('animal', { animalId: a.id });
+  const list = gridList({ label: 'Animals in withdrawal', columns, onOpen });
+  const batchTable = batchWithdrawalTable(farm.batchesNow().filter((b) => b.inWithdrawal));
+  const notClear = `not clear on ${formatDate(farm.today)}`;
   el.append(
     h('div.toolbar',
       h('h1', 'In withdrawal'),
-      h('span.count', `${animals.length} animal${animals.length === 1 ? '' : 's'} not clear on ${formatDate(farm.today)}`),
+      h('span.count', `${animals.length} animal${animals.length === 1 ? '' : 's'} ${notClear}`),
       h('div.actions',
         h('button', { type: 'button', onclick: () => app.exportList('withdrawal', animals) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    animals.length ? h('div.table.withdrawal-table', gridHead([['Animal'], ['Species'], ['Meat clear on'], ['Because of'], ['Milk clear on'], ['Because of']]), list.el)
+    animals.length ? h('div.table.withdrawal-table', gridHead(columns), list.el)
       : h('p.empty', 'No animal is in withdrawal today: meat and milk from every animal are clear.'),
     batchTable ? h('h2', 'Batches in withdrawal') : null, batchTable);
   list.setItems(animals);
   return {
-    printDocument: () => app.printTable('Animals in withdrawal', withdrawalColumns(farm), animals, `Not clear on ${formatDate(farm.today)}`),
+    printDocument: () => app.printTable('Animals in withdrawal', withdrawalColumns(farm), animals,
+      `Not clear on ${formatDate(farm.today)}`),
     destroy: () => list.destroy(),
   };
 }
 
 function batchWithdrawalCells({ batch, count, withdrawal: w }) {
-  return [batchLabel(batch, count), batch.species || '', w.meatClear ? formatDate(w.meatClear) : 'clear', (w.meatCause || {}).medicine || '',
+  return [batchLabel(batch, count), batch.species || '',
+    w.meatClear ? formatDate(w.meatClear) : 'clear', (w.meatCause || {}).medicine || '',
     w.inMilk ? milkClearText(w.milkClear, w.milkBarred, formatDate) : 'clear', (w.milkCause || {}).medicine || ''];
 }
 
@@ -101,20 +101,11 @@ export function medicineBookView(app, el) {
   const farm = app.farm;
   const state = app.state.book;
   let rows = [];
-  const list = gridList(app, {
-    label: 'Medicine book',
-    onOpen: (r) => openRecordForm(app, { record: r }),
-    cells: (r) => [
-      { text: formatDateSpan(r.date, r.lastDoseDate) },
-      { text: animalCell(app, r) }, { text: r.medicine || '' }, { text: r.batch || '', cls: 'wide-only' },
-      { text: `${r.dose || ''} ${r.doseUnit || ''}` }, { text: r.route || '', cls: 'wide-only' },
-      { text: r.givenBy || '', cls: 'wide-only' },
-      { text: formatDate(r.meatClearDate) }, { text: milkClearText(r.milkClearDate, r.notForMilk, formatDate) },
-    ],
-  });
+  const columns = screenColumns(medicineBookColumns(farm));
+  const list = gridList({ label: 'Medicine book', columns, onOpen: (r) => openRecordForm(app, { record: r }) });
   const count = h('span.count', { 'aria-live': 'polite' });
   const refresh = () => {
-    rows = matchText(app, medicineBook(farm, state), state.text);
+    rows = recordsMatching(() => farm.getSearchIndex(), medicineBook(farm, state), state.text);
     list.setItems(rows);
     count.textContent = `${rows.length} treatment${rows.length === 1 ? '' : 's'}`;
   };
@@ -124,10 +115,11 @@ export function medicineBookView(app, el) {
       h('div.filters', dateRange(state, refresh), textFilter(state, refresh, 'Animal, medicine or batch')),
       count,
       h('div.actions',
-        h('button.primary', { type: 'button', onclick: () => openRecordForm(app, { type: 'treatment', animalIds: [...app.state.selected] }) }, 'Record a treatment…'),
+        h('button.primary', { type: 'button', onclick: () => openRecordForm(app,
+          { type: 'treatment', animalIds: [...app.state.selected] }) }, 'Record a treatment…'),
         h('button', { type: 'button', onclick: () => app.exportList('medicine-book', rows) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    h('div.table.book-table', gridHead([['Date'], ['Animal'], ['Medicine'], ['Batch', 'wide-only'], ['Dose'], ['Route', 'wide-only'], ['Given by', 'wide-only'], ['Meat clear'], ['Milk clear']]), list.el));
+    h('div.table.book-table', gridHead(columns), list.el));
   refresh();
   return {
     refresh,
@@ -138,31 +130,34 @@ export function medicineBookView(app, el) {
 
 function printBook(app, rows, state) {
   const farm = app.farm;
-  const batches = batchBookEntries(farm.doc, state).filter((e) => !state.text || foldText(`${e.medicine || ''} ${e.batch || ''}`).includes(foldText(state.text)));
+  const matches = (e) => foldText(`${e.medicine || ''} ${e.batch || ''}`).includes(foldText(state.text));
+  const batches = batchBookEntries(farm.doc, state).filter((e) => !state.text || matches(e));
   const book = medicineBookPrint(farm, rows, batches);
   app.printTable('Medicine book', book.columns, book.rows,
-      [state.from || state.to ? `${state.from ? formatDate(state.from) : 'first record'} to ${state.to ? formatDate(state.to) : formatDate(farm.today)}` : 'All treatments and vaccinations',
-        state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · '));
+    [periodText(state, farm.today) || 'All treatments and vaccinations',
+      state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · '));
+}
+
+// The dates a list was filtered to, in words; empty when it was not.
+function periodText(state, today) {
+  if (!state.from && !state.to) return '';
+  const from = state.from ? formatDate(state.from) : 'first record';
+  return `${from} to ${formatDate(state.to || today)}`;
 }
 
 export function recordsView(app, el) {
   const farm = app.farm;
   const state = app.state.records;
   let rows = [];
-  const type = select([['', 'All records'], ...RECORD_TYPES.map((t) => [t.type, t.label])], state.type || '', { 'aria-label': 'Kind of record' });
-  const list = gridList(app, {
-    label: 'Records',
-    onOpen: (r) => app.show('animal', { animalId: r.animalId }),
-    cells: (r) => [
-      { text: formatDate(r.date) }, { text: RECORD_LABELS[r.type] || r.type }, { text: animalCell(app, r) },
-      { text: recordSummary(r, recordNames(farm, r)) },
-    ],
-  });
+  const type = select([['', 'All records'], ...RECORD_TYPES.map((t) => [t.type, t.label])], state.type || '',
+    { 'aria-label': 'Kind of record' });
+  const columns = screenColumns(recordColumns(farm));
+  const list = gridList({ label: 'Records', columns, onOpen: (r) => app.show('animal', { animalId: r.animalId }) });
   const count = h('span.count', { 'aria-live': 'polite' });
   const refresh = () => {
     const live = farm.doc.records.filter((r) => !r.deleted && (!state.type || r.type === state.type) &&
       (!state.from || r.date >= state.from) && (!state.to || r.date <= state.to));
-    rows = matchText(app, live, state.text).sort(byDateDesc);
+    rows = recordsMatching(() => farm.getSearchIndex(), live, state.text).sort(byDateDesc);
     list.setItems(rows);
     count.textContent = `${rows.length} record${rows.length === 1 ? '' : 's'}`;
   };
@@ -173,15 +168,16 @@ export function recordsView(app, el) {
       h('div.filters', type, dateRange(state, refresh), textFilter(state, refresh, 'Animal or text')),
       count,
       h('div.actions',
-        h('button.primary', { type: 'button', onclick: () => openRecordForm(app, { type: state.type || 'treatment', animalIds: [...app.state.selected] }) }, 'Add a record…'),
+        h('button.primary', { type: 'button', onclick: () => openRecordForm(app,
+          { type: state.type || 'treatment', animalIds: [...app.state.selected] }) }, 'Add a record…'),
         h('button', { type: 'button', onclick: () => app.exportList('records', rows) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    h('div.table.records-table', gridHead([['Date'], ['Record'], ['Animal'], ['Details']]), list.el));
+    h('div.table.records-table', gridHead(columns), list.el));
   refresh();
   return {
     refresh,
-    printDocument: () => app.printTable(state.type ? `${RECORD_LABELS[state.type]} records` : 'Records', recordColumns(farm), rows,
-      state.from || state.to ? `${state.from ? formatDate(state.from) : 'first record'} to ${state.to ? formatDate(state.to) : formatDate(farm.today)}` : ''),
+    printDocument: () => app.printTable(state.type ? `${RECORD_LABELS[state.type]} records` : 'Records',
+      recordColumns(farm), rows, periodText(state, farm.today)),
     destroy: () => list.destroy(),
   };
 }

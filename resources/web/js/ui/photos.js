@@ -57,7 +57,9 @@ export async function preparePhotos(files) {
       const full = jpegBase64(image, FULL_SIDE, 0.85);
       const thumb = jpegBase64(image, THUMB_SIDE, 0.8);
       if (image.close) image.close();
-      photos.push({ name: file.name, mime: 'image/jpeg', width: full.width, height: full.height, jpeg: full.data, thumb: thumb.data });
+      photos.push({
+        name: file.name, mime: 'image/jpeg', width: full.width, height: full.height, jpeg: full.data, thumb: thumb.data,
+      });
     } catch {
       failed.push(file.name);
     }

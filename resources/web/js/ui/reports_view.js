@@ -7,14 +7,15 @@ import { yearPeriod } from '../rules/reports.js';
 import { toCsv } from '../rules/csv.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
 import { REPORTS, buildReport } from '../core/report_tables.js';
-import { forPrint } from '../core/lists.js';
+import { csvColumns, forPrint } from '../core/lists.js';
 
 // Long tables are drawn a part at a time as the farmer scrolls, so a big farm's year shows at once.
 const FIRST_ROWS = 60;
 
 function reportState(app) {
   if (!app.state.reports) {
-    app.state.reports = { kind: 'inventory', date: app.farm.today, period: `year:${app.farm.today.slice(0, 4)}`, from: '', to: '' };
+    const today = app.farm.today;
+    app.state.reports = { kind: 'inventory', date: today, period: `year:${today.slice(0, 4)}`, from: '', to: '' };
   }
   return app.state.reports;
 }
@@ -28,7 +29,8 @@ export function periodOf(state, today) {
 
 function periodChoices(today) {
   const year = Number(today.slice(0, 4));
-  return [...[0, 1, 2, 3].map((back) => [`year:${year - back}`, `${year - back}${back ? '' : ' (this year)'}`]), ['dates', 'Chosen dates…']];
+  const years = [0, 1, 2, 3].map((back) => [`year:${year - back}`, `${year - back}${back ? '' : ' (this year)'}`]);
+  return [...years, ['dates', 'Chosen dates…']];
 }
 
 const onScreen = (columns) => columns.filter((c) => !c.printOnly);
@@ -52,10 +54,28 @@ function tableElement(table) {
     if (!entries.some((e) => e.isIntersecting)) return;
     addRows(drawn, drawn + FIRST_ROWS);
     drawn += FIRST_ROWS;
-    if (drawn >= table.rows.length) { watcher.disconnect(); more.remove(); } else more.textContent = `${table.rows.length - drawn} more rows below…`;
+    if (drawn >= table.rows.length) {
+      watcher.disconnect();
+      more.remove();
+    } else {
+      more.textContent = `${table.rows.length - drawn} more rows below…`;
+    }
   });
   watcher.observe(more);
   return { el: h('div', el, more), destroy: () => watcher.disconnect() };
+}
+
+async function exportTable(app, report, table) {
+  const csv = toCsv(csvColumns(table.columns), table.rows);
+  const filename = `Ploverly ${report.title.toLowerCase()} ${table.name} ${app.farm.today}.csv`;
+  const reply = await app.saveFile({ filename, content: csv });
+  app.reportSaved(reply, `The ${table.name} table`);
+}
+
+function printReport(app, report) {
+  const tableHtml = (t) => (t.rows.length ? printTable(forPrint(t.columns), t.rows) : '<p>None.</p>');
+  return app.printHtml(report.title,
+    report.tables.map((t) => `<h2>${escapeHtml(t.heading)}</h2>\n${tableHtml(t)}`).join('\n'), report.subtitle);
 }
 
 export function reportsView(app, el) {
@@ -63,7 +83,8 @@ export function reportsView(app, el) {
   const state = reportState(app);
   let report = null;
   let parts = [];
-  const kind = select(Object.entries(REPORTS).map(([k, r]) => [k, r.label]), state.kind, { 'aria-label': 'Report', id: 'report-kind' });
+  const kind = select(Object.entries(REPORTS).map(([k, r]) => [k, r.label]), state.kind,
+    { 'aria-label': 'Report', id: 'report-kind' });
   // The day and the period's ends are typed like every other date, read the farm's way.
   const day = new DateField({ value: state.date, label: 'Day', today: farm.today });
   day.input.id = 'report-date';
@@ -87,7 +108,8 @@ export function reportsView(app, el) {
     period.hidden = chosen.needs !== 'period';
     dates.hidden = chosen.needs !== 'period' || state.period !== 'dates';
     purpose.textContent = chosen.purpose;
-    report = buildReport(farm, state.kind, chosen.needs === 'date' ? { date: state.date } : periodOf(state, farm.today));
+    const params = chosen.needs === 'date' ? { date: state.date } : periodOf(state, farm.today);
+    report = buildReport(farm, state.kind, params);
     parts.forEach((p) => p.destroy());
     parts = [];
     clear(output).append(h('h2.report-title', report.title), h('p.subtitle', report.subtitle));
@@ -96,16 +118,11 @@ export function reportsView(app, el) {
       parts.push(part);
       output.append(
         h('div.report-head', h('h3', table.heading),
-          h('button', { type: 'button', onclick: () => exportTable(table) }, 'Export CSV')),
+          h('button', { type: 'button', onclick: () => exportTable(app, report, table) }, 'Export CSV')),
         table.rows.length ? part.el : h('p.empty', 'Nothing in this report for the day or period chosen.'));
     }
   }
 
-  async function exportTable(table) {
-    const csv = toCsv(onScreen(table.columns), table.rows);
-    const reply = await app.saveFile({ filename: `Ploverly ${report.title.toLowerCase()} ${table.name} ${farm.today}.csv`, content: csv });
-    app.reportSaved(reply, `The ${table.name} table`);
-  }
 
   el.append(
     h('div.toolbar',
@@ -118,8 +135,7 @@ export function reportsView(app, el) {
   draw();
   return {
     refresh: draw,
-    printDocument: () => app.printHtml(report.title, report.tables.map((t) =>
-      `<h2>${escapeHtml(t.heading)}</h2>\n${t.rows.length ? printTable(forPrint(t.columns), t.rows) : '<p>None.</p>'}`).join('\n'), report.subtitle),
+    printDocument: () => printReport(app, report),
     destroy: () => parts.forEach((p) => p.destroy()),
   };
 }

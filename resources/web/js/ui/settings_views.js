@@ -1,5 +1,5 @@
 // The farm's own lists (medicines, places, groups), its details, and back-ups.
-import { h, field, select } from './dom.js';
+import { h, field } from './dom.js';
 import { openDialog } from './dialog.js';
 import { routeSelect } from './route_select.js';
 import { formatDate } from '../rules/dates.js';
@@ -25,8 +25,10 @@ export function notForMilkChoice(milkDays, checked) {
 function openMedicineForm(app, m = null) {
   const v = m || {};
   const name = h('input', { name: 'name', value: v.name || '', autofocus: true, required: true });
-  const meat = h('input', { type: 'number', min: '0', step: '1', name: 'meatDays', value: v.meatDays ?? '', required: true });
-  const milk = h('input', { type: 'number', min: '0', step: '1', name: 'milkDays', value: v.milkDays ?? '', required: true });
+  const days = (name) => h('input',
+    { type: 'number', min: '0', step: '1', name, value: v[name] ?? '', required: true });
+  const meat = days('meatDays');
+  const milk = days('milkDays');
   const unit = h('input', { name: 'doseUnit', value: v.doseUnit || '', placeholder: 'ml' });
   const route = routeSelect(v.route || '');
   const notes = h('textarea', { name: 'notes', rows: 2 }, v.notes || '');
@@ -43,13 +45,16 @@ function openMedicineForm(app, m = null) {
       course.el,
       field('Notes', notes),
       m ? h('div.field.check', h('label', archived, ' No longer used (kept for the records that name it)')) : null,
-      h('p.muted', 'The withdrawal days are copied onto each treatment when it is recorded; changing them here does not change treatments already recorded.'),
+      h('p.muted', 'The withdrawal days are copied onto each treatment when it is recorded; changing them here ' +
+        'does not change treatments already recorded.'),
     ],
     onSubmit: () => {
       const problems = [];
       for (const [label, el] of [['meat', meat], ['milk', milk]]) {
         if (el.disabled) continue;
-        if (el.value === '' || !(Number(el.value) >= 0)) problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
+        if (el.value === '' || !(Number(el.value) >= 0)) {
+          problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
+        }
       }
       const courseValues = course.read(problems);
       if (problems.length) return problems;
@@ -75,12 +80,15 @@ export function medicinesView(app, el) {
         h('button', { type: 'button', onclick: () => app.exportList('medicines', meds) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     meds.length ? h('table.plain',
-      h('thead', h('tr', ['Medicine', 'Meat (days)', 'Milk (days)', 'Dose unit', 'Route', 'Notes', ''].map((t) => h('th', t)))),
+      h('thead', h('tr', ['Medicine', 'Meat (days)', 'Milk (days)', 'Dose unit', 'Route', 'Notes', '']
+        .map((t) => h('th', t)))),
       h('tbody', meds.map((m) => h(`tr${m.archived ? '.departed' : ''}`,
-        h('td', m.name, m.archived ? h('span.badge', 'not used') : null), h('td', String(m.meatDays ?? '')), h('td', m.notForMilk ? NOT_FOR_MILK : String(m.milkDays ?? '')),
+        h('td', m.name, m.archived ? h('span.badge', 'not used') : null), h('td', String(m.meatDays ?? '')),
+        h('td', m.notForMilk ? NOT_FOR_MILK : String(m.milkDays ?? '')),
         h('td', m.doseUnit || ''), h('td', m.route || ''), h('td', m.notes || ''),
         h('td', h('button.link', { type: 'button', onclick: () => openMedicineForm(app, m) }, 'Edit'))))))
-      : h('p.empty', 'No medicines yet. Add the ones you use, with their withdrawal periods, so that treatments are quick to record.'));
+      : h('p.empty', 'No medicines yet. Add the ones you use, with their withdrawal periods, so that treatments ' +
+        'are quick to record.'));
   return {
     printDocument: () => app.printTable('Medicines', medicineColumns(), meds.filter((m) => !m.archived)),
   };
@@ -92,9 +100,13 @@ function openNameForm(app, listName, item, noun) {
   const archived = h('input', { type: 'checkbox', checked: !!(item && item.archived) });
   openDialog({
     title: item ? `Edit ${item.name}` : `Add a ${noun}`,
-    body: [field('Name', name), field('Notes', notes), item ? h('div.field.check', h('label', archived, ' No longer used')) : null],
+    body: [field('Name', name), field('Notes', notes),
+      item ? h('div.field.check', h('label', archived, ' No longer used')) : null],
     onSubmit: () => {
-      const result = app.farm.saveListItem(listName, { id: item ? item.id : undefined, name: name.value, notes: notes.value.trim(), archived: archived.checked }, listName[0]);
+      const fields = {
+        id: item ? item.id : undefined, name: name.value, notes: notes.value.trim(), archived: archived.checked,
+      };
+      const result = app.farm.saveListItem(listName, fields, listName[0]);
       return result.ok ? null : result.errors;
     },
   });
@@ -111,7 +123,8 @@ export function placesView(app, el) {
     const n = counts(key);
     const items = farm.doc[listName].slice().sort((a, b) => (a.archived - b.archived) || a.name.localeCompare(b.name));
     return h('section.panel',
-      h('div.toolbar', h('h2', title), h('div.actions', h('button', { type: 'button', onclick: () => openNameForm(app, listName, null, noun) }, `Add a ${noun}…`))),
+      h('div.toolbar', h('h2', title), h('div.actions',
+        h('button', { type: 'button', onclick: () => openNameForm(app, listName, null, noun) }, `Add a ${noun}…`))),
       items.length ? h('table.plain',
         h('thead', h('tr', h('th', 'Name'), h('th', 'Animals'), h('th', 'Notes'), h('th', ''))),
         h('tbody', items.map((x) => h(`tr${x.archived ? '.departed' : ''}`,
@@ -132,28 +145,33 @@ export function farmView(app, el) {
   const details = farmDetailsPanel(app);
 
   const last = farm.doc.settings.lastBackupAt;
-  const exports = [['register', 'Herd register'], ['withdrawal', 'In withdrawal'], ['medicine-book', 'Medicine book'], ['records', 'All records'], ['medicines', 'Medicines'],
-    ['due', 'What falls due'], ['weights', 'Weights and gains'], ['births', 'Births']];
+  const exports = [['register', 'Herd register'], ['withdrawal', 'In withdrawal'], ['medicine-book', 'Medicine book'],
+    ['records', 'All records'], ['medicines', 'Medicines'], ['due', 'What falls due'], ['weights', 'Weights and gains'],
+    ['births', 'Births']];
   const dataPath = h('code', app.dataPath || '—');
   el.append(
     h('div.toolbar', h('h1', 'Farm and back-ups')),
     details,
     h('section.panel',
       h('h2', 'Back-ups'),
-      h('p', last ? `Last back-up made from this page: ${formatDate(last.slice(0, 10))}.` : 'No back-up has been made from this page yet.'),
-      h('p.muted', 'A back-up is one file holding every animal, record and photo. Keep copies somewhere other than this computer, such as a USB stick.'),
+      h('p', last ? `Last back-up made from this page: ${formatDate(last.slice(0, 10))}.`
+        : 'No back-up has been made from this page yet.'),
+      h('p.muted', 'A back-up is one file holding every animal, record and photo. Keep copies somewhere other than ' +
+        'this computer, such as a USB stick.'),
       h('div.buttons',
         h('button.primary', { type: 'button', onclick: () => app.backup() }, 'Back up now…'),
         h('button', { type: 'button', onclick: () => app.chooseRestoreFile() }, 'Restore from a back-up…'))),
     dueSettingsPanel(app),
     h('section.panel',
       h('h2', 'Export to a spreadsheet (CSV)'),
-      h('div.buttons', exports.map(([key, label]) => h('button', { type: 'button', onclick: () => app.exportList(key) }, label)))),
+      h('div.buttons', exports.map(([key, label]) => h('button',
+        { type: 'button', onclick: () => app.exportList(key) }, label)))),
     h('section.panel',
       h('h2', 'Where the data is kept'),
       h('p', dataPath),
-      app.bridge.available ? h('button', { type: 'button', onclick: () => app.bridge.post('reveal').catch(() => {}) }, 'Show in the file manager') : null,
-      h('p.muted', `${farm.doc.animals.filter((a) => !isEnteredInError(a)).length} animals, ${farm.doc.records.filter((r) => !r.deleted).length} records, ${farm.doc.photos.length} photos.`)));
+      app.bridge.available ? app.revealButton('Show in the file manager') : null,
+      h('p.muted', `${farm.doc.animals.filter((a) => !isEnteredInError(a)).length} animals, ` +
+        `${farm.doc.records.filter((r) => !r.deleted).length} records, ${farm.doc.photos.length} photos.`)));
   // The fields keep what is typed; redrawing the screen for each letter would take the focus.
   return { refresh: () => {} };
 }

@@ -4,17 +4,32 @@
 import { h, field, select, clear } from './dom.js';
 import { openDialog } from './dialog.js';
 import { DateField } from './date_field.js';
-import { listOptions } from './animal_form.js';
+import { listOptions } from '../rules/list_choices.js';
 import { speciesChoice } from './kind_of_animal_choice.js';
 import { checkNewTags, parsePastedTags } from '../rules/tag_list.js';
 import { isEnteredInError } from '../rules/schema.js';
 
+const TAG_KINDS = [['electronicTag', 'Electronic tags (EID)'], ['officialTag', 'Official tags'],
+  ['managementTag', 'Management tags']];
+
+// How the pasted tags stand: how many, which have a problem, and the first few warnings.
+function refreshTagCheck(checked, list) {
+  const bad = list.filter((c) => c.problems.length);
+  const warned = list.filter((c) => !c.problems.length && c.warning);
+  const counted = `${list.length} tag${list.length === 1 ? '' : 's'}`;
+  clear(checked).append(
+    h('p', list.length ? `${counted}${bad.length ? `, ${bad.length} with a problem` : ', all free'}` : 'No tags yet.'),
+    bad.length || warned.length ? h('ul', [...bad.map((c) => h('li.error', c.problems.join(' '))),
+      ...warned.slice(0, 5).map((c) => h('li', `"${c.tag}": ${c.warning}`))]) : null);
+}
+
 export function openSeveralAnimalsForm(app) {
   const farm = app.farm;
   const kept = farm.doc.settings.keptSpecies || [];
-  const tags = h('textarea', { name: 'tags', rows: 8, placeholder: 'One tag per line, as the reader gives them', spellcheck: false });
-  const kind = select([['electronicTag', 'Electronic tags (EID)'], ['officialTag', 'Official tags'], ['managementTag', 'Management tags']],
-    'electronicTag', { name: 'tagKind' });
+  const tags = h('textarea', {
+    name: 'tags', rows: 8, placeholder: 'One tag per line, as the reader gives them', spellcheck: false,
+  });
+  const kind = select(TAG_KINDS, 'electronicTag', { name: 'tagKind' });
   const species = speciesChoice(farm, kept.length === 1 ? kept[0] : '');
   const breed = h('input', { name: 'breed' });
   const sex = select([['female', 'Female'], ['male', 'Male'], ['unknown', 'Not known']], 'female', { name: 'sex' });
@@ -24,16 +39,9 @@ export function openSeveralAnimalsForm(app) {
   const location = select(listOptions(farm.doc.locations, 'Not set'), '', { name: 'locationId' });
   const checked = h('div.tag-check', { 'aria-live': 'polite' });
 
-  const check = () => checkNewTags(farm.doc.animals.filter((a) => !isEnteredInError(a)), kind.value, parsePastedTags(tags.value), species.value);
-  const show = () => {
-    const list = check();
-    const bad = list.filter((c) => c.problems.length);
-    const warned = list.filter((c) => !c.problems.length && c.warning);
-    clear(checked).append(
-      h('p', list.length ? `${list.length} tag${list.length === 1 ? '' : 's'}${bad.length ? `, ${bad.length} with a problem` : ', all free'}` : 'No tags yet.'),
-      bad.length || warned.length ? h('ul', [...bad.map((c) => h('li.error', c.problems.join(' '))),
-        ...warned.slice(0, 5).map((c) => h('li', `"${c.tag}": ${c.warning}`))]) : null);
-  };
+  const check = () => checkNewTags(farm.doc.animals.filter((a) => !isEnteredInError(a)), kind.value,
+    parsePastedTags(tags.value), species.value);
+  const show = () => refreshTagCheck(checked, check());
   [tags, kind].forEach((el) => el.addEventListener('input', show));
   [kind, species.select].forEach((el) => el.addEventListener('change', show));
   show();

@@ -22,7 +22,11 @@ export class SuggestedInput {
   suggest(list) {
     clear(this.choices).append(...list.map((text) => h('button.link.suggestion', {
       type: 'button', tabIndex: -1,
-      onclick: () => { this.input.value = text; this.input.dispatchEvent(new Event('input', { bubbles: true })); this.input.focus(); },
+      onclick: () => {
+        this.input.value = text;
+        this.input.dispatchEvent(new Event('input', { bubbles: true }));
+        this.input.focus();
+      },
     }, text)));
   }
 }

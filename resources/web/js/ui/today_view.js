@@ -1,7 +1,7 @@
 // The screen the app opens on: the farm's counts, what falls due (overdue, today, the coming
 // days) with "Done" and "Dismiss" kept in the document, and the last records made. Every line
 // leads to the animal or the list it is about.
-import { h } from './dom.js';
+import { h, linkButton } from './dom.js';
 import { formatDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
 import { groupDueItems, dueSettings } from '../rules/due.js';
@@ -41,19 +41,18 @@ function showRegisterOf(app, species) {
 }
 
 function countsPanel(app, counts) {
-  const farm = app.farm;
   const cell = (n) => h('td.num', n ? String(n) : '–');
   const row = (r, isTotal) => h(`tr${isTotal ? '.total' : ''}`,
     h('th', { scope: 'row' }, isTotal ? r.species
       : h('button.link', { type: 'button', onclick: () => showRegisterOf(app, r.species) }, r.species)),
     h('td.num', String(r.total)), cell(r.sex.female), cell(r.sex.male), cell(r.sex.unknown),
     AGE_BANDS.map((b) => cell(r.age[b.key])),
-    h('td.num', r.withdrawal ? h('button.link', { type: 'button', onclick: () => app.show('withdrawal') }, String(r.withdrawal)) : '–'));
+    h('td.num', r.withdrawal ? linkButton(String(r.withdrawal), () => app.show('withdrawal')) : '–'));
   return h('section.panel.today-counts',
     h('h2', `On the register now: ${counts.total.total} animal${counts.total.total === 1 ? '' : 's'}`,
       counts.total.withdrawal ? h('span.muted', ` · ${counts.total.withdrawal} in withdrawal`) : null),
     counts.rows.length ? h('table.plain.counts',
-      h('thead', h('tr', h('th', 'Species'), h('th.num', 'All'), h('th.num', 'Female'), h('th.num', 'Male'), h('th.num', 'Sex?'),
+      h('thead', h('tr', h('th', 'Species'), ['All', 'Female', 'Male', 'Sex?'].map((t) => h('th.num', t)),
         AGE_BANDS.map((b) => h('th.num', b.label)), h('th.num', 'In withdrawal'))),
       h('tbody', counts.rows.map((r) => row(r, false)), counts.rows.length > 1 ? row(counts.total, true) : null))
       : h('p.empty', 'No animals on the register yet. Add them under “Register”.'));
@@ -61,12 +60,12 @@ function countsPanel(app, counts) {
 
 function whoButton(app, line) {
   // A cabinet batch is about no animal: its line leads to the cabinet.
-  if (!line.items[0].animalId) return h('button.link', { type: 'button', onclick: () => app.show('cabinet') }, 'Medicine cabinet');
+  if (!line.items[0].animalId) return linkButton('Medicine cabinet', () => app.show('cabinet'));
   if (line.items.length === 1) {
     const a = app.farm.animal(line.items[0].animalId);
     return h('button.link', { type: 'button', onclick: () => app.show('animal', { animalId: a.id }) }, animalLabel(a));
   }
-  return h('button.link', { type: 'button', onclick: () => app.show('due', { group: line.group }) }, `${line.items.length} animals`);
+  return linkButton(`${line.items.length} animals`, () => app.show('due', { group: line.group }));
 }
 
 function dueLine(app, line) {
@@ -83,17 +82,21 @@ function sectionLines(app, title, list) {
   const shown = app.state.todayAll === title ? list : list.slice(0, SECTION_LINES);
   return [
     h('ul.due-list', shown.map((l) => dueLine(app, l))),
-    shown.length < list.length ? h('button.link.more', { type: 'button', onclick: () => { app.state.todayAll = title; app.render(); } },
-      `Show all ${list.length}`) : null,
+    shown.length < list.length ? h('button.link.more', { type: 'button', onclick: () => {
+      app.state.todayAll = title;
+      app.render();
+    } }, `Show all ${list.length}`) : null,
   ];
 }
 
 function duePanel(app, lines) {
   const ahead = dueSettings(app.farm.doc.settings).dueAheadDays;
-  const sections = SECTIONS.map(([when, title]) => [title, lines.filter((l) => l.when === when)]).filter(([, list]) => list.length);
+  const sections = SECTIONS.map(([when, title]) => [title, lines.filter((l) => l.when === when)])
+    .filter(([, list]) => list.length);
   return h('section.panel.today-due',
     h('h2', 'What falls due'),
-    sections.length ? sections.map(([title, list]) => [h('h3', `${title} (${list.length})`), sectionLines(app, title, list)])
+    sections.length
+      ? sections.map(([title, list]) => [h('h3', `${title} (${list.length})`), sectionLines(app, title, list)])
       : h('p.empty', `Nothing falls due in the next ${ahead} days, and nothing is overdue.`));
 }
 
@@ -103,7 +106,7 @@ function recentPanel(app, recent) {
     h('h2', 'Last records made'),
     recent.length ? h('ul.recent-list', recent.map((r) => h('li',
       h('span.muted', formatDate(r.date)), ' ',
-      h('button.link', { type: 'button', onclick: () => app.show('animal', { animalId: r.animalId }) }, animalLabel(farm.animal(r.animalId) || {})),
+      linkButton(animalLabel(farm.animal(r.animalId) || {}), () => app.show('animal', { animalId: r.animalId })),
       ` ${RECORD_LABELS[r.type] || r.type}: `, recordSummary(r, recordNames(farm, r)))))
       : h('p.empty', 'No records yet.'));
 }
@@ -123,10 +126,17 @@ export function todayView(app, el) {
     h('div.today', duePanel(app, lines), countsPanel(app, counts), recentPanel(app, recent)));
   return {
     printDocument: () => app.printHtml(`Today on the farm, ${formatDate(farm.today)}`,
-      `<h2>What falls due</h2>${items.length ? printTable(forPrint(dueColumns(farm)), items) : '<p>Nothing falls due.</p>'}` +
-      `<h2>On the register now</h2>${printTable(countColumns(), [...counts.rows, counts.total])}` +
-      `<h2>Last records made</h2><ul>${recent.map((r) => `<li>${escapeHtml(`${formatDate(r.date)} ${animalLabel(farm.animal(r.animalId) || {})} ${RECORD_LABELS[r.type] || r.type}: ${recordSummary(r, recordNames(farm, r))}`)}</li>`).join('')}</ul>`),
+      printToday(farm, items, counts, recent)),
   };
+}
+
+function printToday(farm, items, counts, recent) {
+  const recentLine = (r) => `${formatDate(r.date)} ${animalLabel(farm.animal(r.animalId) || {})} ` +
+    `${RECORD_LABELS[r.type] || r.type}: ${recordSummary(r, recordNames(farm, r))}`;
+  const due = items.length ? printTable(forPrint(dueColumns(farm)), items) : '<p>Nothing falls due.</p>';
+  return `<h2>What falls due</h2>${due}` +
+    `<h2>On the register now</h2>${printTable(countColumns(), [...counts.rows, counts.total])}` +
+    `<h2>Last records made</h2><ul>${recent.map((r) => `<li>${escapeHtml(recentLine(r))}</li>`).join('')}</ul>`;
 }
 
 function countColumns() {
@@ -149,16 +159,18 @@ export function dueListView(app, el, { group }) {
     h('div.toolbar',
       h('button.link', { type: 'button', onclick: () => app.show('today') }, '← Today'),
       h('h1', line ? dueWhat(line) : 'Nothing left to do here'),
-      line ? h('span.count', `${items.length} animal${items.length === 1 ? '' : 's'} · ${dueWhen(line, farm.today)}`) : null,
+      line ? h('span.count', `${items.length} animal${items.length === 1 ? '' : 's'} · ${dueWhen(line, farm.today)}`)
+        : null,
       h('div.actions',
-        line && line.kind === 'weigh' ? h('button.primary', { type: 'button', onclick: () => openGroupWeighing(app, { animalIds: items.map((i) => i.animalId) }) }, 'Weigh them…') : null,
+        line && line.kind === 'weigh' ? h('button.primary', { type: 'button',
+          onclick: () => openGroupWeighing(app, { animalIds: items.map((i) => i.animalId) }) }, 'Weigh them…') : null,
         line ? h('button', { type: 'button', onclick: () => markDue(farm, items, 'done') }, 'All done') : null,
         h('button', { type: 'button', onclick: () => app.exportList('due', items) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     items.length ? h('section.panel', h('ul.due-list', items.map((i) => h(`li.due-line.${i.when}`,
       h('span.due-when', dueWhen(i, farm.today)),
       h('span.due-what', i.animalId
-        ? h('button.link', { type: 'button', onclick: () => app.show('animal', { animalId: i.animalId }) }, animalLabel(farm.animal(i.animalId)))
+        ? linkButton(animalLabel(farm.animal(i.animalId)), () => app.show('animal', { animalId: i.animalId }))
         : dueWhat(i)),
       h('span.due-who', i.animalId ? farm.animal(i.animalId).species || ''
         : h('button.link', { type: 'button', onclick: () => app.show('cabinet') }, 'Medicine cabinet')),

@@ -86,9 +86,14 @@ export class VirtualList {
     else if (e.key === 'Home') this.moveTo(0);
     else if (e.key === 'End') this.moveTo(this.items.length - 1);
     else if (e.key === 'Enter' && this.onOpen && this.items.length) this.onOpen(this.items[this.active]);
-    else if (e.key === ' ' && this.onToggle && this.items.length) { this.onToggle(this.items[this.active]); this.render(); }
+    else if (e.key === ' ' && this.onToggle && this.items.length) this.toggleActive();
     else return;
     e.preventDefault();
+  }
+
+  toggleActive() {
+    this.onToggle(this.items[this.active]);
+    this.render();
   }
 
   onClick(e) {

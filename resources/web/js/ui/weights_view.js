@@ -4,7 +4,7 @@
 import { h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { DateField } from './date_field.js';
-import { listOptions } from './animal_form.js';
+import { listOptions } from '../rules/list_choices.js';
 import { weightChart, distributionChart } from './charts.js';
 import { formatDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
@@ -24,10 +24,12 @@ export function weightSection(app, animal) {
   const overall = gainOver(list);
   return h('section.weights',
     h('h2', 'Weights'),
-    overall ? h('p', `Gain over all weighings: ${gainText(overall.kgPerDay)} kg a day, ${formatDate(overall.from)} to ${formatDate(overall.to)} (${overall.days} days).`) : null,
+    overall ? h('p', `Gain over all weighings: ${gainText(overall.kgPerDay)} kg a day, ` +
+      `${formatDate(overall.from)} to ${formatDate(overall.to)} (${overall.days} days).`) : null,
     list.length > 1 ? weightChart(list) : null,
     h('table.plain.weighings',
-      h('thead', h('tr', h('th', 'Date'), h('th', 'Weight (kg)'), h('th', 'Days since the one before'), h('th', 'Gain (kg a day)'))),
+      h('thead', h('tr', h('th', 'Date'), h('th', 'Weight (kg)'), h('th', 'Days since the one before'),
+        h('th', 'Gain (kg a day)'))),
       h('tbody', list.map((w, i) => h('tr',
         h('td', formatDate(w.date), w.atBirth ? ' (at birth)' : ''), h('td', kgText(w.kg)),
         h('td', i ? String(gains[i - 1].days) : ''), h('td', i ? gainClass(gains[i - 1].kgPerDay) : ''))))));
@@ -50,10 +52,39 @@ export function weightSectionHtml(app, animal) {
   ]), rows)}`;
 }
 
+function gainPanels(state, gain, bands) {
+  return h('div.two-panels',
+    h('section.panel',
+      h('h2', 'Daily live-weight gain'),
+      h('p', gain.animals ? `${gainText(gain.kgPerDay)} kg a day on average over ${gain.animals} ` +
+        `animal${gain.animals === 1 ? '' : 's'} (from ${gainText(gain.min)} to ${gainText(gain.max)})`
+        : 'No animal has two weighings in this period.'),
+      h('p.muted', periodText(state))),
+    h('section.panel', h('h2', 'Last weights'), bands.length ? distributionChart(bands) : null));
+}
+
+const WEIGHTS_HEADS = ['Animal', 'Species', 'Last weight (kg)', 'Weighed on', 'Gain since the one before',
+  'Gain over the period'];
+
+function weightsTable(app, rows) {
+  if (!rows.length) {
+    return h('p.empty',
+      'No weights yet. Weigh a group with “Weigh a group…”, or record a weight on an animal\'s card.');
+  }
+  const open = (r) => app.show('animal', { animalId: r.animal.id });
+  return h('table.plain.weights-table',
+    h('thead', h('tr', WEIGHTS_HEADS.map((t) => h('th', t)))),
+    h('tbody', rows.map((r) => h('tr',
+      h('td', h('button.link', { type: 'button', onclick: () => open(r) }, animalLabel(r.animal))),
+      h('td', r.animal.species || ''), h('td', kgText(r.summary.last)), h('td', formatDate(r.summary.lastDate)),
+      h('td', gainText(r.summary.gain)), h('td', gainText(r.period && r.period.kgPerDay))))));
+}
+
 export function weightsView(app, el) {
   const farm = app.farm;
   const state = (app.state.weights = app.state.weights || { groupId: '', from: '', to: '' });
-  const group = select(listOptions(farm.doc.groups, 'All animals on the register'), state.groupId, { 'aria-label': 'Group' });
+  const group = select(listOptions(farm.doc.groups, 'All animals on the register'), state.groupId,
+    { 'aria-label': 'Group' });
   // The period's ends are typed like every date; a date that cannot be read leaves the period as
   // it was (the box says why), and an emptied end means from the first or to the last weighing.
   const end = (key, label) => new DateField({ value: state[key], label, placeholder: 'any date', today: farm.today });
@@ -76,47 +107,40 @@ export function weightsView(app, el) {
   }
   const rows = weightRows(farm, state);
   const gain = weightRowsGain(rows, state);
-  const bands = weightBands(rows.map((r) => r.summary.last));
   el.append(
     h('div.toolbar',
       h('h1', 'Weights'),
       h('div.filters', group, h('span.range', h('span.muted', 'Gain from '), from.el, h('span.muted', ' to '), to.el)),
       h('span.count', `${rows.length} animal${rows.length === 1 ? '' : 's'} weighed`),
       h('div.actions',
-        h('button.primary', { type: 'button', onclick: () => openGroupWeighing(app, { groupId: state.groupId }) }, 'Weigh a group…'),
+        h('button.primary', { type: 'button', onclick: () => openGroupWeighing(app, { groupId: state.groupId }) },
+          'Weigh a group…'),
         h('button', { type: 'button', onclick: () => app.exportList('weights', rows) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    rows.length ? h('div.two-panels',
-      h('section.panel',
-        h('h2', 'Daily live-weight gain'),
-        h('p', gain.animals ? `${gainText(gain.kgPerDay)} kg a day on average over ${gain.animals} animal${gain.animals === 1 ? '' : 's'} ` +
-          `(from ${gainText(gain.min)} to ${gainText(gain.max)})` : 'No animal has two weighings in this period.'),
-        h('p.muted', periodText(state))),
-      h('section.panel', h('h2', 'Last weights'), bands.length ? distributionChart(bands) : null)) : null,
-    rows.length ? h('table.plain.weights-table',
-      h('thead', h('tr', ['Animal', 'Species', 'Last weight (kg)', 'Weighed on', 'Gain since the one before', 'Gain over the period'].map((t) => h('th', t)))),
-      h('tbody', rows.map((r) => h('tr',
-        h('td', h('button.link', { type: 'button', onclick: () => app.show('animal', { animalId: r.animal.id }) }, animalLabel(r.animal))),
-        h('td', r.animal.species || ''), h('td', kgText(r.summary.last)), h('td', formatDate(r.summary.lastDate)),
-        h('td', gainText(r.summary.gain)), h('td', gainText(r.period && r.period.kgPerDay))))))
-      : h('p.empty', 'No weights yet. Weigh a group with “Weigh a group…”, or record a weight on an animal\'s card.'));
+    rows.length ? gainPanels(state, gain, weightBands(rows.map((r) => r.summary.last))) : null,
+    weightsTable(app, rows));
   return {
     printDocument: () => app.printHtml('Weights and gains',
-      `<p>${escapeHtml(gain.animals ? `Mean daily live-weight gain ${gainText(gain.kgPerDay)} kg over ${gain.animals} animals. ` : '')}${escapeHtml(periodText(state))}</p>` +
-      printTable(forPrint(weightColumns()), rows), state.groupId ? farm.groupName(state.groupId) : 'All animals on the register'),
+      `<p>${escapeHtml(gain.animals
+        ? `Mean daily live-weight gain ${gainText(gain.kgPerDay)} kg over ${gain.animals} animals. ` : '')}` +
+      `${escapeHtml(periodText(state))}</p>` +
+      printTable(forPrint(weightColumns()), rows),
+    state.groupId ? farm.groupName(state.groupId) : 'All animals on the register'),
   };
 }
 
 function periodText(state) {
   if (!state.from && !state.to) return 'Over all weighings.';
-  return `From ${state.from ? formatDate(state.from) : 'the first weighing'} to ${state.to ? formatDate(state.to) : 'the last'}.`;
+  const from = state.from ? formatDate(state.from) : 'the first weighing';
+  return `From ${from} to ${state.to ? formatDate(state.to) : 'the last'}.`;
 }
 
 // One field per animal, in the order the animals go over the scale; readings typed or pasted
 // into the box fill the fields in that order.
 export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) {
   const farm = app.farm;
-  const byTag = (a, b) => (a.managementTag || a.officialTag || '').localeCompare(b.managementTag || b.officialTag || '', undefined, { numeric: true });
+  const tagOf = (a) => a.managementTag || a.officialTag || '';
+  const byTag = (a, b) => tagOf(a).localeCompare(tagOf(b), undefined, { numeric: true });
   const pick = (gid) => (animalIds ? animalIds.map((id) => farm.animal(id)).filter(Boolean)
     : farm.doc.animals.filter((a) => isOnRegister(a) && a.onFarm !== false && (!gid || a.groupId === gid))).sort(byTag);
   const group = select(listOptions(farm.doc.groups, 'All animals on the farm'), groupId, { name: 'groupId' });
@@ -129,9 +153,12 @@ export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) 
     const animals = pick(group.value);
     rowsBox.replaceChildren(h('span.head', 'Animal'), h('span.head', 'Weight (kg)'), h('span.head', 'Last'));
     fields = animals.map((a) => {
-      const input = h('input', { type: 'number', min: '0', step: 'any', inputmode: 'decimal', 'aria-label': `Weight of ${animalLabel(a)}` });
+      const input = h('input', {
+        type: 'number', min: '0', step: 'any', inputmode: 'decimal', 'aria-label': `Weight of ${animalLabel(a)}`,
+      });
       const last = weighingsOf(farm, a.id).slice(-1)[0];
-      rowsBox.append(h('span', animalLabel(a)), input, h('span.muted', last ? `${kgText(last.kg)} kg, ${formatDate(last.date)}` : '—'));
+      rowsBox.append(h('span', animalLabel(a)), input,
+        h('span.muted', last ? `${kgText(last.kg)} kg, ${formatDate(last.date)}` : '—'));
       return { animal: a, input };
     });
     note.textContent = `${animals.length} animal${animals.length === 1 ? '' : 's'}`;
@@ -140,31 +167,45 @@ export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) 
   readings.addEventListener('input', () => {
     const values = parseScaleReadings(readings.value);
     fields.forEach((f, i) => { f.input.value = i < values.length && values[i] !== null ? String(values[i]) : ''; });
-    const bad = values.filter((v) => v === null).length;
-    note.textContent = `${values.slice(0, fields.length).filter((v) => v !== null).length} of ${fields.length} filled` +
-      (values.length > fields.length ? `; ${values.length - fields.length} reading(s) more than animals` : '') + (bad ? `; ${bad} not a number` : '');
+    note.textContent = readingsNote(values, fields);
   });
   draw();
   openDialog({
     title: 'Weigh a group',
     wide: true,
     submitLabel: 'Record weights',
-    body: [h('div.row', animalIds ? h('p.static', `${fields.length} chosen animals`) : field('Group', group), date.labelled('Date')),
-      field('Scale readings, in the order of the list', readings, 'Type or paste; spaces, commas or new lines between readings'),
+    body: [h('div.row', animalIds ? h('p.static', `${fields.length} chosen animals`) : field('Group', group),
+      date.labelled('Date')),
+      field('Scale readings, in the order of the list', readings,
+        'Type or paste; spaces, commas or new lines between readings'),
       note, rowsBox],
-    onSubmit: () => {
-      const problems = [];
-      const day = date.read(problems, 'date', { required: true });
-      const weighed = fields.filter((f) => f.input.value !== '');
-      for (const f of weighed) if (!(Number(f.input.value) > 0)) problems.push(`The weight of ${animalLabel(f.animal)} is not a weight in kg.`);
-      if (!weighed.length) problems.push('Give at least one weight.');
-      if (problems.length) return problems;
-      const eventId = weighed.length > 1 ? newId('e') : undefined;
-      for (const f of weighed) {
-        farm.addRecords({ type: 'weight', date: day, notes: '', weightKg: Number(f.input.value), ...(eventId ? { eventId } : {}) }, [f.animal.id]);
-      }
-      app.notify(`Weights recorded for ${weighed.length} animal${weighed.length === 1 ? '' : 's'}.`);
-      return null;
-    },
+    onSubmit: () => saveWeighing(app, date, fields),
   });
+}
+
+// How far the readings typed fill the list.
+function readingsNote(values, fields) {
+  const bad = values.filter((v) => v === null).length;
+  return `${values.slice(0, fields.length).filter((v) => v !== null).length} of ${fields.length} filled` +
+    (values.length > fields.length ? `; ${values.length - fields.length} reading(s) more than animals` : '') +
+    (bad ? `; ${bad} not a number` : '');
+}
+
+// One weight record per animal weighed, sharing an event when there are several.
+function saveWeighing(app, date, fields) {
+  const problems = [];
+  const day = date.read(problems, 'date', { required: true });
+  const weighed = fields.filter((f) => f.input.value !== '');
+  for (const f of weighed) {
+    if (!(Number(f.input.value) > 0)) problems.push(`The weight of ${animalLabel(f.animal)} is not a weight in kg.`);
+  }
+  if (!weighed.length) problems.push('Give at least one weight.');
+  if (problems.length) return problems;
+  const eventId = weighed.length > 1 ? newId('e') : undefined;
+  for (const f of weighed) {
+    const weight = { type: 'weight', date: day, notes: '', weightKg: Number(f.input.value) };
+    app.farm.addRecords({ ...weight, ...(eventId ? { eventId } : {}) }, [f.animal.id]);
+  }
+  app.notify(`Weights recorded for ${weighed.length} animal${weighed.length === 1 ? '' : 's'}.`);
+  return null;
 }

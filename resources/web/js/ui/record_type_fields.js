@@ -1,0 +1,332 @@
+// The fields of each kind of record in the record form. Each builder returns `{ el, read(problems) }`,
+// with `attach(dateField)` when its fields follow the record's date and `animalsChanged()` when
+// they follow the animals chosen. A treatment takes its withdrawal days from the medicines list and
+// shows the clear dates as they will be recorded.
+import { h, field, select, clear } from './dom.js';
+import { DateField } from './date_field.js';
+import { AnimalPicker } from './animal_picker.js';
+import { SuggestedInput } from './suggested_input.js';
+import { routeSelect } from './route_select.js';
+import { notForMilkChoice } from './settings_views.js';
+import { cabinetBatchField } from './cabinet_picker.js';
+import { holdingFields } from './holding_fields.js';
+import { birthDetailFields, readYoung, youngRow, youngPlacing } from './birth_form.js';
+import { openGroupWeighing } from './weights_view.js';
+import { treatmentFromMedicine } from '../rules/records.js';
+import { clearDates } from '../rules/withdrawal.js';
+import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
+import { currencyOf, splitLotPrice } from '../rules/money.js';
+import { litterOf } from '../rules/births.js';
+import { gestationDays } from '../rules/due.js';
+import { listOptions } from '../rules/list_choices.js';
+import { DOSE_UNITS, courseProblems } from '../rules/treatment_entry.js';
+
+const OTHER_MEDICINE = '__other';
+
+function numberInput(name, value, props = {}) {
+  return h('input', {
+    name, type: 'number', min: '0', step: 'any', inputmode: 'decimal', value: value ?? '', ...props,
+  });
+}
+
+function buildTreatmentInputs(farm, r) {
+  const meds = farm.doc.medicines.filter((m) => !m.archived || m.id === r.medicineId)
+    .sort((a, b) => a.name.localeCompare(b.name));
+  const known = r.medicineId && farm.medicinesById.has(r.medicineId);
+  const chosen = known ? r.medicineId : (r.medicine ? OTHER_MEDICINE : '');
+  const medicine = select([['', 'Choose a medicine…'], ...meds.map((m) => [m.id, m.name]),
+    [OTHER_MEDICINE, 'Not on the list…']], chosen, { name: 'medicineId', required: true });
+  const medicineName = h('input', { name: 'medicine', value: r.medicineId ? '' : r.medicine || '' });
+  const doseUnitBox = new SuggestedInput({
+    name: 'doseUnit', value: r.doseUnit || '', placeholder: 'ml', suggestions: DOSE_UNITS,
+  });
+  const milkDays = numberInput('milkDays', r.milkDays, { required: true });
+  return {
+    medicine,
+    medicineName,
+    medicineNameField: field('Medicine name', medicineName),
+    batch: h('input', { name: 'batch', value: r.batch || '' }),
+    doseCount: numberInput('doseCount', r.doseCount, { min: '1', step: '1', placeholder: '1' }),
+    dose: h('input', { name: 'dose', value: r.dose || '', inputmode: 'decimal' }),
+    doseUnitBox,
+    doseUnit: doseUnitBox.input,
+    route: routeSelect(r.route),
+    reason: h('input', { name: 'reason', value: r.reason || '' }),
+    givenBy: h('input', { name: 'givenBy', value: r.givenBy ?? (farm.doc.settings.lastGivenBy || '') }),
+    meatDays: numberInput('meatDays', r.meatDays, { required: true }),
+    milkDays,
+    lastDose: new DateField({ name: 'lastDoseDate', value: r.lastDoseDate || '', today: farm.today }),
+    clearLine: h('p.clear-dates', { 'aria-live': 'polite' }),
+    milkChoice: notForMilkChoice(milkDays, !!r.notForMilk),
+    // The record's date field, once the form attaches it.
+    dateInput: null,
+  };
+}
+
+// A medicine chosen from the list brings its withdrawal days, dose unit and route.
+function refreshFromMedicine(farm, t) {
+  t.medicineNameField.hidden = t.medicine.value !== OTHER_MEDICINE;
+  t.fromCabinet.fill(t.medicine.value);
+  const m = farm.medicinesById.get(t.medicine.value);
+  if (!m) return;
+  const given = treatmentFromMedicine(m);
+  t.meatDays.value = given.meatDays;
+  t.milkDays.value = given.milkDays;
+  t.milkChoice.box.checked = given.notForMilk;
+  t.milkChoice.sync();
+  if (given.doseUnit) t.doseUnit.value = given.doseUnit;
+  if (given.route) t.route.value = given.route;
+}
+
+// The clear dates as they will be recorded, once the date and the withdrawal days read.
+function refreshClearDates(t) {
+  const date = t.dateInput && t.dateInput.iso;
+  const notForMilk = t.milkChoice.box.checked;
+  if (!isIsoDate(date) || t.meatDays.value === '' || (t.milkDays.value === '' && !notForMilk)) {
+    t.clearLine.textContent = '';
+    return;
+  }
+  const c = clearDates({
+    date, lastDoseDate: t.lastDose.iso, meatDays: t.meatDays.value, milkDays: t.milkDays.value, notForMilk,
+  });
+  const milk = notForMilk ? 'milk not for people' : `milk clear on ${formatDate(c.milk)}`;
+  t.clearLine.textContent =
+    `Meat clear on ${formatDate(c.meat)} · ${milk} (counted from the last dose, ${formatDate(c.lastDose)})`;
+}
+
+function bindTreatmentFields(farm, t) {
+  const showClear = () => refreshClearDates(t);
+  t.medicine.addEventListener('change', () => { refreshFromMedicine(farm, t); showClear(); });
+  t.medicineNameField.hidden = t.medicine.value !== OTHER_MEDICINE;
+  t.fromCabinet.fill(t.medicine.value);
+  [t.meatDays, t.milkDays, t.lastDose.input].forEach((el) => el.addEventListener('input', showClear));
+  t.milkChoice.box.addEventListener('change', showClear);
+}
+
+function treatmentLayout(t) {
+  return [
+    h('div.row', field('Medicine', t.medicine), t.medicineNameField),
+    h('div.row.four', field('Dose', t.dose), t.doseUnitBox.labelled('Unit'), field('Number of doses', t.doseCount),
+      field('Route', t.route)),
+    h('div.row', field('Batch number', t.batch), t.fromCabinet.el),
+    h('div.row', field('Reason', t.reason), field('Given by', t.givenBy)),
+    h('div.row.three', field('Meat withdrawal (days)', t.meatDays), field('Milk withdrawal (days)', t.milkDays),
+      t.lastDose.labelled('Date of the last dose given', 'For a course already given; empty for a single dose')),
+    t.milkChoice.field,
+    t.clearLine,
+  ];
+}
+
+function readTreatment(farm, t, problems) {
+  const m = farm.medicinesById.get(t.medicine.value);
+  const name = m ? m.name : t.medicineName.value.trim();
+  if (!name) problems.push('Choose the medicine, or type its name.');
+  for (const [label, el] of [['meat', t.meatDays], ['milk', t.milkDays]]) {
+    if (el.disabled) continue;
+    if (el.value === '' || !(Number(el.value) >= 0)) {
+      problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
+    }
+  }
+  const last = t.lastDose.read(problems, 'last dose');
+  const date = t.dateInput && t.dateInput.iso;
+  problems.push(...courseProblems({ doseCount: t.doseCount.value, lastDoseDate: last, date }));
+  const notForMilk = t.milkChoice.box.checked;
+  return {
+    medicineId: m ? m.id : null, medicine: name, batch: t.batch.value.trim(), dose: t.dose.value.trim(),
+    doseUnit: t.doseUnit.value.trim(), route: t.route.value.trim(), reason: t.reason.value.trim(),
+    givenBy: t.givenBy.value.trim(),
+    meatDays: Number(t.meatDays.value), milkDays: notForMilk ? 0 : Number(t.milkDays.value),
+    notForMilk, lastDoseDate: last,
+    doseCount: t.doseCount.value ? Number(t.doseCount.value) : '', ...t.fromCabinet.read(),
+  };
+}
+
+function treatmentFields(app, r) {
+  const farm = app.farm;
+  const t = buildTreatmentInputs(farm, r);
+  t.fromCabinet = cabinetBatchField(app, r, t.batch);
+  bindTreatmentFields(farm, t);
+  return {
+    attach(date) {
+      t.dateInput = date;
+      date.input.addEventListener('input', () => refreshClearDates(t));
+      refreshClearDates(t);
+    },
+    el: treatmentLayout(t),
+    read: (problems) => readTreatment(farm, t, problems),
+  };
+}
+
+function sirePicker(app, r) {
+  const picker = new AnimalPicker({ farm: app.farm, value: r.sireId ? [r.sireId] : [], status: 'all',
+    accept: (x) => x.sex !== 'female' });
+  const text = h('input', {
+    name: 'sireText', value: r.sireText || '', placeholder: 'AI straw or a sire not in the register',
+  });
+  return {
+    el: h('div.row', field('Sire', picker.el), field('Or sire not in the register', text)),
+    read: () => ({ sireId: picker.value[0] || null, sireText: picker.value[0] ? '' : text.value.trim() }),
+    onChange: (listener) => { picker.onChange = listener; },
+  };
+}
+
+function weightFields(app, r, chosen, editing) {
+  const animals = chosen();
+  const kg = numberInput('weightKg', r.weightKg, { required: true });
+  // Animals weighed together each have their own weight: the list with a field for each.
+  const oneByOne = !editing && animals.length > 1 ? h('button', { type: 'button', onclick: (e) => {
+    e.target.closest('dialog').close();
+    openGroupWeighing(app, { animalIds: animals.map((a) => a.id) });
+  } }, `Weigh the ${animals.length} animals one by one…`) : null;
+  return {
+    el: [field('Weight (kg)', kg), oneByOne],
+    read: (p) => {
+      if (!(Number(kg.value) > 0)) p.push('Give the weight in kg.');
+      return { weightKg: Number(kg.value) };
+    },
+  };
+}
+
+function breedingFields(app, r, chosen) {
+  const farm = app.farm;
+  const animals = chosen();
+  const method = select([['natural', 'Natural service'], ['ai', 'Artificial insemination']], r.method || 'natural',
+    { name: 'method' });
+  const sire = sirePicker(app, r);
+  const due = new DateField({ name: 'expectedDate', value: r.expectedDate || '', today: farm.today });
+  let touched = false;
+  return {
+    el: [field('Method', method), sire.el,
+      due.labelled('Expected due date', 'Left empty, it is worked out from the species\' usual gestation')],
+    attach(date) {
+      const fill = () => {
+        const days = animals[0] ? gestationDays(animals[0].species, farm.doc.settings) : 0;
+        if (days && isIsoDate(date.iso) && !touched) due.set(addDays(date.iso, days));
+      };
+      due.input.addEventListener('input', () => { touched = true; });
+      if (!r.expectedDate) { date.input.addEventListener('input', fill); fill(); }
+    },
+    read: (p) => ({ method: method.value, ...sire.read(), expectedDate: due.read(p, 'expected due date') }),
+  };
+}
+
+function birthFields(app, r, chosen, editing) {
+  const sire = sirePicker(app, r);
+  const details = birthDetailFields(r);
+  if (editing) return { el: [sire.el, details.el], read: () => ({ ...sire.read(), ...details.read() }) };
+  const count = select([1, 2, 3, 4, 5, 6].map((n) => [String(n), String(n)]), '1', { name: 'count' });
+  const rows = h('div.offspring');
+  const placing = youngPlacing(app, () => chosen()[0], () => sire.read());
+  const drawRows = () => {
+    const keep = [...rows.querySelectorAll('.young')].map(readYoung);
+    clear(rows);
+    for (let i = 0; i < Number(count.value); i++) rows.append(youngRow(app, chosen()[0], i, keep[i] || {}));
+  };
+  count.addEventListener('change', drawRows);
+  sire.onChange(() => placing.offer());
+  drawRows();
+  return {
+    el: [sire.el, details.el, field('Number born', count), ...placing.el, rows],
+    animalsChanged: () => { drawRows(); placing.offer(); },
+    read: (p) => {
+      const dams = chosen();
+      if (dams.length !== 1) p.push('Record a birth for one dam at a time.');
+      const typed = [...rows.querySelectorAll('.young')].map(readYoung);
+      const { young, litter, problems } = litterOf(typed, dams[0] && dams[0].id);
+      p.push(...problems);
+      const shared = placing.read(p);
+      return { ...sire.read(), ...details.read(), litter, young: young.map((y) => ({ ...y, ...shared })) };
+    },
+  };
+}
+
+function movementFields(app, r, chosen) {
+  const farm = app.farm;
+  const animals = chosen();
+  const first = animals[0] || {};
+  const direction = select(
+    [['internal', 'Between places on the farm'], ['on', 'Onto the farm'], ['off', 'Off the farm']],
+    r.direction || 'internal', { name: 'direction' });
+  // Left at "Where each one is", every animal's move starts from its own place on the day.
+  const fromValue = r.fromLocationId ?? (animals.length === 1 ? first.locationId || '' : '');
+  const from = select(listOptions(farm.doc.locations, 'Where each one is'), fromValue, { name: 'fromLocationId' });
+  const to = select(listOptions(farm.doc.locations, 'Not set'), r.toLocationId || '', { name: 'toLocationId' });
+  const other = holdingFields(app, r);
+  const fromField = field('From', from);
+  const toField = field('To', to);
+  const holdingField = other.el;
+  const sync = () => {
+    fromField.hidden = direction.value === 'on';
+    toField.hidden = direction.value === 'off';
+    holdingField.hidden = direction.value === 'internal';
+  };
+  direction.addEventListener('change', sync);
+  sync();
+  return {
+    el: [field('Movement', direction), h('div.row', fromField, toField), holdingField],
+    read: (p) => {
+      if (direction.value === 'internal' && !to.value) p.push('Choose where the animals went.');
+      return {
+        direction: direction.value,
+        fromLocationId: direction.value === 'on' ? null : from.value || null,
+        toLocationId: direction.value === 'off' ? null : to.value || null,
+        ...(direction.value === 'internal' ? { holding: '' } : other.read(p)),
+      };
+    },
+  };
+}
+
+function saleFields(app, r, chosen, editing) {
+  const buyer = h('input', { name: 'buyer', value: r.buyer || '' });
+  const price = h('input', { name: 'price', value: r.price || '', inputmode: 'decimal' });
+  const currency = currencyOf(r.currency || app.farm.doc.settings.currency);
+  // One price for many animals is either each one's or the whole lot's; a lot's price is
+  // shared out so that the sale's total stays what was paid.
+  const basis = select([['head', 'Per head'], ['lot', 'For the lot']], 'head',
+    { name: 'priceBasis', 'aria-label': 'The price is' });
+  const basisField = field('The price is', basis);
+  basisField.hidden = editing;
+  const other = holdingFields(app, r);
+  return {
+    el: [h('div.row', field('Buyer', buyer), field(`Price (${currency.symbol}, ${currency.code})`, price)),
+      basisField, other.el],
+    read: (p) => {
+      const fields = {
+        buyer: buyer.value.trim(), price: price.value.trim(), currency: currency.code, ...other.read(p),
+      };
+      const ids = chosen();
+      if (editing || basis.value !== 'lot' || !fields.price || ids.length < 2) return fields;
+      const shares = splitLotPrice(fields.price, ids.length);
+      if (!shares) { p.push('Give the price of the lot as an amount, for example 1250.00.'); return fields; }
+      return { ...fields, lotPrice: fields.price, perAnimal: (id, i) => ({ price: shares[i] }) };
+    },
+  };
+}
+
+function deathFields(app, r) {
+  const kind = select([['died', 'Died'], ['culled', 'Culled']], r.kind || 'died', { name: 'kind' });
+  const forMeat = h('input', { type: 'checkbox', name: 'forMeat', checked: !!r.forMeat });
+  const cause = h('input', { name: 'cause', value: r.cause || '' });
+  return {
+    el: [h('div.row', field('How', kind), field('Cause', cause)),
+      h('div.field.check', h('label', forMeat, ' Slaughtered for meat (goes into the food chain)'))],
+    read: () => ({ kind: kind.value, forMeat: forMeat.checked, cause: cause.value.trim() }),
+  };
+}
+
+const TYPE_FIELDS = {
+  treatment: treatmentFields,
+  vaccination: treatmentFields,
+  weight: weightFields,
+  breeding: breedingFields,
+  birth: birthFields,
+  movement: movementFields,
+  sale: saleFields,
+  death: deathFields,
+};
+
+// `chosen()` gives the animals chosen in the form now: the farmer may choose them after the type.
+export function typeFields(app, type, r, chosen, editing) {
+  const build = TYPE_FIELDS[type];
+  return build ? build(app, r, chosen, editing) : { el: [], read: () => ({}) };
+}
