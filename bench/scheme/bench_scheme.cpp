@@ -44,7 +44,7 @@ struct SinkTask final : orvane::platform::SchemeTask {
     }
     void didReceiveData(std::string sent) override { body = std::move(sent); }
     void didFinish() override {}
-    void didFailWithError(int) override {}
+    void didFail(orvane::platform::SchemeFailure) override {}
     const std::string& url;
     std::string body;
 };

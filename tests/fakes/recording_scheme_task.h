@@ -23,9 +23,9 @@ struct RecordingSchemeTask : platform::SchemeTask {
         body = std::move(sent);
     }
     void didFinish() override { calls.emplace_back("finish"); }
-    void didFailWithError(int code) override {
+    void didFail(platform::SchemeFailure sent) override {
         calls.emplace_back("fail");
-        errorCode = code;
+        failure = sent;
     }
 
     // The value of a header field, if the response holds it.
@@ -40,7 +40,7 @@ struct RecordingSchemeTask : platform::SchemeTask {
     std::vector<std::string> calls;
     platform::SchemeResponse response;
     std::string body;
-    std::optional<int> errorCode;
+    std::optional<platform::SchemeFailure> failure;
 };
 
 }  // namespace orvane::fakes

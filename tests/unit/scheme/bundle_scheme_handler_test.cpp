@@ -145,7 +145,7 @@ TEST_F(BundleSchemeHandlerTest, FailsARequestWithoutURLAsBadURL) {
     fakes::RecordingSchemeTask task(std::nullopt);
     handler.start(task);
     EXPECT_THAT(task.calls, ElementsAre("fail"));
-    EXPECT_EQ(task.errorCode, -1000);
+    EXPECT_EQ(task.failure, platform::SchemeFailure::BadUrl);
 }
 
 TEST_F(BundleSchemeHandlerTest, NormalizesTheRootAtConstruction) {
