@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/farm_store.h"
+#include "store/fd_io.h"
 #include "tests/unit/store/store_test_support.h"
 
 extern char** environ;
@@ -41,12 +42,8 @@ CommandResult run(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
     if (spawned == 0) {
-        char buffer[4096];
-        for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) break;
-            result.output.append(buffer, static_cast<std::size_t>(got));
-        }
+        if (const std::error_code error = readAll(pipeEnds[0], result.output))
+            result.output += "\n(reading the output failed: " + error.message() + ")";
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
