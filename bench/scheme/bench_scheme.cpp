@@ -24,8 +24,8 @@
 #include "platform/gtk/gio_type_registry.h"
 using Types = orvane::gtk::GioTypeRegistry;
 #else
-#include "tests/fakes/fake_type_registry.h"
-using Types = orvane::fakes::FakeTypeRegistry;
+#include "tests/support/fake_type_registry.h"
+using Types = orvane::test_support::FakeTypeRegistry;
 #endif
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace orvane::test {
+namespace orvane::test_support {
 
 // Helpers put in front of a script run in the farm application's page, so that tests drive the
 // screens as a person does: find fields by their labels and buttons by their text, type (setting
@@ -71,4 +71,4 @@ const catchPosts = () => {
 };
 )JS";
 
-}  // namespace orvane::test
+}  // namespace orvane::test_support

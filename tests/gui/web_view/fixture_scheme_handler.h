@@ -6,7 +6,7 @@
 
 #include "platform/scheme_task.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 
 inline constexpr const char* kTestScheme = "orvane-test";
 
@@ -50,4 +50,4 @@ private:
     }
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace orvane::test {
+namespace orvane::test_support {
 
 // A TCP listener on 127.0.0.1 at a free port that never answers: it stands for any address
 // outside the application, and tells whether anything tried to reach it.
@@ -45,4 +45,4 @@ private:
     unsigned short port_ = 0;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::test_support

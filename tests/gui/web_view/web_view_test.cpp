@@ -6,7 +6,7 @@
 #include "platform/gtk/gtk_script_reply.h"
 #include "tests/gui/web_view/web_view_harness.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
@@ -220,4 +220,4 @@ TEST(GtkSchemeFailureTest, MapsEachFailureToItsGioError) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

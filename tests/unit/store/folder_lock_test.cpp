@@ -7,7 +7,7 @@
 #include "store/store_layout.h"
 #include "tests/unit/store/store_test_support.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 class FolderLockTest : public ::testing::Test, protected StoreFixture {};
@@ -22,7 +22,7 @@ TEST_F(FolderLockTest, TheFirstStoreIsTheWriterAndASecondOneOnTheSameFolderWrite
     EXPECT_EQ(second.lock().state(), FolderLock::State::Busy);
     EXPECT_TRUE(second.persist("{\"second\":true}").has_value());
     EXPECT_TRUE(second.snapshot("second").has_value());
-    EXPECT_EQ(readFile(dataFolder() / "farm-data.json"), "{\"first\":true}");
+    EXPECT_EQ(readWholeFile(dataFolder() / "farm-data.json"), "{\"first\":true}");
     EXPECT_TRUE(namesIn(dataFolder() / "Safety Snapshots").empty());
 }
 
@@ -58,4 +58,4 @@ TEST_F(FolderLockTest, ALockFileThatCannotBeOpenedIsAFailureWithTheReason) {
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

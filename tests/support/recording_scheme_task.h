@@ -6,7 +6,7 @@
 
 #include "platform/scheme_task.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // A scheme task with a fixed request URL that records everything the handler sends it,
 // including the order of the calls.
@@ -43,4 +43,4 @@ struct RecordingSchemeTask : platform::SchemeTask {
     std::optional<platform::SchemeFailure> failure;
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support
