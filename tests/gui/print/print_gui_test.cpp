@@ -1,9 +1,4 @@
 // Printing on the real WebKitGTK: documents printed to PDF files and read back with poppler.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <regex>
@@ -332,16 +327,10 @@ TEST_F(PrintGuiTest, UnderItsOwnPolicyADocumentKeepsItsStyleSheetAndPhotosAndLoa
 TEST_F(PrintGuiTest, ADocumentWhoseLoadNeverEndsIsPrintedAfterTheFallback) {
     // A server that takes the connection and never answers keeps the picture, and so the load,
     // pending for longer than the test runs.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 8), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string html = "<!doctype html><h1>Waiting for the picture</h1><img src='http://127.0.0.1:" +
-                             std::to_string(ntohs(address.sin_port)) + "/ewe.png'>";
+    LoopbackListener server;
+    ASSERT_TRUE(server.listening());
+    const std::string html =
+        "<!doctype html><h1>Waiting for the picture</h1><img src='" + server.origin() + "/ewe.png'>";
 
     session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("waiting.pdf"));
@@ -352,7 +341,6 @@ TEST_F(PrintGuiTest, ADocumentWhoseLoadNeverEndsIsPrintedAfterTheFallback) {
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4900));
         EXPECT_NE(readPdf(pdf("waiting.pdf")).text.find("Waiting for the picture"), std::string::npos);
     });
-    ::close(listener);
 }
 
 TEST_F(PrintGuiTest, CancellingTheDialogEndsTheJob) {

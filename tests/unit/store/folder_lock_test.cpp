@@ -4,6 +4,7 @@
 #include <sys/file.h>
 
 #include "store/farm_store.h"
+#include "store/file_descriptor.h"
 #include "store/store_layout.h"
 #include "tests/unit/store/store_test_support.h"
 
@@ -31,11 +32,12 @@ TEST_F(FolderLockTest, TheLockEndsWithTheStoreAndIsNotInheritedByChildren) {
     FarmStore again = makeStore();
     EXPECT_EQ(again.lock().state(), FolderLock::State::Held);
     // Another open file description of the lock file, as another process would have.
-    const int other = ::open((dataFolder() / kLockFileName).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
-    EXPECT_EQ(errno, EWOULDBLOCK);
-    ::close(other);
+    {
+        const FileDescriptor other(::open((dataFolder() / kLockFileName).c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(other.valid());
+        EXPECT_NE(::flock(other.get(), LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(errno, EWOULDBLOCK);
+    }
 
     int lockDescriptors = 0;
     for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
