@@ -7,8 +7,13 @@
 
 namespace orvane::platform {
 
-// The error code of a request that carries no URL (the platform's "bad URL").
-inline constexpr int kBadURLErrorCode = -1000;
+// Why a handler fails a request instead of answering it. Each backend maps a failure to its
+// engine's own error domain and code (GTK: a GIO error; a Mac backend: NSURLErrorBadURL and
+// NSURLErrorFileDoesNotExist).
+enum class SchemeFailure {
+    BadUrl,    // the request carries no URL that can be served
+    NotFound,  // nothing to serve for the URL, where the handler fails rather than answer 404
+};
 
 // One HTTP header field, name and value, in the order sent.
 using HeaderField = std::pair<std::string, std::string>;
@@ -22,7 +27,7 @@ struct SchemeResponse {
 
 // One request under a private URL scheme. A handler answers it either with
 // didReceiveResponse, didReceiveData (once, the whole body) and didFinish, in that order,
-// or with didFailWithError alone.
+// or with didFail alone.
 struct SchemeTask {
     // The request's URL as the engine gives it; none for a request without one.
     virtual std::optional<std::string> requestURL() const = 0;
@@ -30,7 +35,7 @@ struct SchemeTask {
     // The body is handed over whole, so that a backend can keep it without copying.
     virtual void didReceiveData(std::string body) = 0;
     virtual void didFinish() = 0;
-    virtual void didFailWithError(int code) = 0;
+    virtual void didFail(SchemeFailure failure) = 0;
     virtual ~SchemeTask() = default;
 };
 

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "store/fd_io.h"
 #include "store/file_copy.h"
 #include "store/file_descriptor.h"
 
@@ -18,8 +19,6 @@ namespace orvane {
 namespace {
 
 constexpr std::size_t kNumberDigits = 10;
-
-std::error_code lastError() { return {errno, std::generic_category()}; }
 
 std::string failure(const std::filesystem::path& target, std::error_code error) {
     return "Could not save \"" + target.string() + "\": " + error.message();
@@ -125,18 +124,6 @@ std::error_code flushFolder(const std::filesystem::path& folder) {
     return ::fsync(fd.get()) == 0 ? std::error_code{} : lastError();
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // The permissions a replaced file had, or the new file's mode less the umask.
 mode_t modeFor(const std::filesystem::path& target, mode_t newFileMode) {
     struct stat existing {};
@@ -170,7 +157,7 @@ std::optional<std::string> writeFileDurably(const std::filesystem::path& target,
                                             mode_t newFileMode) {
     const mode_t mode = modeFor(target, newFileMode);
     const auto error = writeDurably(target, mode, Placing::Replace, [bytes](int fd) {
-        return writeAll(fd, bytes) ? std::error_code{} : lastError();
+        return writeAll(fd, bytes);
     });
     if (error) return failure(target, error);
     return std::nullopt;
@@ -185,7 +172,7 @@ std::optional<std::string> writeFileDurablyWith(const std::filesystem::path& tar
 
 std::error_code writeNewFileDurably(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode) {
     return writeDurably(target, modeFor(target, newFileMode), Placing::NeverReplace, [bytes](int fd) {
-        return writeAll(fd, bytes) ? std::error_code{} : lastError();
+        return writeAll(fd, bytes);
     });
 }
 

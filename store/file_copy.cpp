@@ -4,24 +4,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include "store/fd_io.h"
+
 namespace orvane {
 namespace {
-
-std::error_code lastError() { return {errno, std::generic_category()}; }
 
 std::error_code copyByReadWrite(int from, int to) {
     std::vector<char> buffer(1 << 20);
     for (;;) {
-        ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = readSome(from, buffer.data(), buffer.size());
         if (got < 0) return lastError();
         if (got == 0) return {};
-        for (ssize_t done = 0; done < got;) {
-            ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) return lastError();
-            done += put;
-        }
+        if (auto error = writeAll(to, {buffer.data(), static_cast<std::size_t>(got)})) return error;
     }
 }
 

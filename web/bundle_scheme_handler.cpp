@@ -49,7 +49,7 @@ BundleSchemeHandler::BundleSchemeHandler(const std::filesystem::path& root, cons
 void BundleSchemeHandler::start(platform::SchemeTask& task) {
     std::optional<std::string> url = task.requestURL();
     if (!url) {
-        task.didFailWithError(platform::kBadURLErrorCode);
+        task.didFail(platform::SchemeFailure::BadUrl);
         return;
     }
     const std::optional<std::string> candidate = candidateFor(*url);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/app_identity.h"
-#include "web/url_scheme.h"
+#include "platform/url_scheme.h"
 
 namespace orvane {
 

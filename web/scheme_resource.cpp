@@ -16,7 +16,7 @@ public:
     void didReceiveResponse(const platform::SchemeResponse& response) override { status_ = response.statusCode; }
     void didReceiveData(std::string body) override { body_ = std::move(body); }
     void didFinish() override { finished_ = true; }
-    void didFailWithError(int) override { failed_ = true; }
+    void didFail(platform::SchemeFailure) override { failed_ = true; }
 
     std::optional<std::string> servedBody() && {
         if (failed_ || !finished_ || status_ != kStatusOK) return std::nullopt;

@@ -13,8 +13,8 @@
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_web_view.h"
 #include "store/farm_store.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/gui/web_host/page_script.h"
 #include "web/bundle_scheme_handler.h"
 #include "web/farm_web_view.h"
@@ -40,7 +40,7 @@ std::vector<double> pageRoundTrips(WebKitWebView* view) {
                              "   if (!reply.ok) throw new Error(reply.error);"
                              "   times.push((performance.now() - start) / 1000); }"
                              " return times;";
-    const auto times = orvane::test::inPage(view, body, 600);
+    const auto times = orvane::test_support::inPage(view, body, 600);
     if (!times.is_array()) {
         std::fprintf(stderr, "the page could not persist: %s\n", times.dump().c_str());
         return {};
@@ -76,7 +76,7 @@ std::vector<double> engineTransport(orvane::gtk::GtkPlatform& platform, const or
     gtk_window_set_child(GTK_WINDOW(window), orvane::gtk::gtkWidgetOf(*view));
     gtk_window_present(GTK_WINDOW(window));
     view->load("kestovar-farm://app/index.html", 60);
-    if (!orvane::test::runUntil([&] { return delegate.loaded; })) return {};
+    if (!orvane::test_support::runUntil([&] { return delegate.loaded; })) return {};
     auto times = pageRoundTrips(WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(*view)));
     gtk_window_destroy(GTK_WINDOW(window));
     return times;
@@ -86,8 +86,8 @@ std::vector<double> engineTransport(orvane::gtk::GtkPlatform& platform, const or
 
 int main() {
     gtk_init();
-    orvane::fakes::TemporaryFolder data(std::filesystem::path("/var/tmp"));
-    orvane::fakes::FakeDirectories directories;
+    orvane::test_support::TemporaryFolder data(std::filesystem::path("/var/tmp"));
+    orvane::test_support::FakeDirectories directories;
     directories.supportDirectories = {data.path()};
     orvane::gtk::GtkPlatform platform(std::filesystem::canonical("/proc/self/exe"));
     orvane::FarmStore store(directories, platform.clock(), platform.workspace());
@@ -98,7 +98,7 @@ int main() {
     gtk_window_set_child(GTK_WINDOW(window), orvane::gtk::gtkWidgetOf(host.webView()));
     gtk_window_present(GTK_WINDOW(window));
     host.load();
-    if (!orvane::test::runUntil([&] { return loaded; })) return 1;
+    if (!orvane::test_support::runUntil([&] { return loaded; })) return 1;
 
     auto* view = WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(host.webView()));
     const auto throughPage = pageRoundTrips(view);

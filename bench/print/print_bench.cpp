@@ -15,8 +15,8 @@
 #include "platform/gtk/gtk_platform.h"
 #include "print/print_job.h"
 #include "store/farm_store.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/gui/print/print_session.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/gtk/print_session.h"
 #include "web/farm_web_view.h"
 
 namespace {
@@ -48,7 +48,7 @@ double secondsSince(Clock::time_point start) {
 }
 
 int pagesOf(const fs::path& pdf) {
-    const std::string info = orvane::test::commandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const std::string info = orvane::test_support::commandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
     const auto at = info.find("Pages:");
     return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
 }
@@ -59,8 +59,8 @@ double appRound(orvane::gtk::GtkPlatform& platform, orvane::FarmWebView& host, c
     const auto start = Clock::now();
     host.didReceiveScriptMessage({{"action", "print"}, {"html", kDocument}, {"title", "Herd book"}},
                                  [](const std::optional<nlohmann::json>&, const std::optional<std::string>&) {});
-    if (!orvane::test::runUntil([&] { return host.printJob() != nullptr; }, 10)) return -1;
-    if (!orvane::test::runUntil([&] { return host.printJob() == nullptr; })) return -1;
+    if (!orvane::test_support::runUntil([&] { return host.printJob() != nullptr; }, 10)) return -1;
+    if (!orvane::test_support::runUntil([&] { return host.printJob() == nullptr; }, 60)) return -1;
     return secondsSince(start);
 }
 
@@ -81,12 +81,12 @@ double bareRound(GtkWidget* window, const fs::path& pdf) {
                      }),
                      &state);
     webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), kDocument.c_str(), nullptr);
-    if (!orvane::test::runUntil([&] { return state.loaded; })) return -1;
+    if (!orvane::test_support::runUntil([&] { return state.loaded; }, 60)) return -1;
     g_timeout_add(static_cast<guint>(kSettleSeconds * 1000), [](gpointer data) {
         static_cast<BarePrint*>(data)->settled = true;
         return G_SOURCE_REMOVE;
     }, &state);
-    orvane::test::runUntil([&] { return state.settled; });
+    orvane::test_support::runUntil([&] { return state.settled; }, 60);
 
     WebKitPrintOperation* operation = webkit_print_operation_new(WEBKIT_WEB_VIEW(view));
     GtkPrintSettings* settings = gtk_print_settings_new();
@@ -106,7 +106,7 @@ double bareRound(GtkWidget* window, const fs::path& pdf) {
                      }),
                      &state);
     webkit_print_operation_print(operation);
-    const bool printed = orvane::test::runUntil([&] { return state.finished; });
+    const bool printed = orvane::test_support::runUntil([&] { return state.finished; }, 60);
     const double seconds = secondsSince(start);
     g_signal_handlers_disconnect_by_data(operation, &state);
     g_object_unref(operation);
@@ -121,11 +121,11 @@ double bareRound(GtkWidget* window, const fs::path& pdf) {
 
 int main() {
     gtk_init();
-    orvane::test::PrintSession session;
+    orvane::test_support::PrintSession session;
     std::vector<double> app, bare;
     bool failed = false;
     session.run([&](orvane::gtk::GtkPlatform& platform, const std::shared_ptr<orvane::gtk::GtkMainWindow>& window) {
-        orvane::fakes::FakeDirectories directories;
+        orvane::test_support::FakeDirectories directories;
         directories.supportDirectories = {session.root() / "share"};
         orvane::FarmStore store(directories, platform.clock(), platform.workspace());
         orvane::FarmWebView host(platform, store, orvane::PrintJob::factory(platform));

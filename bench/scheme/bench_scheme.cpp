@@ -24,8 +24,8 @@
 #include "platform/gtk/gio_type_registry.h"
 using Types = orvane::gtk::GioTypeRegistry;
 #else
-#include "tests/fakes/fake_type_registry.h"
-using Types = orvane::fakes::FakeTypeRegistry;
+#include "tests/support/fake_type_registry.h"
+using Types = orvane::test_support::FakeTypeRegistry;
 #endif
 
 namespace {
@@ -44,7 +44,7 @@ struct SinkTask final : orvane::platform::SchemeTask {
     }
     void didReceiveData(std::string sent) override { body = std::move(sent); }
     void didFinish() override {}
-    void didFailWithError(int) override {}
+    void didFail(orvane::platform::SchemeFailure) override {}
     const std::string& url;
     std::string body;
 };

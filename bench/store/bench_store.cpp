@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "store/farm_store.h"
-#include "tests/fakes/fake_clock.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/fake_workspace.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/fake_workspace.h"
 
 namespace fs = std::filesystem;
 
@@ -108,9 +108,9 @@ void fillWithForty(const fs::path& source, const fs::path& folder) {
 }
 
 struct StoreUnderTest {
-    orvane::fakes::FakeDirectories directories;
-    orvane::fakes::FakeClock clock{1'940'000'000.0};
-    orvane::fakes::FakeWorkspace workspace;
+    orvane::test_support::FakeDirectories directories;
+    orvane::test_support::FakeClock clock{1'940'000'000.0};
+    orvane::test_support::FakeWorkspace workspace;
     std::unique_ptr<orvane::FarmStore> store;
 
     explicit StoreUnderTest(const fs::path& base) {

@@ -8,8 +8,8 @@
 
 #include "platform/gtk/gtk_platform.h"
 #include "store/farm_store.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/temporary_folder.h"
 
 namespace orvane::bench {
 
@@ -33,9 +33,9 @@ public:
         gtk_window_present(GTK_WINDOW(window));
     }
 
-    fakes::TemporaryFolder engine;
-    fakes::TemporaryFolder data{std::filesystem::path("/var/tmp")};
-    fakes::FakeDirectories directories;
+    test_support::TemporaryFolder engine;
+    test_support::TemporaryFolder data{std::filesystem::path("/var/tmp")};
+    test_support::FakeDirectories directories;
     std::unique_ptr<gtk::GtkPlatform> platform;
     std::unique_ptr<FarmStore> store;
     GtkWidget* window = nullptr;  // the benchmark destroys it

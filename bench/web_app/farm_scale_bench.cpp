@@ -27,8 +27,8 @@
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_web_view.h"
 #include "store/farm_store.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/gui/web_host/page_script.h"
 #include "web/farm_web_view.h"
 
@@ -134,11 +134,11 @@ struct Bench {
         const double start = wallMilliseconds();
         host->load();
         std::optional<Sample> sample;
-        if (orvane::test::runUntil([&] { return loaded; }, 300)) {
+        if (orvane::test_support::runUntil([&] { return loaded; }, 300)) {
             // The shell's stalls count from the edit on: the page resets its own heartbeat then.
-            const json before = orvane::test::inPage(view, "while (!window.__benchUsableAt) await new Promise((r) => setTimeout(r, 5)); await window.kvFlushNow(); return true;", 300);
+            const json before = orvane::test_support::inPage(view, "while (!window.__benchUsableAt) await new Promise((r) => setTimeout(r, 5)); await window.kvFlushNow(); return true;", 300);
             stalls.reset();
-            const json saved = orvane::test::inPage(view, kOneEditsSave, 300);
+            const json saved = orvane::test_support::inPage(view, kOneEditsSave, 300);
             if (before == true && saved.value("saved", false)) {
                 sample = Sample{saved["usableAt"].get<double>() - start, saved["longest"].get<double>(), stalls.longestMs()};
             } else {

@@ -22,8 +22,8 @@
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_web_view.h"
 #include "store/farm_store.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/gui/web_host/page_script.h"
 #include "web/farm_web_view.h"
 
@@ -81,10 +81,10 @@ struct Bench {
         gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
         host->load();
         std::optional<std::vector<double>> result;
-        if (orvane::test::runUntil([&] { return loaded; }, 300)) {
+        if (orvane::test_support::runUntil([&] { return loaded; }, 300)) {
             std::string script = kChooseTheYearsReport;
             script.replace(script.find("CHOICES"), 7, std::to_string(kChoicesPerLoad));
-            const json measured = orvane::test::inPage(view, script, 300);
+            const json measured = orvane::test_support::inPage(view, script, 300);
             const std::string shown = measured.value("shown", "");
             if (measured.contains("times") && shown.starts_with("1 Jan 2025 to 31 Dec 2025") &&
                 shown.find(": 0 movements") == std::string::npos) {

@@ -21,8 +21,8 @@
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_web_view.h"
 #include "store/farm_store.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/gui/web_host/page_script.h"
 #include "web/bundle_scheme_handler.h"
 #include "web/farm_scheme_handler.h"
@@ -109,13 +109,13 @@ int main() {
             const std::string base = "file://" + store.photoFolder().string() + "/";
             webkit_web_view_load_html(webView, "<!doctype html><meta charset=utf-8><body></body>", base.c_str());
         }
-        const bool ok = orvane::test::runUntil([&] { return finished; }, 60);
+        const bool ok = orvane::test_support::runUntil([&] { return finished; }, 60);
         g_signal_handler_disconnect(webView, handler);
         return ok;
     };
     auto measure = [&](bool ownScheme, int run) -> double {
         if (!loadPage(ownScheme)) return -1;
-        const json result = orvane::test::inPage(webView, loadAllScript(ownScheme ? "farm-photos/" : "", run), 120);
+        const json result = orvane::test_support::inPage(webView, loadAllScript(ownScheme ? "farm-photos/" : "", run), 120);
         if (result.value("loaded", 0) != kThumbnails) {
             std::fprintf(stderr, "%s: %s\n", ownScheme ? "scheme" : "file", result.dump().c_str());
             return -1;

@@ -30,8 +30,8 @@
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_web_view.h"
 #include "store/farm_store.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/gui/web_host/page_script.h"
 #include "web/farm_web_view.h"
 
@@ -192,7 +192,7 @@ struct Bench {
         const double start = wallMilliseconds();
         host->load();
         std::optional<Run> result;
-        if (orvane::test::runUntil([&] { return loaded; }, 300)) result = measure(view, animals, start);
+        if (orvane::test_support::runUntil([&] { return loaded; }, 300)) result = measure(view, animals, start);
         if (result) result->hostMs = hostMs;
         gtk_window_set_child(GTK_WINDOW(window), nullptr);
         host.reset();
@@ -200,7 +200,7 @@ struct Bench {
     }
 
     std::optional<Run> measure(WebKitWebView* view, int animals, double start) {
-        const json usable = orvane::test::inPage(view, R"JS(
+        const json usable = orvane::test_support::inPage(view, R"JS(
             while (!window.__benchUsableAt) await new Promise((resolve) => setTimeout(resolve, 5));
             return { at: window.__benchUsableAt };
         )JS", 300);
@@ -208,7 +208,7 @@ struct Bench {
             std::fprintf(stderr, "the first screen of %d animals did not come up: %s\n", animals, usable.dump().c_str());
             return std::nullopt;
         }
-        const json typed = orvane::test::inPage(view, searchScript(), 300);
+        const json typed = orvane::test_support::inPage(view, searchScript(), 300);
         // A tenth of the farm has left: the register counts the animals on it now.
         const std::string expected = std::to_string(animals - animals / 10) + " animals";
         if (!typed.contains("count") || typed["count"] != expected) {
@@ -221,7 +221,7 @@ struct Bench {
             std::fprintf(stderr, "the search over %d animals went wrong: %s\n", animals, typed.dump().c_str());
             return std::nullopt;
         }
-        const json today = orvane::test::inPage(view, todayScript(), 300);
+        const json today = orvane::test_support::inPage(view, todayScript(), 300);
         if (!today.contains("times") || today["lines"].get<int>() == 0) {
             std::fprintf(stderr, "Today of %d animals went wrong: %s\n", animals, today.dump().c_str());
             return std::nullopt;
@@ -229,7 +229,7 @@ struct Bench {
         double import500 = 0;
         double import5000 = 0;
         if (animals == kSmallFarm) {
-            const json imported = orvane::test::inPage(view, kImportScript, 300);
+            const json imported = orvane::test_support::inPage(view, kImportScript, 300);
             if (!imported.contains("ready") || imported["ready"]["5000"] != "Import 5000 animals" ||
                 imported["ready"]["500"] != "Import 500 animals") {
                 std::fprintf(stderr, "the import preview went wrong: %s\n", imported.dump().c_str());

@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,17 +15,18 @@
 #include <nlohmann/json.hpp>
 
 #include "store/farm_store.h"
-#include "tests/fakes/fake_clock.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/fake_main_queue.h"
-#include "tests/fakes/fake_workspace.h"
-#include "tests/fakes/temporary_folder.h"
+#include "store/whole_file.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/fake_main_queue.h"
+#include "tests/support/fake_workspace.h"
+#include "tests/support/temporary_folder.h"
 #include "web/bridge_dispatcher.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace fakes = orvane::fakes;
+namespace test_support = orvane::test_support;
 using nlohmann::json;
 
 // In memory when the system offers it: every accepted "persist" flushes to the disk.
@@ -36,8 +35,8 @@ fs::path scratchParent() {
     return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
 }
 
-fakes::FakeDirectories directoriesIn(const fs::path& folder) {
-    fakes::FakeDirectories directories;
+test_support::FakeDirectories directoriesIn(const fs::path& folder) {
+    test_support::FakeDirectories directories;
     directories.supportDirectories = {folder / "share"};
     directories.home = folder / "home";
     return directories;
@@ -49,12 +48,12 @@ struct Reply {
 };
 
 struct Harness {
-    fakes::TemporaryFolder root{scratchParent()};
-    fakes::FakeDirectories directories = directoriesIn(root.path());
-    fakes::FakeClock clock{1'900'000'000.0};
-    fakes::FakeWorkspace workspace;
+    test_support::TemporaryFolder root{scratchParent()};
+    test_support::FakeDirectories directories = directoriesIn(root.path());
+    test_support::FakeClock clock{1'900'000'000.0};
+    test_support::FakeWorkspace workspace;
     orvane::FarmStore store{directories, clock, workspace};
-    fakes::FakeMainQueue mainQueue;
+    test_support::FakeMainQueue mainQueue;
     std::vector<json> savedMessages;
     int printTasksRun = 0;
     orvane::BridgeDispatcher dispatcher{
@@ -62,13 +61,6 @@ struct Harness {
         [this](const json& message, orvane::platform::ScriptMessageReply) { savedMessages.push_back(message); },
         [this](const std::optional<std::string>&, const std::string&) { ++printTasksRun; }};
 };
-
-
-std::optional<std::string> readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void require(bool condition) {
     if (!condition) std::abort();
@@ -89,7 +81,7 @@ const std::string* textAt(const json& body, const char* key) {
 
 void checkPersist(Harness& harness, const json& body, const Reply& reply, const std::optional<std::string>& before) {
     require(reply.value && !reply.error);
-    const std::optional<std::string> after = readBytes(harness.store.documentPath());
+    const std::optional<std::string> after = orvane::readWholeFile(harness.store.documentPath());
     const std::string* content = textAt(body, "content");
     if (!content) {
         require(*reply.value == json({{"ok", false}, {"error", orvane::BridgeDispatcher::kNoDocumentToPersist}}));
@@ -113,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string* action = textAt(body, "action");
     const bool isPersist = action && *action == "persist";
     const std::optional<std::string> before =
-        isPersist ? readBytes(harness.store.documentPath()) : std::optional<std::string>();
+        isPersist ? orvane::readWholeFile(harness.store.documentPath()) : std::optional<std::string>();
     const size_t savesBefore = harness.savedMessages.size();
     const int printsBefore = harness.printTasksRun;
     harness.workspace = {};

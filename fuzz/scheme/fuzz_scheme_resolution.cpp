@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/fakes/fake_type_registry.h"
-#include "tests/fakes/recording_scheme_task.h"
+#include "tests/support/fake_type_registry.h"
+#include "tests/support/recording_scheme_task.h"
 #include "store/photo_files.h"
 #include "web/bundle_scheme_handler.h"
 #include "web/farm_scheme_handler.h"
@@ -78,7 +78,7 @@ bool liesInside(const std::string& path, const std::string& folder) {
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
-void checkFound(const orvane::fakes::RecordingSchemeTask& task, const std::string& url) {
+void checkFound(const orvane::test_support::RecordingSchemeTask& task, const std::string& url) {
     const auto served = tree().fileByContent.find(task.body);
     if (served == tree().fileByContent.end()) violated("a 200 served bytes of no file of the tree", url);
     std::error_code error;
@@ -91,7 +91,7 @@ void checkFound(const orvane::fakes::RecordingSchemeTask& task, const std::strin
         violated("a 200 without exactly its three header fields", url);
 }
 
-void checkNotFound(const orvane::fakes::RecordingSchemeTask& task, const std::string& url) {
+void checkNotFound(const orvane::test_support::RecordingSchemeTask& task, const std::string& url) {
     if (task.response.headers.size() != 1 || task.header("Content-Type") != "text/plain" || task.body != "Not found")
         violated("a malformed 404", url);
 }
@@ -99,12 +99,12 @@ void checkNotFound(const orvane::fakes::RecordingSchemeTask& task, const std::st
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const orvane::fakes::FakeTypeRegistry types;
+    static const orvane::test_support::FakeTypeRegistry types;
     static orvane::FarmSchemeHandler handler(std::make_shared<orvane::BundleSchemeHandler>(tree().root, types),
                                              tree().photos());
     const std::string url(reinterpret_cast<const char*>(data), size);
 
-    orvane::fakes::RecordingSchemeTask task(url);
+    orvane::test_support::RecordingSchemeTask task(url);
     handler.start(task);
 
     if (task.calls != std::vector<std::string>{"response", "data", "finish"}) violated("calls out of order", url);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/url_scheme.h"
 
 namespace orvane::gtk {
 namespace {
@@ -61,11 +62,7 @@ void finishHandover(GObject* view, GAsyncResult* result, gpointer data) {
 }  // namespace
 
 bool isUnderScheme(const char* uri, const std::string& scheme) {
-    if (!uri || scheme.empty()) return false;
-    char* found = g_uri_parse_scheme(uri);
-    const bool under = found && g_ascii_strcasecmp(found, scheme.c_str()) == 0;
-    g_free(found);
-    return under;
+    return uri && !scheme.empty() && g_ascii_strcasecmp(lowerCaseScheme(uri).c_str(), scheme.c_str()) == 0;
 }
 
 void watchDownloadLinks(WebKitUserContentManager* manager) {

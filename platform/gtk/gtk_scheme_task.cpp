@@ -70,12 +70,18 @@ void GtkSchemeTask::didFinish() {
     webkit_uri_scheme_request_finish_with_response(request_.get(), response.get());
 }
 
-void GtkSchemeTask::didFailWithError(int code) {
-    if (ended_) return;
-    if (code == platform::kBadURLErrorCode)
-        fail(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_INVALID_ARGUMENT, "Bad URL"));
-    else
-        fail(g_error_new(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED, "The request failed (%d)", code));
+GError* errorForFailure(platform::SchemeFailure failure) {
+    switch (failure) {
+    case platform::SchemeFailure::BadUrl:
+        return g_error_new_literal(G_IO_ERROR, G_IO_ERROR_INVALID_ARGUMENT, "Bad URL");
+    case platform::SchemeFailure::NotFound:
+        return g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
+    }
+    return g_error_new_literal(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED, "The request failed");
+}
+
+void GtkSchemeTask::didFail(platform::SchemeFailure failure) {
+    if (!ended_) fail(errorForFailure(failure));
 }
 
 void GtkSchemeTask::fail(GError* error) {

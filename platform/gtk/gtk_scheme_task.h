@@ -10,6 +10,9 @@
 
 namespace orvane::gtk {
 
+// The GIO error a failed request reports to WebKit (and the page's fetch), owned by the caller.
+[[nodiscard]] GError* errorForFailure(platform::SchemeFailure failure);
+
 // Adapts one WebKitURISchemeRequest to a scheme task. The response and body are collected and
 // handed to WebKit together at didFinish, the body as one memory stream. A task that goes away
 // unanswered, or is answered out of order, fails its request, so that no request stays pending.
@@ -24,7 +27,7 @@ public:
     void didReceiveResponse(const platform::SchemeResponse& response) override;
     void didReceiveData(std::string body) override;
     void didFinish() override;
-    void didFailWithError(int code) override;
+    void didFail(platform::SchemeFailure failure) override;
 
 private:
     void fail(GError* error);

@@ -61,8 +61,8 @@ TEST(AppLifecycle, TheDocumentSavedAtQuitIsHandedBackAtTheNextStart) {
         app.signal(SIGTERM);
         ASSERT_EQ(app.waitForExit(15s), 0) << "run " << run;
     }
-    EXPECT_EQ(readFile(install.documentPath()), "seen:" + base64Encode(documentText));
-    EXPECT_EQ(readFile(install.dataFolder() / "farm-data (previous).json"), documentText);
+    EXPECT_EQ(readWholeFile(install.documentPath()), "seen:" + base64Encode(documentText));
+    EXPECT_EQ(readWholeFile(install.dataFolder() / "farm-data (previous).json"), documentText);
 }
 
 // The page's flush takes its time (a large farm's document takes seconds to serialise) and then

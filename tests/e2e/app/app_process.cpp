@@ -1,10 +1,9 @@
-#include <algorithm>
 #include "tests/e2e/app/app_process.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -12,22 +11,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/test_files.h"
+
 extern char** environ;
 
 namespace orvane::e2e {
 
 namespace fs = std::filesystem;
+using test_support::writeFile;
 
 namespace {
 
 fs::path makeTemporaryRoot() {
     std::string pattern = (fs::temp_directory_path() / "orvane-e2e-XXXXXX").string();
     return fs::path(::mkdtemp(pattern.data()));
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 }  // namespace
@@ -132,14 +129,6 @@ std::vector<std::string> windowsTitled(const std::string& title) {
 }
 
 int countWindowsTitled(const std::string& title) { return static_cast<int>(windowsTitled(title).size()); }
-
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 CommandResult runCommand(const std::string& command) {
     CommandResult result;

@@ -9,6 +9,8 @@
 
 #include <sys/types.h>
 
+#include "store/whole_file.h"
+
 namespace orvane::e2e {
 
 // A temporary root with a home and XDG folders of its own, so that no run touches the user's
@@ -65,8 +67,6 @@ bool eventually(const std::function<bool()>& condition, std::chrono::seconds tim
 // The visible X windows whose title is `title`, as xdotool finds them (their ids).
 std::vector<std::string> windowsTitled(const std::string& title);
 int countWindowsTitled(const std::string& title);
-
-std::optional<std::string> readFile(const std::filesystem::path& path);
 
 struct CommandResult {
     int status = -1;     // the exit status; -1 when it could not run or did not exit

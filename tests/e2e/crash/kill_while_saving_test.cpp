@@ -71,7 +71,7 @@ protected:
     fs::path go = install.executable().parent_path() / "resources" / "web" / "go.txt";
 
     std::optional<SavedDocument> documentOnDisk() const {
-        const auto text = readFile(install.documentPath());
+        const auto text = readWholeFile(install.documentPath());
         return text ? recognise(*text) : std::nullopt;
     }
     void letThePageSave(bool on) const {
@@ -113,7 +113,7 @@ TEST_F(KillWhileSaving, EveryKillLeavesAWholeSavedDocumentAndTheNextStartNoTempo
         app.signal(SIGKILL);
         ASSERT_EQ(app.waitForExit(10s), 128 + SIGKILL);
 
-        const auto text = readFile(install.documentPath());
+        const auto text = readWholeFile(install.documentPath());
         if (!text) {
             ASSERT_EQ(last.run, 0) << "the saved document has gone";
             continue;

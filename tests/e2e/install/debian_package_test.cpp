@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "tests/e2e/install/install_support.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace orvane::e2e {
 namespace {
@@ -48,7 +48,7 @@ bool packageKnown() {
 class DebianPackage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        output_ = new fakes::TemporaryFolder;
+        output_ = new test_support::TemporaryFolder;
         build_ = runCommand(shellQuoted(ORVANE_CPACK) + " -G DEB --config " +
                             shellQuoted(std::string(ORVANE_BUILD_DIR) + "/CPackConfig.cmake") + " -B " +
                             shellQuoted(output_->path().string()));
@@ -62,7 +62,7 @@ protected:
     }
     void SetUp() override { ASSERT_FALSE(deb_.empty()) << "cpack made no .deb:\n" << build_.output; }
 
-    static inline fakes::TemporaryFolder* output_ = nullptr;
+    static inline test_support::TemporaryFolder* output_ = nullptr;
     static inline CommandResult build_;
     static inline fs::path deb_;
 };

@@ -1,6 +1,5 @@
 #include "tests/e2e/install/install_support.h"
 
-#include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +7,7 @@
 namespace orvane::e2e {
 
 namespace fs = std::filesystem;
+using test_support::writeFile;
 
 CommandResult installBuild(const fs::path& destdir, const std::string& prefix) {
     return runCommand("DESTDIR=" + shellQuoted(destdir.string()) + " " + shellQuoted(ORVANE_CMAKE) + " --install " +
@@ -15,7 +15,7 @@ CommandResult installBuild(const fs::path& destdir, const std::string& prefix) {
 }
 
 std::string builtVersion() {
-    const auto text = readFile(fs::path(ORVANE_BUILD_DIR) / "resources" / "Info.json");
+    const auto text = readWholeFile(fs::path(ORVANE_BUILD_DIR) / "resources" / "Info.json");
     if (!text) return {};
     const auto dictionary = nlohmann::json::parse(*text, nullptr, false);
     if (!dictionary.is_object() || !dictionary.contains("CFBundleShortVersionString")) return {};
@@ -33,7 +33,7 @@ std::map<std::string, std::string> folderContents(const fs::path& folder) {
         } else if (entry->is_directory()) {
             contents[name] = "folder";
         } else {
-            contents[name] = "file " + readFile(entry->path()).value_or("(unreadable)");
+            contents[name] = "file " + readWholeFile(entry->path()).value_or("(unreadable)");
         }
     }
     if (error) contents["(listing failed)"] = error.message();
@@ -49,11 +49,6 @@ void writeUsedDataFolder(const fs::path& folder) {
     writeFile(folder / "farm-data.json", document);
     writeFile(folder / "farm-data (previous).json", R"({"schemaVersion":1,"farm":"Hafod Ŷr","animals":[]})");
     writeFile(folder / "Safety Snapshots" / "2031-07-04 09-05-03 before import-restore.json", document);
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::string howItStands(AppProcess& app) {

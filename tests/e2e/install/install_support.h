@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/e2e/app/app_process.h"
+#include "tests/support/test_files.h"
 
 namespace orvane::e2e {
 
@@ -28,7 +29,6 @@ std::string windowProperty(const std::string& windowId, const std::string& prope
 // a snapshot, with text beyond ASCII.
 void writeUsedDataFolder(const std::filesystem::path& folder);
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 // "is running" or "exited with <status>", for failure messages.
 std::string howItStands(AppProcess& app);

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/install/install_support.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
+#include "tests/support/test_files.h"
 
 namespace orvane::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::writeFile;
 using namespace std::chrono_literals;
 using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
@@ -31,7 +33,7 @@ protected:
         return destdir.path() / fs::path(kPrefix).relative_path() / relative;
     }
 
-    fakes::TemporaryFolder destdir;
+    test_support::TemporaryFolder destdir;
 };
 
 TEST_F(InstalledLayout, HoldsTheBinaryTheResourcesAsRealFilesAndTheDesktopFiles) {
@@ -43,7 +45,7 @@ TEST_F(InstalledLayout, HoldsTheBinaryTheResourcesAsRealFilesAndTheDesktopFiles)
     auto expected = folderContents(kSourceWeb);
     std::map<std::string, std::string> resources{{"web", "folder"}};
     for (const auto& [name, entry] : expected) resources["web/" + name] = entry;
-    resources["Info.json"] = "file " + readFile(fs::path(ORVANE_BUILD_DIR) / "resources" / "Info.json").value_or("");
+    resources["Info.json"] = "file " + readWholeFile(fs::path(ORVANE_BUILD_DIR) / "resources" / "Info.json").value_or("");
     EXPECT_EQ(folderContents(installed("share/orvane-ploverly")), resources);
 
     for (const std::string desktopFile :
@@ -61,14 +63,14 @@ TEST_F(InstalledLayout, DesktopEntryAndMetadataPassTheValidatorsAndNameTheInstal
     const auto metainfoCheck = runCommand("appstreamcli validate --no-net " + shellQuoted(metainfo.string()));
     EXPECT_EQ(metainfoCheck.status, 0) << metainfoCheck.output;
 
-    const auto entry = readFile(desktopEntry).value_or("");
+    const auto entry = readWholeFile(desktopEntry).value_or("");
     EXPECT_THAT(entry, HasSubstr("\nName=Orvane Ploverly\n"));
     EXPECT_THAT(entry, HasSubstr("\nExec=orvane-ploverly\n"));
     // The window's WM_CLASS and Wayland app id are the application id (see the run below).
     EXPECT_THAT(entry, HasSubstr("\nStartupWMClass=com.kestovar.Ploverly\n"));
     EXPECT_THAT(entry, HasSubstr("\nIcon=com.kestovar.Ploverly\n"));
 
-    const auto metadata = readFile(metainfo).value_or("");
+    const auto metadata = readWholeFile(metainfo).value_or("");
     ASSERT_FALSE(builtVersion().empty());
     EXPECT_THAT(metadata, HasSubstr("<release version=\"" + builtVersion() + "\""));
     EXPECT_THAT(metadata, HasSubstr("<launchable type=\"desktop-id\">com.kestovar.Ploverly.desktop</launchable>"));
@@ -84,8 +86,8 @@ fetch('js/main.js').then((response) => response.text()).then((text) =>
 </script>)";
 
 TEST_F(InstalledLayout, TheInstalledAppServesItsInstalledPageAndShowsItsWindowWithNameAndIcon) {
-    const auto realIndex = readFile(installed("share/orvane-ploverly/web/index.html"));
-    ASSERT_EQ(realIndex, readFile(kSourceWeb / "index.html"));
+    const auto realIndex = readWholeFile(installed("share/orvane-ploverly/web/index.html"));
+    ASSERT_EQ(realIndex, readWholeFile(kSourceWeb / "index.html"));
     writeFile(installed("share/orvane-ploverly/web/index.html"), kProbePage);
 
     TemporaryHome home;
@@ -94,9 +96,9 @@ TEST_F(InstalledLayout, TheInstalledAppServesItsInstalledPageAndShowsItsWindowWi
                    home.environment({"XDG_DATA_DIRS=" + installed("share").string() + ":/usr/share"}));
     ASSERT_GT(app.pid(), 0);
     ASSERT_TRUE(eventually([] { return countWindowsTitled(kWindowTitle) == 1; }, 30s)) << "no window appeared; the app " << howItStands(app);
-    const auto served = readFile(kSourceWeb / "js" / "main.js");
+    const auto served = readWholeFile(kSourceWeb / "js" / "main.js");
     ASSERT_TRUE(served.has_value());
-    EXPECT_TRUE(eventually([&] { return readFile(home.documentPath()) == served; }, 30s))
+    EXPECT_TRUE(eventually([&] { return readWholeFile(home.documentPath()) == served; }, 30s))
         << "the installed page did not save the installed js/main.js";
 
     const auto windows = windowsTitled(kWindowTitle);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::gtk::testing {
+namespace orvane::test_support {
 
 std::string uniqueApplicationId() {
     static int count = 0;
@@ -20,7 +20,7 @@ struct Watchdog {
 
 }  // namespace
 
-int runWithWatchdog(GtkApplicationHost& host, RecordingDelegate& delegate) {
+int runWithWatchdog(gtk::GtkApplicationHost& host, RecordingDelegate& delegate) {
     Watchdog watchdog{G_APPLICATION(host.gtkApplication())};
     watchdog.source = g_timeout_add_seconds(
         60,
@@ -37,8 +37,8 @@ int runWithWatchdog(GtkApplicationHost& host, RecordingDelegate& delegate) {
     return status;
 }
 
-void insideApplication(const std::function<void(GtkApplicationHost&)>& body) {
-    GtkApplicationHost host(uniqueApplicationId());
+void insideApplication(const std::function<void(gtk::GtkApplicationHost&)>& body) {
+    gtk::GtkApplicationHost host(uniqueApplicationId());
     RecordingDelegate delegate;
     delegate.terminateAfterLastWindowClosed = false;
     delegate.launched = [&] {
@@ -49,4 +49,4 @@ void insideApplication(const std::function<void(GtkApplicationHost&)>& body) {
     EXPECT_TRUE(!delegate.events.empty() && delegate.events.front() == "launched");
 }
 
-}  // namespace orvane::gtk::testing
+}  // namespace orvane::test_support

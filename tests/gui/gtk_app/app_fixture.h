@@ -7,7 +7,7 @@
 #include "platform/application.h"
 #include "platform/gtk/gtk_application_host.h"
 
-namespace orvane::gtk::testing {
+namespace orvane::test_support {
 
 // A delegate that records what the application asks and answers as the test says.
 struct RecordingDelegate : platform::ApplicationDelegate {
@@ -37,9 +37,9 @@ struct RecordingDelegate : platform::ApplicationDelegate {
 std::string uniqueApplicationId();
 
 // Runs the host with the delegate; fails the test and quits if it has not ended within 60 s.
-int runWithWatchdog(GtkApplicationHost& host, RecordingDelegate& delegate);
+int runWithWatchdog(gtk::GtkApplicationHost& host, RecordingDelegate& delegate);
 
 // Runs `body` inside a started application of its own, then quits it whatever the delegate says.
-void insideApplication(const std::function<void(GtkApplicationHost&)>& body);
+void insideApplication(const std::function<void(gtk::GtkApplicationHost&)>& body);
 
-}  // namespace orvane::gtk::testing
+}  // namespace orvane::test_support

@@ -9,8 +9,9 @@
 #include "platform/gtk/gtk_main_window.h"
 #include "tests/gui/gtk_app/app_fixture.h"
 #include "tests/gui/gtk_app/test_environment.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::gtk::testing {
+namespace orvane::test_support {
 namespace {
 
 using ::testing::ElementsAre;
@@ -29,7 +30,7 @@ void onNextTurn(std::function<void()> task) {
 }
 
 TEST(ApplicationHost, ALaterAnswerQuitsOnlyWhenTheReplyComes) {
-    GtkApplicationHost host(uniqueApplicationId());
+    gtk::GtkApplicationHost host(uniqueApplicationId());
     RecordingDelegate delegate;
     delegate.terminateReply = [] { return TerminateReply::Later; };
     delegate.launched = [&] {
@@ -44,7 +45,7 @@ TEST(ApplicationHost, ALaterAnswerQuitsOnlyWhenTheReplyComes) {
 }
 
 TEST(ApplicationHost, ASecondRequestWhileOneIsPendingAsksAgain) {
-    GtkApplicationHost host(uniqueApplicationId());
+    gtk::GtkApplicationHost host(uniqueApplicationId());
     RecordingDelegate delegate;
     int asked = 0;
     delegate.terminateReply = [&] { return ++asked == 1 ? TerminateReply::Later : TerminateReply::Now; };
@@ -58,16 +59,16 @@ TEST(ApplicationHost, ASecondRequestWhileOneIsPendingAsksAgain) {
 
 // SIGTERM, SIGINT and the end of the desktop session are quit requests like the Quit command.
 TEST(ApplicationHost, SignalsAndTheSessionsEndAreQuitRequests) {
-    const std::vector<std::pair<const char*, std::function<void(GtkApplicationHost&)>>> requests = {
-        {"SIGTERM", [](GtkApplicationHost&) { raise(SIGTERM); }},
-        {"SIGINT", [](GtkApplicationHost&) { raise(SIGINT); }},
-        {"query-end", [](GtkApplicationHost& host) { g_signal_emit_by_name(host.gtkApplication(), "query-end"); }},
+    const std::vector<std::pair<const char*, std::function<void(gtk::GtkApplicationHost&)>>> requests = {
+        {"SIGTERM", [](gtk::GtkApplicationHost&) { raise(SIGTERM); }},
+        {"SIGINT", [](gtk::GtkApplicationHost&) { raise(SIGINT); }},
+        {"query-end", [](gtk::GtkApplicationHost& host) { g_signal_emit_by_name(host.gtkApplication(), "query-end"); }},
     };
     // Not a structured binding: clang before 16 cannot capture one in a lambda.
     for (const auto& entry : requests) {
         const char* name = entry.first;
         const auto& request = entry.second;
-        GtkApplicationHost host(uniqueApplicationId());
+        gtk::GtkApplicationHost host(uniqueApplicationId());
         RecordingDelegate delegate;
         // A signal arrives through the main loop, not in the handler; the loop runs on until the reply.
         delegate.terminateReply = [&] {
@@ -84,14 +85,14 @@ TEST(ApplicationHost, SignalsAndTheSessionsEndAreQuitRequests) {
 }
 
 TEST(ApplicationHost, ClosingTheLastWindowAsksToQuitAndKeepsTheWindowUntilTheReply) {
-    GtkApplicationHost host(uniqueApplicationId());
+    gtk::GtkApplicationHost host(uniqueApplicationId());
     RecordingDelegate delegate;
-    std::unique_ptr<GtkMainWindow> window;
+    std::unique_ptr<gtk::GtkMainWindow> window;
     bool windowShownWhenAsked = false;
     delegate.launched = [&] {
-        window = std::make_unique<GtkMainWindow>(host, kParameters);
+        window = std::make_unique<gtk::GtkMainWindow>(host, kParameters);
         window->present();
-        ASSERT_TRUE(iterateUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window->gtkWindow())) != FALSE; }));
+        ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window->gtkWindow())) != FALSE; }));
         window->close();
     };
     delegate.terminateReply = [&] {
@@ -111,17 +112,17 @@ TEST(ApplicationHost, ClosingTheLastWindowAsksToQuitAndKeepsTheWindowUntilTheRep
 // name; the program name stays the id, by which the desktop finds the entry and the instance.
 TEST(ApplicationHost, NamesTheApplicationForItsDialogsAndKeepsTheIdAsTheProgramName) {
     const std::string id = uniqueApplicationId();
-    GtkApplicationHost host(id);
+    gtk::GtkApplicationHost host(id);
     EXPECT_STREQ(g_get_application_name(), "Orvane Ploverly");
     EXPECT_EQ(g_get_prgname(), id);
 }
 
 TEST(ApplicationHost, AnotherActivationIsTheReopenPathWithTheWindowsVisibility) {
-    GtkApplicationHost host(uniqueApplicationId());
+    gtk::GtkApplicationHost host(uniqueApplicationId());
     RecordingDelegate delegate;
-    std::unique_ptr<GtkMainWindow> window;
+    std::unique_ptr<gtk::GtkMainWindow> window;
     delegate.launched = [&] {
-        window = std::make_unique<GtkMainWindow>(host, kParameters);
+        window = std::make_unique<gtk::GtkMainWindow>(host, kParameters);
         // What a second launch does: it activates this, the running instance.
         g_application_activate(G_APPLICATION(host.gtkApplication()));
         window->present();
@@ -134,4 +135,4 @@ TEST(ApplicationHost, AnotherActivationIsTheReopenPathWithTheWindowsVisibility) 
 }
 
 }  // namespace
-}  // namespace orvane::gtk::testing
+}  // namespace orvane::test_support

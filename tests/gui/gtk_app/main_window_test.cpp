@@ -8,8 +8,9 @@
 #include "platform/gtk/window_state_file.h"
 #include "tests/gui/gtk_app/app_fixture.h"
 #include "tests/gui/gtk_app/test_environment.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::gtk::testing {
+namespace orvane::test_support {
 namespace {
 
 const platform::WindowParameters kParameters{{1320, 860}, {900, 600}, "Orvane Ploverly", {0.114, 0.137, 0.153, 1.0}};
@@ -27,7 +28,7 @@ Size defaultSize(GtkWindow* window) {
 }
 
 void writeStateFile(const std::string& text) {
-    const auto path = WindowStateFile::defaultPath();
+    const auto path = gtk::WindowStateFile::defaultPath();
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
@@ -55,24 +56,24 @@ std::optional<std::array<guint8, 4>> renderedMiddlePixel(GtkWindow* window) {
 }
 
 TEST(MainWindow, HasItsParametersAndStaysHiddenUntilOrderedFront) {
-    insideApplication([](GtkApplicationHost& host) {
-        GtkMainWindow window(host, kParameters);
+    insideApplication([](gtk::GtkApplicationHost& host) {
+        gtk::GtkMainWindow window(host, kParameters);
         GtkWindow* gtkWindow = window.gtkWindow();
         EXPECT_STREQ(gtk_window_get_title(gtkWindow), "Orvane Ploverly");
         EXPECT_EQ(defaultSize(gtkWindow), (Size{1320, 860}));
         int minimumWidth = 0, minimumHeight = 0;
         gtk_widget_get_size_request(GTK_WIDGET(gtkWindow), &minimumWidth, &minimumHeight);
         EXPECT_EQ((Size{minimumWidth, minimumHeight}), (Size{900, 600}));
-        EXPECT_EQ(gtkWindowOf(&window), gtkWindow);
-        EXPECT_EQ(gtkWindowOf(nullptr), nullptr);
+        EXPECT_EQ(gtk::gtkWindowOf(&window), gtkWindow);
+        EXPECT_EQ(gtk::gtkWindowOf(nullptr), nullptr);
 
         EXPECT_FALSE(window.isVisible());
-        EXPECT_TRUE(iterateUntil([&] { return g_main_context_pending(nullptr) == FALSE; }));
+        EXPECT_TRUE(runUntil([&] { return g_main_context_pending(nullptr) == FALSE; }));
         EXPECT_FALSE(gtk_widget_get_mapped(GTK_WIDGET(gtkWindow)));
 
         window.present();
         EXPECT_TRUE(window.isVisible());
-        ASSERT_TRUE(iterateUntil([&] { return gtk_widget_get_width(GTK_WIDGET(gtkWindow)) > 0; }));
+        ASSERT_TRUE(runUntil([&] { return gtk_widget_get_width(GTK_WIDGET(gtkWindow)) > 0; }));
         EXPECT_EQ((Size{gtk_widget_get_width(GTK_WIDGET(gtkWindow)), gtk_widget_get_height(GTK_WIDGET(gtkWindow))}),
                   (Size{1320, 860}));
 
@@ -86,40 +87,40 @@ TEST(MainWindow, HasItsParametersAndStaysHiddenUntilOrderedFront) {
 }
 
 TEST(MainWindow, KeepsItsFrameInTheStateFileAndRestoresItUnderTheSameName) {
-    insideApplication([](GtkApplicationHost& host) {
+    insideApplication([](gtk::GtkApplicationHost& host) {
         const std::string name = "KestovarPloverlyMain";
-        WindowStateFile file;
+        gtk::WindowStateFile file;
         EXPECT_EQ(file.path(), TestEnvironment::get().stateHome / "orvane-ploverly" / "window-state.ini");
         std::filesystem::remove(file.path());
         {
-            GtkMainWindow first(host, kParameters);
+            gtk::GtkMainWindow first(host, kParameters);
             first.rememberFrame(name);
             EXPECT_EQ(defaultSize(first.gtkWindow()), (Size{1320, 860}));  // nothing kept yet
 
             gtk_window_set_default_size(first.gtkWindow(), 1000, 700);  // as a resize by the user leaves it
-            EXPECT_TRUE(iterateUntil([&] { return file.load(name) == WindowFrameState{1000, 700, false, false}; }));
+            EXPECT_TRUE(runUntil([&] { return file.load(name) == gtk::WindowFrameState{1000, 700, false, false}; }));
             first.toggleMaximise();
-            EXPECT_TRUE(iterateUntil([&] { return file.load(name) == WindowFrameState{1000, 700, true, false}; }));
+            EXPECT_TRUE(runUntil([&] { return file.load(name) == gtk::WindowFrameState{1000, 700, true, false}; }));
         }
         writeStateFile([&] {
             std::ifstream kept(file.path());
             return std::string(std::istreambuf_iterator<char>(kept), {}) + "[AnotherWindow]\nwidth=10\nheight=20\n";
         }());
 
-        GtkMainWindow second(host, kParameters);
+        gtk::GtkMainWindow second(host, kParameters);
         second.rememberFrame(name);
         EXPECT_EQ(defaultSize(second.gtkWindow()), (Size{1000, 700}));
         EXPECT_TRUE(gtk_window_is_maximized(second.gtkWindow()));
 
         // Closing saves the frame at once and keeps the other groups of the file.
         second.present();
-        ASSERT_TRUE(iterateUntil([&] { return gtk_widget_get_width(GTK_WIDGET(second.gtkWindow())) > 0; }));
+        ASSERT_TRUE(runUntil([&] { return gtk_widget_get_width(GTK_WIDGET(second.gtkWindow())) > 0; }));
         gtk_window_set_default_size(second.gtkWindow(), 1100, 750);
         second.close();
         auto closed = file.load(name);
         ASSERT_TRUE(closed);
         EXPECT_EQ((Size{closed->width, closed->height}), (Size{1100, 750}));
-        EXPECT_EQ(file.load("AnotherWindow"), (WindowFrameState{10, 20, false, false}));
+        EXPECT_EQ(file.load("AnotherWindow"), (gtk::WindowFrameState{10, 20, false, false}));
         EXPECT_FALSE(second.isVisible());  // closed, and kept
     });
 }
@@ -132,39 +133,39 @@ TEST(MainWindow, AnUnreadableStateFileMeansTheDefaultSize) {
         "[KestovarPloverlyMain]\nwidth=1000\n",
         "[SomeOtherWindow]\nwidth=1000\nheight=700\nmaximized=true\n",
     };
-    insideApplication([&](GtkApplicationHost& host) {
+    insideApplication([&](gtk::GtkApplicationHost& host) {
         for (const auto& text : unreadable) {
             writeStateFile(text);
-            GtkMainWindow window(host, kParameters);
+            gtk::GtkMainWindow window(host, kParameters);
             window.rememberFrame("KestovarPloverlyMain");
             EXPECT_EQ(defaultSize(window.gtkWindow()), (Size{1320, 860})) << text;
             EXPECT_FALSE(gtk_window_is_maximized(window.gtkWindow())) << text;
         }
         // A later save replaces the unreadable file with one that can be read.
         writeStateFile(unreadable.front());
-        GtkMainWindow window(host, kParameters);
+        gtk::GtkMainWindow window(host, kParameters);
         window.rememberFrame("KestovarPloverlyMain");
         window.present();
-        ASSERT_TRUE(iterateUntil([&] { return gtk_widget_get_width(GTK_WIDGET(window.gtkWindow())) > 0; }));
+        ASSERT_TRUE(runUntil([&] { return gtk_widget_get_width(GTK_WIDGET(window.gtkWindow())) > 0; }));
         window.close();
-        EXPECT_EQ(WindowStateFile().load("KestovarPloverlyMain"), (WindowFrameState{1320, 860, false, false}));
+        EXPECT_EQ(gtk::WindowStateFile().load("KestovarPloverlyMain"), (gtk::WindowFrameState{1320, 860, false, false}));
     });
 }
 
 TEST(MainWindow, HiddenWebViewsRenderBeneathTheContent) {
-    insideApplication([](GtkApplicationHost& host) {
+    insideApplication([](gtk::GtkApplicationHost& host) {
         platform::WebViewDelegate events;
         platform::WebViewConfiguration configuration;
         configuration.persistentWebsiteDataStore = false;
-        auto content = createGtkWebView(configuration, events);
-        auto hidden = createGtkWebView(configuration, events);
-        GtkMainWindow window(host, kParameters);
+        auto content = gtk::createGtkWebView(configuration, events);
+        auto hidden = gtk::createGtkWebView(configuration, events);
+        gtk::GtkMainWindow window(host, kParameters);
         window.setContentWebView(*content);
         window.addHiddenWebView(*hidden);
         window.present();
-        GtkWidget* contentWidget = gtkWidgetOf(*content);
-        GtkWidget* hiddenWidget = gtkWidgetOf(*hidden);
-        ASSERT_TRUE(iterateUntil([&] {
+        GtkWidget* contentWidget = gtk::gtkWidgetOf(*content);
+        GtkWidget* hiddenWidget = gtk::gtkWidgetOf(*hidden);
+        ASSERT_TRUE(runUntil([&] {
             return gtk_widget_get_mapped(hiddenWidget) && gtk_widget_get_width(contentWidget) > 0 &&
                    gtk_widget_get_width(hiddenWidget) > 0;
         }));
@@ -184,4 +185,4 @@ TEST(MainWindow, HiddenWebViewsRenderBeneathTheContent) {
 }
 
 }  // namespace
-}  // namespace orvane::gtk::testing
+}  // namespace orvane::test_support

@@ -9,7 +9,7 @@
 #include "platform/gtk/os_version.h"
 #include "tests/gui/gtk_app/test_environment.h"
 
-namespace orvane::gtk::testing {
+namespace orvane::test_support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -54,7 +54,7 @@ TEST(GtkPlatform, FindsTheResourcesBesideTheExecutableElseInTheInstalledShareFol
         tree.file("bin/orvane-ploverly", "");
         for (const char* folder : layout.folders) tree.folder(folder);
         for (const char* file : layout.files) tree.file(file, "");
-        GtkPlatform platform(tree.root() / "bin" / "orvane-ploverly");
+        gtk::GtkPlatform platform(tree.root() / "bin" / "orvane-ploverly");
         std::optional<fs::path> expected;
         if (layout.expected) expected = tree.root() / *layout.expected;
         EXPECT_EQ(platform.resourcesFolder(), expected) << layout.name;
@@ -64,7 +64,7 @@ TEST(GtkPlatform, FindsTheResourcesBesideTheExecutableElseInTheInstalledShareFol
 TEST(GtkPlatform, ReadsTheInfoDictionaryAnewOnEveryCallAndGivesNullWhenItCannot) {
     TemporaryTree tree;
     tree.folder("bin/resources");
-    GtkPlatform platform(tree.root() / "bin" / "orvane-ploverly");
+    gtk::GtkPlatform platform(tree.root() / "bin" / "orvane-ploverly");
     const fs::path info = "bin/resources/Info.json";
 
     EXPECT_TRUE(platform.infoDictionary().is_null()) << "missing";
@@ -78,7 +78,7 @@ TEST(GtkPlatform, ReadsTheInfoDictionaryAnewOnEveryCallAndGivesNullWhenItCannot)
     }
 
     TemporaryTree empty;
-    EXPECT_TRUE(GtkPlatform(empty.root() / "orvane-ploverly").infoDictionary().is_null()) << "no resources folder";
+    EXPECT_TRUE(gtk::GtkPlatform(empty.root() / "orvane-ploverly").infoDictionary().is_null()) << "no resources folder";
 }
 
 TEST(OperatingSystemVersion, NamesTheDistributionAndTheKernel) {
@@ -96,28 +96,28 @@ TEST(OperatingSystemVersion, NamesTheDistributionAndTheKernel) {
         {"", "Linux 6.1.0"},
     };
     for (const auto& [osRelease, expected] : cases) {
-        EXPECT_EQ(operatingSystemVersion(osRelease, "6.1.0"), expected) << osRelease;
+        EXPECT_EQ(gtk::operatingSystemVersion(osRelease, "6.1.0"), expected) << osRelease;
     }
 
     struct utsname system {};
     ASSERT_EQ(uname(&system), 0);
-    const std::string running = GtkPlatform().operatingSystemVersionString();
+    const std::string running = gtk::GtkPlatform().operatingSystemVersionString();
     EXPECT_TRUE(std::regex_match(running, std::regex(".+, Linux [^ ]+"))) << running;
     EXPECT_TRUE(running.ends_with(std::string(", Linux ") + system.release)) << running;
 }
 
 TEST(XdgDirectories, TheUserDataFolderStandsForApplicationSupport) {
-    GtkPlatform platform;
+    gtk::GtkPlatform platform;
     EXPECT_EQ(platform.directories().applicationSupportDirectories(),
               std::vector<fs::path>{TestEnvironment::get().dataHome});
 }
 
 // What XDG_DATA_HOME means when it is not set.
 TEST(XdgDirectories, TheConventionalDataFolderIsTheHomesLocalShare) {
-    GtkPlatform platform;
+    gtk::GtkPlatform platform;
     const auto& directories = platform.directories();
     EXPECT_EQ(directories.conventionalApplicationSupportDirectory(), directories.homeDirectory() / ".local" / "share");
 }
 
 }  // namespace
-}  // namespace orvane::gtk::testing
+}  // namespace orvane::test_support

@@ -5,16 +5,11 @@
 #include <sstream>
 #include <system_error>
 
-#include <glib.h>
+#include "tests/support/test_files.h"
 
-namespace orvane::gtk::testing {
+namespace orvane::test_support {
 
 namespace {
-
-void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
 
 TestEnvironment makeEnvironment() {
     char pattern[] = "/tmp/orvane-gtk-app-XXXXXX";
@@ -68,18 +63,4 @@ std::vector<std::string> TestEnvironment::openedURIs() const {
     return uris;
 }
 
-bool iterateUntil(const std::function<bool()>& condition, std::chrono::seconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    // A timer wakes the loop now and then, so that conditions that no source signals (a file
-    // written by another process) are seen too.
-    guint tick = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-    bool held = condition();
-    while (!held && std::chrono::steady_clock::now() < deadline) {
-        g_main_context_iteration(nullptr, TRUE);
-        held = condition();
-    }
-    g_source_remove(tick);
-    return held;
-}
-
-}  // namespace orvane::gtk::testing
+}  // namespace orvane::test_support

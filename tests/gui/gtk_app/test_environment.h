@@ -1,12 +1,10 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-namespace orvane::gtk::testing {
+namespace orvane::test_support {
 
 // This process's own XDG folders under a temporary root, set before GLib reads them (at static
 // initialisation): state (window frames), data and config (a default application of the test's
@@ -22,7 +20,4 @@ struct TestEnvironment {
     std::vector<std::string> openedURIs() const;
 };
 
-// Runs the default main context until the condition holds or the timeout passes.
-bool iterateUntil(const std::function<bool()>& condition, std::chrono::seconds timeout = std::chrono::seconds(20));
-
-}  // namespace orvane::gtk::testing
+}  // namespace orvane::test_support

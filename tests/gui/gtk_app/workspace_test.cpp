@@ -10,8 +10,9 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_workspace.h"
 #include "tests/gui/gtk_app/test_environment.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::gtk::testing {
+namespace orvane::test_support {
 namespace {
 
 using ::testing::Contains;
@@ -23,7 +24,7 @@ public:
     PrivateBus() {
         GError* error = nullptr;
         // cppcheck-suppress useInitializationList ; the error it fills is read just after
-        daemon_ = GObjectPtr<GSubprocess>::adopt(g_subprocess_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE, &error, "dbus-daemon",
+        daemon_ = gtk::GObjectPtr<GSubprocess>::adopt(g_subprocess_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE, &error, "dbus-daemon",
                                                                   "--config-file=" ORVANE_SESSION_BUS_CONFIG,
                                                                   "--nofork", "--print-address=1", nullptr));
         if (!daemon_) {
@@ -42,15 +43,15 @@ public:
 
     bool started() const { return !address_.empty(); }
 
-    GObjectPtr<GDBusConnection> connect() const {
+    gtk::GObjectPtr<GDBusConnection> connect() const {
         auto flags = GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-        return GObjectPtr<GDBusConnection>::adopt(
+        return gtk::GObjectPtr<GDBusConnection>::adopt(
             g_dbus_connection_new_for_address_sync(address_.c_str(), flags, nullptr, nullptr, nullptr));
     }
 
 private:
-    GObjectPtr<GSubprocess> daemon_;
+    gtk::GObjectPtr<GSubprocess> daemon_;
     std::string address_;
 };
 
@@ -119,7 +120,7 @@ protected:
     }
     // GIO hands a local folder to the application as a path, other URLs as they are.
     static bool opened(const std::string& uri) {
-        return iterateUntil([&] {
+        return runUntil([&] {
             auto uris = TestEnvironment::get().openedURIs();
             return std::find(uris.begin(), uris.end(), uri) != uris.end();
         });
@@ -133,11 +134,11 @@ protected:
 TEST_F(Workspace, ShowsTheFilesSelectedThroughTheFileManager) {
     auto serviceSide = bus_.connect();
     RecordingFileManager fileManager(serviceSide.get(), /*fails=*/false);
-    ASSERT_TRUE(iterateUntil([&] { return fileManager.owned; }));
+    ASSERT_TRUE(runUntil([&] { return fileManager.owned; }));
 
     auto clientSide = bus_.connect();
-    GtkWorkspace(clientSide.get()).showFiles({dataFolder_ / "farm-data.json"});
-    ASSERT_TRUE(iterateUntil([&] { return !fileManager.calls.empty(); }));
+    gtk::GtkWorkspace(clientSide.get()).showFiles({dataFolder_ / "farm-data.json"});
+    ASSERT_TRUE(runUntil([&] { return !fileManager.calls.empty(); }));
     EXPECT_THAT(fileManager.calls.front().uris, ElementsAre(dataFolderURI_ + "/farm-data.json"));
     EXPECT_EQ(fileManager.calls.front().startupId, "");
 }
@@ -149,16 +150,16 @@ TEST_F(Workspace, OpensTheFolderWhenTheFileManagerIsMissingOrFails) {
         std::optional<RecordingFileManager> failing;
         if (present) {
             failing.emplace(serviceSide.get(), /*fails=*/true);
-            ASSERT_TRUE(iterateUntil([&] { return failing->owned; }));
+            ASSERT_TRUE(runUntil([&] { return failing->owned; }));
         }
         auto clientSide = bus_.connect();
-        GtkWorkspace(clientSide.get()).showFiles({dataFolder_ / "farm-data.json"});
+        gtk::GtkWorkspace(clientSide.get()).showFiles({dataFolder_ / "farm-data.json"});
         EXPECT_TRUE(opened(dataFolder_)) << (present ? "failing file manager" : "no file manager");
     }
 }
 
 TEST_F(Workspace, OpensURLsAndFoldersInTheDefaultApplications) {
-    GtkWorkspace workspace;
+    gtk::GtkWorkspace workspace;
     workspace.openURL("orvane-test:hello");
     EXPECT_TRUE(opened("orvane-test:hello"));
     workspace.openFolder(dataFolder_);
@@ -166,4 +167,4 @@ TEST_F(Workspace, OpensURLsAndFoldersInTheDefaultApplications) {
 }
 
 }  // namespace
-}  // namespace orvane::gtk::testing
+}  // namespace orvane::test_support

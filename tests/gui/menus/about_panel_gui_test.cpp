@@ -8,11 +8,11 @@
 #include "app/credit_text.h"
 #include "app/support_config.h"
 #include "platform/gtk/gtk_about_panel.h"
-#include "tests/fakes/fake_workspace.h"
+#include "tests/support/fake_workspace.h"
 #include "tests/gui/gtk_app/app_fixture.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::gtk::testing {
+namespace orvane::test_support {
 namespace {
 
 struct Span {
@@ -52,9 +52,9 @@ platform::AboutPanelOptions options(const std::string& version) {
 }
 
 TEST(AboutPanelGui, ShowsTheNameTheVersionAndTheCreditsWithTheirRuns) {
-    insideApplication([](GtkApplicationHost& host) {
-        fakes::FakeWorkspace workspace;
-        GtkAboutPanel panel(host, workspace);
+    insideApplication([](gtk::GtkApplicationHost& host) {
+        test_support::FakeWorkspace workspace;
+        gtk::GtkAboutPanel panel(host, workspace);
         panel.orderFrontStandardAboutPanel(options("4.1"));
         ASSERT_NE(panel.window(), nullptr);
         EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(panel.window())));
@@ -79,12 +79,12 @@ TEST(AboutPanelGui, ShowsTheNameTheVersionAndTheCreditsWithTheirRuns) {
 }
 
 TEST(AboutPanelGui, TheHostNameIsTheOnlyLinkAndOpensTheWebsite) {
-    insideApplication([](GtkApplicationHost& host) {
-        fakes::FakeWorkspace workspace;
-        GtkAboutPanel panel(host, workspace);
+    insideApplication([](gtk::GtkApplicationHost& host) {
+        test_support::FakeWorkspace workspace;
+        gtk::GtkAboutPanel panel(host, workspace);
         panel.orderFrontStandardAboutPanel(options("4.1"));
         GtkLabel* label = panel.creditsLabel();
-        ASSERT_TRUE(test::runUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(label)); }, 30));
+        ASSERT_TRUE(test_support::runUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(label)); }, 30));
 
         // Focusing the label focuses its first link, as the keyboard would.
         gtk_widget_grab_focus(GTK_WIDGET(label));
@@ -95,9 +95,9 @@ TEST(AboutPanelGui, TheHostNameIsTheOnlyLinkAndOpensTheWebsite) {
 }
 
 TEST(AboutPanelGui, ASecondRequestBringsTheSameWindowBackWithTheNewOptions) {
-    insideApplication([](GtkApplicationHost& host) {
-        fakes::FakeWorkspace workspace;
-        GtkAboutPanel panel(host, workspace);
+    insideApplication([](gtk::GtkApplicationHost& host) {
+        test_support::FakeWorkspace workspace;
+        gtk::GtkAboutPanel panel(host, workspace);
         panel.orderFrontStandardAboutPanel(options("4.1"));
         GtkWindow* first = panel.window();
         gtk_window_close(first);
@@ -110,4 +110,4 @@ TEST(AboutPanelGui, ASecondRequestBringsTheSameWindowBackWithTheNewOptions) {
 }
 
 }  // namespace
-}  // namespace orvane::gtk::testing
+}  // namespace orvane::test_support

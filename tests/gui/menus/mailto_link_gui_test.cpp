@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/support_config.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace orvane {
 namespace {
@@ -51,7 +51,7 @@ std::optional<ParsedMailto> parse(const std::string& link) {
 }
 
 TEST(MailtoLink, ComesBackExactlyThroughGLibsParser) {
-    fakes::FakePlatform platform;
+    test_support::FakePlatform platform;
     platform.info = {{"CFBundleShortVersionString", "4.1"}, {"CFBundleVersion", "1"}};
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Orvane Ploverly support", SupportConfig::body(platform)},

@@ -9,9 +9,9 @@
 #include "platform/gtk/gtk_menu_bar_host.h"
 #include "tests/gui/gtk_app/app_fixture.h"
 #include "tests/gui/menus/x11_window.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::gtk::testing {
+namespace orvane::test_support {
 namespace {
 
 struct Entry {
@@ -95,8 +95,8 @@ std::vector<Key> accelsFor(GtkApplication* app, const std::string& action) {
 }
 
 TEST(MenuBarGui, ShowsTheLinuxModelAsItIs) {
-    insideApplication([](GtkApplicationHost& host) {
-        GtkMenuBarHost menus(host);
+    insideApplication([](gtk::GtkApplicationHost& host) {
+        gtk::GtkMenuBarHost menus(host);
         menus.installMainMenu(mainMenuBar(platform::Desktop::Linux), [](platform::MenuAction) {});
         GMenuModel* bar = gtk_application_get_menubar(host.gtkApplication());
         ASSERT_NE(bar, nullptr);
@@ -109,8 +109,8 @@ TEST(MenuBarGui, ShowsTheLinuxModelAsItIs) {
 
 // Whatever model it is given, the backend leaves out, renames and rebinds nothing.
 TEST(MenuBarGui, ShowsEveryItemOfAnyModel) {
-    insideApplication([](GtkApplicationHost& host) {
-        GtkMenuBarHost menus(host);
+    insideApplication([](gtk::GtkApplicationHost& host) {
+        gtk::GtkMenuBarHost menus(host);
         const platform::MenuBar model = mainMenuBar(platform::Desktop::Mac);
         menus.installMainMenu(model, [](platform::MenuAction) {});
         const auto shown = rendered(gtk_application_get_menubar(host.gtkApplication()));
@@ -120,7 +120,7 @@ TEST(MenuBarGui, ShowsEveryItemOfAnyModel) {
             for (const auto& section : shown[m].sections) items.insert(items.end(), section.begin(), section.end());
             std::vector<Entry> expected;
             for (const auto& item : model.menus[m].items) {
-                if (!item.isSeparator) expected.push_back({item.title, "app." + GtkMenuBarHost::actionName(item.action)});
+                if (!item.isSeparator) expected.push_back({item.title, "app." + gtk::GtkMenuBarHost::actionName(item.action)});
             }
             EXPECT_EQ(items, expected) << model.menus[m].title;
         }
@@ -130,8 +130,8 @@ TEST(MenuBarGui, ShowsEveryItemOfAnyModel) {
 }
 
 TEST(MenuBarGui, AcceleratorsFollowTheKeyEquivalents) {
-    insideApplication([](GtkApplicationHost& host) {
-        GtkMenuBarHost menus(host);
+    insideApplication([](gtk::GtkApplicationHost& host) {
+        gtk::GtkMenuBarHost menus(host);
         menus.installMainMenu(mainMenuBar(platform::Desktop::Linux), [](platform::MenuAction) {});
         const std::vector<std::pair<std::string, const char*>> cases = {
             {"about", nullptr},
@@ -168,8 +168,8 @@ TEST(MenuBarGui, AcceleratorsFollowTheKeyEquivalents) {
 
 TEST(MenuBarGui, ActionsCarryOutTheModelsActions) {
     using platform::MenuAction;
-    insideApplication([](GtkApplicationHost& host) {
-        GtkMenuBarHost menus(host);
+    insideApplication([](gtk::GtkApplicationHost& host) {
+        gtk::GtkMenuBarHost menus(host);
         std::vector<MenuAction> performed;
         menus.installMainMenu(mainMenuBar(platform::Desktop::Linux),
                               [&](MenuAction action) { performed.push_back(action); });
@@ -196,8 +196,8 @@ TEST(MenuBarGui, KeysPressedInAWindowReachTheirActions) {
     const bool installed = found != nullptr;
     g_free(found);
     if (!installed) GTEST_SKIP() << "xdotool is not installed";
-    insideApplication([](GtkApplicationHost& host) {
-        GtkMenuBarHost menus(host);
+    insideApplication([](gtk::GtkApplicationHost& host) {
+        gtk::GtkMenuBarHost menus(host);
         std::vector<platform::MenuAction> performed;
         menus.installMainMenu(mainMenuBar(platform::Desktop::Linux),
                               [&](platform::MenuAction action) { performed.push_back(action); });
@@ -205,7 +205,7 @@ TEST(MenuBarGui, KeysPressedInAWindowReachTheirActions) {
         GtkWidget* window = gtk_application_window_new(host.gtkApplication());
         EXPECT_TRUE(gtk_application_window_get_show_menubar(GTK_APPLICATION_WINDOW(window)));
         gtk_window_present(GTK_WINDOW(window));
-        ASSERT_TRUE(test::runUntil([&] { return gtk_widget_get_mapped(window); }, 30));
+        ASSERT_TRUE(test_support::runUntil([&] { return gtk_widget_get_mapped(window); }, 30));
         const auto xid = x11WindowOf(GTK_WINDOW(window));
         if (xid == 0) {
             gtk_window_destroy(GTK_WINDOW(window));
@@ -223,9 +223,9 @@ TEST(MenuBarGui, KeysPressedInAWindowReachTheirActions) {
             const std::string keyCommand = "key --window " + id + " " + keys;
             for (int attempt = 0; attempt < 10 && !reached(action); ++attempt) {
                 if (!xdotool("windowfocus " + id)) return false;
-                if (!test::runUntil([&] { return gtk_window_is_active(GTK_WINDOW(window)); }, 30)) return false;
+                if (!test_support::runUntil([&] { return gtk_window_is_active(GTK_WINDOW(window)); }, 30)) return false;
                 if (!xdotool(keyCommand)) return false;
-                test::runUntil([&] { return reached(action) || !gtk_window_is_active(GTK_WINDOW(window)); }, 30);
+                test_support::runUntil([&] { return reached(action) || !gtk_window_is_active(GTK_WINDOW(window)); }, 30);
             }
             return reached(action);
         };
@@ -241,11 +241,11 @@ TEST(MenuBarGui, KeysPressedInAWindowReachTheirActions) {
         }
         for (const auto& action : performed) {
             EXPECT_NE(std::find(expected.begin(), expected.end(), action), expected.end())
-                << GtkMenuBarHost::actionName(action);
+                << gtk::GtkMenuBarHost::actionName(action);
         }
         gtk_window_destroy(GTK_WINDOW(window));
     });
 }
 
 }  // namespace
-}  // namespace orvane::gtk::testing
+}  // namespace orvane::test_support

@@ -5,9 +5,9 @@
 
 #include "app/menu_commands.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 // The menu's page commands on the real web view, against fixture pages.
@@ -110,4 +110,4 @@ TEST_F(PageCommandsGuiTest, EditingCommandsActOnTheFocusedField) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -2,7 +2,7 @@
 
 #include <gdk/x11/gdkx.h>
 
-namespace orvane::gtk::testing {
+namespace orvane::test_support {
 
 unsigned long x11WindowOf(GtkWindow* window) {
     GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
@@ -10,4 +10,4 @@ unsigned long x11WindowOf(GtkWindow* window) {
     return gdk_x11_surface_get_xid(surface);
 }
 
-}  // namespace orvane::gtk::testing
+}  // namespace orvane::test_support

@@ -2,10 +2,10 @@
 
 #include <gtk/gtk.h>
 
-namespace orvane::gtk::testing {
+namespace orvane::test_support {
 
 // The X11 window behind a mapped GTK window; 0 on another display server. (Kept apart: the X11
 // headers' macros clash with GoogleTest's names.)
 unsigned long x11WindowOf(GtkWindow* window);
 
-}  // namespace orvane::gtk::testing
+}  // namespace orvane::test_support

@@ -1,10 +1,10 @@
 #include <fstream>
-#include <iterator>
 
+#include "store/whole_file.h"
 #include "tests/gui/navigation/navigation_harness.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -13,12 +13,6 @@ using nlohmann::json;
 template <size_t N>
 std::string bytesOf(const char (&literal)[N]) {
     return std::string(literal, N - 1);
-}
-
-std::optional<std::string> bytesAt(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class DownloadsGui : public NavigationHarness {
@@ -30,7 +24,7 @@ protected:
 
     // Waits until `path` holds exactly `bytes`.
     bool landed(const fs::path& path, const std::string& bytes) {
-        return runUntil([&] { return bytesAt(path) == bytes; });
+        return runUntil([&] { return readWholeFile(path) == bytes; });
     }
     const std::vector<platform::SavePanelOptions>& panels() const { return platform->scriptedPanels.savePanels; }
 
@@ -144,4 +138,4 @@ window.blob = URL.createObjectURL(new Blob(['tag\n7\n'], {type: 'text/csv'}));
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -6,9 +6,9 @@
 
 #include "tests/gui/navigation/navigation_harness.h"
 #include "tests/gui/web_app/shipped_content_policy.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
@@ -95,4 +95,4 @@ TEST_F(FramePolicyGui, NoFrameLoadsReachesTheBridgeOrOpensAnythingWhileThePagesL
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "tests/gui/navigation/navigation_harness.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
@@ -82,4 +82,4 @@ document.body.append(blobFrame);
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -7,9 +7,9 @@
 
 #include "platform/gtk/gtk_web_view.h"
 #include "tests/gui/web_host/page_script.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 
 namespace fs = std::filesystem;
 
@@ -74,7 +74,7 @@ void NavigationHarness::launch(const std::string& indexHTML) {
 void NavigationHarness::actInPage(const std::string& script) { host->webView().evaluateJavaScript(script, nullptr); }
 
 nlohmann::json NavigationHarness::inPage(const std::string& body) {
-    return test::inPage(WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())), body);
+    return test_support::inPage(WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())), body);
 }
 
 namespace {
@@ -99,4 +99,4 @@ int NavigationHarness::webViewCount() const {
     return count;
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -13,12 +13,12 @@
 
 #include "platform/gtk/gtk_platform.h"
 #include "store/farm_store.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/fake_workspace.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/fake_workspace.h"
+#include "tests/support/temporary_folder.h"
 #include "web/farm_web_view.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 
 // Save and open panels that the test answers, on a later turn of the main loop as a person
 // would; alerts are the real GTK ones.
@@ -64,7 +64,7 @@ struct NavigationPlatform : platform::Platform {
     }
 
     gtk::GtkPlatform real;
-    fakes::FakeWorkspace desktop;
+    test_support::FakeWorkspace desktop;
     ScriptedPanels scriptedPanels;
 };
 
@@ -85,8 +85,8 @@ protected:
     // Web views inside any top-level window.
     int webViewCount() const;
 
-    fakes::TemporaryFolder root;
-    fakes::FakeDirectories directories;
+    test_support::TemporaryFolder root;
+    test_support::FakeDirectories directories;
     std::unique_ptr<NavigationPlatform> platform;
     std::unique_ptr<FarmStore> store;
     std::unique_ptr<FarmWebView> host;
@@ -94,4 +94,4 @@ protected:
     int finishedLoads = 0;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -1,9 +1,9 @@
 #include <string>
 
 #include "tests/gui/navigation/navigation_harness.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
@@ -104,4 +104,4 @@ TEST_F(PageDialogsGui, ThePagesDialogsAreGtkDialogsWithTheShellsTextsButtonsAndA
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -1,13 +1,6 @@
 // Printing on the real WebKitGTK: documents printed to PDF files and read back with poppler.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -17,12 +10,13 @@
 #include "platform/gtk/documents_folder.h"
 #include "platform/gtk/gtk_web_view.h"
 #include "print/print_job.h"
-#include "tests/gui/print/print_session.h"
+#include "store/whole_file.h"
 #include "tests/gui/web_view/loopback_listener.h"
+#include "tests/support/gtk/print_session.h"
 #include "web/bundle_scheme_handler.h"
 #include "web/web_folder.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -169,7 +163,7 @@ TEST_F(PrintGuiTest, TheDocumentPrintsWithItsRelativeStyleSheetOnPortraitPagesWi
     session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("herd-book.pdf"));
         RunningPrint print(platform, window, kDocument);
-        ASSERT_TRUE(runUntil([&] { return print.done; })) << "the print never ended";
+        ASSERT_TRUE(runUntil([&] { return print.done; }, 60)) << "the print never ended";
         EXPECT_TRUE(print.loadFinished);
         EXPECT_EQ(gtk_widget_get_parent(print.printWidget()), nullptr) << "the print view stays in the window";
 
@@ -189,8 +183,7 @@ TEST_F(PrintGuiTest, TheDocumentPrintsWithItsRelativeStyleSheetOnPortraitPagesWi
 // entries fit the width of an A4 portrait page (nothing, the right border included, is cut off),
 // and the dates are those of the screens, with their year.
 TEST_F(PrintGuiTest, TheFarmPagesMedicineBookFitsTheWidthOfThePage) {
-    std::ifstream sheetFile(fs::path(ORVANE_WEB_APP_FOLDER) / "css" / "print.css");
-    const std::string sheet((std::istreambuf_iterator<char>(sheetFile)), std::istreambuf_iterator<char>());
+    const std::string sheet = readWholeFile(fs::path(ORVANE_WEB_APP_FOLDER) / "css" / "print.css").value_or("");
     ASSERT_FALSE(sheet.empty());
     fs::create_directories(session.webFolder() / "css");
     session.serveFile("css/print.css", sheet);
@@ -200,7 +193,7 @@ TEST_F(PrintGuiTest, TheFarmPagesMedicineBookFitsTheWidthOfThePage) {
     session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("medicine-book.pdf"));
         RunningPrint print(platform, window, html, "Medicine book");
-        ASSERT_TRUE(runUntil([&] { return print.done; })) << "the print never ended";
+        ASSERT_TRUE(runUntil([&] { return print.done; }, 60)) << "the print never ended";
         const PdfText read = readPdf(pdf("medicine-book.pdf"));
         ASSERT_GT(read.width, 0);
         EXPECT_NE(read.text.find("Milk clear"), std::string::npos) << "the last column is on the page";
@@ -248,7 +241,7 @@ TEST_F(PrintGuiTest, ADarkDesktopStillPrintsTheLightDocument) {
                 }
             },
             &dark);
-        ASSERT_TRUE(runUntil([&] { return print.done; }));
+        ASSERT_TRUE(runUntil([&] { return print.done; }, 60));
         ASSERT_TRUE(runUntil([&] { return dark.has_value(); }, 10));
         EXPECT_TRUE(*dark) << "the desktop's dark preference did not reach the engine";
 
@@ -286,7 +279,7 @@ TEST_F(PrintGuiTest, TheDocumentsOwnScriptsDoNotRunAndItGoesNowhere) {
             const fs::path file = pdf("card-" + std::to_string(index) + ".pdf");
             platform.gtkPrintOperations().printToFileInsteadOfDialog(file);
             RunningPrint print(platform, window, hostileCard(outside.origin(), refreshes[index]));
-            ASSERT_TRUE(runUntil([&] { return print.done; })) << "the print never ended";
+            ASSERT_TRUE(runUntil([&] { return print.done; }, 60)) << "the print never ended";
             EXPECT_TRUE(print.loadFinished);
 
             const PdfText read = readPdf(file);
@@ -301,8 +294,7 @@ TEST_F(PrintGuiTest, TheDocumentsOwnScriptsDoNotRunAndItGoesNowhere) {
 
 // The policy that every print document of the farm application declares, as that module has it.
 std::string printContentPolicy() {
-    std::ifstream in(std::string(ORVANE_WEB_APP_FOLDER) + "/js/core/print_html.js");
-    const std::string module(std::istreambuf_iterator<char>(in), {});
+    const std::string module = readWholeFile(std::string(ORVANE_WEB_APP_FOLDER) + "/js/core/print_html.js").value_or("");
     std::smatch match;
     return std::regex_search(module, match, std::regex(R"re(PRINT_CONTENT_POLICY = "([^"]+)")re")) ? match[1].str()
                                                                                                   : std::string();
@@ -323,7 +315,7 @@ TEST_F(PrintGuiTest, UnderItsOwnPolicyADocumentKeepsItsStyleSheetAndPhotosAndLoa
     session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("policy.pdf"));
         RunningPrint print(platform, window, html);
-        ASSERT_TRUE(runUntil([&] { return print.done; })) << "the print never ended";
+        ASSERT_TRUE(runUntil([&] { return print.done; }, 60)) << "the print never ended";
         EXPECT_TRUE(print.loadFinished) << "a refused picture does not hold the load up";
         const PdfText read = readPdf(pdf("policy.pdf"));
         EXPECT_NE(read.text.find("Herd book of Orvane"), std::string::npos) << read.text;
@@ -335,27 +327,20 @@ TEST_F(PrintGuiTest, UnderItsOwnPolicyADocumentKeepsItsStyleSheetAndPhotosAndLoa
 TEST_F(PrintGuiTest, ADocumentWhoseLoadNeverEndsIsPrintedAfterTheFallback) {
     // A server that takes the connection and never answers keeps the picture, and so the load,
     // pending for longer than the test runs.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 8), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string html = "<!doctype html><h1>Waiting for the picture</h1><img src='http://127.0.0.1:" +
-                             std::to_string(ntohs(address.sin_port)) + "/ewe.png'>";
+    LoopbackListener server;
+    ASSERT_TRUE(server.listening());
+    const std::string html =
+        "<!doctype html><h1>Waiting for the picture</h1><img src='" + server.origin() + "/ewe.png'>";
 
     session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("waiting.pdf"));
         const auto start = std::chrono::steady_clock::now();
         RunningPrint print(platform, window, html);
-        ASSERT_TRUE(runUntil([&] { return print.done; })) << "the print never ended";
+        ASSERT_TRUE(runUntil([&] { return print.done; }, 60)) << "the print never ended";
         EXPECT_FALSE(print.loadFinished) << "the load was meant to stay pending";
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4900));
         EXPECT_NE(readPdf(pdf("waiting.pdf")).text.find("Waiting for the picture"), std::string::npos);
     });
-    ::close(listener);
 }
 
 TEST_F(PrintGuiTest, CancellingTheDialogEndsTheJob) {
@@ -375,7 +360,7 @@ TEST_F(PrintGuiTest, CancellingTheDialogEndsTheJob) {
             });
         });
         RunningPrint print(platform, window, kDocument, "Medicine book");
-        ASSERT_TRUE(runUntil([&] { return print.done; })) << "a cancelled print never ended";
+        ASSERT_TRUE(runUntil([&] { return print.done; }, 60)) << "a cancelled print never ended";
         EXPECT_EQ(parent, window->gtkWindow());
         EXPECT_NE(offeredFile.find("/Medicine%20book.pdf"), std::string::npos) << offeredFile;
         // In the farmer's Documents folder (the home folder when there is none), never the working folder.
@@ -405,7 +390,7 @@ TEST_F(PrintGuiTest, TheSecondPrintOffersThePrinterAndPaperChosenInTheFirst) {
         });
         {
             RunningPrint first(platform, window, kDocument);
-            ASSERT_TRUE(runUntil([&] { return first.done; })) << "the first print never ended";
+            ASSERT_TRUE(runUntil([&] { return first.done; }, 60)) << "the first print never ended";
         }
         const PdfText read = readPdf(pdf("chosen.pdf"));
         EXPECT_NE(read.text.find("Herd book of Orvane"), std::string::npos);
@@ -422,11 +407,11 @@ TEST_F(PrintGuiTest, TheSecondPrintOffersThePrinterAndPaperChosenInTheFirst) {
             gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
         });
         RunningPrint second(platform, window, kDocument);
-        ASSERT_TRUE(runUntil([&] { return second.done; })) << "the second print never ended";
+        ASSERT_TRUE(runUntil([&] { return second.done; }, 60)) << "the second print never ended";
         EXPECT_EQ(printer, "Print to File");
         EXPECT_EQ(paper, GTK_PAPER_NAME_LETTER);
     });
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

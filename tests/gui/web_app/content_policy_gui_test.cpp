@@ -4,7 +4,7 @@
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/gui/web_view/loopback_listener.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
@@ -67,4 +67,4 @@ return result;
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

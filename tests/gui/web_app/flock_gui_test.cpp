@@ -7,11 +7,11 @@
 
 #include "tests/gui/menus/x11_window.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "store/whole_file.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
@@ -49,7 +49,7 @@ protected:
     // Types `keys` into the window as fast as xdotool can send them, into whatever has the focus.
     // Empty when the keys cannot be sent (no xdotool, or not on X11), else the X window's id.
     std::string typeFast(const std::string& keys) {
-        const unsigned long xid = gtk::testing::x11WindowOf(GTK_WINDOW(window));
+        const unsigned long xid = test_support::x11WindowOf(GTK_WINDOW(window));
         gchar* found = g_find_program_in_path("xdotool");
         const bool installed = found != nullptr;
         g_free(found);
@@ -341,4 +341,4 @@ TEST_F(FlockGui, ABatchOfLambsIsBornAndSoldAsACountWithTheMarketsHoldingAndDocum
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -9,10 +9,10 @@
 
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 #include "store/whole_file.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -158,4 +158,4 @@ TEST_F(ImportGui, WorkbooksAndAMedicineBookAreReadUnderThePagesContentPolicy) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -7,7 +7,7 @@
 
 #include "store/whole_file.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 
 // The helpers a test's script in the farm application's page starts with (page_driver.js beside
 // this header, found through ORVANE_PAGE_DRIVER): the test appends its own lines to them.
@@ -23,4 +23,4 @@ inline const std::string& pageDriver() {
     return script;
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -12,12 +12,12 @@
 #include "platform/gtk/gtk_web_view.h"
 #include "print/print_job.h"
 #include "store/farm_store.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/gui/print/print_session.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/gtk/print_session.h"
 #include "tests/gui/web_app/page_driver.h"
 #include "web/farm_web_view.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -74,7 +74,7 @@ TEST(ReportPrintGui, TheYearsMovementsPrintWithTheLotItsHoldingAndItsDocument) {
     const fs::path pdf = session.root() / "movements.pdf";
 
     session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
-        fakes::FakeDirectories directories;
+        test_support::FakeDirectories directories;
         directories.supportDirectories = {session.root() / "share"};
         directories.home = session.root();
         FarmStore store(directories, platform.clock(), platform.workspace());
@@ -87,7 +87,7 @@ TEST(ReportPrintGui, TheYearsMovementsPrintWithTheLotItsHoldingAndItsDocument) {
         host.onFirstLoad = [&] { loaded = true; };
         window->setContentWebView(host.webView());
         host.load();
-        ASSERT_TRUE(runUntil([&] { return loaded; })) << "the page never loaded";
+        ASSERT_TRUE(runUntil([&] { return loaded; }, 60)) << "the page never loaded";
 
         auto* view = WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host.webView()));
         const std::string shown = pageText(view, pageDriver() + R"JS(
@@ -120,4 +120,4 @@ TEST(ReportPrintGui, TheYearsMovementsPrintWithTheLotItsHoldingAndItsDocument) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 
 #include <unistd.h>
@@ -18,11 +17,11 @@
 #include "platform/gtk/gtk_web_view.h"
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 #include "web/base64.h"
 #include "store/whole_file.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -171,16 +170,9 @@ TEST_F(WebAppGui, AnAnimalAndATreatmentMadeOnTheScreensAreSavedAndFoundAfterARes
 
 // Every load of the page in one run gets the document as it was at launch (a reload from the
 // menu, or after a crash of the page's process). Saving that back would lose what was saved since.
-// Files under /proc report no size, so they are read as streams.
-std::optional<std::string> procText(const fs::path& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The parent of a process, or 0 when it is gone.
 pid_t parentOf(pid_t pid) {
-    const auto stat = procText("/proc/" + std::to_string(pid) + "/stat");
+    const auto stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
     const auto afterName = stat ? stat->rfind(')') : std::string::npos;
     int parent = 0;
     if (afterName == std::string::npos || std::sscanf(stat->c_str() + afterName + 1, " %*c %d", &parent) != 1) return 0;
@@ -193,7 +185,7 @@ pid_t descendantNamed(const std::string& name) {
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string pid = entry.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        const auto comm = procText(entry.path() / "comm");
+        const auto comm = readWholeFile(entry.path() / "comm");
         if (!comm || comm->rfind(name.substr(0, 15), 0) != 0) continue;
         for (pid_t up = parentOf(std::stoi(pid)); up > 1; up = parentOf(up)) {
             if (up == ::getpid()) return static_cast<pid_t>(std::stoi(pid));
@@ -625,9 +617,9 @@ TEST_F(WebAppGui, TheAppOpensOnTodayWithWhatFallsDueAndADoneItemStaysDoneAfterAR
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 // A real JPEG of the given size, made by the platform's image library.
@@ -703,4 +695,4 @@ TEST_F(WebAppGui, AMoveOfPhotosThatCannotBeWrittenLeavesTheOldDocument) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -6,10 +6,10 @@
 
 #include "platform/gtk/gtk_web_view.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 #include "web/base64.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 // The page's very first script records what the shell had set by then.
@@ -90,4 +90,4 @@ TEST_F(BootstrapGui, ATerminatedWebProcessReloadsThePageWithoutASecondFirstLoad)
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

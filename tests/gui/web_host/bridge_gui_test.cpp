@@ -5,7 +5,7 @@
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "store/whole_file.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 const std::string kPage = R"(<!doctype html><meta charset="utf-8"><title>bridge</title><script>
@@ -93,4 +93,4 @@ TEST_F(BridgeGui, PersistWithoutAnyContentIsRefusedAndWritesNothing) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

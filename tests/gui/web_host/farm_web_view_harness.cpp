@@ -7,9 +7,9 @@
 
 #include "platform/gtk/gtk_web_view.h"
 #include "tests/gui/web_host/page_script.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 
 namespace fs = std::filesystem;
 
@@ -18,7 +18,7 @@ namespace {
 // GLib reads the XDG folders once per process, so the web engine's own data and cache live in
 // one folder for the whole test run, never in the user's.
 void useEngineFoldersOfTheTestRun() {
-    static fakes::TemporaryFolder engineFolders;
+    static test_support::TemporaryFolder engineFolders;
     static const bool set = [] {
         ::setenv("XDG_DATA_HOME", (engineFolders.path() / "data").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", (engineFolders.path() / "cache").c_str(), 1);
@@ -80,11 +80,11 @@ void FarmWebViewHarness::launch() {
 }
 
 nlohmann::json FarmWebViewHarness::inPage(const std::string& body) {
-    return test::inPage(WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())), body);
+    return test_support::inPage(WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())), body);
 }
 
 bool FarmWebViewHarness::waitForNavigations(int count) {
     return runUntil([this, count] { return navigations >= count; });
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::test_support

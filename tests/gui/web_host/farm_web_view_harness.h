@@ -11,11 +11,11 @@
 
 #include "platform/gtk/gtk_platform.h"
 #include "store/farm_store.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/temporary_folder.h"
 #include "web/farm_web_view.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 
 // The real web host on the real GTK platform and WebKitGTK, serving a web folder of the test's
 // own under kestovar-farm://, with a store in a temporary folder.
@@ -42,8 +42,8 @@ protected:
     // Waits until the view has finished `count` navigations in all.
     bool waitForNavigations(int count);
 
-    fakes::TemporaryFolder root;
-    fakes::FakeDirectories directories;
+    test_support::TemporaryFolder root;
+    test_support::FakeDirectories directories;
     std::unique_ptr<gtk::GtkPlatform> platform;
     std::unique_ptr<FarmStore> store;
     std::unique_ptr<FarmWebView> host;
@@ -52,4 +52,4 @@ protected:
     int navigations = 0;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::test_support

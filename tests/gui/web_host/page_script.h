@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <webkit/webkit.h>
 
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 
 // Runs `body` as an async function in the page's main frame and returns its value as JSON; a
 // rejection or exception comes back as {"rejected": message}, a failure to run as
@@ -41,4 +41,4 @@ inline nlohmann::json inPage(WebKitWebView* view, const std::string& body, doubl
     return nlohmann::json::parse(*result, nullptr, false);
 }
 
-}  // namespace orvane::test
+}  // namespace orvane::test_support

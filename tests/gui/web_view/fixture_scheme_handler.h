@@ -6,7 +6,7 @@
 
 #include "platform/scheme_task.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 
 inline constexpr const char* kTestScheme = "orvane-test";
 
@@ -15,7 +15,7 @@ struct FixturePage {
     std::string body;
     std::vector<platform::HeaderField> extraHeaders;
     int status = 200;
-    bool fails = false;  // the task fails with the bad-URL error
+    bool fails = false;  // the task fails as not found instead of answering
 };
 
 // Serves pages by path ("/index.html"); any other path gets a 404 "Not found".
@@ -26,12 +26,12 @@ public:
 
     void start(platform::SchemeTask& task) override {
         const auto url = task.requestURL();
-        if (!url) return task.didFailWithError(platform::kBadURLErrorCode);
+        if (!url) return task.didFail(platform::SchemeFailure::BadUrl);
         requested.push_back(*url);
         auto found = pages.find(pathOf(*url));
         const FixturePage page = found != pages.end() ? found->second
                                                       : FixturePage{"text/plain", "Not found", {}, 404, false};
-        if (page.fails) return task.didFailWithError(platform::kBadURLErrorCode);
+        if (page.fails) return task.didFail(platform::SchemeFailure::NotFound);
         platform::SchemeResponse response{page.status, "HTTP/1.1", *url,
                                           {{"Content-Type", page.contentType},
                                            {"Content-Length", std::to_string(page.body.size())}}};
@@ -50,4 +50,4 @@ private:
     }
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::test_support

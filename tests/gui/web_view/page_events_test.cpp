@@ -4,7 +4,7 @@
 
 #include "tests/gui/web_view/web_view_harness.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
@@ -183,4 +183,4 @@ TEST_F(PageEventsTest, ResponseTheViewCannotShowIsDecidedByTheDelegate) {
 }
 
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

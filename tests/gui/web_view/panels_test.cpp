@@ -12,12 +12,12 @@
 #include <gtk/gtk.h>
 
 #include "platform/gtk/gtk_panels.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 
 namespace orvane::gtk {
 namespace {
 
-using test::runUntil;
+using test_support::runUntil;
 
 template <class Widget>
 Widget* findToplevel(GType type) {

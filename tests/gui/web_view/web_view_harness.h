@@ -15,9 +15,9 @@
 #include "platform/gtk/gtk_web_view.h"
 #include "platform/web_view.h"
 #include "tests/gui/web_view/fixture_scheme_handler.h"
-#include "tests/gui/web_view/gui_wait.h"
+#include "tests/support/gtk/main_loop.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 
 // The page side of the bridge, for fixture pages.
 inline constexpr const char* kPostScript =
@@ -103,4 +103,4 @@ protected:
     std::unique_ptr<platform::WebView> view_;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::test_support

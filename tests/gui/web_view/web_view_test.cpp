@@ -2,10 +2,11 @@
 
 #include <webkit/webkit.h>
 
+#include "platform/gtk/gtk_scheme_task.h"
 #include "platform/gtk/gtk_script_reply.h"
 #include "tests/gui/web_view/web_view_harness.h"
 
-namespace orvane::test {
+namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
@@ -204,5 +205,19 @@ TEST_F(GtkWebViewTest, TwoViewsServeTheSameSchemeEachFromItsOwnHandler) {
     EXPECT_EQ(second->requested.size(), 1u);
 }
 
+// The seam's failures in GIO's terms, never another platform's numbers.
+TEST(GtkSchemeFailureTest, MapsEachFailureToItsGioError) {
+    const struct {
+        platform::SchemeFailure failure;
+        int code;
+    } cases[] = {{platform::SchemeFailure::BadUrl, G_IO_ERROR_INVALID_ARGUMENT},
+                 {platform::SchemeFailure::NotFound, G_IO_ERROR_NOT_FOUND}};
+    for (const auto& c : cases) {
+        GError* error = gtk::errorForFailure(c.failure);
+        EXPECT_TRUE(g_error_matches(error, G_IO_ERROR, c.code)) << error->message;
+        g_error_free(error);
+    }
+}
+
 }  // namespace
-}  // namespace orvane::test
+}  // namespace orvane::test_support

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "store/farm_store.h"
-#include "tests/fakes/fake_platform.h"
-#include "tests/fakes/shared_store_environment.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/shared_store_environment.h"
+#include "tests/support/temporary_folder.h"
 #include "web/farm_web_view.h"
 
 namespace orvane {
@@ -13,13 +13,13 @@ namespace {
 
 using platform::TerminateReply;
 
-const auto* const kSharedStore = fakes::registerSharedStoreInTemporaryFolder();
+const auto* const kSharedStore = test_support::registerSharedStoreInTemporaryFolder();
 
 class AppDelegateTest : public ::testing::Test {
 protected:
     void launch() { delegate.applicationDidFinishLaunching(); }
 
-    fakes::FakePlatform platform;
+    test_support::FakePlatform platform;
     AppDelegate delegate{platform};
 };
 

@@ -13,11 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "store/farm_store.h"
-#include "tests/fakes/fake_clock.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/fake_panels.h"
-#include "tests/fakes/fake_workspace.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/fake_panels.h"
+#include "tests/support/fake_workspace.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/unit/bridge/bridge_test_support.h"
 
 namespace orvane {
@@ -25,12 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using testing::readBytes;
-using testing::RecordedReplies;
+using test_support::RecordedReplies;
 
 // A store of its own on a fresh application-support folder.
-fakes::FakeDirectories directoriesIn(const fs::path& where) {
-    fakes::FakeDirectories directories;
+test_support::FakeDirectories directoriesIn(const fs::path& where) {
+    test_support::FakeDirectories directories;
     directories.supportDirectories = {where};
     directories.home = where / "home";
     return directories;
@@ -38,11 +37,11 @@ fakes::FakeDirectories directoriesIn(const fs::path& where) {
 
 struct Farm {
     explicit Farm(const fs::path& where) : directories(directoriesIn(where)) {}
-    fakes::FakeDirectories directories;
-    fakes::FakeClock clock{1'900'000'000.0};
-    fakes::FakeWorkspace workspace;
+    test_support::FakeDirectories directories;
+    test_support::FakeClock clock{1'900'000'000.0};
+    test_support::FakeWorkspace workspace;
     FarmStore store{directories, clock, workspace};
-    fakes::FakePanels panels;
+    test_support::FakePanels panels;
     BackupExchange exchange{panels, store};
 };
 
@@ -72,7 +71,7 @@ void writeZip(const fs::path& path, const std::vector<ZipEntry>& entries) {
 
 class BackupExchangeTest : public ::testing::Test {
 protected:
-    fakes::TemporaryFolder root;
+    test_support::TemporaryFolder root;
 };
 
 TEST_F(BackupExchangeTest, ABackUpWithPhotosRestoresIntoAnEmptyDataFolderByteForByte) {
@@ -101,9 +100,9 @@ TEST_F(BackupExchangeTest, ABackUpWithPhotosRestoresIntoAnEmptyDataFolderByteFor
     kitchen.panels.chooseOpenFiles(0, {zip});
     ASSERT_EQ(read.replies.size(), 1u);
     EXPECT_EQ(read.replies[0].value, (json{{"ok", true}, {"name", "Ploverly backup.zip"}, {"content", document}}));
-    EXPECT_EQ(readBytes(kitchen.store.photoFolder() / "p_cow.jpg"), picture);
-    EXPECT_EQ(readBytes(kitchen.store.photoFolder() / "p_cow.thumb.jpg"), "cow thumb");
-    EXPECT_EQ(readBytes(kitchen.store.photoFolder() / "p_calf.thumb.jpg"), "calf thumb");
+    EXPECT_EQ(readWholeFile(kitchen.store.photoFolder() / "p_cow.jpg"), picture);
+    EXPECT_EQ(readWholeFile(kitchen.store.photoFolder() / "p_cow.thumb.jpg"), "cow thumb");
+    EXPECT_EQ(readWholeFile(kitchen.store.photoFolder() / "p_calf.thumb.jpg"), "calf thumb");
     EXPECT_FALSE(fs::exists(kitchen.store.photoFolder() / "p_removed.jpg")) << "a photo the document does not name";
     // The document is the page's to restore, after its snapshot: the shell wrote none of it.
     EXPECT_FALSE(fs::exists(kitchen.store.documentPath()));
@@ -112,9 +111,9 @@ TEST_F(BackupExchangeTest, ABackUpWithPhotosRestoresIntoAnEmptyDataFolderByteFor
 TEST_F(BackupExchangeTest, AnOlderJsonBackUpIsHandedOverAsItsText) {
     Farm farm(root.path() / "farm");
     const fs::path file = root.path() / "old backup.json";
-    testing::writeBytes(file, R"({"schemaVersion":1,"photos":[]})");
+    test_support::writeFile(file, R"({"schemaVersion":1,"photos":[]})");
     EXPECT_EQ(farm.exchange.read(file), (json{{"ok", true}, {"name", "old backup.json"}, {"content", R"({"schemaVersion":1,"photos":[]})"}}));
-    testing::writeBytes(file, "{\"name\":\"\xff\"}");
+    test_support::writeFile(file, "{\"name\":\"\xff\"}");
     EXPECT_EQ(farm.exchange.read(file).value("ok", true), false);
 }
 

@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "store/farm_store.h"
-#include "tests/fakes/call_log.h"
-#include "tests/fakes/fake_clock.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/fake_main_queue.h"
-#include "tests/fakes/fake_workspace.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/call_log.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/fake_main_queue.h"
+#include "tests/support/fake_workspace.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/unit/bridge/bridge_test_support.h"
 
 namespace orvane {
@@ -22,9 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using testing::readBytes;
-using testing::RecordedReplies;
-using testing::writeBytes;
+using test_support::RecordedReplies;
+using test_support::writeFile;
 
 struct PrintCall {
     std::optional<std::string> html;
@@ -35,8 +34,8 @@ struct PrintCall {
 // the save and print handlers as doubles.
 class BridgeDispatcherTest : public ::testing::Test {
 protected:
-    static fakes::FakeDirectories directoriesIn(const fs::path& folder) {
-        fakes::FakeDirectories directories;
+    static test_support::FakeDirectories directoriesIn(const fs::path& folder) {
+        test_support::FakeDirectories directories;
         directories.supportDirectories = {folder / "share"};
         directories.home = folder / "home";
         return directories;
@@ -66,13 +65,13 @@ protected:
         return names;
     }
 
-    fakes::TemporaryFolder root;
-    fakes::FakeDirectories directories = directoriesIn(root.path());
-    fakes::FakeClock clock{1'900'000'000.0};
-    fakes::FakeWorkspace workspace;
+    test_support::TemporaryFolder root;
+    test_support::FakeDirectories directories = directoriesIn(root.path());
+    test_support::FakeClock clock{1'900'000'000.0};
+    test_support::FakeWorkspace workspace;
     FarmStore store{directories, clock, workspace};
-    fakes::FakeMainQueue mainQueue;
-    fakes::CallLog log;
+    test_support::FakeMainQueue mainQueue;
+    test_support::CallLog log;
     std::vector<json> savedMessages;
     std::vector<platform::ScriptMessageReply> saveReplies;
     std::vector<PrintCall> printCalls;
@@ -147,7 +146,7 @@ TEST_F(BridgeDispatcherTest, PingNamesTheDocumentBeforeItExistsWithAnIntegerVers
 TEST_F(BridgeDispatcherTest, PersistSavesTheTextUnchangedAndRefusesAMessageWithoutOne) {
     const std::string document = "{\"herd\":\"Kühe – Färse\",\"n\":1}\r\n";
     EXPECT_EQ(valueOf({{"action", "persist"}, {"content", document}}), json({{"ok", true}}));
-    EXPECT_EQ(readBytes(store.documentPath()), document);
+    EXPECT_EQ(readWholeFile(store.documentPath()), document);
 
     for (const json& refused : {json{{"action", "persist"}}, json{{"action", "persist"}, {"content", false}},
                                 json{{"action", "persist"}, {"content", json::array({"x"})}}}) {
@@ -155,7 +154,7 @@ TEST_F(BridgeDispatcherTest, PersistSavesTheTextUnchangedAndRefusesAMessageWitho
         EXPECT_EQ(reply["ok"], false) << refused;
         EXPECT_TRUE(reply["error"].is_string()) << refused;
     }
-    EXPECT_EQ(readBytes(store.documentPath()), document);
+    EXPECT_EQ(readWholeFile(store.documentPath()), document);
     EXPECT_FALSE(fs::exists(store.previousCopyPath())) << "a refused persist must not rotate either";
 }
 
@@ -173,7 +172,7 @@ TEST_F(BridgeDispatcherTest, PersistThatTheStoreCannotWriteRepliesWithTheStoresT
 }
 
 TEST_F(BridgeDispatcherTest, SnapshotTakesItsReasonOrTheDefault) {
-    writeBytes(store.documentPath(), "{\"n\":1}");
+    writeFile(store.documentPath(), "{\"n\":1}");
     valueOf({{"action", "snapshot"}});
     clock.advance(1);
     valueOf({{"action", "snapshot"}, {"reason", "before import"}});
@@ -186,7 +185,7 @@ TEST_F(BridgeDispatcherTest, SnapshotTakesItsReasonOrTheDefault) {
     EXPECT_TRUE(names[0].ends_with(" snapshot.json")) << names[0];
     EXPECT_TRUE(names[1].ends_with(" before import.json")) << names[1];
     EXPECT_TRUE(names[2].ends_with(" snapshot.json")) << names[2];
-    for (const std::string& name : names) EXPECT_EQ(readBytes(store.snapshotFolder() / name), "{\"n\":1}");
+    for (const std::string& name : names) EXPECT_EQ(readWholeFile(store.snapshotFolder() / name), "{\"n\":1}");
 }
 
 TEST_F(BridgeDispatcherTest, SaveHandsTheWholeMessageAndTheReplyOver) {
@@ -232,7 +231,7 @@ TEST_F(BridgeDispatcherTest, PrintRepliesBeforeAnyPrintWorkThenPrintsOnALaterTur
 
 TEST_F(BridgeDispatcherTest, RevealShowsTheDocumentOrTheDataFolder) {
     valueOf({{"action", "reveal"}});
-    writeBytes(store.documentPath(), "{}");
+    writeFile(store.documentPath(), "{}");
     valueOf({{"action", "reveal"}});
 
     ASSERT_EQ(workspace.openedFolders, std::vector<fs::path>{store.folder()});
@@ -246,15 +245,15 @@ TEST_F(BridgeDispatcherTest, ADraftIsKeptApartFromTheDocumentAnsweredBackAndClea
 
     const std::string draft = R"({"label":"L8A","values":[{"name":"notes","value":"lame near hind"}]})";
     EXPECT_EQ(valueOf({{"action", "draft"}, {"content", draft}}), json({{"ok", true}}));
-    EXPECT_EQ(readBytes(store.formDraftPath()), draft);
+    EXPECT_EQ(readWholeFile(store.formDraftPath()), draft);
     EXPECT_EQ(store.formDraftPath().parent_path(), store.documentPath().parent_path());
     EXPECT_EQ(fs::status(store.formDraftPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(valueOf({{"action", "draft"}}), json({{"ok", true}, {"draft", draft}}));
-    EXPECT_EQ(readBytes(store.documentPath()), "{\"farm\":1}");
+    EXPECT_EQ(readWholeFile(store.documentPath()), "{\"farm\":1}");
     EXPECT_FALSE(fs::exists(store.snapshotFolder() / fs::path(store.formDraftPath()).filename()));
 
     EXPECT_EQ(valueOf({{"action", "draft"}, {"content", 7}})["ok"], false) << "not a text";
-    EXPECT_EQ(readBytes(store.formDraftPath()), draft);
+    EXPECT_EQ(readWholeFile(store.formDraftPath()), draft);
     EXPECT_EQ(valueOf({{"action", "draft"}, {"content", ""}}), json({{"ok", true}}));
     EXPECT_FALSE(fs::exists(store.formDraftPath()));
     EXPECT_EQ(valueOf({{"action", "draft"}, {"content", ""}}), json({{"ok", true}})) << "clearing no draft is fine";
@@ -271,8 +270,8 @@ namespace {
 TEST_F(BridgeDispatcherTest, PhotoWritesBothFilesBeforeItRepliesAndRefusesWhatItCannotStore) {
     const json stored = valueOf({{"action", "photo"}, {"id", "p_cow1"}, {"jpeg", "/9j/4A=="}, {"thumb", "/9g="}});
     EXPECT_EQ(stored, (json{{"ok", true}}));
-    EXPECT_EQ(readBytes(store.photoFolder() / "p_cow1.jpg"), std::string("\xFF\xD8\xFF\xE0", 4));
-    EXPECT_EQ(readBytes(store.photoFolder() / "p_cow1.thumb.jpg"), std::string("\xFF\xD8", 2));
+    EXPECT_EQ(readWholeFile(store.photoFolder() / "p_cow1.jpg"), std::string("\xFF\xD8\xFF\xE0", 4));
+    EXPECT_EQ(readWholeFile(store.photoFolder() / "p_cow1.thumb.jpg"), std::string("\xFF\xD8", 2));
 
     const std::vector<json> refused = {
         {{"action", "photo"}, {"id", "p_x"}, {"jpeg", "not base64!"}, {"thumb", "/9g="}},
@@ -289,7 +288,7 @@ TEST_F(BridgeDispatcherTest, PhotoWritesBothFilesBeforeItRepliesAndRefusesWhatIt
     for (const auto& entry : fs::directory_iterator(store.photoFolder())) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"p_cow1.jpg", "p_cow1.thumb.jpg"}));
-    EXPECT_EQ(readBytes(store.folder() / "farm-data.json"), std::nullopt);
+    EXPECT_EQ(readWholeFile(store.folder() / "farm-data.json"), std::nullopt);
 }
 
 TEST_F(BridgeDispatcherTest, TidyPhotosRepliesWithHowManyFilesWent) {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,8 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/web_view.h"
+#include "store/whole_file.h"
+#include "tests/support/test_files.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 
 // Every call of one reply callback, so that a test sees how often and with what it was called.
 struct RecordedReplies {
@@ -28,14 +27,4 @@ struct RecordedReplies {
     }
 };
 
-inline std::optional<std::string> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fakes/call_log.h"
-#include "tests/fakes/fake_panels.h"
-#include "tests/fakes/fake_window.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/call_log.h"
+#include "tests/support/fake_panels.h"
+#include "tests/support/fake_window.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/unit/bridge/bridge_test_support.h"
 
 namespace orvane {
@@ -19,9 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using testing::readBytes;
-using testing::RecordedReplies;
-using testing::writeBytes;
+using test_support::RecordedReplies;
+using test_support::writeFile;
 
 class ExportSaverTest : public ::testing::Test {
 protected:
@@ -34,10 +33,10 @@ protected:
         return names;
     }
 
-    fakes::TemporaryFolder folder;
-    fakes::CallLog log;
-    std::shared_ptr<fakes::FakeWindow> window = std::make_shared<fakes::FakeWindow>(platform::WindowParameters{}, log);
-    fakes::FakePanels panels;
+    test_support::TemporaryFolder folder;
+    test_support::CallLog log;
+    std::shared_ptr<test_support::FakeWindow> window = std::make_shared<test_support::FakeWindow>(platform::WindowParameters{}, log);
+    test_support::FakePanels panels;
     ExportSaver saver{panels};
     RecordedReplies replies;
 };
@@ -57,7 +56,7 @@ TEST_F(ExportSaverTest, AMessageWithoutFieldsProposesTheDefaultNameAndWritesAnEm
     ASSERT_EQ(replies.replies.size(), 1u);
     EXPECT_FALSE(replies.replies[0].error);
     EXPECT_EQ(replies.replies[0].value, json({{"ok", true}, {"path", target.string()}}));
-    EXPECT_EQ(readBytes(target), "");
+    EXPECT_EQ(readWholeFile(target), "");
 }
 
 TEST_F(ExportSaverTest, ProposesOnlyANameAndOnlyWhenTheFilenameIsAText) {
@@ -125,7 +124,7 @@ TEST_F(ExportSaverTest, WritesTheBytesThatTheContentAndItsEncodingStandFor) {
         EXPECT_FALSE(replies.replies[0].error) << c.name;
         if (c.written) {
             EXPECT_EQ(replies.replies[0].value, json({{"ok", true}, {"path", target.string()}})) << c.name;
-            EXPECT_EQ(readBytes(target), c.written) << c.name;
+            EXPECT_EQ(readWholeFile(target), c.written) << c.name;
         } else {
             EXPECT_EQ(replies.replies[0].value, json({{"ok", false}, {"error", "The file data was damaged."}}))
                 << c.name;
@@ -170,11 +169,11 @@ TEST_F(ExportSaverTest, WithoutAWindowThePanelIsApplicationModalAndRepliesTheSam
 
 TEST_F(ExportSaverTest, ReplacesAnExistingFileWhole) {
     const fs::path target = folder.path() / "herd.csv";
-    writeBytes(target, "an older and much longer export");
+    writeFile(target, "an older and much longer export");
     save({{"action", "save"}, {"content", "new"}});
     panels.chooseSaveLocation(0, target);
     EXPECT_EQ(replies.replies.at(0).value, json({{"ok", true}, {"path", target.string()}}));
-    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_EQ(readWholeFile(target), "new");
     EXPECT_EQ(namesInFolder(), std::vector<std::string>{"herd.csv"});
 }
 

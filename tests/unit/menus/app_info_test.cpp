@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace orvane {
 namespace {
@@ -28,7 +28,7 @@ TEST(AppInfo, ReadsTextValuesAndFallsBackOtherwise) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fakes::FakePlatform platform;
+        test_support::FakePlatform platform;
         platform.info = c.dictionary;
         EXPECT_EQ(AppInfo::version(platform), c.version);
         EXPECT_EQ(AppInfo::build(platform), c.build);
@@ -36,7 +36,7 @@ TEST(AppInfo, ReadsTextValuesAndFallsBackOtherwise) {
 }
 
 TEST(AppInfo, ReadsTheDictionaryAnewEachTime) {
-    fakes::FakePlatform platform;
+    test_support::FakePlatform platform;
     platform.info = {{"CFBundleShortVersionString", "4.1"}};
     EXPECT_EQ(AppInfo::version(platform), "4.1");
     platform.info["CFBundleShortVersionString"] = "4.2";

@@ -11,16 +11,16 @@
 #include "app/support_config.h"
 #include "store/farm_store.h"
 #include "web/farm_web_view.h"
-#include "tests/fakes/fake_platform.h"
-#include "tests/fakes/shared_store_environment.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/shared_store_environment.h"
+#include "tests/support/temporary_folder.h"
 
 namespace orvane {
 namespace {
 
 using platform::MenuAction;
 
-auto* const kSharedStore = fakes::registerSharedStoreInTemporaryFolder();
+auto* const kSharedStore = test_support::registerSharedStoreInTemporaryFolder();
 
 // The launched delegate on the fake platform; the test chooses items of the installed menu bar.
 class MenuCommandsTest : public ::testing::Test {
@@ -30,9 +30,9 @@ protected:
         platform.log.clear();
     }
     void choose(MenuAction action) { platform.menuBar.choose(action); }
-    fakes::FakeWebView& view() { return platform.webView(); }
+    test_support::FakeWebView& view() { return platform.webView(); }
 
-    fakes::FakePlatform platform;
+    test_support::FakePlatform platform;
     AppDelegate delegate{platform};
 };
 
@@ -41,7 +41,7 @@ TEST_F(MenuCommandsTest, TheDelegateInstallsTheMenuModelOfThePlatformsDesktopOnc
     EXPECT_EQ(*platform.menuBar.installed, mainMenuBar(platform::Desktop::Linux));
     EXPECT_EQ(platform.menuBar.installs, 1);
 
-    fakes::FakePlatform mac;
+    test_support::FakePlatform mac;
     mac.conventions = platform::Desktop::Mac;
     AppDelegate macDelegate{mac};
     macDelegate.applicationDidFinishLaunching();

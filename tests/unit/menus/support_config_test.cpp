@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace orvane {
 namespace {
 
 TEST(SupportConfig, TheBodyIsTwoEmptyLinesAndTheFooter) {
-    fakes::FakePlatform platform;
+    test_support::FakePlatform platform;
     platform.info = {{"CFBundleShortVersionString", "4.1"}, {"CFBundleVersion", "1"}};
     platform.osVersion = "Debian GNU/Linux 12 (bookworm), Linux 6.1.0";
     EXPECT_EQ(SupportConfig::body(platform),
@@ -33,7 +33,7 @@ TEST(SupportConfig, QueryValuesEncodeEveryByteThatCouldChangeTheirMeaning) {
 }
 
 TEST(SupportConfig, ContactHandsTheLinkToTheDesktopOnce) {
-    fakes::FakePlatform platform;
+    test_support::FakePlatform platform;
     SupportConfig::contact(platform, "Orvane Ploverly support");
     ASSERT_EQ(platform.desktop.openedURLs.size(), 1u);
     EXPECT_EQ(platform.desktop.openedURLs[0],

@@ -1,33 +1,22 @@
 #include "web/download_saver.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <gtest/gtest.h>
 
-#include "tests/fakes/call_log.h"
-#include "tests/fakes/fake_panels.h"
-#include "tests/fakes/fake_type_registry.h"
-#include "tests/fakes/fake_window.h"
-#include "tests/fakes/temporary_folder.h"
+#include "store/whole_file.h"
+#include "tests/support/call_log.h"
+#include "tests/support/fake_panels.h"
+#include "tests/support/fake_type_registry.h"
+#include "tests/support/fake_window.h"
+#include "tests/support/temporary_folder.h"
+#include "tests/support/test_files.h"
 #include "web/bundle_scheme_handler.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::writeFile;
 using Location = std::optional<fs::path>;
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class DownloadSaverTest : public ::testing::Test {
 protected:
@@ -48,14 +37,14 @@ protected:
         });
     }
 
-    fakes::TemporaryFolder scratch;
+    test_support::TemporaryFolder scratch;
     fs::path webRoot = scratch.path() / "web";
     fs::path downloads = scratch.path() / "Downloads";
-    fakes::FakeTypeRegistry types;
+    test_support::FakeTypeRegistry types;
     BundleSchemeHandler handler{webRoot, types};
-    fakes::FakePanels panels;
-    fakes::CallLog log;
-    std::shared_ptr<fakes::FakeWindow> window = std::make_shared<fakes::FakeWindow>(platform::WindowParameters{}, log);
+    test_support::FakePanels panels;
+    test_support::CallLog log;
+    std::shared_ptr<test_support::FakeWindow> window = std::make_shared<test_support::FakeWindow>(platform::WindowParameters{}, log);
     DownloadSaver saver{panels, handler};
     std::vector<std::vector<Location>> answers;  // per download, every answer it got
     std::vector<bool> goneWhenAnswered;
@@ -103,7 +92,7 @@ TEST_F(DownloadSaverTest, CancellingCancelsTheDownloadAndLeavesTheFolderAlone) {
     startEngineDownload("flock.pdf", window);
     panels.cancelSave(0);
     EXPECT_EQ(answers[0], std::vector<Location>{std::nullopt});
-    EXPECT_EQ(readFile(existing), "old report");
+    EXPECT_EQ(readWholeFile(existing), "old report");
 }
 
 TEST_F(DownloadSaverTest, TwoDownloadsAtOnceEachHaveTheirOwnPanelAndAnswer) {
@@ -138,7 +127,7 @@ TEST_F(DownloadSaverTest, OwnSchemeDownloadWritesTheServedBytesOverWhatIsThere) 
     EXPECT_EQ(panels.saveRequests[0].parent, window.get());
 
     panels.chooseSaveLocation(0, target);
-    EXPECT_EQ(readFile(target), "tag,breed\n1,Texel\n");
+    EXPECT_EQ(readWholeFile(target), "tag,breed\n1,Texel\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(downloads), fs::directory_iterator()), 1)
         << "no temporary file is left beside the download";
 }
@@ -196,8 +185,8 @@ TEST_F(DownloadSaverTest, OwnSchemeDownloadsCancelledOrConcurrentWriteOnlyWhatWa
 
     panels.chooseSaveLocation(1, downloads / "b.html");
     panels.cancelSave(0);
-    EXPECT_EQ(readFile(downloads / "b.html"), "<html></html>");
-    EXPECT_EQ(readFile(kept), "mine");
+    EXPECT_EQ(readWholeFile(downloads / "b.html"), "<html></html>");
+    EXPECT_EQ(readWholeFile(kept), "mine");
     EXPECT_EQ(std::distance(fs::directory_iterator(downloads), fs::directory_iterator()), 2);
 }
 

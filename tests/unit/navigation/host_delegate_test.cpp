@@ -1,13 +1,13 @@
 // The host's delegate duties, through FarmWebView on the fake platform: the policies reach the
 // desktop, and downloads and page dialogs reach the panels, on the window while it exists.
 #include <fstream>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
 #include "store/farm_store.h"
-#include "tests/fakes/fake_platform.h"
-#include "tests/fakes/temporary_folder.h"
+#include "store/whole_file.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/temporary_folder.h"
 #include "web/farm_web_view.h"
 
 namespace orvane {
@@ -33,8 +33,8 @@ protected:
 
     platform::WebViewDelegate& delegate() { return platform.webView().delegate; }
 
-    fakes::TemporaryFolder home;
-    fakes::FakePlatform platform;
+    test_support::TemporaryFolder home;
+    test_support::FakePlatform platform;
     std::unique_ptr<FarmStore> store;
     std::unique_ptr<FarmWebView> host;
     std::shared_ptr<platform::Window> window;
@@ -89,8 +89,7 @@ TEST_F(HostDelegateTest, DownloadFromTheOwnSchemeIsServedFromTheWebFolder) {
     EXPECT_EQ(platform.panelsDouble.saveRequests[0].options.nameFieldStringValue, "herd.csv");
     const fs::path target = home.path() / "herd copy.csv";
     platform.panelsDouble.chooseSaveLocation(0, target);
-    std::ifstream in(target, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "tag\n7\n");
+    EXPECT_EQ(readWholeFile(target), "tag\n7\n");
 }
 
 }  // namespace

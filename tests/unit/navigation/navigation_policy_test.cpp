@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "web/url_scheme.h"
+#include "platform/url_scheme.h"
 
 namespace orvane {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fakes/call_log.h"
-#include "tests/fakes/fake_panels.h"
-#include "tests/fakes/fake_window.h"
+#include "tests/support/call_log.h"
+#include "tests/support/fake_panels.h"
+#include "tests/support/fake_window.h"
 
 namespace orvane {
 namespace {
@@ -20,9 +20,9 @@ AlertResult endedWith(std::optional<size_t> button, std::string fieldText = {}) 
 
 class PageDialogsTest : public ::testing::Test {
 protected:
-    fakes::FakePanels panels;
-    fakes::CallLog log;
-    std::shared_ptr<fakes::FakeWindow> window = std::make_shared<fakes::FakeWindow>(platform::WindowParameters{}, log);
+    test_support::FakePanels panels;
+    test_support::CallLog log;
+    std::shared_ptr<test_support::FakeWindow> window = std::make_shared<test_support::FakeWindow>(platform::WindowParameters{}, log);
     PageDialogs dialogs{panels};
 };
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "store/farm_store.h"
-#include "tests/fakes/fake_platform.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/temporary_folder.h"
 #include "web/farm_scheme_handler.h"
 #include "web/farm_web_view.h"
 
@@ -40,14 +40,14 @@ protected:
     }
     void printDocument(const std::string& title = "Herd book") { post({{"html", kDocument}, {"title", title}}); }
 
-    fakes::FakeWebView& mainView() { return platform.webView(0); }
+    test_support::FakeWebView& mainView() { return platform.webView(0); }
     // Valid only while its job lives.
-    fakes::FakeWebView& printView() { return *platform.webViews.back(); }
-    fakes::FakeWindow& fakeWindow() { return platform.window(0); }
-    std::vector<fakes::FakePrintOperations::Dialog>& dialogs() { return platform.printing.dialogs; }
+    test_support::FakeWebView& printView() { return *platform.webViews.back(); }
+    test_support::FakeWindow& fakeWindow() { return platform.window(0); }
+    std::vector<test_support::FakePrintOperations::Dialog>& dialogs() { return platform.printing.dialogs; }
 
-    fakes::TemporaryFolder home;
-    fakes::FakePlatform platform;
+    test_support::TemporaryFolder home;
+    test_support::FakePlatform platform;
     std::unique_ptr<FarmStore> store;
     std::unique_ptr<FarmWebView> host;
     std::shared_ptr<platform::Window> window;

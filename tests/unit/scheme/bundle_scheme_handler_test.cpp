@@ -5,24 +5,20 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "tests/fakes/fake_type_registry.h"
-#include "tests/fakes/recording_scheme_task.h"
+#include "tests/support/fake_type_registry.h"
+#include "tests/support/recording_scheme_task.h"
+#include "tests/support/test_files.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::writeFile;
 using ::testing::ElementsAre;
 using ::testing::Pair;
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A served folder "web" beside a sibling whose name begins with the same letters and a file
 // outside both.
@@ -55,19 +51,19 @@ protected:
         fs::remove_all(base, ignored);
     }
 
-    fakes::RecordingSchemeTask serve(const std::string& url, const fs::path& servedRoot) {
+    test_support::RecordingSchemeTask serve(const std::string& url, const fs::path& servedRoot) {
         BundleSchemeHandler handler(servedRoot, types);
-        fakes::RecordingSchemeTask task(url);
+        test_support::RecordingSchemeTask task(url);
         handler.start(task);
         return task;
     }
 
     fs::path base;
     fs::path root;
-    fakes::FakeTypeRegistry types;
+    test_support::FakeTypeRegistry types;
 };
 
-void expectFound(const fakes::RecordingSchemeTask& task, const std::string& body, const std::string& contentType) {
+void expectFound(const test_support::RecordingSchemeTask& task, const std::string& body, const std::string& contentType) {
     EXPECT_THAT(task.calls, ElementsAre("response", "data", "finish"));
     EXPECT_EQ(task.response.statusCode, 200);
     EXPECT_EQ(task.response.httpVersion, "HTTP/1.1");
@@ -78,7 +74,7 @@ void expectFound(const fakes::RecordingSchemeTask& task, const std::string& body
     EXPECT_EQ(task.body, body);
 }
 
-void expectNotFound(const fakes::RecordingSchemeTask& task) {
+void expectNotFound(const test_support::RecordingSchemeTask& task) {
     EXPECT_THAT(task.calls, ElementsAre("response", "data", "finish"));
     EXPECT_EQ(task.response.statusCode, 404);
     EXPECT_EQ(task.response.httpVersion, "HTTP/1.1");
@@ -131,7 +127,7 @@ TEST_F(BundleSchemeHandlerTest, AnswersEachRequestWithTheFileItsPathNamesOrNotFo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        const fakes::RecordingSchemeTask task = serve(c.url, root);
+        const test_support::RecordingSchemeTask task = serve(c.url, root);
         if (c.body) {
             expectFound(task, *c.body, c.contentType);
         } else {
@@ -142,10 +138,10 @@ TEST_F(BundleSchemeHandlerTest, AnswersEachRequestWithTheFileItsPathNamesOrNotFo
 
 TEST_F(BundleSchemeHandlerTest, FailsARequestWithoutURLAsBadURL) {
     BundleSchemeHandler handler(root, types);
-    fakes::RecordingSchemeTask task(std::nullopt);
+    test_support::RecordingSchemeTask task(std::nullopt);
     handler.start(task);
     EXPECT_THAT(task.calls, ElementsAre("fail"));
-    EXPECT_EQ(task.errorCode, -1000);
+    EXPECT_EQ(task.failure, platform::SchemeFailure::BadUrl);
 }
 
 TEST_F(BundleSchemeHandlerTest, NormalizesTheRootAtConstruction) {

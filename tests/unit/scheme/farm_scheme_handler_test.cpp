@@ -3,22 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "tests/fakes/fake_type_registry.h"
-#include "tests/fakes/recording_scheme_task.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_type_registry.h"
+#include "tests/support/recording_scheme_task.h"
+#include "tests/support/temporary_folder.h"
+#include "tests/support/test_files.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_support::writeFile;
 
 // Photos come from the photo folder under their route, read-only; the web folder serves the rest
 // and cannot answer for the route, even with a file of the same path.
@@ -35,15 +31,15 @@ protected:
     fs::path web() const { return root.path() / "web"; }
     fs::path photos() const { return root.path() / "Photos"; }
 
-    fakes::RecordingSchemeTask serve(const std::string& url) {
+    test_support::RecordingSchemeTask serve(const std::string& url) {
         FarmSchemeHandler handler(std::make_shared<BundleSchemeHandler>(web(), types), photos());
-        fakes::RecordingSchemeTask task(url);
+        test_support::RecordingSchemeTask task(url);
         handler.start(task);
         return task;
     }
 
-    fakes::TemporaryFolder root;
-    fakes::FakeTypeRegistry types;
+    test_support::TemporaryFolder root;
+    test_support::FakeTypeRegistry types;
 };
 
 TEST_F(FarmSchemeHandlerTest, ServesAPhotoAndItsThumbnailAsJpegFromThePhotoFolder) {

@@ -11,7 +11,7 @@
 #include "store/serial_queue.h"
 #include "tests/unit/store/store_test_support.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 // Counts how many tasks are inside at once; yields while inside so that overlapping work
@@ -91,11 +91,11 @@ private:
 
 TEST(FarmStoreConcurrencyTest, SavesAndSnapshotsFromSeveralThreadsRunInTurnAndInEachCallersOrder) {
     TimeZoneOverride zone("UTC0");
-    fakes::TemporaryFolder root;
-    fakes::FakeDirectories directories;
+    test_support::TemporaryFolder root;
+    test_support::FakeDirectories directories;
     directories.supportDirectories = {root.path()};
     WatchingClock clock;
-    fakes::FakeWorkspace workspace;
+    test_support::FakeWorkspace workspace;
     FarmStore store(directories, clock, workspace);
 
     constexpr int kThreads = 4;
@@ -132,10 +132,10 @@ TEST(FarmStoreConcurrencyTest, SavesAndSnapshotsFromSeveralThreadsRunInTurnAndIn
         int caller = -1, round = -1;
         ASSERT_EQ(std::sscanf(name.c_str() + 20, "caller %d round %d", &caller, &round), 2) << name;
         EXPECT_EQ(round, nextRound[caller]++) << name;
-        auto content = readFile(store.folder() / "Safety Snapshots" / name);
+        auto content = readWholeFile(store.folder() / "Safety Snapshots" / name);
         EXPECT_TRUE(content && allDocuments.count(*content)) << name;
     }
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

@@ -8,7 +8,7 @@
 #include "store/farm_store.h"
 #include "tests/unit/store/store_test_support.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 // Every file below `folder` with its bytes, for comparing whole trees.
@@ -16,7 +16,7 @@ std::map<std::string, std::string> treeOf(const fs::path& folder) {
     std::map<std::string, std::string> tree;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         std::string relative = fs::relative(entry.path(), folder).string();
-        tree[relative] = entry.is_regular_file() ? readFile(entry.path()).value_or("?") : "<folder>";
+        tree[relative] = entry.is_regular_file() ? readWholeFile(entry.path()).value_or("?") : "<folder>";
     }
     return tree;
 }
@@ -70,7 +70,7 @@ TEST_F(DataFolderTest, WhenBothFoldersExistTheLegacyOneIsIgnored) {
     writeFile(dataFolder() / "farm-data.json", "current");
     FarmStore store = makeStore();
     EXPECT_EQ(store.folder(), dataFolder());
-    EXPECT_EQ(readFile(store.documentPath()), "current");
+    EXPECT_EQ(readWholeFile(store.documentPath()), "current");
     EXPECT_EQ(namesIn(dataFolder()), (std::set<std::string>{"Safety Snapshots", "farm-data.json"}));
 }
 
@@ -91,7 +91,7 @@ TEST_F(DataFolderTest, AFailedMigrationUsesTheLegacyFolderAndLeavesNoPartialCopy
     fs::remove(legacyFolder() / "pipe");
     FarmStore store = makeStore();
     EXPECT_EQ(store.folder(), dataFolder());
-    EXPECT_EQ(readFile(dataFolder() / "farm-data.json"), "legacy");
+    EXPECT_EQ(readWholeFile(dataFolder() / "farm-data.json"), "legacy");
 }
 
 TEST_F(DataFolderTest, RevealOpensTheFolderUntilThereIsADocumentThenSelectsIt) {
@@ -100,7 +100,7 @@ TEST_F(DataFolderTest, RevealOpensTheFolderUntilThereIsADocumentThenSelectsIt) {
     ASSERT_EQ(store.persist("{}"), std::nullopt);
     store.reveal();
 
-    using Request = fakes::FakeWorkspace::Request;
+    using Request = test_support::FakeWorkspace::Request;
     EXPECT_EQ(workspace.requests, (std::vector<Request>{Request::OpenFolder, Request::ShowFiles}));
     EXPECT_EQ(workspace.openedFolders, std::vector<fs::path>{dataFolder()});
     ASSERT_EQ(workspace.shownFiles.size(), 1u);
@@ -121,4 +121,4 @@ TEST(SharedFarmStoreTest, IsMadeOnceFromTheProvidedEnvironmentWhateverThreadCome
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

@@ -9,22 +9,22 @@
 
 #include "tests/unit/store/store_test_support.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 TEST(DurableFileTest, CreatesAndReplacesTheTargetWithExactlyTheBytes) {
-    fakes::TemporaryFolder folder;
+    test_support::TemporaryFolder folder;
     const fs::path target = folder.path() / "export.csv";
     const std::string large(3 << 20, 'x');
     for (const std::string& bytes : {std::string("first"), std::string("a\0b\n", 4), large, std::string()}) {
         ASSERT_EQ(writeFileDurably(target, bytes), std::nullopt);
-        EXPECT_EQ(readFile(target), bytes);
+        EXPECT_EQ(readWholeFile(target), bytes);
         EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"export.csv"});
     }
 }
 
 TEST(DurableFileTest, ANewFileGetsTheModeAskedLessTheUmaskAndAReplacedOneKeepsItsOwn) {
-    fakes::TemporaryFolder folder;
+    test_support::TemporaryFolder folder;
     const fs::path target = folder.path() / "a.json";
     const mode_t previousMask = ::umask(022);
     ASSERT_EQ(writeFileDurably(folder.path() / "usual.csv", "{}"), std::nullopt);
@@ -40,7 +40,7 @@ TEST(DurableFileTest, ANewFileGetsTheModeAskedLessTheUmaskAndAReplacedOneKeepsIt
 }
 
 TEST(DurableFileTest, FailuresNameTheFileAndTheReasonAndLeaveEverythingAsItWas) {
-    fakes::TemporaryFolder folder;
+    test_support::TemporaryFolder folder;
     const fs::path inMissingFolder = folder.path() / "gone" / "a.json";
     const fs::path folderInTheWay = folder.path() / "b.json";
     writeFile(folderInTheWay / "inside", "kept");
@@ -56,7 +56,7 @@ TEST(DurableFileTest, FailuresNameTheFileAndTheReasonAndLeaveEverythingAsItWas) 
         EXPECT_NE(failure->find(c.reason), std::string::npos) << *failure;
     }
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"b.json"});
-    EXPECT_EQ(readFile(folderInTheWay / "inside"), "kept");
+    EXPECT_EQ(readWholeFile(folderInTheWay / "inside"), "kept");
 }
 
 // A child process that waits until it is killed; with `ended` it has already exited and is reaped.
@@ -73,10 +73,10 @@ pid_t childProcess(bool ended) {
 TEST(DurableFileTest, TemporaryNamesAreShortAndOfOneLengthSoALongTargetNameStillWorks) {
     EXPECT_EQ(temporaryFileName(7, 3), ".kv-writing-0000000007-0000000003");
     EXPECT_EQ(temporaryFileName(4194304, 99999).size(), temporaryFileName(1, 0).size());
-    fakes::TemporaryFolder folder;
+    test_support::TemporaryFolder folder;
     const fs::path longest = folder.path() / std::string(255, 'n');
     ASSERT_EQ(writeFileDurably(longest, "x"), std::nullopt);
-    EXPECT_EQ(readFile(longest), "x");
+    EXPECT_EQ(readWholeFile(longest), "x");
 }
 
 TEST(DurableFileTest, TheStoreRemovesAtItsStartOnlyTheTemporaryFilesOfWritersThatHaveEnded) {
@@ -119,31 +119,31 @@ TEST(DurableFileTest, TheStoreRemovesAtItsStartOnlyTheTemporaryFilesOfWritersTha
     for (const auto& name : namesIn(store.snapshotFolder())) left.insert("Safety Snapshots/" + name);
     left.insert("Safety Snapshots/");
     EXPECT_EQ(left, staying);
-    EXPECT_EQ(readFile(store.folder() / temporaryFileName(ended, 4) / "inside"), "bytes");
+    EXPECT_EQ(readWholeFile(store.folder() / temporaryFileName(ended, 4) / "inside"), "bytes");
 
     ::kill(running, SIGKILL);
     ::waitpid(running, nullptr, 0);
 }
 
 TEST(DurableCopyTest, CopiesWholeWithTheSourcesModeAndNeverReplacesWhenAskedNotTo) {
-    fakes::TemporaryFolder folder;
+    test_support::TemporaryFolder folder;
     const std::string bytes(5 << 20, 'q');
     writeFile(folder.path() / "source", bytes);
     fs::permissions(folder.path() / "source", fs::perms::owner_read | fs::perms::owner_write);
     writeFile(folder.path() / "taken", "keep me");
 
     EXPECT_FALSE(copyFileDurably(folder.path() / "source", folder.path() / "copy", Placing::NeverReplace));
-    EXPECT_EQ(readFile(folder.path() / "copy"), bytes);
+    EXPECT_EQ(readWholeFile(folder.path() / "copy"), bytes);
     EXPECT_EQ(fs::status(folder.path() / "copy").permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(copyFileDurably(folder.path() / "source", folder.path() / "taken", Placing::NeverReplace),
               std::errc::file_exists);
-    EXPECT_EQ(readFile(folder.path() / "taken"), "keep me");
+    EXPECT_EQ(readWholeFile(folder.path() / "taken"), "keep me");
     EXPECT_TRUE(copyFileDurably(folder.path() / "missing", folder.path() / "other", Placing::Replace));
     EXPECT_TRUE(copyFileDurably(folder.path(), folder.path() / "other", Placing::Replace));  // a folder is no file
     EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"copy", "source", "taken"}));
     EXPECT_FALSE(copyFileDurably(folder.path() / "source", folder.path() / "taken", Placing::Replace));
-    EXPECT_EQ(readFile(folder.path() / "taken"), bytes);
+    EXPECT_EQ(readWholeFile(folder.path() / "taken"), bytes);
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

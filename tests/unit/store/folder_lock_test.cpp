@@ -4,10 +4,11 @@
 #include <sys/file.h>
 
 #include "store/farm_store.h"
+#include "store/file_descriptor.h"
 #include "store/store_layout.h"
 #include "tests/unit/store/store_test_support.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 class FolderLockTest : public ::testing::Test, protected StoreFixture {};
@@ -22,7 +23,7 @@ TEST_F(FolderLockTest, TheFirstStoreIsTheWriterAndASecondOneOnTheSameFolderWrite
     EXPECT_EQ(second.lock().state(), FolderLock::State::Busy);
     EXPECT_TRUE(second.persist("{\"second\":true}").has_value());
     EXPECT_TRUE(second.snapshot("second").has_value());
-    EXPECT_EQ(readFile(dataFolder() / "farm-data.json"), "{\"first\":true}");
+    EXPECT_EQ(readWholeFile(dataFolder() / "farm-data.json"), "{\"first\":true}");
     EXPECT_TRUE(namesIn(dataFolder() / "Safety Snapshots").empty());
 }
 
@@ -31,11 +32,12 @@ TEST_F(FolderLockTest, TheLockEndsWithTheStoreAndIsNotInheritedByChildren) {
     FarmStore again = makeStore();
     EXPECT_EQ(again.lock().state(), FolderLock::State::Held);
     // Another open file description of the lock file, as another process would have.
-    const int other = ::open((dataFolder() / kLockFileName).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
-    EXPECT_EQ(errno, EWOULDBLOCK);
-    ::close(other);
+    {
+        const FileDescriptor other(::open((dataFolder() / kLockFileName).c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(other.valid());
+        EXPECT_NE(::flock(other.get(), LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(errno, EWOULDBLOCK);
+    }
 
     int lockDescriptors = 0;
     for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
@@ -58,4 +60,4 @@ TEST_F(FolderLockTest, ALockFileThatCannotBeOpenedIsAFailureWithTheReason) {
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

@@ -5,7 +5,7 @@
 #include "store/farm_store.h"
 #include "tests/unit/store/store_test_support.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 class PersistTest : public ::testing::Test, protected StoreFixture {
@@ -17,14 +17,14 @@ protected:
 TEST_F(PersistTest, TheFirstSaveWithoutADocumentDoesNotRotateAndTheNextOneDoes) {
     FarmStore store = makeStore();
     ASSERT_EQ(store.persist(R"({"v":1})"), std::nullopt);
-    EXPECT_EQ(readFile(document()), R"({"v":1})");
+    EXPECT_EQ(readWholeFile(document()), R"({"v":1})");
     EXPECT_FALSE(fs::exists(previous()));
     EXPECT_EQ(store.lastRotation(), FarmStore::kNeverRotated);
 
     clock.advance(1);
     ASSERT_EQ(store.persist(R"({"v":2})"), std::nullopt);
-    EXPECT_EQ(readFile(previous()), R"({"v":1})");
-    EXPECT_EQ(readFile(document()), R"({"v":2})");
+    EXPECT_EQ(readWholeFile(previous()), R"({"v":1})");
+    EXPECT_EQ(readWholeFile(document()), R"({"v":2})");
     EXPECT_EQ(store.lastRotation(), clock.now());
 }
 
@@ -33,8 +33,8 @@ TEST_F(PersistTest, TheFirstSaveOfARunKeepsTheEarlierRunsDocumentAsThePreviousCo
     writeFile(previous(), "older still");
     FarmStore store = makeStore();
     ASSERT_EQ(store.persist("this run"), std::nullopt);
-    EXPECT_EQ(readFile(previous()), "earlier run");
-    EXPECT_EQ(readFile(document()), "this run");
+    EXPECT_EQ(readWholeFile(previous()), "earlier run");
+    EXPECT_EQ(readWholeFile(document()), "this run");
 }
 
 // The window runs from the last rotation, not from the last save, and needs more than 600 s.
@@ -45,16 +45,16 @@ TEST_F(PersistTest, SavesEverySixtySecondsRotateAtZeroSixHundredSixtyAndThirteen
     std::vector<int> rotations;
     for (int t = 0; t <= 1500; t += 60) {
         clock.set(start + t);
-        std::string before = readFile(document()).value();
+        std::string before = readWholeFile(document()).value();
         double rotatedBefore = store.lastRotation();
         ASSERT_EQ(store.persist("t=" + std::to_string(t)), std::nullopt);
         if (store.lastRotation() != rotatedBefore) {
             rotations.push_back(t);
-            EXPECT_EQ(readFile(previous()), before) << "rotation at t=" << t;
+            EXPECT_EQ(readWholeFile(previous()), before) << "rotation at t=" << t;
         }
     }
     EXPECT_EQ(rotations, (std::vector<int>{0, 660, 1320}));
-    EXPECT_EQ(readFile(previous()), "t=1260");
+    EXPECT_EQ(readWholeFile(previous()), "t=1260");
 }
 
 TEST_F(PersistTest, AClockSetBackDoesNotRotateUntilItIsMoreThanSixHundredSecondsPastTheRotation) {
@@ -71,7 +71,7 @@ TEST_F(PersistTest, AClockSetBackDoesNotRotateUntilItIsMoreThanSixHundredSeconds
         ASSERT_EQ(store.persist("at " + std::to_string(offset)), std::nullopt);
         EXPECT_EQ(store.lastRotation() != rotationBefore, rotates) << "offset " << offset;
     }
-    EXPECT_EQ(readFile(previous()), "at 600.000000");
+    EXPECT_EQ(readWholeFile(previous()), "at 600.000000");
 }
 
 TEST_F(PersistTest, TheRotationTimeIsReadAfterTheCopy) {
@@ -88,7 +88,7 @@ TEST_F(PersistTest, TextIsStoredAsItsUtf8BytesWithNothingAdded) {
     FarmStore store = makeStore();
     const std::string text = "{\"name\":\"K\xC3\xBChe \xF0\x9F\x90\x84 e\xCC\x81\xE2\x80\x8B\",\"n\":\"\\u0000\"}";
     ASSERT_EQ(store.persist(text), std::nullopt);
-    EXPECT_EQ(readFile(document()), text);
+    EXPECT_EQ(readWholeFile(document()), text);
     EXPECT_EQ(namesIn(dataFolder()), (std::set<std::string>{"Safety Snapshots", "farm-data.json"}));
 }
 
@@ -98,7 +98,7 @@ TEST_F(PersistTest, AnEmptyTextIsRefusedAndNothingIsWrittenOrRotated) {
     std::optional<std::string> failure = store.persist("");
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(failure->empty());
-    EXPECT_EQ(readFile(document()), "the farm");
+    EXPECT_EQ(readWholeFile(document()), "the farm");
     EXPECT_FALSE(fs::exists(previous()));
     EXPECT_EQ(store.lastRotation(), FarmStore::kNeverRotated);
 }
@@ -121,7 +121,7 @@ TEST_F(PersistTest, AFailedWriteLeavesTheDocumentPathAsItWasAndNoTemporaryFile) 
     std::optional<std::string> failure = store.persist("{}");
     ASSERT_TRUE(failure.has_value());
     EXPECT_NE(failure->find(document().string()), std::string::npos) << *failure;
-    EXPECT_EQ(readFile(document() / "inside"), "kept");
+    EXPECT_EQ(readWholeFile(document() / "inside"), "kept");
     EXPECT_EQ(namesIn(dataFolder()), (std::set<std::string>{"Safety Snapshots", "farm-data.json"}));
 }
 
@@ -131,7 +131,7 @@ TEST_F(PersistTest, AFailedRotationKeepsTheOldCopyAndIsTriedAgainAtTheNextSave) 
     ASSERT_EQ(store.persist("first"), std::nullopt);
     writeFile(previous() / "inside", "kept");
     ASSERT_EQ(store.persist("second"), std::nullopt);
-    EXPECT_EQ(readFile(previous() / "inside"), "kept");
+    EXPECT_EQ(readWholeFile(previous() / "inside"), "kept");
     EXPECT_EQ(store.lastRotation(), FarmStore::kNeverRotated);
     EXPECT_EQ(namesIn(dataFolder()), (std::set<std::string>{"Safety Snapshots", "farm-data.json",
                                                             "farm-data (previous).json"}));
@@ -139,7 +139,7 @@ TEST_F(PersistTest, AFailedRotationKeepsTheOldCopyAndIsTriedAgainAtTheNextSave) 
     fs::remove_all(previous());
     clock.advance(1);
     ASSERT_EQ(store.persist("third"), std::nullopt);
-    EXPECT_EQ(readFile(previous()), "second");
+    EXPECT_EQ(readWholeFile(previous()), "second");
     EXPECT_EQ(store.lastRotation(), clock.now());
 }
 
@@ -158,4 +158,4 @@ TEST_F(PersistTest, ANewDocumentIsTheUsersAloneAndASavedOneKeepsTheModeTheUserGa
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

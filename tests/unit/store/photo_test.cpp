@@ -8,7 +8,7 @@
 #include "store/photo_files.h"
 #include "tests/unit/store/store_test_support.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 TEST(PhotoFilesTest, AnIdIsANameNeverAPath) {
@@ -28,8 +28,8 @@ TEST(PhotoStoreTest, APhotoIsWrittenOnceAsItsTwoFilesAndNeverRewritten) {
     StoreFixture fixture;
     FarmStore store = fixture.makeStore();
     EXPECT_EQ(store.writePhoto("p_1", "full bytes", "thumb"), std::nullopt);
-    EXPECT_EQ(readFile(store.photoFolder() / "p_1.jpg"), "full bytes");
-    EXPECT_EQ(readFile(store.photoFolder() / "p_1.thumb.jpg"), "thumb");
+    EXPECT_EQ(readWholeFile(store.photoFolder() / "p_1.jpg"), "full bytes");
+    EXPECT_EQ(readWholeFile(store.photoFolder() / "p_1.thumb.jpg"), "thumb");
     EXPECT_EQ(fs::status(store.photoFolder() / "p_1.jpg").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
@@ -38,12 +38,12 @@ TEST(PhotoStoreTest, APhotoIsWrittenOnceAsItsTwoFilesAndNeverRewritten) {
     const auto different = store.writePhoto("p_1", "other bytes", "thumb");
     ASSERT_TRUE(different.has_value());
     EXPECT_NE(different->find("different photo"), std::string::npos) << *different;
-    EXPECT_EQ(readFile(store.photoFolder() / "p_1.jpg"), "full bytes");
+    EXPECT_EQ(readWholeFile(store.photoFolder() / "p_1.jpg"), "full bytes");
 
     EXPECT_TRUE(store.writePhoto("../farm-data", "x", "y").has_value());
     EXPECT_TRUE(store.writePhoto("p_2", "", "y").has_value());
     EXPECT_EQ(namesIn(store.photoFolder()), (std::set<std::string>{"p_1.jpg", "p_1.thumb.jpg"}));
-    EXPECT_EQ(readFile(store.documentPath()), std::nullopt);
+    EXPECT_EQ(readWholeFile(store.documentPath()), std::nullopt);
 }
 
 // Snapshots copy the document only: however many photos, a snapshot is the document's size.
@@ -87,4 +87,4 @@ TEST(PhotoStoreTest, TidyingKeepsEveryPhotoThatTheDocumentItsPreviousCopyOrASnap
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

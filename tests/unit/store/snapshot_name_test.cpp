@@ -9,7 +9,7 @@
 
 #include "tests/unit/store/store_test_support.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 std::string utf8(char32_t c) {
@@ -114,4 +114,4 @@ TEST(SnapshotNameTest, CutsAtTheClusterBoundariesOfTheUnicodeGraphemeBreakTests)
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

@@ -7,7 +7,7 @@
 #include "store/snapshot_pruning.h"
 #include "tests/unit/store/store_test_support.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 class SnapshotTest : public ::testing::Test, protected StoreFixture {
@@ -37,7 +37,7 @@ TEST_F(SnapshotTest, CopiesTheDocumentOnDiskUnderTheDatedName) {
     EXPECT_EQ(store.snapshot("before import/restore"), std::nullopt);
     const std::string name = "2031-07-04 09-05-03 before import-restore.json";
     EXPECT_EQ(namesIn(snapshots()), std::set<std::string>{name});
-    EXPECT_EQ(readFile(snapshots() / name), R"({"herd":"all"})");
+    EXPECT_EQ(readWholeFile(snapshots() / name), R"({"herd":"all"})");
 }
 
 TEST_F(SnapshotTest, WithoutADocumentNothingIsAddedOrRemoved) {
@@ -55,7 +55,7 @@ TEST_F(SnapshotTest, ASecondSnapshotWithTheSameNameInOneSecondKeepsTheFirstFile)
     clock.advance(0.5);
     EXPECT_EQ(store.snapshot("same"), std::nullopt) << "the file already there is the snapshot taken";
     EXPECT_EQ(namesIn(snapshots()), std::set<std::string>{"2031-07-04 09-05-03 same.json"});
-    EXPECT_EQ(readFile(snapshots() / "2031-07-04 09-05-03 same.json"), "first");
+    EXPECT_EQ(readWholeFile(snapshots() / "2031-07-04 09-05-03 same.json"), "first");
 }
 
 TEST_F(SnapshotTest, AFolderOfFortyLosesItsSmallestNameWhenTheFortyFirstArrives) {
@@ -89,7 +89,7 @@ TEST_F(SnapshotTest, SubFoldersAreNeitherCountedNorRemoved) {
     ASSERT_EQ(store.persist("{}"), std::nullopt);
     EXPECT_EQ(store.snapshot("new"), std::nullopt);
     EXPECT_EQ(namesIn(snapshots()), expected);  // 40 files and the folder
-    EXPECT_EQ(readFile(snapshots() / "0000 kept by hand" / "inside.json"), "mine");
+    EXPECT_EQ(readWholeFile(snapshots() / "0000 kept by hand" / "inside.json"), "mine");
 }
 
 TEST_F(SnapshotTest, ASnapshotWhoseNameSortsFirstInAFullFolderIsItselfRemoved) {
@@ -171,4 +171,4 @@ TEST(SnapshotPruningTest, OrdersByScalarValuesAfterCanonicalCompositionAndKeepsT
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

@@ -4,33 +4,31 @@
 //   store_fault_probe <application-support folder> <file holding the text>
 //
 // Prints the failure's description, if any; exits 0 when saved, 1 when the save failed, 2 on misuse.
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "store/farm_store.h"
-#include "tests/fakes/fake_clock.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/fake_workspace.h"
+#include "store/whole_file.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/fake_workspace.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: store_fault_probe <application-support folder> <text file>\n";
         return 2;
     }
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = orvane::readWholeFile(argv[2]);
+    if (!text) {
         std::cerr << "cannot read " << argv[2] << "\n";
         return 2;
     }
-    std::string text(std::istreambuf_iterator<char>(in), {});
 
-    orvane::fakes::FakeDirectories directories;
+    orvane::test_support::FakeDirectories directories;
     directories.supportDirectories = {argv[1]};
-    orvane::fakes::FakeClock clock(1'900'000'000.0);
-    orvane::fakes::FakeWorkspace workspace;
+    orvane::test_support::FakeClock clock(1'900'000'000.0);
+    orvane::test_support::FakeWorkspace workspace;
     orvane::FarmStore store(directories, clock, workspace);
-    if (auto failure = store.persist(text)) {
+    if (auto failure = store.persist(*text)) {
         std::cout << *failure << "\n";
         return 1;
     }

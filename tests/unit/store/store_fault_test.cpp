@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -12,11 +13,12 @@
 #include <vector>
 
 #include "store/farm_store.h"
+#include "store/fd_io.h"
 #include "tests/unit/store/store_test_support.h"
 
 extern char** environ;
 
-namespace orvane::testing {
+namespace orvane::test_support {
 namespace {
 
 struct CommandResult {
@@ -41,12 +43,8 @@ CommandResult run(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
     if (spawned == 0) {
-        char buffer[4096];
-        for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) break;
-            result.output.append(buffer, static_cast<std::size_t>(got));
-        }
+        if (const std::error_code error = readAll(pipeEnds[0], result.output))
+            result.output += "\n(reading the output failed: " + error.message() + ")";
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
@@ -94,17 +92,17 @@ std::set<std::string> onlyTheDocumentAndSnapshots() { return {"Safety Snapshots"
 
 TEST(StoreFaultTest, AFullDiskFailsTheSaveAndLeavesTheOldDocumentWholeWithNoTemporaryFile) {
     if (::geteuid() != 0) GTEST_SKIP() << noRootReason();
-    fakes::TemporaryFolder root;
+    test_support::TemporaryFolder root;
     const fs::path base = root.path() / "share";
     fs::create_directories(base);
     if (::mount("tmpfs", base.c_str(), "tmpfs", 0, "size=1m") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
     Mount tiny(base);
 
-    fakes::FakeDirectories directories;
+    test_support::FakeDirectories directories;
     directories.supportDirectories = {base};
-    fakes::FakeClock clock(1'900'000'000.0);
-    fakes::FakeWorkspace workspace;
+    test_support::FakeClock clock(1'900'000'000.0);
+    test_support::FakeWorkspace workspace;
     FarmStore store(directories, clock, workspace);
     const std::string old(std::size_t{600} * 1024, 'o');
     ASSERT_EQ(store.persist(old), std::nullopt);
@@ -113,7 +111,7 @@ TEST(StoreFaultTest, AFullDiskFailsTheSaveAndLeavesTheOldDocumentWholeWithNoTemp
     ASSERT_TRUE(failure.has_value());
     EXPECT_NE(failure->find(store.documentPath().string()), std::string::npos) << *failure;
     EXPECT_NE(failure->find("No space left on device"), std::string::npos) << *failure;
-    EXPECT_EQ(readFile(store.documentPath()), old);
+    EXPECT_EQ(readWholeFile(store.documentPath()), old);
     // The rotation's copy did not fit either, and left no partial previous copy.
     EXPECT_EQ(namesIn(store.folder()), onlyTheDocumentAndSnapshots());
 
@@ -176,7 +174,7 @@ TEST(StoreFaultTest, AfterAPowerCutTheSavedDocumentItsPreviousCopyAndItsSnapshot
     auto mkfs = findProgram("mkfs.xfs");
     auto xfsIo = findProgram("xfs_io");
     if (!mkfs || !xfsIo) GTEST_SKIP() << "needs mkfs.xfs and xfs_io (Debian package xfsprogs)";
-    fakes::TemporaryFolder root("/var/tmp");
+    test_support::TemporaryFolder root("/var/tmp");
     const fs::path image = root.path() / "xfs.img";
     const fs::path base = root.path() / "share";
     fs::create_directories(base);
@@ -192,10 +190,10 @@ TEST(StoreFaultTest, AfterAPowerCutTheSavedDocumentItsPreviousCopyAndItsSnapshot
     fs::path snapshotPath;
     std::string saved;
     {
-        fakes::FakeDirectories directories;
+        test_support::FakeDirectories directories;
         directories.supportDirectories = {base};
-        fakes::FakeClock clock(1'900'000'000.0);
-        fakes::FakeWorkspace workspace;
+        test_support::FakeClock clock(1'900'000'000.0);
+        test_support::FakeWorkspace workspace;
         FarmStore store(directories, clock, workspace);
         documentPath = store.documentPath();
         ASSERT_EQ(store.persist("{\"old\":true}"), std::nullopt);
@@ -214,12 +212,12 @@ TEST(StoreFaultTest, AfterAPowerCutTheSavedDocumentItsPreviousCopyAndItsSnapshot
     CommandResult remounted = run({"mount", "-o", "loop", image.string(), base.string()});
     ASSERT_EQ(remounted.exitCode, 0) << remounted.output;
     Mount secondMount(base);
-    EXPECT_EQ(readFile(documentPath), saved);
-    EXPECT_EQ(readFile(snapshotPath), saved) << "the snapshot answered as taken did not survive";
-    EXPECT_EQ(readFile(documentPath.parent_path() / "farm-data (previous).json"), "{\"old\":true}");
-    EXPECT_EQ(readFile(documentPath.parent_path() / "Photos" / "p_cow.jpg"), std::string(300'000, 'j'))
+    EXPECT_EQ(readWholeFile(documentPath), saved);
+    EXPECT_EQ(readWholeFile(snapshotPath), saved) << "the snapshot answered as taken did not survive";
+    EXPECT_EQ(readWholeFile(documentPath.parent_path() / "farm-data (previous).json"), "{\"old\":true}");
+    EXPECT_EQ(readWholeFile(documentPath.parent_path() / "Photos" / "p_cow.jpg"), std::string(300'000, 'j'))
         << "a photo answered as written did not survive";
-    EXPECT_EQ(readFile(documentPath.parent_path() / "Photos" / "p_cow.thumb.jpg"), "thumb");
+    EXPECT_EQ(readWholeFile(documentPath.parent_path() / "Photos" / "p_cow.thumb.jpg"), "thumb");
     EXPECT_EQ(namesIn(documentPath.parent_path()),
               (std::set<std::string>{"Photos", "Safety Snapshots", "farm-data.json", "farm-data (previous).json"}));
 }
@@ -240,7 +238,7 @@ protected:
         EXPECT_EQ(result.exitCode, 1) << result.output;
         EXPECT_NE(result.output.find((dataFolder_ / "farm-data.json").string()), std::string::npos) << result.output;
         EXPECT_NE(result.output.find(reason), std::string::npos) << result.output;
-        EXPECT_EQ(readFile(dataFolder_ / "farm-data.json"), "old");
+        EXPECT_EQ(readWholeFile(dataFolder_ / "farm-data.json"), "old");
         EXPECT_EQ(namesIn(dataFolder_), names);
     }
 
@@ -257,7 +255,7 @@ TEST_F(ProbeTest, FailingFsyncOrRenameLeavesTheOldDocumentAndNoTemporaryFile) {
     };
     for (Case c : {Case{"posix/io/sync/fsync", EIO}, Case{"posix/io/dir/rename", ENOSPC}}) {
         SCOPED_TRACE(c.failurePoint);
-        fakes::TemporaryFolder root;
+        test_support::TemporaryFolder root;
         prepare(root.path());
         std::string enable = "enable name=" + std::string(c.failurePoint) + ",failinfo=" + std::to_string(c.error);
         CommandResult result =
@@ -272,7 +270,7 @@ TEST_F(ProbeTest, AUserWithoutWritePermissionGetsTheSystemsReasonAndTheDocumentS
     if (::geteuid() != 0) GTEST_SKIP() << noRootReason();
     auto setpriv = findProgram("setpriv");
     if (!setpriv) GTEST_SKIP() << "needs setpriv (Debian package util-linux)";
-    fakes::TemporaryFolder root("/var/tmp");
+    test_support::TemporaryFolder root("/var/tmp");
     fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                      fs::perms::others_read | fs::perms::others_exec);
     prepare(root.path());
@@ -290,4 +288,4 @@ TEST_F(ProbeTest, AUserWithoutWritePermissionGetsTheSystemsReasonAndTheDocumentS
 }
 
 }  // namespace
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

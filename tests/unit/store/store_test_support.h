@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -13,25 +12,16 @@
 
 #include "store/farm_store.h"
 #include "store/store_layout.h"
-#include "tests/fakes/fake_clock.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/fake_workspace.h"
-#include "tests/fakes/temporary_folder.h"
+#include "store/whole_file.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/fake_workspace.h"
+#include "tests/support/temporary_folder.h"
+#include "tests/support/test_files.h"
 
-namespace orvane::testing {
+namespace orvane::test_support {
 
 namespace fs = std::filesystem;
-
-inline std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The names in a folder, one level, sorted for comparing; the lock file that every living
 // store keeps in its data folder is left out (its own test looks at it).
@@ -79,10 +69,10 @@ inline double utcSeconds(int year, int month, int day, int hour, int minute, int
 
 // A store on a temporary application-support folder with a virtual clock.
 struct StoreFixture {
-    fakes::TemporaryFolder root;
-    fakes::FakeDirectories directories;
-    fakes::FakeClock clock{1'900'000'000.0};
-    fakes::FakeWorkspace workspace;
+    test_support::TemporaryFolder root;
+    test_support::FakeDirectories directories;
+    test_support::FakeClock clock{1'900'000'000.0};
+    test_support::FakeWorkspace workspace;
 
     StoreFixture() {
         directories.supportDirectories = {root.path() / "share"};
@@ -94,4 +84,4 @@ struct StoreFixture {
     FarmStore makeStore() { return FarmStore(directories, clock, workspace); }
 };
 
-}  // namespace orvane::testing
+}  // namespace orvane::test_support

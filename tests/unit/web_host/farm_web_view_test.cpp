@@ -6,8 +6,8 @@
 
 #include "platform/scheme_task.h"
 #include "store/farm_store.h"
-#include "tests/fakes/fake_platform.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/temporary_folder.h"
 #include "web/base64.h"
 #include "web/bootstrap_script.h"
 #include "web/farm_scheme_handler.h"
@@ -15,7 +15,7 @@
 namespace orvane {
 namespace {
 
-using fakes::FakePlatform;
+using test_support::FakePlatform;
 
 constexpr double kSettle = FarmWebView::kFlushSettleSeconds;
 
@@ -37,12 +37,12 @@ protected:
         if (!host_) host_ = std::make_unique<FarmWebView>(platform, store());
         return *host_;
     }
-    fakes::FakeWebView& view() {
+    test_support::FakeWebView& view() {
         host();
         return platform.webView();
     }
 
-    fakes::TemporaryFolder home;
+    test_support::TemporaryFolder home;
     FakePlatform platform;
     std::unique_ptr<FarmStore> store_;
     std::unique_ptr<FarmWebView> host_;
@@ -90,7 +90,7 @@ TEST_F(FarmWebViewTest, TheBootstrapScriptCarriesTheStoredBytesOnlyWhenThereAreA
     };
     for (const auto& c : cases) {
         FakePlatform fresh;
-        fakes::TemporaryFolder folder;
+        test_support::TemporaryFolder folder;
         fresh.folders.supportDirectories = {folder.path()};
         FarmStore freshStore(fresh.folders, fresh.wallClock, fresh.desktop);
         if (c.document) std::ofstream(freshStore.documentPath(), std::ios::binary) << *c.document;

@@ -5,7 +5,7 @@
 
 #include "platform/directories.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // Directories that the test chooses, usually inside a temporary folder.
 struct FakeDirectories : platform::Directories {
@@ -19,4 +19,4 @@ struct FakeDirectories : platform::Directories {
     std::filesystem::path home;
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // The calls that fakes receive, in order, so that a test can check what happened when.
 struct CallLog {
@@ -12,4 +12,4 @@ struct CallLog {
     void clear() { calls.clear(); }
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

@@ -5,21 +5,21 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "tests/fakes/call_log.h"
-#include "tests/fakes/fake_about_panel.h"
-#include "tests/fakes/fake_application.h"
-#include "tests/fakes/fake_clock.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/fake_main_queue.h"
-#include "tests/fakes/fake_menu_bar_host.h"
-#include "tests/fakes/fake_panels.h"
-#include "tests/fakes/fake_print_operations.h"
-#include "tests/fakes/fake_type_registry.h"
-#include "tests/fakes/fake_web_view.h"
-#include "tests/fakes/fake_window.h"
-#include "tests/fakes/fake_workspace.h"
+#include "tests/support/call_log.h"
+#include "tests/support/fake_about_panel.h"
+#include "tests/support/fake_application.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/fake_main_queue.h"
+#include "tests/support/fake_menu_bar_host.h"
+#include "tests/support/fake_panels.h"
+#include "tests/support/fake_print_operations.h"
+#include "tests/support/fake_type_registry.h"
+#include "tests/support/fake_web_view.h"
+#include "tests/support/fake_window.h"
+#include "tests/support/fake_workspace.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // The whole platform as recording doubles with a virtual clock: the core runs on it as on the
 // real backend, and the test plays the engine's and the user's side.
@@ -76,4 +76,4 @@ public:
     std::vector<std::shared_ptr<FakeWindow>> windows;
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/window.h"
-#include "tests/fakes/call_log.h"
+#include "tests/support/call_log.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 class FakeWindow : public platform::Window {
 public:
@@ -52,4 +52,4 @@ private:
     CallLog& log_;
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/print.h"
-#include "tests/fakes/call_log.h"
+#include "tests/support/call_log.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // Records every print dialog it is asked to run; the test plays the person and ends each
 // dialog, once, with the outcome it chooses.
@@ -44,4 +44,4 @@ private:
     CallLog& log_;
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

@@ -15,26 +15,12 @@
 #include "platform/gtk/gtk_application_host.h"
 #include "platform/gtk/gtk_main_window.h"
 #include "platform/gtk/gtk_platform.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/gtk/main_loop.h"
+#include "tests/support/temporary_folder.h"
 
 // The real GTK platform and WebKitGTK for printing: a started application of the test's own,
 // its main window, and a web folder of the test's own under kestovar-farm://app/.
-namespace orvane::test {
-
-// Runs the main loop until `done` holds or `seconds` have passed; returns whether it holds.
-inline bool runUntil(const std::function<bool()>& done, double seconds = 60) {
-    bool timedOut = false;
-    const guint timer = g_timeout_add(
-        static_cast<guint>(seconds * 1000),
-        [](gpointer flag) {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &timedOut);
-    while (!done() && !timedOut) g_main_context_iteration(nullptr, TRUE);
-    if (!timedOut) g_source_remove(timer);
-    return done();
-}
+namespace orvane::test_support {
 
 // The standard output of a shell command.
 inline std::string commandOutput(const std::string& command) {
@@ -51,7 +37,7 @@ class PrintSession {
 public:
     // The engine's own data and caches, and the window's state file, stay in a temporary folder.
     PrintSession() {
-        static fakes::TemporaryFolder engineFolders;
+        static test_support::TemporaryFolder engineFolders;
         ::setenv("XDG_DATA_HOME", (engineFolders.path() / "data").c_str(), 0);
         ::setenv("XDG_CACHE_HOME", (engineFolders.path() / "cache").c_str(), 0);
         ::setenv("XDG_STATE_HOME", (engineFolders.path() / "state").c_str(), 0);
@@ -97,7 +83,7 @@ private:
         platform::TerminateReply applicationShouldTerminate() override { return platform::TerminateReply::Now; }
     };
 
-    fakes::TemporaryFolder root_;
+    test_support::TemporaryFolder root_;
 };
 
-}  // namespace orvane::test
+}  // namespace orvane::test_support

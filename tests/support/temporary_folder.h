@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // A fresh folder on the real file system, removed with everything in it at the end of the test.
 class TemporaryFolder {
@@ -28,4 +28,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

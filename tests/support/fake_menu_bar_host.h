@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "platform/menu_bar.h"
-#include "tests/fakes/call_log.h"
+#include "tests/support/call_log.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // Keeps the installed menu bar; a test chooses an item by its action through choose().
 class FakeMenuBarHost : public platform::MenuBarHost {
@@ -34,4 +34,4 @@ private:
     std::function<void(platform::MenuAction)> perform_;
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

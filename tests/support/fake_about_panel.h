@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/about_panel.h"
-#include "tests/fakes/call_log.h"
+#include "tests/support/call_log.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 class FakeAboutPanel : public platform::AboutPanel {
 public:
@@ -22,4 +22,4 @@ private:
     CallLog& log_;
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

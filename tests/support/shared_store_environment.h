@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "store/farm_store.h"
-#include "tests/fakes/fake_clock.h"
-#include "tests/fakes/fake_directories.h"
-#include "tests/fakes/fake_workspace.h"
-#include "tests/fakes/temporary_folder.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/fake_workspace.h"
+#include "tests/support/temporary_folder.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // For test programs whose code reaches FarmStore::shared(): the one store of the process lives
 // in a temporary folder, never the user's. Register it once per program:
@@ -30,4 +30,4 @@ inline SharedStoreInTemporaryFolder* registerSharedStoreInTemporaryFolder() {
         ::testing::AddGlobalTestEnvironment(new SharedStoreInTemporaryFolder));
 }
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

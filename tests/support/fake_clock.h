@@ -4,7 +4,7 @@
 
 #include "platform/clock.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // A virtual wall clock: it reads what the test set, and optionally moves on by a fixed step
 // after every read, so that code reading the clock twice can be told apart. Safe to read from
@@ -34,4 +34,4 @@ private:
     std::atomic<double> stepPerRead_{0.0};
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

@@ -11,7 +11,7 @@
 
 #include "platform/main_queue.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // The main queue on a virtual clock of its own, starting at 0 s and counting whole nanoseconds,
 // so that delays add up exactly (0.149 s and then 0.001 s reach a timer due in 0.15 s).
@@ -108,4 +108,4 @@ private:
     std::vector<Task> tasks_;
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/web_view.h"
-#include "tests/fakes/call_log.h"
+#include "tests/support/call_log.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // A web view that records what it is asked; a test plays the engine's side through `delegate`.
 class FakeWebView : public platform::WebView {
@@ -87,4 +87,4 @@ private:
     CallLog& log_;
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

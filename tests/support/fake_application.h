@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "tests/fakes/call_log.h"
+#include "tests/support/call_log.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 class FakeApplication : public platform::Application {
 public:
@@ -40,4 +40,4 @@ private:
     CallLog& log_;
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

@@ -6,7 +6,7 @@
 
 #include "platform/scheme_task.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // A scheme task with a fixed request URL that records everything the handler sends it,
 // including the order of the calls.
@@ -23,9 +23,9 @@ struct RecordingSchemeTask : platform::SchemeTask {
         body = std::move(sent);
     }
     void didFinish() override { calls.emplace_back("finish"); }
-    void didFailWithError(int code) override {
+    void didFail(platform::SchemeFailure sent) override {
         calls.emplace_back("fail");
-        errorCode = code;
+        failure = sent;
     }
 
     // The value of a header field, if the response holds it.
@@ -40,7 +40,7 @@ struct RecordingSchemeTask : platform::SchemeTask {
     std::vector<std::string> calls;
     platform::SchemeResponse response;
     std::string body;
-    std::optional<int> errorCode;
+    std::optional<platform::SchemeFailure> failure;
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

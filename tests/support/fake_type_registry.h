@@ -7,7 +7,7 @@
 
 #include "platform/type_registry.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // A fixed extension table standing in for the platform's registry. Extensions match exactly.
 struct FakeTypeRegistry : platform::TypeRegistry {
@@ -24,4 +24,4 @@ struct FakeTypeRegistry : platform::TypeRegistry {
     }
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/panels.h"
-#include "tests/fakes/call_log.h"
+#include "tests/support/call_log.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // Panels that record what they were asked to show and stay open until the test answers, as the
 // user would, later. Each answer calls the panel's completion once; answering an answered panel
@@ -70,4 +70,4 @@ private:
     }
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

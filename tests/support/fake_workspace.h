@@ -6,7 +6,7 @@
 
 #include "platform/workspace.h"
 
-namespace orvane::fakes {
+namespace orvane::test_support {
 
 // Records what the core asks of the desktop, in order, and does nothing else.
 class FakeWorkspace : public platform::Workspace {
@@ -32,4 +32,4 @@ public:
     std::vector<Request> requests;  // every call, in the order made
 };
 
-}  // namespace orvane::fakes
+}  // namespace orvane::test_support

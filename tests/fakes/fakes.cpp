@@ -1,1 +1,0 @@
-// The fakes are mostly header-only; this unit keeps the library non-empty.
