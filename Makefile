@@ -25,6 +25,7 @@ FUZZ_LONG_SECONDS ?= 300
 # GUI tests share one X display: a test whose window loses the focus to another test's, or
 # whose process is slow to end under a full machine, gets one more try; a fault that repeats fails.
 test: build
+	@scripts/check-mac-backend.sh
 	@scripts/with-display.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --repeat until-pass:2
 	@scripts/run-fuzzers.sh $(FUZZ_SECONDS)
 	@scripts/run-static-analysis.sh $(BUILD_DIR) build-fuzz
