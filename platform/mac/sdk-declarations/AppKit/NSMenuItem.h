@@ -11,8 +11,6 @@ NS_ASSUME_NONNULL_BEGIN
 @interface NSMenuItem : NSObject
 // https://developer.apple.com/documentation/appkit/nsmenuitem/separator()
 + (NSMenuItem*)separatorItem;
-// https://developer.apple.com/documentation/appkit/nsmenuitem/init(title:action:keyequivalent:)
-- (instancetype)initWithTitle:(NSString*)string action:(nullable SEL)selector keyEquivalent:(NSString*)charCode;
 // https://developer.apple.com/documentation/appkit/nsmenuitem/keyequivalentmodifiermask
 @property NSEventModifierFlags keyEquivalentModifierMask;
 // https://developer.apple.com/documentation/appkit/nsmenuitem/target

@@ -8,6 +8,8 @@ NS_ASSUME_NONNULL_BEGIN
 @interface NSArray<__covariant ObjectType> : NSObject <NSFastEnumeration>
 // https://developer.apple.com/documentation/foundation/nsarray/1460096-arraywithobjects (array literals)
 + (instancetype)arrayWithObjects:(const ObjectType _Nonnull[_Nonnull])objects count:(NSUInteger)cnt;
+// https://developer.apple.com/documentation/foundation/nsarray/1460120-array
++ (instancetype)array;
 // https://developer.apple.com/documentation/foundation/nsarray/count
 @property (readonly) NSUInteger count;
 @end

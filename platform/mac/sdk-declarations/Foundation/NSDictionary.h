@@ -10,6 +10,8 @@ NS_ASSUME_NONNULL_BEGIN
 + (instancetype)dictionaryWithObjects:(const ObjectType _Nonnull[_Nullable])objects
                               forKeys:(const id _Nonnull[_Nullable])keys
                                 count:(NSUInteger)cnt;
+// https://developer.apple.com/documentation/foundation/nsdictionary/1574180-dictionary
++ (instancetype)dictionary;
 // https://developer.apple.com/documentation/foundation/nsdictionary/1414347-objectforkey
 - (nullable ObjectType)objectForKey:(KeyType)aKey;
 @end

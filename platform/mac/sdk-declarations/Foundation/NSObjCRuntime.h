@@ -20,7 +20,8 @@ typedef unsigned long NSUInteger;
 typedef double NSTimeInterval;
 
 #define NS_ENUM(type, name) enum name : type name; enum name : type
-#define NS_OPTIONS(type, name) enum name : type name; enum name : type
+// As Apple defines it for C++: the options are an integer type, so that they combine with |.
+#define NS_OPTIONS(type, name) type name; enum : type
 #define NS_ASSUME_NONNULL_BEGIN _Pragma("clang assume_nonnull begin")
 #define NS_ASSUME_NONNULL_END _Pragma("clang assume_nonnull end")
 #define NS_RETURNS_INNER_POINTER __attribute__((objc_returns_inner_pointer))
@@ -28,3 +29,10 @@ typedef double NSTimeInterval;
 #define NS_SWIFT_UI_ACTOR
 #define FOUNDATION_EXPORT extern "C"
 #define APPKIT_EXTERN extern "C"
+
+@class NSString;
+
+// https://developer.apple.com/documentation/foundation/nsselectorfromstring(_:)
+// For the actions AppKit answers along the responder chain without declaring them in a header
+// (undo: and redo:, which NSWindow carries out with its undo manager).
+FOUNDATION_EXPORT SEL NSSelectorFromString(NSString* aSelectorName);
