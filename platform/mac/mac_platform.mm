@@ -5,12 +5,11 @@
 #import "platform/mac/foundation_values.h"
 #import "platform/mac/mac_window.h"
 #import "platform/mac/main_bundle.h"
-#import "platform/mac/mac_web_factory.h"
+#import "platform/mac/web_side.h"
 
 namespace orvane::mac {
 
-MacPlatform::MacPlatform()
-    : printOperations_(createMacPrintOperations([](platform::Window& window) { return nsWindowOf(&window); })) {}
+MacPlatform::MacPlatform() : printOperations_(createMacPrintOperations()) {}
 
 MacPlatform::~MacPlatform() = default;
 

@@ -1,7 +1,7 @@
 #import "platform/mac/mac_window.h"
 
 #import "platform/mac/foundation_values.h"
-#import "platform/mac/mac_web_factory.h"
+#import "platform/mac/web_side.h"
 
 namespace orvane::mac {
 
@@ -13,13 +13,6 @@ constexpr NSWindowStyleMask kStyle = NSWindowStyleMaskTitled | NSWindowStyleMask
 
 NSColor* nsColor(const platform::Color& color) {
     return [NSColor colorWithCalibratedRed:color.red green:color.green blue:color.blue alpha:color.alpha];
-}
-
-// The view of a web view of this backend: a WKWebView, which is an NSView. Only the class's name
-// is needed here, so it passes as id.
-NSView* viewOf(platform::WebView& webView) {
-    id view = wkWebViewOf(webView);
-    return view;
 }
 
 }  // namespace

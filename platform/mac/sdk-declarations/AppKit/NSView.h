@@ -2,9 +2,12 @@
 
 #import <AppKit/NSGraphics.h>
 #import <AppKit/NSResponder.h>
-#import <Foundation/Foundation.h>
+#import <Foundation/NSGeometry.h>
 
 NS_ASSUME_NONNULL_BEGIN
+
+@class NSAppearance;
+@class NSWindow;
 
 // https://developer.apple.com/documentation/appkit/nsview/autoresizingmask-swift.struct
 typedef NS_OPTIONS(NSUInteger, NSAutoresizingMaskOptions) {
@@ -22,6 +25,10 @@ typedef NS_OPTIONS(NSUInteger, NSAutoresizingMaskOptions) {
 @property NSRect frame;
 // https://developer.apple.com/documentation/appkit/nsview/bounds
 @property NSRect bounds;
+// https://developer.apple.com/documentation/appkit/nsview/window
+@property (nullable, readonly, assign) NSWindow* window;
+// https://developer.apple.com/documentation/appkit/nsappearancecustomization/appearance
+@property (nullable, strong) NSAppearance* appearance API_AVAILABLE(macos(10.9));
 // https://developer.apple.com/documentation/appkit/nsview/autoresizingmask-swift.property
 @property NSAutoresizingMaskOptions autoresizingMask;
 // https://developer.apple.com/documentation/appkit/nsview/autoresizessubviews

@@ -20,4 +20,9 @@ NS_ASSUME_NONNULL_BEGIN
 - (void)addObject:(ObjectType)anObject;
 @end
 
+@interface NSMutableArray<ObjectType> (NSMutableArrayCreation)
+// https://developer.apple.com/documentation/foundation/nsmutablearray/1415325-initwithcapacity
+- (instancetype)initWithCapacity:(NSUInteger)numItems;
+@end
+
 NS_ASSUME_NONNULL_END

@@ -22,4 +22,9 @@ NS_ASSUME_NONNULL_BEGIN
 - (void)setObject:(ObjectType)anObject forKey:(KeyType)aKey;
 @end
 
+@interface NSMutableDictionary<KeyType, ObjectType> (NSMutableDictionaryCreation)
+// https://developer.apple.com/documentation/foundation/nsmutabledictionary/1413818-initwithcapacity
+- (instancetype)initWithCapacity:(NSUInteger)numItems;
+@end
+
 NS_ASSUME_NONNULL_END

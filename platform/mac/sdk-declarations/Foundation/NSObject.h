@@ -11,6 +11,11 @@ NS_ASSUME_NONNULL_BEGIN
 @end
 
 // https://developer.apple.com/documentation/objectivec/nsobject-swift.class
+// https://developer.apple.com/documentation/foundation/nscopying
+@protocol NSCopying
+- (id)copyWithZone:(nullable struct _NSZone*)zone;
+@end
+
 __attribute__((objc_root_class))
 @interface NSObject <NSObject>
 // https://developer.apple.com/documentation/objectivec/nsobject-swift.class/alloc()
@@ -21,6 +26,8 @@ __attribute__((objc_root_class))
 - (instancetype)init;
 // https://developer.apple.com/documentation/objectivec/nsobject-swift.class/class()
 + (Class)class;
+// https://developer.apple.com/documentation/objectivec/nsobject-swift.class/copy()
+- (id)copy;
 @end
 
 // https://developer.apple.com/documentation/foundation/nsfastenumeration

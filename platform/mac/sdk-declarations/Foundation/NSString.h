@@ -2,6 +2,8 @@
 
 #import <Foundation/NSObject.h>
 
+@class NSData;
+
 NS_ASSUME_NONNULL_BEGIN
 
 // https://developer.apple.com/documentation/foundation/nsstringencoding
@@ -17,6 +19,11 @@ enum { NSUTF8StringEncoding = 4 };
 @property (nullable, readonly) const char* UTF8String NS_RETURNS_INNER_POINTER;
 // https://developer.apple.com/documentation/foundation/nsstring/length
 @property (readonly) NSUInteger length;
+@end
+
+@interface NSString (NSStringExtensionMethods)
+// https://developer.apple.com/documentation/foundation/nsstring/data(using:allowlossyconversion:)
+- (nullable NSData*)dataUsingEncoding:(NSStringEncoding)encoding allowLossyConversion:(BOOL)lossy;
 @end
 
 NS_ASSUME_NONNULL_END

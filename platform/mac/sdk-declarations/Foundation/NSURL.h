@@ -15,6 +15,10 @@ NS_ASSUME_NONNULL_BEGIN
                                 relativeToURL:(nullable NSURL*)baseURL API_AVAILABLE(macos(10.9));
 // https://developer.apple.com/documentation/foundation/nsurl/1408174-filesystemrepresentation
 @property (readonly) const char* fileSystemRepresentation NS_RETURNS_INNER_POINTER API_AVAILABLE(macos(10.9));
+// https://developer.apple.com/documentation/foundation/nsurl/1410338-fileurlwithpath
++ (NSURL*)fileURLWithPath:(NSString*)path;
+// https://developer.apple.com/documentation/foundation/nsurl/1409868-absolutestring
+@property (nullable, readonly, copy) NSString* absoluteString;
 @end
 
 NS_ASSUME_NONNULL_END

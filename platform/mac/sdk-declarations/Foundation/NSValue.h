@@ -16,6 +16,12 @@ NS_ASSUME_NONNULL_BEGIN
 + (NSNumber*)numberWithBool:(BOOL)value;
 // https://developer.apple.com/documentation/foundation/nsnumber/1551463-numberwithinteger
 + (NSNumber*)numberWithInteger:(NSInteger)value;
+// https://developer.apple.com/documentation/foundation/nsnumber/1551462-numberwithlonglong
++ (NSNumber*)numberWithLongLong:(long long)value;
+// https://developer.apple.com/documentation/foundation/nsnumber/1551476-numberwithunsignedlonglong
++ (NSNumber*)numberWithUnsignedLongLong:(unsigned long long)value;
+// https://developer.apple.com/documentation/foundation/nsnumber/1551474-numberwithdouble
++ (NSNumber*)numberWithDouble:(double)value;
 // https://developer.apple.com/documentation/foundation/nsnumber/1410865-boolvalue
 @property (readonly) BOOL boolValue;
 // https://developer.apple.com/documentation/foundation/nsnumber/1416870-longlongvalue
