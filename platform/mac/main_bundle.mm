@@ -19,7 +19,7 @@ nlohmann::json numberValue(NSNumber* number) {
     // Property-list booleans are NSNumbers of type char.
     if (std::strcmp(type, "c") == 0 || std::strcmp(type, "B") == 0) return static_cast<bool>(number.boolValue);
     if (std::strcmp(type, "f") == 0 || std::strcmp(type, "d") == 0) return number.doubleValue;
-    if (std::strchr("CSILQ", type[0]) != nullptr) return number.unsignedLongLongValue;
+    if (type[0] != '\0' && std::strchr("CSILQ", type[0]) != nullptr) return number.unsignedLongLongValue;
     return number.longLongValue;
 }
 
