@@ -6,8 +6,6 @@ NS_ASSUME_NONNULL_BEGIN
 
 // https://developer.apple.com/documentation/appkit/nstextalignment (the arm64 values)
 typedef NS_ENUM(NSInteger, NSTextAlignment) {
-    // https://developer.apple.com/documentation/appkit/nstextalignment/left
-    NSTextAlignmentLeft = 0,
     // https://developer.apple.com/documentation/appkit/nstextalignment/center
     NSTextAlignmentCenter = 1,
     // https://developer.apple.com/documentation/appkit/nstextalignment/natural

@@ -3,7 +3,6 @@
 // Foundation's umbrella: one import per declaration file (see ../README.md).
 #import <Foundation/NSObjCRuntime.h>
 #import <Foundation/NSObject.h>
-#import <Foundation/NSRange.h>
 #import <Foundation/NSGeometry.h>
 #import <Foundation/NSString.h>
 #import <Foundation/NSArray.h>

@@ -2,7 +2,6 @@
 
 #import <Foundation/NSDictionary.h>
 #import <Foundation/NSObject.h>
-#import <Foundation/NSRange.h>
 #import <Foundation/NSString.h>
 
 NS_ASSUME_NONNULL_BEGIN
@@ -14,8 +13,6 @@ typedef NSString* NSAttributedStringKey;
 @interface NSAttributedString : NSObject
 // https://developer.apple.com/documentation/foundation/nsattributedstring/1408136-initwithstring
 - (instancetype)initWithString:(NSString*)str attributes:(nullable NSDictionary<NSAttributedStringKey, id>*)attrs;
-// https://developer.apple.com/documentation/foundation/nsattributedstring/1414954-length
-@property (readonly) NSUInteger length;
 @end
 
 // https://developer.apple.com/documentation/foundation/nsmutableattributedstring
