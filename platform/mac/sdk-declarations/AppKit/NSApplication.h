@@ -65,8 +65,9 @@ APPKIT_EXTERN NSAboutPanelOptionKey const NSAboutPanelOptionCredits API_AVAILABL
 // https://developer.apple.com/documentation/appkit/nsapplication/reply(toapplicationshouldterminate:)
 - (void)replyToApplicationShouldTerminate:(BOOL)shouldTerminate;
 // https://developer.apple.com/documentation/appkit/nsapplication/activate(ignoringotherapps:)
+// (the page gives macOS 10.0 to 27.0: deprecated, with -activate of macOS 14 as its successor)
 - (void)activateIgnoringOtherApps:(BOOL)ignoreOtherApps
-    API_DEPRECATED("Use -activate and NSRunningApplication's cooperative activation", macos(10.0, 14.0));
+    API_DEPRECATED("Use -activate (macOS 14) instead", macos(10.0, 27.0));
 // https://developer.apple.com/documentation/appkit/nsapplication/hide(_:)
 - (void)hide:(nullable id)sender;
 // https://developer.apple.com/documentation/appkit/nsapplication/hideotherapplications(_:)
