@@ -132,6 +132,8 @@ NSMenuItem* MacMenuBarHost::addItem(NSMenu* menu, const platform::MenuItem& item
 
 void MacMenuBarHost::installMainMenu(const platform::MenuBar& bar, std::function<void(MenuAction action)> perform) {
     [target_ setPerform:std::move(perform)];
+    // Otherwise AppKit adds its window-tab items to the View menu: the bar shows the model alone.
+    NSWindow.allowsAutomaticWindowTabbing = NO;
     NSMenu* mainMenu = [[NSMenu alloc] initWithTitle:@""];
     for (size_t index = 0; index < bar.menus.size(); ++index) {
         const platform::Menu& model = bar.menus[index];

@@ -30,6 +30,8 @@ typedef NS_OPTIONS(NSUInteger, NSWindowStyleMask) {
                           styleMask:(NSWindowStyleMask)style
                             backing:(NSBackingStoreType)backingStoreType
                               defer:(BOOL)flag;
+// https://developer.apple.com/documentation/appkit/nswindow/allowsautomaticwindowtabbing
+@property (class) BOOL allowsAutomaticWindowTabbing API_AVAILABLE(macos(10.12));
 // https://developer.apple.com/documentation/appkit/nswindow/title
 @property (copy) NSString* title;
 // https://developer.apple.com/documentation/appkit/nswindow/minsize
