@@ -27,6 +27,7 @@ FUZZ_LONG_SECONDS ?= 300
 # whose process is slow to end under a full machine, gets one more try; a fault that repeats fails.
 test: build
 	@scripts/lint-web.sh
+	@scripts/check-mac-backend.sh
 	@scripts/with-display.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --repeat until-pass:2
 	@scripts/run-fuzzers.sh $(FUZZ_SECONDS)
 	@scripts/run-static-analysis.sh $(BUILD_DIR) build-fuzz
