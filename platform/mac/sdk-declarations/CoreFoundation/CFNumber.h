@@ -1,0 +1,14 @@
+#pragma once
+
+// Core Foundation's type identity, by which a boolean that WebKit hands over is told from a
+// number: both arrive as NSNumber, and only the boolean is a CFBoolean.
+
+typedef const void* CFTypeRef;
+typedef unsigned long CFTypeID;
+
+extern "C" {
+// https://developer.apple.com/documentation/corefoundation/cfgettypeid(_:)
+CFTypeID CFGetTypeID(CFTypeRef cf);
+// https://developer.apple.com/documentation/corefoundation/cfbooleangettypeid()
+CFTypeID CFBooleanGetTypeID(void);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#import "Foundation/NSObject.h"
+
+NS_ASSUME_NONNULL_BEGIN
+
+// https://developer.apple.com/documentation/webkit/wkwebpagepreferences
+@interface WKWebpagePreferences : NSObject
+// https://developer.apple.com/documentation/webkit/wkwebpagepreferences/allowscontentjavascript
+@property BOOL allowsContentJavaScript API_AVAILABLE(macos(11.0));
+@end
+
+NS_ASSUME_NONNULL_END
