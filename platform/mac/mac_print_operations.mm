@@ -10,7 +10,11 @@
 #import <WebKit/WebKit.h>
 #import <dispatch/dispatch.h>
 
+#import <AppKit/NSView.h>
+
 #include "platform/mac/mac_text.h"
+#include "platform/mac/mac_web_view.h"
+#include "platform/mac/web_side.h"
 
 namespace {
 
@@ -93,13 +97,11 @@ void saveAsPDF(NSPrintInfo* info, const std::filesystem::path& file) {
 
 namespace orvane::mac {
 
-MacPrintOperations::MacPrintOperations(NSWindowOf windowOf) : windowOf_(std::move(windowOf)) {}
-
-void MacPrintOperations::runPrintDialog(platform::WebView& webView, platform::Window& parent,
+void MacPrintOperations::runPrintDialog(platform::WebView& webView, platform::Window& /*parent*/,
                                         const platform::PageSettings& settings,
                                         const std::optional<std::string>& jobTitle, Ended ended) {
     WKWebView* view = wkWebViewOf(webView);
-    NSWindow* window = windowOf_ ? windowOf_(parent) : nil;
+    NSWindow* window = view.window;
     if (!view || !window) return endLater(ended, platform::PrintOutcome::Failed);
     NSPrintInfo* info = printInfoFor(settings);
     if (printToFile_) saveAsPDF(info, *printToFile_);
@@ -117,8 +119,6 @@ void MacPrintOperations::runPrintDialog(platform::WebView& webView, platform::Wi
                               contextInfo:(__bridge_retained void*)run];
 }
 
-std::unique_ptr<platform::PrintOperations> createMacPrintOperations(NSWindowOf windowOf) {
-    return std::make_unique<MacPrintOperations>(std::move(windowOf));
-}
+std::unique_ptr<platform::PrintOperations> createMacPrintOperations() { return std::make_unique<MacPrintOperations>(); }
 
 }  // namespace orvane::mac

@@ -49,4 +49,7 @@ private:
     WKUserScript* startScript_;  // the document-start script now in the content controller, or nil
 };
 
+// The WKWebView behind a web view made by createMacWebView; nil for any other.
+WKWebView* wkWebViewOf(platform::WebView& webView);
+
 }  // namespace orvane::mac

@@ -17,26 +17,26 @@
 #import "platform/mac/mac_script_message_handler.h"
 #include "platform/mac/mac_text.h"
 #import "platform/mac/mac_ui_delegate.h"
-#include "platform/mac/mac_web_factory.h"
 #include "platform/mac/mac_web_view_configuration.h"
+#include "platform/mac/web_side.h"
 
 namespace orvane::mac {
 namespace {
 
 // The seam's editing commands as the responder actions AppKit sends for the Edit menu. WKWebView
 // answers cut:, copy:, paste: and selectAll: itself; undo: and redo: reach the window, whose undo
-// manager holds the page's edits.
+// manager holds the page's edits. AppKit's headers declare none of them as methods.
 SEL actionForEditingCommand(const std::string& command) {
-    static const std::array<std::pair<const char*, SEL>, 6> actions{{
-        {"Undo", @selector(undo:)},
-        {"Redo", @selector(redo:)},
-        {"Cut", @selector(cut:)},
-        {"Copy", @selector(copy:)},
-        {"Paste", @selector(paste:)},
-        {"SelectAll", @selector(selectAll:)},
+    static constexpr std::array<std::pair<const char*, const char*>, 6> actions{{
+        {"Undo", "undo:"},
+        {"Redo", "redo:"},
+        {"Cut", "cut:"},
+        {"Copy", "copy:"},
+        {"Paste", "paste:"},
+        {"SelectAll", "selectAll:"},
     }};
     for (const auto& [name, action] : actions)
-        if (command == name) return action;
+        if (command == name) return NSSelectorFromString(foundationString(action));
     return nullptr;
 }
 
@@ -138,5 +138,7 @@ WKWebView* wkWebViewOf(platform::WebView& webView) {
     auto* macWebView = dynamic_cast<MacWebView*>(&webView);
     return macWebView ? macWebView->view() : nil;
 }
+
+NSView* viewOf(platform::WebView& webView) { return wkWebViewOf(webView); }
 
 }  // namespace orvane::mac

@@ -1,6 +1,7 @@
 #pragma once
 
-#import "Foundation/NSObject.h"
+#import <CoreGraphics/CGGeometry.h>
+#import <Foundation/NSObject.h>
 
 NS_ASSUME_NONNULL_BEGIN
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#import "AppKit/NSResponder.h"
-#import "Foundation/NSGeometry.h"
+#import <AppKit/NSResponder.h>
+#import <Foundation/NSGeometry.h>
 
 NS_ASSUME_NONNULL_BEGIN
 
 @class NSAppearance;
+@class NSWindow;
 
 // https://developer.apple.com/documentation/appkit/nsview
 @interface NSView : NSResponder
@@ -15,8 +16,10 @@ NS_ASSUME_NONNULL_BEGIN
 @property NSRect frame;
 // https://developer.apple.com/documentation/appkit/nsview/bounds
 @property NSRect bounds;
+// https://developer.apple.com/documentation/appkit/nsview/window
+@property (nullable, readonly, assign) NSWindow* window;
 // https://developer.apple.com/documentation/appkit/nsappearancecustomization/appearance
-@property(nullable, strong) NSAppearance* appearance;
+@property (nullable, strong) NSAppearance* appearance API_AVAILABLE(macos(10.9));
 @end
 
 NS_ASSUME_NONNULL_END

@@ -1,6 +1,7 @@
 #pragma once
 
-#import "Foundation/NSObjCRuntime.h"
+// https://developer.apple.com/documentation/corefoundation/cgfloat (64-bit: double)
+typedef double CGFloat;
 
 // https://developer.apple.com/documentation/corefoundation/cgpoint
 struct CGPoint {

@@ -1,35 +1,28 @@
 #pragma once
 
-#import "Foundation/NSObject.h"
+#import <Foundation/NSObject.h>
 
 NS_ASSUME_NONNULL_BEGIN
 
-// https://developer.apple.com/documentation/foundation/nsfastenumeration
-typedef struct {
-    unsigned long state;
-    id __unsafe_unretained _Nullable* _Nullable itemsPtr;
-    unsigned long* _Nullable mutationsPtr;
-    unsigned long extra[5];
-} NSFastEnumerationState;
-
-@protocol NSFastEnumeration
-- (NSUInteger)countByEnumeratingWithState:(NSFastEnumerationState*)state
-                                  objects:(id __unsafe_unretained _Nullable[_Nonnull])buffer
-                                    count:(NSUInteger)len;
-@end
-
 // https://developer.apple.com/documentation/foundation/nsarray
-@interface NSArray<__covariant ObjectType> : NSObject <NSCopying, NSFastEnumeration>
+@interface NSArray<__covariant ObjectType> : NSObject <NSFastEnumeration>
+// https://developer.apple.com/documentation/foundation/nsarray/1460096-arraywithobjects (array literals)
++ (instancetype)arrayWithObjects:(const ObjectType _Nonnull[_Nonnull])objects count:(NSUInteger)cnt;
+// https://developer.apple.com/documentation/foundation/nsarray/1460120-array
++ (instancetype)array;
 // https://developer.apple.com/documentation/foundation/nsarray/count
-@property(readonly) NSUInteger count;
+@property (readonly) NSUInteger count;
 @end
 
 // https://developer.apple.com/documentation/foundation/nsmutablearray
-@interface NSMutableArray<ObjectType> : NSArray <ObjectType>
-// https://developer.apple.com/documentation/foundation/nsmutablearray/init(capacity:)
-- (instancetype)initWithCapacity:(NSUInteger)numItems;
-// https://developer.apple.com/documentation/foundation/nsmutablearray/add(_:)
+@interface NSMutableArray<ObjectType> : NSArray<ObjectType>
+// https://developer.apple.com/documentation/foundation/nsmutablearray/1411726-addobject
 - (void)addObject:(ObjectType)anObject;
+@end
+
+@interface NSMutableArray<ObjectType> (NSMutableArrayCreation)
+// https://developer.apple.com/documentation/foundation/nsmutablearray/1415325-initwithcapacity
+- (instancetype)initWithCapacity:(NSUInteger)numItems;
 @end
 
 NS_ASSUME_NONNULL_END

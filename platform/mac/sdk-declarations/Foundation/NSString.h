@@ -1,26 +1,29 @@
 #pragma once
 
-#import "Foundation/NSObject.h"
-
-NS_ASSUME_NONNULL_BEGIN
+#import <Foundation/NSObject.h>
 
 @class NSData;
 
+NS_ASSUME_NONNULL_BEGIN
+
+// https://developer.apple.com/documentation/foundation/nsstringencoding
 typedef NSUInteger NSStringEncoding;
 // https://developer.apple.com/documentation/foundation/nsutf8stringencoding
-enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
+enum { NSUTF8StringEncoding = 4 };
 
 // https://developer.apple.com/documentation/foundation/nsstring
-@interface NSString : NSObject <NSCopying>
-// https://developer.apple.com/documentation/foundation/nsstring/init(bytes:length:encoding:)
+@interface NSString : NSObject
+// https://developer.apple.com/documentation/foundation/nsstring/1412128-initwithbytes
 - (nullable instancetype)initWithBytes:(const void*)bytes length:(NSUInteger)len encoding:(NSStringEncoding)encoding;
-// https://developer.apple.com/documentation/foundation/nsstring/init(utf8string:)
-- (nullable instancetype)initWithUTF8String:(const char*)nullTerminatedCString;
+// https://developer.apple.com/documentation/foundation/nsstring/utf8string
+@property (nullable, readonly) const char* UTF8String NS_RETURNS_INNER_POINTER;
+// https://developer.apple.com/documentation/foundation/nsstring/length
+@property (readonly) NSUInteger length;
+@end
+
+@interface NSString (NSStringExtensionMethods)
 // https://developer.apple.com/documentation/foundation/nsstring/data(using:allowlossyconversion:)
 - (nullable NSData*)dataUsingEncoding:(NSStringEncoding)encoding allowLossyConversion:(BOOL)lossy;
-// https://developer.apple.com/documentation/foundation/nsstring/isequal(to:)
-- (BOOL)isEqualToString:(NSString*)aString;
-@property(readonly) NSUInteger length;
 @end
 
 NS_ASSUME_NONNULL_END

@@ -1,23 +1,24 @@
 #pragma once
 
-#import "Foundation/NSObject.h"
+#import <Foundation/NSObject.h>
+#import <Foundation/NSString.h>
 
 NS_ASSUME_NONNULL_BEGIN
 
-@class NSString;
-
 // https://developer.apple.com/documentation/foundation/nsurl
-@interface NSURL : NSObject <NSCopying>
-// https://developer.apple.com/documentation/foundation/nsurl/init(string:)
+@interface NSURL : NSObject
+// https://developer.apple.com/documentation/foundation/nsurl/1572047-urlwithstring
 + (nullable instancetype)URLWithString:(NSString*)URLString;
-// https://developer.apple.com/documentation/foundation/nsurl/fileurl(withpath:)
+// https://developer.apple.com/documentation/foundation/nsurl/1414650-fileurlwithfilesystemrepresentat
++ (NSURL*)fileURLWithFileSystemRepresentation:(const char*)path
+                                  isDirectory:(BOOL)isDir
+                                relativeToURL:(nullable NSURL*)baseURL API_AVAILABLE(macos(10.9));
+// https://developer.apple.com/documentation/foundation/nsurl/1408174-filesystemrepresentation
+@property (readonly) const char* fileSystemRepresentation NS_RETURNS_INNER_POINTER API_AVAILABLE(macos(10.9));
+// https://developer.apple.com/documentation/foundation/nsurl/1410338-fileurlwithpath
 + (NSURL*)fileURLWithPath:(NSString*)path;
-// https://developer.apple.com/documentation/foundation/nsurl/absolutestring
-@property(nullable, readonly, copy) NSString* absoluteString;
-// https://developer.apple.com/documentation/foundation/nsurl/fileurl
-@property(readonly, getter=isFileURL) BOOL fileURL;
-// https://developer.apple.com/documentation/foundation/nsurl/filesystemrepresentation
-@property(readonly) const char* fileSystemRepresentation;
+// https://developer.apple.com/documentation/foundation/nsurl/1409868-absolutestring
+@property (nullable, readonly, copy) NSString* absoluteString;
 @end
 
 NS_ASSUME_NONNULL_END

@@ -1,6 +1,6 @@
 #pragma once
 
-#import "Foundation/NSError.h"
+#import <Foundation/NSError.h>
 
 NS_ASSUME_NONNULL_BEGIN
 

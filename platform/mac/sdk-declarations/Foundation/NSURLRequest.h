@@ -1,12 +1,11 @@
 #pragma once
 
-#import "Foundation/NSObject.h"
+#import <Foundation/NSObject.h>
 
 NS_ASSUME_NONNULL_BEGIN
 
 @class NSURL;
 
-typedef double NSTimeInterval;
 
 // https://developer.apple.com/documentation/foundation/nsurlrequest/cachepolicy-swift.enum
 typedef NS_ENUM(NSUInteger, NSURLRequestCachePolicy){

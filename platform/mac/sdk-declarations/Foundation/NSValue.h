@@ -1,27 +1,35 @@
 #pragma once
 
-#import "Foundation/NSObject.h"
+#import <Foundation/NSObject.h>
 
 NS_ASSUME_NONNULL_BEGIN
 
 // https://developer.apple.com/documentation/foundation/nsvalue
-@interface NSValue : NSObject <NSCopying>
+@interface NSValue : NSObject
+// https://developer.apple.com/documentation/foundation/nsvalue/1412365-objctype
+@property (readonly) const char* objCType NS_RETURNS_INNER_POINTER;
 @end
 
 // https://developer.apple.com/documentation/foundation/nsnumber
 @interface NSNumber : NSValue
-// https://developer.apple.com/documentation/foundation/nsnumber/init(value:)-6zh4o (the BOOL form)
+// https://developer.apple.com/documentation/foundation/nsnumber/1551475-numberwithbool (boxed literals)
 + (NSNumber*)numberWithBool:(BOOL)value;
-// https://developer.apple.com/documentation/foundation/nsnumber/init(value:) (the long long form)
+// https://developer.apple.com/documentation/foundation/nsnumber/1551463-numberwithinteger
++ (NSNumber*)numberWithInteger:(NSInteger)value;
+// https://developer.apple.com/documentation/foundation/nsnumber/1551462-numberwithlonglong
 + (NSNumber*)numberWithLongLong:(long long)value;
-// https://developer.apple.com/documentation/foundation/nsnumber/init(value:) (the unsigned long long form)
+// https://developer.apple.com/documentation/foundation/nsnumber/1551476-numberwithunsignedlonglong
 + (NSNumber*)numberWithUnsignedLongLong:(unsigned long long)value;
-// https://developer.apple.com/documentation/foundation/nsnumber/init(value:) (the double form)
+// https://developer.apple.com/documentation/foundation/nsnumber/1551474-numberwithdouble
 + (NSNumber*)numberWithDouble:(double)value;
-// https://developer.apple.com/documentation/foundation/nsnumber/doublevalue
-@property(readonly) double doubleValue;
-// https://developer.apple.com/documentation/foundation/nsnumber/boolvalue
-@property(readonly) BOOL boolValue;
+// https://developer.apple.com/documentation/foundation/nsnumber/1410865-boolvalue
+@property (readonly) BOOL boolValue;
+// https://developer.apple.com/documentation/foundation/nsnumber/1416870-longlongvalue
+@property (readonly) long long longLongValue;
+// https://developer.apple.com/documentation/foundation/nsnumber/1417269-unsignedlonglongvalue
+@property (readonly) unsigned long long unsignedLongLongValue;
+// https://developer.apple.com/documentation/foundation/nsnumber/1407561-doublevalue
+@property (readonly) double doubleValue;
 @end
 
 NS_ASSUME_NONNULL_END

@@ -1,6 +1,6 @@
 #pragma once
 
-#import "Foundation/NSObject.h"
+#import <Foundation/NSObject.h>
 
 NS_ASSUME_NONNULL_BEGIN
 

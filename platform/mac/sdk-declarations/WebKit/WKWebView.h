@@ -1,6 +1,6 @@
 #pragma once
 
-#import "AppKit/NSView.h"
+#import <AppKit/NSView.h>
 
 NS_ASSUME_NONNULL_BEGIN
 
