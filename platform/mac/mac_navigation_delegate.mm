@@ -6,7 +6,20 @@
 
 #include "platform/mac/mac_text.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <utility>
+
 namespace {
+
+// Whether `url` lies under `scheme`, compared without regard to case.
+bool isUnderScheme(const std::optional<std::string>& url, const std::string& scheme) {
+    if (!url || scheme.empty() || url->size() <= scheme.size() || (*url)[scheme.size()] != ':') return false;
+    return std::equal(scheme.begin(), scheme.end(), url->begin(), [](char wanted, char given) {
+        return std::tolower(static_cast<unsigned char>(wanted)) == std::tolower(static_cast<unsigned char>(given));
+    });
+}
 
 WKNavigationActionPolicy actionPolicyOf(orvane::platform::NavigationPolicy policy) {
     switch (policy) {
@@ -29,12 +42,24 @@ WKNavigationResponsePolicy responsePolicyOf(orvane::platform::ResponsePolicy pol
 
 @implementation OrvaneNavigationDelegate {
     OrvaneDownloadDelegate* _downloads;
+    std::string _ownScheme;
 }
 
 - (instancetype)initWithDelegate:(orvane::platform::WebViewDelegate&)delegate
-                       downloads:(OrvaneDownloadDelegate*)downloads {
-    if ((self = [super initWithDelegate:delegate])) _downloads = downloads;
+                       downloads:(OrvaneDownloadDelegate*)downloads
+                       ownScheme:(std::string)ownScheme {
+    if ((self = [super initWithDelegate:delegate])) {
+        _downloads = downloads;
+        _ownScheme = std::move(ownScheme);
+    }
     return self;
+}
+
+// Asked after WebKit has its decision: the delegate may close the web view as it starts. Held
+// for the call, as the view's close releases this object.
+- (void)handOverOwnSchemeDownload:(const std::string&)url {
+    OrvaneNavigationDelegate* held = self;
+    if (orvane::platform::WebViewDelegate* delegate = held.delegate) delegate->downloadFromOwnScheme({url, std::nullopt});
 }
 
 // Each decision is asked of the delegate first and handed to WebKit after: the delegate may
@@ -47,7 +72,12 @@ WKNavigationResponsePolicy responsePolicyOf(orvane::platform::ResponsePolicy pol
     orvane::platform::NavigationAction action;
     action.shouldPerformDownload = navigationAction.shouldPerformDownload;
     action.url = orvane::mac::urlText(navigationAction.request.URL);
-    decisionHandler(actionPolicyOf(delegate->decidePolicyForNavigationAction(action)));
+    const orvane::platform::NavigationPolicy policy = delegate->decidePolicyForNavigationAction(action);
+    if (policy == orvane::platform::NavigationPolicy::Download && isUnderScheme(action.url, _ownScheme)) {
+        decisionHandler(WKNavigationActionPolicyCancel);
+        return [self handOverOwnSchemeDownload:*action.url];
+    }
+    decisionHandler(actionPolicyOf(policy));
 }
 
 - (void)webView:(WKWebView*)webView
@@ -58,7 +88,12 @@ WKNavigationResponsePolicy responsePolicyOf(orvane::platform::ResponsePolicy pol
     orvane::platform::NavigationResponse response;
     response.canShowMIMEType = navigationResponse.canShowMIMEType;
     response.url = orvane::mac::urlText(navigationResponse.response.URL);
-    decisionHandler(responsePolicyOf(delegate->decidePolicyForNavigationResponse(response)));
+    const orvane::platform::ResponsePolicy policy = delegate->decidePolicyForNavigationResponse(response);
+    if (policy == orvane::platform::ResponsePolicy::Download && isUnderScheme(response.url, _ownScheme)) {
+        decisionHandler(WKNavigationResponsePolicyCancel);
+        return [self handOverOwnSchemeDownload:*response.url];
+    }
+    decisionHandler(responsePolicyOf(policy));
 }
 
 - (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation {

@@ -44,7 +44,9 @@ SEL actionForEditingCommand(const std::string& command) {
 
 MacWebView::MacWebView(const platform::WebViewConfiguration& configuration, platform::WebViewDelegate& delegate)
     : downloads_([[OrvaneDownloadDelegate alloc] initWithDelegate:delegate]),
-      navigation_([[OrvaneNavigationDelegate alloc] initWithDelegate:delegate downloads:downloads_]),
+      navigation_([[OrvaneNavigationDelegate alloc] initWithDelegate:delegate
+                                                           downloads:downloads_
+                                                           ownScheme:configuration.urlScheme]),
       ui_([[OrvaneUIDelegate alloc] initWithDelegate:delegate]),
       messages_(nil),
       contentController_(nil),
