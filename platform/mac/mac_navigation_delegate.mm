@@ -1,15 +1,15 @@
 #import "platform/mac/mac_navigation_delegate.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <utility>
+
 #import <Foundation/NSURLRequest.h>
 #import <Foundation/NSURLResponse.h>
 #import <WebKit/WebKit.h>
 
 #include "platform/mac/mac_text.h"
-
-#include <algorithm>
-#include <cctype>
-#include <optional>
-#include <utility>
 
 namespace {
 

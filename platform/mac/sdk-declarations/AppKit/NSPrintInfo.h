@@ -11,20 +11,20 @@ NS_ASSUME_NONNULL_BEGIN
 typedef NSString* NSPrintInfoAttributeKey;
 typedef NSString* NSPrintJobDispositionValue;
 
-// https://developer.apple.com/documentation/appkit/nsprintinfo/paginationmode-swift.enum
+// https://developer.apple.com/documentation/appkit/nsprintinfo/paginationmode
 typedef NS_ENUM(NSInteger, NSPrintingPaginationMode){
     NSPrintingPaginationModeAutomatic = 0,
     NSPrintingPaginationModeFit = 1,
     NSPrintingPaginationModeClip = 2,
 };
 
-// https://developer.apple.com/documentation/appkit/nsprintinfo/paperorientation-swift.enum
+// https://developer.apple.com/documentation/appkit/nsprintinfo/paperorientation
 typedef NS_ENUM(NSInteger, NSPaperOrientation){
     NSPaperOrientationPortrait = 0,
     NSPaperOrientationLandscape = 1,
 };
 
-// https://developer.apple.com/documentation/appkit/nsprintinfo/jobdisposition-swift.struct/save
+// https://developer.apple.com/documentation/appkit/nsprintinfo/jobdisposition/save
 extern NSPrintJobDispositionValue const NSPrintSaveJob;
 // https://developer.apple.com/documentation/appkit/nsprintinfo/attributekey/jobsavingurl
 extern NSPrintInfoAttributeKey const NSPrintJobSavingURL;

@@ -21,7 +21,7 @@ NS_ASSUME_NONNULL_BEGIN
 @end
 
 @interface NSMutableArray<ObjectType> (NSMutableArrayCreation)
-// https://developer.apple.com/documentation/foundation/nsmutablearray/1415325-initwithcapacity
+// https://developer.apple.com/documentation/foundation/nsmutablearray/initwithcapacity:
 - (instancetype)initWithCapacity:(NSUInteger)numItems;
 @end
 

@@ -23,7 +23,7 @@ NS_ASSUME_NONNULL_BEGIN
 @end
 
 @interface NSMutableDictionary<KeyType, ObjectType> (NSMutableDictionaryCreation)
-// https://developer.apple.com/documentation/foundation/nsmutabledictionary/1413818-initwithcapacity
+// https://developer.apple.com/documentation/foundation/nsmutabledictionary/initwithcapacity:
 - (instancetype)initWithCapacity:(NSUInteger)numItems;
 @end
 

@@ -22,7 +22,7 @@ enum { NSUTF8StringEncoding = 4 };
 @end
 
 @interface NSString (NSStringExtensionMethods)
-// https://developer.apple.com/documentation/foundation/nsstring/data(using:allowlossyconversion:)
+// https://developer.apple.com/documentation/foundation/nsstring/datausingencoding:allowlossyconversion:
 - (nullable NSData*)dataUsingEncoding:(NSStringEncoding)encoding allowLossyConversion:(BOOL)lossy;
 @end
 

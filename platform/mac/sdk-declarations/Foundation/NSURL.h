@@ -15,9 +15,9 @@ NS_ASSUME_NONNULL_BEGIN
                                 relativeToURL:(nullable NSURL*)baseURL API_AVAILABLE(macos(10.9));
 // https://developer.apple.com/documentation/foundation/nsurl/1408174-filesystemrepresentation
 @property (readonly) const char* fileSystemRepresentation NS_RETURNS_INNER_POINTER API_AVAILABLE(macos(10.9));
-// https://developer.apple.com/documentation/foundation/nsurl/1410338-fileurlwithpath
+// https://developer.apple.com/documentation/foundation/nsurl/fileurlwithpath:
 + (NSURL*)fileURLWithPath:(NSString*)path;
-// https://developer.apple.com/documentation/foundation/nsurl/1409868-absolutestring
+// https://developer.apple.com/documentation/foundation/nsurl/absolutestring
 @property (nullable, readonly, copy) NSString* absoluteString;
 @end
 

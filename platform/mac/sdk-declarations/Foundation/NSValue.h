@@ -16,11 +16,11 @@ NS_ASSUME_NONNULL_BEGIN
 + (NSNumber*)numberWithBool:(BOOL)value;
 // https://developer.apple.com/documentation/foundation/nsnumber/1551463-numberwithinteger
 + (NSNumber*)numberWithInteger:(NSInteger)value;
-// https://developer.apple.com/documentation/foundation/nsnumber/1551462-numberwithlonglong
+// https://developer.apple.com/documentation/foundation/nsnumber/numberwithlonglong:
 + (NSNumber*)numberWithLongLong:(long long)value;
-// https://developer.apple.com/documentation/foundation/nsnumber/1551476-numberwithunsignedlonglong
+// https://developer.apple.com/documentation/foundation/nsnumber/numberwithunsignedlonglong:
 + (NSNumber*)numberWithUnsignedLongLong:(unsigned long long)value;
-// https://developer.apple.com/documentation/foundation/nsnumber/1551474-numberwithdouble
+// https://developer.apple.com/documentation/foundation/nsnumber/numberwithdouble:
 + (NSNumber*)numberWithDouble:(double)value;
 // https://developer.apple.com/documentation/foundation/nsnumber/1410865-boolvalue
 @property (readonly) BOOL boolValue;

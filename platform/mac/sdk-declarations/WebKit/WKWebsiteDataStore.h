@@ -5,6 +5,7 @@
 NS_ASSUME_NONNULL_BEGIN
 
 // https://developer.apple.com/documentation/webkit/wkwebsitedatastore
+API_AVAILABLE(macos(10.11))
 @interface WKWebsiteDataStore : NSObject
 // https://developer.apple.com/documentation/webkit/wkwebsitedatastore/default()
 + (WKWebsiteDataStore*)defaultDataStore;
