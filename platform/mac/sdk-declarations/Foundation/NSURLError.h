@@ -7,11 +7,11 @@ NS_ASSUME_NONNULL_BEGIN
 // https://developer.apple.com/documentation/foundation/nsurlerrordomain
 extern NSErrorDomain const NSURLErrorDomain;
 
-// https://developer.apple.com/documentation/foundation/1508628-url_loading_system_error_codes
 enum : NSInteger {
+    // https://developer.apple.com/documentation/foundation/nsurlerrorunknown
     NSURLErrorUnknown = -1,
+    // https://developer.apple.com/documentation/foundation/nsurlerrorbadurl
     NSURLErrorBadURL = -1000,
-    NSURLErrorResourceUnavailable = -1008,
 };
 
 NS_ASSUME_NONNULL_END
