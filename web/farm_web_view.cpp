@@ -46,7 +46,7 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
                   printMainView();
               }
           },
-          [this](const std::string&) { documentSaved(); },
+          [this] { documentSaved(); },
           BridgeDispatcher::BackupHandlers{
               [this](const nlohmann::json& message, platform::ScriptMessageReply reply) {
                   backups_->backUp(message, window.lock(), std::move(reply));
@@ -97,20 +97,24 @@ void FarmWebView::reloadWithCurrentDocument() {
 // The script holds the whole document: it is built only when a load needs it, not at every save
 // (a large farm's document would cost the main thread, and the page's process, a copy each time).
 // Every load of the page starts from this host, which refreshes first. The store is the folder's
-// one writer and saves synchronously, so the file holds the last text saved.
+// one writer: once the saves handed to it are written, the file holds the last text saved.
 void FarmWebView::documentSaved() { savedSinceBootstrap_ = true; }
 
 void FarmWebView::refreshBootstrapScript() {
     if (!savedSinceBootstrap_) return;
+    store_.waitForPendingWrites();
     webView_->setDocumentStartScript(bootstrapScriptFromFile(store_.documentPath()));
     savedSinceBootstrap_ = false;
 }
 
 void FarmWebView::flush(std::function<void()> completion) {
     auto done = std::make_shared<bool>(false);
-    auto finish = [done, completion = std::move(completion)] {
+    // Whatever ended the wait, the saves the page had sent are on disk before the caller goes on
+    // (quitting ends the process).
+    auto finish = [done, &store = store_, completion = std::move(completion)] {
         if (*done) return;
         *done = true;
+        store.waitForPendingWrites();
         completion();
     };
     auto& mainQueue = platform_.mainQueue();

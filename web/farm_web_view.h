@@ -54,7 +54,8 @@ public:
     void reloadAfterFlush();
     // Asks the page to write out pending changes; `completion` runs exactly once, on the main
     // thread: as soon as the page's flush promise has settled, 0.15 s after the page answered
-    // without one, or 30 s after the call, whichever comes first.
+    // without one, or 30 s after the call, whichever comes first; and then only once the saves
+    // handed to the store are on disk.
     void flush(std::function<void()> completion);
 
     // Prints the HTML document in a job of its own, one at a time: a request made while a job
