@@ -116,13 +116,21 @@ void FarmStore::waitForPendingWrites() {
     queue_.sync([] {});
 }
 
+std::uint64_t FarmStore::documentsWritten() {
+    std::uint64_t count = 0;
+    queue_.sync([&] { count = documentsWritten_; });
+    return count;
+}
+
 // Runs on queue_.
 std::optional<std::string> FarmStore::writeDocument(const std::string& text) {
     if (text.empty()) return "The farm document is empty; an empty document is not saved.";
     if (auto refusal = refusalWithoutLock()) return refusal;
     rotatePreviousCopyIfDue();
     // Farm records hold medicine use, prices and addresses: a new document is the user's alone.
-    return writeFileDurably(documentPath(), text, 0600);
+    std::optional<std::string> failure = writeFileDurably(documentPath(), text, 0600);
+    if (!failure) ++documentsWritten_;
+    return failure;
 }
 
 // Keeps the document as it stood before the first save of each window of more than 600 seconds.

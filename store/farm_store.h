@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -65,6 +66,9 @@ public:
     void persistInOrder(std::string text, PersistDone done);
     // Returns when every save handed over before has been written (or has failed).
     void waitForPendingWrites();
+    // How many times the document has been written in this run, counted once every save handed
+    // over before is done: when it changes, so has the file.
+    std::uint64_t documentsWritten();
     // Copies the document on disk into the snapshot folder under a dated name with the reason,
     // then cuts the folder down to the newest snapshots. Returns the failure's description when
     // no snapshot of the document is there afterwards; without a document there is nothing to
@@ -113,6 +117,7 @@ private:
     SerialQueue queue_;
     double lastRotation_ = kNeverRotated;  // touched only on queue_
     std::set<std::string> photosWrittenThisRun_;  // touched only on queue_
+    std::uint64_t documentsWritten_ = 0;          // touched only on queue_
     const platform::Clock& clock_;
     platform::Workspace& workspace_;
     std::filesystem::path folder_;

@@ -10,12 +10,11 @@
 namespace orvane {
 
 BridgeDispatcher::BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save,
-                                   PrintHandler print, PersistedHandler persisted, BackupHandlers backups)
+                                   PrintHandler print, BackupHandlers backups)
     : store_(store),
       mainQueue_(mainQueue),
       save_(std::move(save)),
       print_(std::move(print)),
-      persisted_(std::move(persisted)),
       backups_(std::move(backups)) {}
 
 BridgeDispatcher::~BridgeDispatcher() { store_.waitForPendingWrites(); }
@@ -70,11 +69,13 @@ void BridgeDispatcher::persistPart(const nlohmann::json& message, const platform
     replyWithValue(reply, bridgeOk());
 }
 
-// The page hears back once the document is on disk; the main thread does not wait for it.
-void BridgeDispatcher::writeDocument(std::string document, const platform::ScriptMessageReply& reply) {
-    if (persisted_) persisted_();
-    store_.persistInOrder(std::move(document), [&mainQueue = mainQueue_, reply](std::optional<std::string> failure) {
-        mainQueue.async([reply, failure = std::move(failure)]() mutable {
+// The page hears back once the document is on disk; the main thread does not wait for it. The
+// reply is moved, never copied, on the store's thread, so that it is answered and let go (with
+// the engine's objects it holds) on the main thread.
+void BridgeDispatcher::writeDocument(std::string document, platform::ScriptMessageReply reply) {
+    store_.persistInOrder(std::move(document), [&mainQueue = mainQueue_, reply = std::move(reply)](
+                                                   std::optional<std::string> failure) mutable {
+        mainQueue.async([reply = std::move(reply), failure = std::move(failure)]() mutable {
             replyWithValue(reply, failure ? bridgeFailure(std::move(*failure)) : bridgeOk());
         });
     });

@@ -26,9 +26,6 @@ public:
     // Prints the HTML document under the title, or the page shown when there is no HTML (none
     // stands for a missing, non-text or empty "html"). Runs on a later turn of the main queue.
     using PrintHandler = std::function<void(std::optional<std::string> html, std::string title)>;
-    // Told when a document has been handed to the store to be saved (the file then changes once
-    // the store's pending writes are done).
-    using PersistedHandler = std::function<void()>;
 
     static constexpr int kProtocolVersion = 2;
     // A protocol value: the page knows its shell by this name on every platform.
@@ -53,7 +50,7 @@ public:
     // The store and the queue must outlive the dispatcher; the save handler must be set. Without
     // back-up handlers, their actions are unknown.
     BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save, PrintHandler print,
-                     PersistedHandler persisted = {}, BackupHandlers backups = {});
+                     BackupHandlers backups = {});
     // Waits for the saves handed to the store: the process may end once the dispatcher has gone.
     ~BridgeDispatcher();
     BridgeDispatcher(const BridgeDispatcher&) = delete;
@@ -65,7 +62,7 @@ private:
     void ping(const platform::ScriptMessageReply& reply);
     void persist(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void persistPart(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
-    void writeDocument(std::string document, const platform::ScriptMessageReply& reply);
+    void writeDocument(std::string document, platform::ScriptMessageReply reply);
     void snapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void print(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void reveal(const platform::ScriptMessageReply& reply);
@@ -77,7 +74,6 @@ private:
     platform::MainQueue& mainQueue_;
     SaveHandler save_;
     PrintHandler print_;
-    PersistedHandler persisted_;
     BackupHandlers backups_;
     DocumentParts parts_;
 };
