@@ -53,6 +53,8 @@ FarmStore::FarmStore(const platform::Directories& directories, const platform::C
     removeStrayTemporaryFiles(photoFolder());
 }
 
+FarmStore::~FarmStore() { waitForPendingWrites(); }
+
 void FarmStore::provideSharedEnvironment(const platform::Directories& directories, const platform::Clock& clock,
                                          platform::Workspace& workspace) {
     std::lock_guard lock(sharedEnvironmentMutex());
@@ -98,14 +100,36 @@ std::optional<std::string> FarmStore::refusalWithoutLock() const {
 }
 
 std::optional<std::string> FarmStore::persist(const std::string& text) {
+    std::optional<std::string> failure;
+    queue_.sync([&] { failure = writeDocument(text); });
+    return failure;
+}
+
+void FarmStore::persistInOrder(std::string text, PersistDone done) {
+    queue_.async([this, text = std::move(text), done = std::move(done)] {
+        std::optional<std::string> failure = writeDocument(text);
+        if (done) done(std::move(failure));
+    });
+}
+
+void FarmStore::waitForPendingWrites() {
+    queue_.sync([] {});
+}
+
+std::uint64_t FarmStore::documentsWritten() {
+    std::uint64_t count = 0;
+    queue_.sync([&] { count = documentsWritten_; });
+    return count;
+}
+
+// Runs on queue_.
+std::optional<std::string> FarmStore::writeDocument(const std::string& text) {
     if (text.empty()) return "The farm document is empty; an empty document is not saved.";
     if (auto refusal = refusalWithoutLock()) return refusal;
-    std::optional<std::string> failure;
-    queue_.sync([&] {
-        rotatePreviousCopyIfDue();
-        // Farm records hold medicine use, prices and addresses: a new document is the user's alone.
-        failure = writeFileDurably(documentPath(), text, 0600);
-    });
+    rotatePreviousCopyIfDue();
+    // Farm records hold medicine use, prices and addresses: a new document is the user's alone.
+    std::optional<std::string> failure = writeFileDurably(documentPath(), text, 0600);
+    if (!failure) ++documentsWritten_;
     return failure;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,13 +22,17 @@ namespace orvane {
 // The farm data store: the data folder, durable saving of the farm document with a rotated
 // previous copy, and safety snapshots. The document is opaque text; the store never parses it.
 //
-// Saves and snapshots run one at a time, in call order, on the store's serial queue; the caller
-// waits for the disk. They must not be called from a task of that queue.
+// All file work runs one piece at a time, in call order, on the store's serial queue, its one
+// writer thread. A save handed over with persistInOrder returns at once and answers when its text
+// is on disk; every other call waits for the disk, after every save handed over before it. None
+// may be called from a task of that queue.
 class FarmStore {
 public:
     // Finds, migrates and creates the data folder on the calling thread, then takes the folder's
     // lock; only a store that holds it writes anything. The services must outlive the store.
     FarmStore(const platform::Directories& directories, const platform::Clock& clock, platform::Workspace& workspace);
+    // Writes every save handed over first, while the folder and its lock are still the store's.
+    ~FarmStore();
     FarmStore(const FarmStore&) = delete;
     FarmStore& operator=(const FarmStore&) = delete;
 
@@ -52,6 +58,17 @@ public:
     // Saves the farm document; returns the failure's description, or nothing when it is on disk.
     // An empty text is refused: it would wipe the farm's records at the next start.
     [[nodiscard]] std::optional<std::string> persist(const std::string& text);
+    // What persist answers, given to `done` on the store's thread once the text is on disk or the
+    // write has failed.
+    using PersistDone = std::function<void(std::optional<std::string> failure)>;
+    // Saves like persist, on the store's thread: returns at once, so that the caller does not wait
+    // for the disk. Later calls of any kind run after this save.
+    void persistInOrder(std::string text, PersistDone done);
+    // Returns when every save handed over before has been written (or has failed).
+    void waitForPendingWrites();
+    // How many times the document has been written in this run, counted once every save handed
+    // over before is done: when it changes, so has the file.
+    std::uint64_t documentsWritten();
     // Copies the document on disk into the snapshot folder under a dated name with the reason,
     // then cuts the folder down to the newest snapshots. Returns the failure's description when
     // no snapshot of the document is there afterwards; without a document there is nothing to
@@ -90,6 +107,7 @@ public:
 
 private:
     void rotatePreviousCopyIfDue();
+    [[nodiscard]] std::optional<std::string> writeDocument(const std::string& text);
     [[nodiscard]] std::optional<std::string> copySnapshot(const std::string& reason);
     [[nodiscard]] std::optional<std::string> refusalWithoutLock() const;
     [[nodiscard]] std::optional<std::string> makePhotoFolder() const;
@@ -99,6 +117,7 @@ private:
     SerialQueue queue_;
     double lastRotation_ = kNeverRotated;  // touched only on queue_
     std::set<std::string> photosWrittenThisRun_;  // touched only on queue_
+    std::uint64_t documentsWritten_ = 0;          // touched only on queue_
     const platform::Clock& clock_;
     platform::Workspace& workspace_;
     std::filesystem::path folder_;

@@ -29,6 +29,14 @@ void SerialQueue::sync(const std::function<void()>& task) {
     finished.wait();
 }
 
+void SerialQueue::async(std::function<void()> task) {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+}
+
 void SerialQueue::work() {
     for (;;) {
         std::function<void()> task;

@@ -10,7 +10,9 @@
 namespace orvane {
 
 // A serial first-in-first-out queue with one worker thread. `sync` runs a task on the worker
-// and returns when it has run, so callers on any thread are served one at a time, in order.
+// and returns when it has run, `async` hands it over and returns at once; either way the tasks
+// of all callers run one at a time, in the order they were given. The queue runs what it holds
+// before it is destroyed.
 class SerialQueue {
 public:
     explicit SerialQueue(std::string label);
@@ -22,6 +24,7 @@ public:
 
     // Must not be called from a task of this queue: it would wait on itself.
     void sync(const std::function<void()>& task);
+    void async(std::function<void()> task);
 
 private:
     void work();

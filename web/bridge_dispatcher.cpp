@@ -1,5 +1,8 @@
 #include "web/bridge_dispatcher.h"
 
+#include <utility>
+#include <variant>
+
 #include "store/farm_store.h"
 #include "web/base64.h"
 #include "web/bridge_values.h"
@@ -7,13 +10,14 @@
 namespace orvane {
 
 BridgeDispatcher::BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save,
-                                   PrintHandler print, PersistedHandler persisted, BackupHandlers backups)
+                                   PrintHandler print, BackupHandlers backups)
     : store_(store),
       mainQueue_(mainQueue),
       save_(std::move(save)),
       print_(std::move(print)),
-      persisted_(std::move(persisted)),
       backups_(std::move(backups)) {}
+
+BridgeDispatcher::~BridgeDispatcher() { store_.waitForPendingWrites(); }
 
 void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMessageReply reply) {
     const std::string* action = bridgeTextField(body, "action");
@@ -21,6 +25,7 @@ void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMess
 
     if (*action == "ping") return ping(reply);
     if (*action == "persist") return persist(body, reply);
+    if (*action == "persistPart") return persistPart(body, reply);
     if (*action == "snapshot") return snapshot(body, reply);
     if (*action == "save") return save_(body, std::move(reply));
     if (*action == "print") return print(body, reply);
@@ -39,12 +44,41 @@ void BridgeDispatcher::ping(const platform::ScriptMessageReply& reply) {
                            {"shell", kShellName}});
 }
 
+// The document comes whole in "content", or as the parts of the save that "saveId" names.
 void BridgeDispatcher::persist(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    if (const std::string* saveId = bridgeTextField(message, "saveId")) {
+        const std::optional<std::int64_t> count = bridgeCountField(message, "parts");
+        if (!count) return replyWithError(reply, kBadMessage);
+        auto finished = parts_.finish(*saveId, *count);
+        if (auto* failure = std::get_if<DocumentParts::Failure>(&finished))
+            return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
+        return writeDocument(std::get<std::string>(std::move(finished)), reply);
+    }
     const std::string* content = bridgeTextField(message, "content");
     if (!content) return replyWithValue(reply, bridgeFailure(kNoDocumentToPersist));
-    if (auto failure = store_.persist(*content)) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
-    if (persisted_) persisted_(*content);
+    writeDocument(*content, reply);
+}
+
+void BridgeDispatcher::persistPart(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const std::string* saveId = bridgeTextField(message, "saveId");
+    const std::optional<std::int64_t> index = bridgeCountField(message, "index");
+    const std::string* text = bridgeTextField(message, "text");
+    // A part missing here leaves its save without it: the save's "persist" then fails.
+    if (!saveId || !index || !text) return replyWithError(reply, kBadMessage);
+    if (auto failure = parts_.add(*saveId, *index, *text)) return replyWithError(reply, std::move(*failure));
     replyWithValue(reply, bridgeOk());
+}
+
+// The page hears back once the document is on disk; the main thread does not wait for it. The
+// reply is moved, never copied, on the store's thread, so that it is answered and let go (with
+// the engine's objects it holds) on the main thread.
+void BridgeDispatcher::writeDocument(std::string document, platform::ScriptMessageReply reply) {
+    store_.persistInOrder(std::move(document), [&mainQueue = mainQueue_, reply = std::move(reply)](
+                                                   std::optional<std::string> failure) mutable {
+        mainQueue.async([reply = std::move(reply), failure = std::move(failure)]() mutable {
+            replyWithValue(reply, failure ? bridgeFailure(std::move(*failure)) : bridgeOk());
+        });
+    });
 }
 
 // The page replaces its data only after a snapshot that is really there.

@@ -8,6 +8,7 @@
 
 #include "platform/main_queue.h"
 #include "platform/web_view.h"
+#include "web/document_parts.h"
 
 namespace orvane {
 
@@ -15,7 +16,9 @@ class FarmStore;
 
 // Answers the messages that the page posts to the native bridge. Each message gets exactly one
 // reply, a value or an error text; for "save" that duty passes, with the reply, to the save
-// handler. Runs on the main thread; "persist" and "snapshot" wait there for the store.
+// handler. Runs on the main thread. A "persist" hands its document to the store's writer thread
+// and replies on a later turn, once the document is on disk; a large document comes before it in
+// "persistPart" messages. Every other store action waits for the store, after those saves.
 class BridgeDispatcher {
 public:
     // Given the whole "save" message and the reply, which it must call exactly once.
@@ -23,8 +26,6 @@ public:
     // Prints the HTML document under the title, or the page shown when there is no HTML (none
     // stands for a missing, non-text or empty "html"). Runs on a later turn of the main queue.
     using PrintHandler = std::function<void(std::optional<std::string> html, std::string title)>;
-    // Told the text of every document that has just been saved.
-    using PersistedHandler = std::function<void(const std::string& document)>;
 
     static constexpr int kProtocolVersion = 2;
     // A protocol value: the page knows its shell by this name on every platform.
@@ -49,13 +50,19 @@ public:
     // The store and the queue must outlive the dispatcher; the save handler must be set. Without
     // back-up handlers, their actions are unknown.
     BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save, PrintHandler print,
-                     PersistedHandler persisted = {}, BackupHandlers backups = {});
+                     BackupHandlers backups = {});
+    // Waits for the saves handed to the store: the process may end once the dispatcher has gone.
+    ~BridgeDispatcher();
+    BridgeDispatcher(const BridgeDispatcher&) = delete;
+    BridgeDispatcher& operator=(const BridgeDispatcher&) = delete;
 
     void dispatch(const nlohmann::json& body, platform::ScriptMessageReply reply);
 
 private:
     void ping(const platform::ScriptMessageReply& reply);
     void persist(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void persistPart(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void writeDocument(std::string document, platform::ScriptMessageReply reply);
     void snapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void print(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void reveal(const platform::ScriptMessageReply& reply);
@@ -67,8 +74,8 @@ private:
     platform::MainQueue& mainQueue_;
     SaveHandler save_;
     PrintHandler print_;
-    PersistedHandler persisted_;
     BackupHandlers backups_;
+    DocumentParts parts_;
 };
 
 }  // namespace orvane

@@ -14,6 +14,19 @@ std::string bridgeTextField(const nlohmann::json& message, std::string_view key,
     return text ? *text : std::string(fallback);
 }
 
+std::optional<std::int64_t> bridgeCountField(const nlohmann::json& message, std::string_view key) {
+    if (!message.is_object()) return std::nullopt;
+    const auto found = message.find(key);
+    if (found == message.end()) return std::nullopt;
+    if (found->is_number_unsigned()) {
+        const auto count = found->get<std::uint64_t>();
+        if (count > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+        return static_cast<std::int64_t>(count);
+    }
+    if (found->is_number_integer() && found->get<std::int64_t>() >= 0) return found->get<std::int64_t>();
+    return std::nullopt;
+}
+
 void replyWithValue(const platform::ScriptMessageReply& reply, nlohmann::json value) {
     reply(std::move(value), std::nullopt);
 }

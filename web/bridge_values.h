@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ namespace orvane {
 // Returns the text inside the message, or null.
 const std::string* bridgeTextField(const nlohmann::json& message, std::string_view key);
 std::string bridgeTextField(const nlohmann::json& message, std::string_view key, std::string_view fallback);
+
+// A field that holds a whole number of at least 0 (the page's numbers arrive as such when they
+// are whole); none for anything else.
+std::optional<std::int64_t> bridgeCountField(const nlohmann::json& message, std::string_view key);
 
 // The two kinds of reply; each sends exactly one of a value and an error text.
 void replyWithValue(const platform::ScriptMessageReply& reply, nlohmann::json value);

@@ -46,7 +46,6 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
                   printMainView();
               }
           },
-          [this](const std::string&) { documentSaved(); },
           BridgeDispatcher::BackupHandlers{
               [this](const nlohmann::json& message, platform::ScriptMessageReply reply) {
                   backups_->backUp(message, window.lock(), std::move(reply));
@@ -54,6 +53,7 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
               [this](const nlohmann::json&, platform::ScriptMessageReply reply) {
                   backups_->openBackup(window.lock(), std::move(reply));
               }})) {
+    bootstrapWrites_ = store.documentsWritten();
     webView_ = platform.createWebView(makeConfiguration(store), *this);
 }
 
@@ -97,20 +97,22 @@ void FarmWebView::reloadWithCurrentDocument() {
 // The script holds the whole document: it is built only when a load needs it, not at every save
 // (a large farm's document would cost the main thread, and the page's process, a copy each time).
 // Every load of the page starts from this host, which refreshes first. The store is the folder's
-// one writer and saves synchronously, so the file holds the last text saved.
-void FarmWebView::documentSaved() { savedSinceBootstrap_ = true; }
-
+// one writer: once the saves handed to it are written, the file holds the last text saved.
 void FarmWebView::refreshBootstrapScript() {
-    if (!savedSinceBootstrap_) return;
+    const std::uint64_t written = store_.documentsWritten();
+    if (written == bootstrapWrites_) return;
     webView_->setDocumentStartScript(bootstrapScriptFromFile(store_.documentPath()));
-    savedSinceBootstrap_ = false;
+    bootstrapWrites_ = written;
 }
 
 void FarmWebView::flush(std::function<void()> completion) {
     auto done = std::make_shared<bool>(false);
-    auto finish = [done, completion = std::move(completion)] {
+    // Whatever ended the wait, the saves the page had sent are on disk before the caller goes on
+    // (quitting ends the process).
+    auto finish = [done, &store = store_, completion = std::move(completion)] {
         if (*done) return;
         *done = true;
+        store.waitForPendingWrites();
         completion();
     };
     auto& mainQueue = platform_.mainQueue();

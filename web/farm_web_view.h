@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,7 +55,8 @@ public:
     void reloadAfterFlush();
     // Asks the page to write out pending changes; `completion` runs exactly once, on the main
     // thread: as soon as the page's flush promise has settled, 0.15 s after the page answered
-    // without one, or 30 s after the call, whichever comes first.
+    // without one, or 30 s after the call, whichever comes first; and then only once the saves
+    // handed to the store are on disk.
     void flush(std::function<void()> completion);
 
     // Prints the HTML document in a job of its own, one at a time: a request made while a job
@@ -86,7 +88,6 @@ public:
 
 private:
     platform::WebViewConfiguration makeConfiguration(FarmStore& store) const;
-    void documentSaved();
     void refreshBootstrapScript();
     void reloadWithCurrentDocument();
     // Runs `action` on this host if it still exists when a deferred callback fires.
@@ -97,7 +98,7 @@ private:
     PrintJobFactory makePrintJob_;
     std::shared_ptr<HostedPrintJob> printJob_;
     bool loadedOnce_ = false;
-    bool savedSinceBootstrap_ = false;  // the script lacks the newest saved text
+    std::uint64_t bootstrapWrites_ = 0;  // the store's count of writes when the script was built
     std::shared_ptr<FarmWebView*> self_;              // what deferred callbacks hold weakly
     std::shared_ptr<platform::SchemeHandler> schemeHandler_;  // photos, then the web folder
     std::unique_ptr<ExportSaver> exportSaver_;

@@ -3,9 +3,8 @@
 import './core/top_frame_only.js';
 import { readStoredDocument } from './rules/bootstrap.js';
 import { createEmptyDocument } from './rules/schema.js';
-import { serialiseDocument } from './rules/backup.js';
 import { todayIso } from './rules/dates.js';
-import { connectBridge, takeSnapshot } from './core/bridge.js';
+import { connectBridge, persistDocument, takeSnapshot } from './core/bridge.js';
 import { Farm } from './core/farm.js';
 import { Saver } from './core/saver.js';
 import { App } from './ui/app.js';
@@ -23,8 +22,7 @@ performance.mark('kv-decoded');
 
 const farm = new Farm(startup.state === 'ok' ? startup.doc : createEmptyDocument(), { today: todayIso() });
 const saver = new Saver({
-  serialise: () => serialiseDocument(farm.doc),
-  persist: (content) => bridge.post('persist', { content }),
+  send: (how) => persistDocument(bridge, farm.doc, how),
   onStatus: (status) => app && app.showSaveStatus(status),
 });
 let app = null;
@@ -43,7 +41,7 @@ const drafts = new FormDrafts({ post: (action, message) => bridge.post(action, m
 if (bridge.available && startup.state !== 'unreadable') keepDraftsIn(drafts);
 window.kvFlushNow = () => Promise.all([saver.flushNow(), drafts.flushNow()]).then(([saved]) => saved);
 window.printPage = (title) => app.printPage(title);
-window.addEventListener('pagehide', () => { saver.flushNow(); drafts.flushNow(); });
+window.addEventListener('pagehide', () => { saver.flushNow({ inOneGo: true }); drafts.flushNow(); });
 setInterval(() => farm.setToday(todayIso()), 60000);
 
 app = new App({ farm, saver, bridge, startup, drafts });

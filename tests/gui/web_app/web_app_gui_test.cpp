@@ -521,8 +521,10 @@ TEST_F(WebAppGui, TheFindAndBackUpMenuScriptsReachThePagesElements) {
     runMenuScript(MenuCommands::kBackUpScript);
     const auto posted = drive(R"JS(
         const backup = await until(() => window.__posted.find((m) => m.action === 'backup'), 'a back-up');
-        const before = window.__posted.slice(0, window.__posted.indexOf(backup)).filter((m) => m.action === 'persist');
-        return { backup, saved: before.length ? before[before.length - 1].content : null };
+        const before = window.__posted.slice(0, window.__posted.indexOf(backup));
+        const last = before.filter((m) => m.action === 'persist').at(-1);
+        const parts = last ? before.filter((m) => m.action === 'persistPart' && m.saveId === last.saveId) : [];
+        return { backup, saved: last ? parts.map((p) => p.text).join('') : null };
     )JS");
     EXPECT_EQ(posted["backup"]["filename"], "Ploverly backup " + todayInThePagesTerms() + ".zip") << posted;
     ASSERT_TRUE(posted["saved"].is_string()) << "nothing was saved before the back-up: " << posted;
@@ -569,7 +571,7 @@ TEST_F(WebAppGui, ADocumentThatCannotBeReadIsLeftAsItIsOnDisk) {
             await window.webkit.messageHandlers.orvaneNative.postMessage({ action: 'ping' });
             buttonNamed(document, 'Save a copy of the stored file…').click();
             const save = await until(() => window.__posted.find((m) => m.action === 'save'), 'a save');
-            return { save, persists: window.__posted.filter((m) => m.action === 'persist').length };
+            return { save, persists: window.__posted.filter((m) => m.action.startsWith('persist')).length };
         )JS");
         EXPECT_EQ(copy["persists"], 0);
         EXPECT_EQ(copy["save"]["base64"], true);

@@ -41,9 +41,13 @@ protected:
         return directories;
     }
 
+    // The replies once the store has written what the message handed it: a save's comes on a
+    // later turn of the main queue.
     RecordedReplies send(const json& body) {
         RecordedReplies recorded;
         dispatcher.dispatch(body, recorded.callback());
+        store.waitForPendingWrites();
+        mainQueue.runPending();
         return recorded;
     }
 
@@ -156,6 +160,90 @@ TEST_F(BridgeDispatcherTest, PersistSavesTheTextUnchangedAndRefusesAMessageWitho
     }
     EXPECT_EQ(readWholeFile(store.documentPath()), document);
     EXPECT_FALSE(fs::exists(store.previousCopyPath())) << "a refused persist must not rotate either";
+}
+
+TEST_F(BridgeDispatcherTest, APersistAnswersOnALaterTurnOnceTheDocumentIsOnDisk) {
+    RecordedReplies recorded;
+    dispatcher.dispatch({{"action", "persist"}, {"content", "{\"v\":2}"}}, recorded.callback());
+    store.waitForPendingWrites();
+    EXPECT_TRUE(recorded.replies.empty()) << "the main thread did not wait for the disk";
+    EXPECT_EQ(readWholeFile(store.documentPath()), "{\"v\":2}");
+    EXPECT_EQ(mainQueue.runPending(), 1u);
+    ASSERT_EQ(recorded.replies.size(), 1u);
+    EXPECT_EQ(recorded.replies[0].value, json({{"ok", true}}));
+}
+
+json part(const std::string& saveId, json index, const std::string& text) {
+    return {{"action", "persistPart"}, {"saveId", saveId}, {"index", std::move(index)}, {"text", text}};
+}
+json with(json message, const char* key, json value) {
+    message[key] = std::move(value);
+    return message;
+}
+json persistOf(const std::string& saveId, json parts) {
+    return {{"action", "persist"}, {"saveId", saveId}, {"parts", std::move(parts)}};
+}
+
+TEST_F(BridgeDispatcherTest, ADocumentInPartsIsSavedWholeAndABrokenSequenceSavesNothing) {
+    const std::string halves[] = {"{\"name\":\"Meillionen ", "\xF0\x9F\x90\x91\"}"};
+    EXPECT_EQ(valueOf(part("s1", 0, "{\"abandoned\"")), json({{"ok", true}}));
+    EXPECT_EQ(valueOf(part("s2", 0, halves[0])), json({{"ok", true}})) << "a new save drops the unfinished one";
+    EXPECT_EQ(valueOf(part("s2", 1, halves[1])), json({{"ok", true}}));
+    EXPECT_EQ(valueOf(persistOf("s2", 2)), json({{"ok", true}}));
+    const std::string whole = halves[0] + halves[1];
+    EXPECT_EQ(readWholeFile(store.documentPath()), whole);
+
+    struct Case {
+        const char* name;
+        std::vector<json> parts;
+        json persist;
+    };
+    const std::vector<Case> broken = {
+        {"a part missing", {part("s3", 0, "{"), part("s3", 2, "}")}, persistOf("s3", 3)},
+        {"a part of another save", {part("s4", 0, "{"), part("s5", 1, "}")}, persistOf("s4", 2)},
+        {"fewer parts than named", {part("s6", 0, "{"), part("s6", 1, "}")}, persistOf("s6", 3)},
+        {"a save never started", {}, persistOf("s7", 1)},
+        {"a save already written", {}, persistOf("s2", 2)},
+        {"no parts at all", {part("s8", 0, "")}, persistOf("s8", 0)},
+    };
+    for (const Case& c : broken) {
+        for (const json& p : c.parts) (void)send(p);
+        const json reply = valueOf(c.persist);
+        EXPECT_EQ(reply["ok"], false) << c.name;
+        EXPECT_TRUE(reply["error"].is_string()) << c.name;
+        EXPECT_EQ(readWholeFile(store.documentPath()), whole) << c.name;
+    }
+}
+
+TEST_F(BridgeDispatcherTest, APartOfTheWrongShapeOrOutOfTurnGetsTheErrorReply) {
+    (void)send(part("s1", 0, "{"));
+    struct Case {
+        const char* name;
+        json body;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"no save id", {{"action", "persistPart"}, {"index", 1}, {"text", "x"}}, "Bad message"},
+        {"a number as save id", with(part("s1", 1, "x"), "saveId", 1), "Bad message"},
+        {"no index", {{"action", "persistPart"}, {"saveId", "s1"}, {"text", "x"}}, "Bad message"},
+        {"a text as index", part("s1", "1", "x"), "Bad message"},
+        {"a negative index", part("s1", -1, "x"), "Bad message"},
+        {"a fraction as index", part("s1", 1.5, "x"), "Bad message"},
+        {"no text", {{"action", "persistPart"}, {"saveId", "s1"}, {"index", 1}}, "Bad message"},
+        {"an object as text", with(part("s1", 1, "x"), "text", {{"a", 1}}), "Bad message"},
+        {"out of turn", part("s1", 3, "x"), "Part 3 of the save \"s1\" came out of turn; the save was dropped."},
+        {"unknown save", part("s9", 1, "x"), "Part 1 of the save \"s9\" came out of turn; the save was dropped."},
+    };
+    for (const Case& c : cases) {
+        RecordedReplies recorded = send(c.body);
+        ASSERT_EQ(recorded.replies.size(), 1u) << c.name;
+        EXPECT_EQ(recorded.replies[0].value, std::nullopt) << c.name;
+        EXPECT_EQ(recorded.replies[0].error, c.error) << c.name;
+    }
+    RecordedReplies noCount = send({{"action", "persist"}, {"saveId", "s1"}, {"parts", "1"}});
+    ASSERT_EQ(noCount.replies.size(), 1u);
+    EXPECT_EQ(noCount.replies[0].error, "Bad message");
+    EXPECT_FALSE(fs::exists(store.documentPath()));
 }
 
 TEST_F(BridgeDispatcherTest, PersistThatTheStoreCannotWriteRepliesWithTheStoresText) {

@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Saver } from '../../../resources/web/js/core/saver.js';
+import { SUPERSEDED } from '../../../resources/web/js/core/bridge.js';
 
 // A saver on a virtual clock, with a shell whose replies the test hands out one by one.
 function rig({ delayMs = 400, maxWaitMs = 2000 } = {}) {
@@ -10,8 +11,9 @@ function rig({ delayMs = 400, maxWaitMs = 2000 } = {}) {
   const statuses = [];
   let version = 0;
   const saver = new Saver({
-    serialise: () => `doc v${version}`,
-    persist: (text) => new Promise((resolve, reject) => sent.push({ text, resolve, reject })),
+    send: ({ stale, whole }) => new Promise((resolve, reject) => {
+      sent.push({ text: `doc v${version}`, stale, whole, resolve, reject });
+    }),
     onStatus: (s) => statuses.push(s.error ? `${s.state}: ${s.error}` : s.state),
     setTimer: (fn, ms) => { const t = { fn, at: clock + ms }; timers.push(t); return t; },
     clearTimer: (t) => { timers = timers.filter((x) => x !== t); },
@@ -110,4 +112,46 @@ test('a held saver writes nothing and is not off; enabled again, it writes the c
   saver.enable();
   saver.changed(); advance(400);
   assert.deepEqual(sent.map((s) => s.text), ['doc v1']);
+});
+
+test('a change while the document is being written out makes the write start again with it', async () => {
+  const { saver, sent, statuses, edit, settle } = rig();
+  edit();
+  const flushed = saver.flushNow();
+  assert.equal(sent[0].stale(), false);
+  edit();
+  assert.equal(sent[0].stale(), true, 'the change is seen by the write on its way');
+  sent[0].resolve(SUPERSEDED);
+  await settle();
+  assert.deepEqual(sent.map((s) => s.text), ['doc v1', 'doc v2'], 'sent again at once, with the change');
+  assert.equal(sent[1].stale(), false);
+  assert.equal(statuses.at(-1), 'saving');
+  sent[1].resolve({ ok: true });
+  assert.equal(await flushed, true, 'the flush answers for the write that carried its change');
+  assert.equal(statuses.at(-1), 'saved');
+});
+
+test('changes that keep interrupting the slices get the whole document in one go', async () => {
+  const { saver, sent, edit, settle } = rig();
+  edit();
+  const flushed = saver.flushNow();
+  for (let i = 0; i < 3; i++) {
+    assert.equal(sent.at(-1).whole, false);
+    edit();
+    sent.at(-1).resolve(SUPERSEDED);
+    await settle();
+  }
+  assert.equal(sent.length, 4);
+  assert.equal(sent.at(-1).whole, true, 'after three interrupted writes');
+  sent.at(-1).resolve({ ok: true });
+  assert.equal(await flushed, true);
+  edit(); saver.flushNow();
+  assert.equal(sent.at(-1).whole, false, 'a write that got through starts the count again');
+});
+
+test('a page going away asks for the whole document at once', () => {
+  const { saver, sent, edit } = rig();
+  edit();
+  saver.flushNow({ inOneGo: true });
+  assert.equal(sent[0].whole, true);
 });

@@ -197,6 +197,8 @@ protected:
         nlohmann::json answer;
         view().delegate.didReceiveScriptMessage({{"action", "persist"}, {"content", content}},
                                                 [&](auto value, auto) { answer = value.value_or(nullptr); });
+        store().waitForPendingWrites();  // the reply comes on a later turn, once the text is on disk
+        platform.queue.runPending();
         return answer;
     }
 };

@@ -1,3 +1,5 @@
+import { stringifyInSlices } from './sliced_json.js';
+
 // The shell's message handler. Outside the shell (a plain browser, for development) there is none:
 // then every request fails with `unavailable` and the page keeps its data in memory.
 export function connectBridge(win = globalThis) {
@@ -30,4 +32,29 @@ export async function takeSnapshot(bridge, reason) {
   } catch (e) {
     return (e && e.message) || String(e);
   }
+}
+
+// Saves the farm document through the shell: written out in slices (sliced_json.js) and sent as
+// the numbered parts of one save, then a "persist" that names the save and how many parts it has.
+// That reply, sent once the document is on disk, answers for the save; a part the shell refused
+// makes it fail, so the parts' own replies are not waited for. Resolves with the reply, or with
+// SUPERSEDED when `stale()` said so at a pause (what was sent then makes no document). With
+// `whole`, the text is made in one go and cannot be superseded. A document that cannot be written
+// out as JSON resolves with that failure.
+export const SUPERSEDED = Object.freeze({ superseded: true });
+let lastSaveId = 0;
+
+export async function persistDocument(bridge, doc, { stale = () => false, whole = false, sliceOptions = {} } = {}) {
+  const saveId = `${Date.now().toString(36)}-${++lastSaveId}`;
+  let parts = 0;
+  const sendPart = (text) => {
+    bridge.post('persistPart', { saveId, index: parts++, text }).catch(() => {});
+  };
+  const options = whole ? { ...sliceOptions, sliceMs: Infinity } : { ...sliceOptions, stop: stale };
+  try {
+    if (!(await stringifyInSlices(doc, sendPart, options))) return SUPERSEDED;
+  } catch (e) {
+    return { ok: false, error: `The data could not be prepared for saving: ${e.message}` };
+  }
+  return bridge.post('persist', { saveId, parts });
 }

@@ -6,12 +6,29 @@ import { weighings, weightSummary } from '../rules/gains.js';
 const dueCache = new WeakMap();
 const weightCache = new WeakMap();
 
+// Of the farm's details only the holding number bears on what falls due: an edit of the keeper's
+// name must not work a large farm's due items out again.
+const dueVersions = new WeakMap();
+
+function dueVersion(farm) {
+  let changes = dueVersions.get(farm);
+  if (!changes) {
+    changes = { count: 0 };
+    dueVersions.set(farm, changes);
+    farm.onChange((what) => { if (!what || what.kind !== 'farm') changes.count++; });
+  }
+  return changes.count;
+}
+
 export function dueOf(farm) {
+  const version = dueVersion(farm);
+  const holding = (farm.doc.farm || {}).holdingNumber;
   const cached = dueCache.get(farm);
-  if (cached && cached.version === farm.version && cached.today === farm.today) return cached.items;
+  const same = cached && cached.doc === farm.doc && cached.version === version && cached.today === farm.today;
+  if (same && cached.holding === holding) return cached.items;
   const indexes = { recordsByAnimal: farm.recordsByAnimal, medicinesById: farm.medicinesById };
   const items = dueItems(farm.doc, farm.today, indexes);
-  dueCache.set(farm, { version: farm.version, today: farm.today, items });
+  dueCache.set(farm, { doc: farm.doc, version, today: farm.today, holding, items });
   return items;
 }
 

@@ -1,0 +1,41 @@
+#include "web/document_parts.h"
+
+#include <utility>
+
+namespace orvane {
+
+std::optional<std::string> DocumentParts::add(const std::string& saveId, std::int64_t index, const std::string& text) {
+    if (index == 0) {
+        saveId_ = saveId;
+        parts_ = 0;
+        document_.clear();
+    } else if (saveId != saveId_ || index != parts_) {
+        return drop("Part " + std::to_string(index) + " of the save \"" + saveId +
+                    "\" came out of turn; the save was dropped.");
+    }
+    if (text.size() > kMaxPartBytes || document_.size() + text.size() > kMaxDocumentBytes)
+        return drop("The save \"" + saveId + "\" is larger than the shell takes; it was dropped.");
+    document_ += text;
+    ++parts_;
+    return std::nullopt;
+}
+
+std::variant<std::string, DocumentParts::Failure> DocumentParts::finish(const std::string& saveId, std::int64_t parts) {
+    if (saveId != saveId_ || parts != parts_ || parts == 0) {
+        std::string reason = "Nothing was saved: the parts of the save \"" + saveId + "\" did not all arrive.";
+        (void)drop({});
+        return Failure{std::move(reason)};
+    }
+    std::string document = std::move(document_);
+    (void)drop({});
+    return document;
+}
+
+std::optional<std::string> DocumentParts::drop(std::string reason) {
+    saveId_.clear();
+    parts_ = 0;
+    document_ = std::string();
+    return reason;
+}
+
+}  // namespace orvane
