@@ -618,6 +618,31 @@ TEST_F(WebAppGui, TheAppOpensOnTodayWithWhatFallsDueAndADoneItemStaysDoneAfterAR
     EXPECT_EQ(after, (json{expected[1], expected[2]})) << after;
 }
 
+// A new name for the farm shows in the header and the title without Today being drawn again (on a
+// large farm that redraw is what a farmer would feel at each keystroke's save); a new holding
+// number, which decides what falls due, draws it again.
+TEST_F(WebAppGui, TodayIsDrawnAgainForANewHoldingNumberButNotForANewFarmName) {
+    storeDocument(storedFarm().dump());
+    launch();
+    const auto shown = drive(R"JS(
+        const panel = () => document.querySelector('#view .today-due');
+        await until(panel, 'the Today screen');
+        const first = panel();
+        window.__kvApp.farm.updateFarmDetails({ name: 'Hendre Fawr' });
+        await new Promise((done) => setTimeout(done, 50));
+        const named = { sameToday: panel() === first, header: document.querySelector('.farm-name').textContent,
+                        title: document.title };
+        window.__kvApp.farm.updateFarmDetails({ holdingNumber: '66/123/4567' });
+        await until(() => panel() && panel() !== first, 'Today drawn again');
+        return { named, flushed: await window.kvFlushNow() };
+    )JS");
+    EXPECT_EQ(shown["named"]["sameToday"], true) << shown;
+    EXPECT_EQ(shown["named"]["header"], "Hendre Fawr") << shown;
+    EXPECT_NE(shown["named"]["title"].get<std::string>().find("Hendre Fawr"), std::string::npos) << shown;
+    EXPECT_EQ(shown["flushed"], true);
+    EXPECT_EQ(documentOnDisk()["farm"]["name"], "Hendre Fawr");
+}
+
 }  // namespace
 }  // namespace orvane::test_support
 

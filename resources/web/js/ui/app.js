@@ -155,6 +155,10 @@ export class App {
     const view = VIEWS[this.state.view] || VIEWS.register;
     this.controller = view.render(this, this.main, this.state.params) || {};
     this.renderNav();
+    this.renderTitle();
+  }
+
+  renderTitle() {
     const farmName = this.farm.doc.farm.name;
     document.title = `${this.viewTitle()}${farmName ? ' — ' + farmName : ''}`;
   }
@@ -179,7 +183,11 @@ export class App {
       this.changeKinds = new Set();
       this.renderQueued = false;
       const rowsOnly = [...kinds].every((k) => ROW_CHANGES.has(k));
-      if (this.controller.refresh && rowsOnly && this.controller.canRefresh !== false) {
+      const detailsOnly = [...kinds].every((k) => k === 'farm');
+      if (detailsOnly && this.controller.unchangedByFarmDetails && this.controller.unchangedByFarmDetails()) {
+        this.renderNav();
+        this.renderTitle();
+      } else if (this.controller.refresh && rowsOnly && this.controller.canRefresh !== false) {
         this.controller.refresh();
         this.renderNav();
       } else {

@@ -125,6 +125,9 @@ export function todayView(app, el) {
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     h('div.today', duePanel(app, lines), countsPanel(app, counts), recentPanel(app, recent)));
   return {
+    // Of the farm's details only the holding number bears on Today (through what falls due): a
+    // new keeper's name must not redraw a large farm's counts.
+    unchangedByFarmDetails: () => dueOf(farm) === items,
     printDocument: () => app.printHtml(`Today on the farm, ${formatDate(farm.today)}`,
       printToday(farm, items, counts, recent)),
   };
