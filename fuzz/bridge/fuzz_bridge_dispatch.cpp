@@ -2,7 +2,8 @@
 // error text and never both; a value is a dictionary of texts, integers and booleans; the error
 // is the one the protocol names for that body; "save" hands the reply on and sends none itself;
 // "print" replies before its print task runs, and the task runs once; and a "persist" that does
-// not carry a text document leaves the document on disk as it was.
+// not carry a text document, or names a save whose parts are not all there, leaves the document
+// on disk as it was.
 // Input: a JSON text (anything else is posted as a text body).
 
 #include <cstdint>
@@ -80,8 +81,14 @@ const std::string* textAt(const json& body, const char* key) {
 }
 
 void checkPersist(Harness& harness, const json& body, const Reply& reply, const std::optional<std::string>& before) {
-    require(reply.value && !reply.error);
     const std::optional<std::string> after = orvane::readWholeFile(harness.store.documentPath());
+    if (textAt(body, "saveId")) {
+        // The parts of earlier inputs make the document; a save that is refused changes nothing.
+        if (reply.error) return require(reply.error == "Bad message" && after == before);
+        if (reply.value->at("ok") == false) require(reply.value->at("error").is_string() && after == before);
+        return;
+    }
+    require(reply.value && !reply.error);
     const std::string* content = textAt(body, "content");
     if (!content) {
         require(*reply.value == json({{"ok", false}, {"error", orvane::BridgeDispatcher::kNoDocumentToPersist}}));
@@ -116,6 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     require(harness.printTasksRun == printsBefore);
     harness.mainQueue.runPending();
+    // A save is answered from the store's writer once it is on disk, through the main queue.
+    harness.store.waitForPendingWrites();
+    harness.mainQueue.runPending();
 
     if (action && *action == "save") {
         require(replies.empty());
@@ -139,6 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 reply.value->at("version") == 2 && reply.value->at("shell") == "mac-native");
     } else if (*action == "snapshot" || *action == "print" || *action == "reveal") {
         require(reply.value == json({{"ok", true}}));
+    } else if (*action == "persistPart") {
+        // Kept for its save, or refused with the reason: a part is never answered both ways.
+        if (reply.value) require(*reply.value == json({{"ok", true}}));
     } else if (*action == "photo" || *action == "tidyPhotos") {
         // Stored or refused, always as a value: a photo that is not one is no error of the bridge.
         require(reply.value && reply.value->at("ok").is_boolean());

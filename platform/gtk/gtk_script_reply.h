@@ -2,12 +2,13 @@
 
 #include <webkit/webkit.h>
 
+#include "platform/bridge_values.h"
 #include "platform/web_view.h"
 
 namespace orvane::gtk {
 
 // The text the page's promise rejects with when the shell drops a message without answering it.
-inline constexpr const char* kUnansweredMessageError = "The message was not answered";
+using platform::kUnansweredMessageError;
 
 // The reply to one bridge message, as the core's reply callback. It keeps its own reference on
 // `reply` and answers the page exactly once: with the value (converted to a page value, none

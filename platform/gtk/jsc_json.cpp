@@ -1,15 +1,11 @@
 #include "platform/gtk/jsc_json.h"
 
-#include <cmath>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace orvane::gtk {
 namespace {
-
-constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
 
 // Through GBytes rather than a C string, so that a text holding a NUL character arrives whole.
 std::string textOf(JSCValue* value) {
@@ -27,13 +23,6 @@ GObjectPtr<JSCValue> pageText(JSCContext* context, const std::string& text) {
     auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string_from_bytes(context, bytes));
     g_bytes_unref(bytes);
     return value;
-}
-
-nlohmann::json numberFrom(double number) {
-    if (!std::isfinite(number)) return nullptr;
-    if (std::trunc(number) == number && std::fabs(number) <= kLargestExactInteger)
-        return static_cast<std::int64_t>(number);
-    return number;
 }
 
 // Converts one page value, counting what it takes: page values may share sub-objects, which a
@@ -56,7 +45,7 @@ private:
         if (!value || !spend(depth)) return nullptr;
         if (jsc_value_is_undefined(value) || jsc_value_is_null(value)) return nullptr;
         if (jsc_value_is_boolean(value)) return static_cast<bool>(jsc_value_to_boolean(value));
-        if (jsc_value_is_number(value)) return numberFrom(jsc_value_to_double(value));
+        if (jsc_value_is_number(value)) return platform::bridgeNumber(jsc_value_to_double(value));
         if (jsc_value_is_string(value)) return textOf(value);
         if (jsc_value_is_function(value)) return nullptr;
         if (jsc_value_is_array(value)) return arrayFrom(value, depth);

@@ -5,6 +5,7 @@
 #include <jsc/jsc.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/bridge_values.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace orvane::gtk {
@@ -21,7 +22,7 @@ std::optional<nlohmann::json> jsonFromJSCValue(JSCValue* value);
 // Bridge values to page values in `context`: every json number becomes a page number.
 GObjectPtr<JSCValue> jscValueFromJson(JSCContext* context, const nlohmann::json& json);
 
-inline constexpr int kMaxJsonDepth = 256;
-inline constexpr int kMaxJsonNodes = 10000;
+using platform::kMaxJsonDepth;
+using platform::kMaxJsonNodes;
 
 }  // namespace orvane::gtk

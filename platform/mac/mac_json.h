@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/bridge_values.h"
+
 namespace orvane::mac {
 
-// The bounds of one conversion, the same as the GTK backend's: no message of the bridge comes
-// near either, and a value past them (a cyclic one, say) is refused rather than expanded.
-inline constexpr int kMaxJsonDepth = 256;
-inline constexpr int kMaxJsonNodes = 10000;
+using platform::kMaxJsonDepth;
+using platform::kMaxJsonNodes;
 
 // The Foundation values WebKit makes of a page value, to bridge values. Booleans (CFBoolean)
 // become json booleans; a number that is a whole number within +-2^53 becomes a json integer,

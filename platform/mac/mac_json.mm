@@ -1,7 +1,5 @@
 #include "platform/mac/mac_json.h"
 
-#include <cmath>
-#include <cstdint>
 #include <string>
 
 #import <CoreFoundation/CFNumber.h>
@@ -15,15 +13,6 @@
 
 namespace orvane::mac {
 namespace {
-
-constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
-
-nlohmann::json numberFrom(double number) {
-    if (!std::isfinite(number)) return nullptr;
-    if (std::trunc(number) == number && std::fabs(number) <= kLargestExactInteger)
-        return static_cast<std::int64_t>(number);
-    return number;
-}
 
 // WebKit hands a page's boolean over as the CFBoolean kind of NSNumber.
 bool isBoolean(NSNumber* number) { return CFGetTypeID((__bridge CFTypeRef)number) == CFBooleanGetTypeID(); }
@@ -47,7 +36,7 @@ private:
         if ([value isKindOfClass:[NSNumber class]]) {
             NSNumber* number = value;
             if (isBoolean(number)) return static_cast<bool>(number.boolValue);
-            return numberFrom(number.doubleValue);
+            return platform::bridgeNumber(number.doubleValue);
         }
         if ([value isKindOfClass:[NSString class]]) return utf8Text(value);
         if ([value isKindOfClass:[NSArray class]]) return arrayFrom(value, depth);

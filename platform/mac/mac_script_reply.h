@@ -2,13 +2,13 @@
 
 @class NSString;
 
+#include "platform/bridge_values.h"
 #include "platform/web_view.h"
 
 namespace orvane::mac {
 
-// The text the page's promise rejects with when the shell drops a message without answering
-// it; the same text as the GTK backend's.
-inline constexpr const char* kUnansweredMessageError = "The message was not answered";
+// The text the page's promise rejects with when the shell drops a message without answering it.
+using platform::kUnansweredMessageError;
 
 using ReplyHandler = void (^)(id reply, NSString* errorMessage);
 
