@@ -185,7 +185,7 @@ json persistOf(const std::string& saveId, json parts) {
 }
 
 TEST_F(BridgeDispatcherTest, ADocumentInPartsIsSavedWholeAndABrokenSequenceSavesNothing) {
-    const std::string halves[] = {"{\"name\":\"Meillionen ", "\xF0\x9F\x90\x91\"}"};
+    const std::string halves[] = {R"({"name":"Meillionen )", "\xF0\x9F\x90\x91\"}"};
     EXPECT_EQ(valueOf(part("s1", 0, "{\"abandoned\"")), json({{"ok", true}}));
     EXPECT_EQ(valueOf(part("s2", 0, halves[0])), json({{"ok", true}})) << "a new save drops the unfinished one";
     EXPECT_EQ(valueOf(part("s2", 1, halves[1])), json({{"ok", true}}));

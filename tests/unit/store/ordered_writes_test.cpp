@@ -94,7 +94,7 @@ TEST_F(OrderedWritesTest, ASnapshotAskedForAfterASaveKeepsThatSave) {
     FarmStore store = makeStore();
     ASSERT_EQ(store.persist("{\"v\":\"old\"}"), std::nullopt);
     // A large text keeps the writer busy while the snapshot is asked for.
-    const std::string saved = "{\"v\":\"" + std::string(std::size_t{8} << 20, 'n') + "\"}";
+    const std::string saved = R"({"v":")" + std::string(std::size_t{8} << 20, 'n') + R"("})";
     store.persistInOrder(saved, {});
     ASSERT_EQ(store.snapshot("after the save"), std::nullopt);
     const auto snapshots = snapshotTexts();
@@ -104,12 +104,12 @@ TEST_F(OrderedWritesTest, ASnapshotAskedForAfterASaveKeepsThatSave) {
 
 TEST_F(OrderedWritesTest, AFailedWriteAnswersItsReasonAndLeavesTheOldDocumentWhole) {
     FarmStore store = makeStore();
-    const std::string old = "{\"v\":\"old\"}";
+    const std::string old = R"({"v":"old"})";
     ASSERT_EQ(store.persist(old), std::nullopt);
     Answers answers;
     {
         FileSizeLimit limit(4096);
-        store.persistInOrder("{\"v\":\"" + std::string(100000, 'x') + "\"}", answers.recorder(document()));
+        store.persistInOrder(R"({"v":")" + std::string(100000, 'x') + R"("})", answers.recorder(document()));
         store.persistInOrder("", answers.recorder(document()));
         store.waitForPendingWrites();
     }
@@ -132,7 +132,7 @@ TEST_F(OrderedWritesTest, AStoreGoingAwayWritesEverySaveItWasHandedFirst) {
     {
         FarmStore store = makeStore();
         // The writer is held inside the first save while the store begins to go.
-        store.persistInOrder("{\"v\":1}", [released](std::optional<std::string>) { released.wait(); });
+        store.persistInOrder("{\"v\":1}", [released](const std::optional<std::string>&) { released.wait(); });
         store.persistInOrder("{\"v\":2}", answers.recorder(document()));
         release.set_value();
     }
