@@ -14,6 +14,22 @@ namespace orvane::platform {
 inline constexpr int kMaxJsonDepth = 256;
 inline constexpr int kMaxJsonNodes = 10000;
 
+// What one conversion of a page value has spent of those bounds. Page values may share
+// sub-objects, which a conversion expands, so every value reached counts, each time it is reached.
+class ConversionBudget {
+public:
+    // Spends one value at `depth`; false once either bound is passed, and from then on.
+    bool spend(int depth) {
+        if (depth > kMaxJsonDepth || ++values_ > kMaxJsonNodes) exceeded_ = true;
+        return !exceeded_;
+    }
+    [[nodiscard]] bool exceeded() const { return exceeded_; }
+
+private:
+    int values_ = 0;
+    bool exceeded_ = false;
+};
+
 // The page's answer when a message is dropped without a reply.
 inline constexpr const char* kUnansweredMessageError = "The message was not answered";
 

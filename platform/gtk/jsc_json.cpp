@@ -31,18 +31,13 @@ class BoundedConversion {
 public:
     std::optional<nlohmann::json> run(JSCValue* value) {
         nlohmann::json result = convert(value, 0);
-        if (overLimit_) return std::nullopt;
+        if (budget_.exceeded()) return std::nullopt;
         return result;
     }
 
 private:
-    bool spend(int depth) {
-        if (depth > kMaxJsonDepth || ++nodes_ > kMaxJsonNodes) overLimit_ = true;
-        return !overLimit_;
-    }
-
     nlohmann::json convert(JSCValue* value, int depth) {
-        if (!value || !spend(depth)) return nullptr;
+        if (!value || !budget_.spend(depth)) return nullptr;
         if (jsc_value_is_undefined(value) || jsc_value_is_null(value)) return nullptr;
         if (jsc_value_is_boolean(value)) return static_cast<bool>(jsc_value_to_boolean(value));
         if (jsc_value_is_number(value)) return platform::bridgeNumber(jsc_value_to_double(value));
@@ -57,7 +52,7 @@ private:
         auto array = nlohmann::json::array();
         auto length = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(value, "length"));
         const double count = length ? jsc_value_to_double(length.get()) : 0;
-        for (unsigned index = 0; index < count && !overLimit_; ++index) {
+        for (unsigned index = 0; index < count && !budget_.exceeded(); ++index) {
             auto element = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, index));
             array.push_back(convert(element.get(), depth + 1));
         }
@@ -67,7 +62,7 @@ private:
     nlohmann::json objectFrom(JSCValue* value, int depth) {
         auto object = nlohmann::json::object();
         char** names = jsc_value_object_enumerate_properties(value);
-        for (char** name = names; name && *name && !overLimit_; ++name) {
+        for (char** name = names; name && *name && !budget_.exceeded(); ++name) {
             auto member = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(value, *name));
             if (!member || jsc_value_is_undefined(member.get())) continue;
             object[*name] = convert(member.get(), depth + 1);
@@ -76,8 +71,7 @@ private:
         return object;
     }
 
-    int nodes_ = 0;
-    bool overLimit_ = false;
+    platform::ConversionBudget budget_;
 };
 
 }  // namespace

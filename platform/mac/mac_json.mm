@@ -21,18 +21,13 @@ class BoundedConversion {
 public:
     std::optional<nlohmann::json> run(id value) {
         nlohmann::json result = convert(value, 0);
-        if (overLimit_) return std::nullopt;
+        if (budget_.exceeded()) return std::nullopt;
         return result;
     }
 
 private:
-    bool spend(int depth) {
-        if (depth > kMaxJsonDepth || ++nodes_ > kMaxJsonNodes) overLimit_ = true;
-        return !overLimit_;
-    }
-
     nlohmann::json convert(id value, int depth) {
-        if (!spend(depth) || !value) return nullptr;
+        if (!budget_.spend(depth) || !value) return nullptr;
         if ([value isKindOfClass:[NSNumber class]]) {
             NSNumber* number = value;
             if (isBoolean(number)) return static_cast<bool>(number.boolValue);
@@ -47,7 +42,7 @@ private:
     nlohmann::json arrayFrom(NSArray* array, int depth) {
         auto result = nlohmann::json::array();
         for (id element in array) {
-            if (overLimit_) break;
+            if (budget_.exceeded()) break;
             result.push_back(convert(element, depth + 1));
         }
         return result;
@@ -56,15 +51,14 @@ private:
     nlohmann::json objectFrom(NSDictionary* dictionary, int depth) {
         auto result = nlohmann::json::object();
         for (id key in dictionary) {
-            if (overLimit_) break;
+            if (budget_.exceeded()) break;
             if (![key isKindOfClass:[NSString class]]) continue;
             result[utf8Text(key)] = convert([dictionary objectForKey:key], depth + 1);
         }
         return result;
     }
 
-    int nodes_ = 0;
-    bool overLimit_ = false;
+    platform::ConversionBudget budget_;
 };
 
 NSString* textFrom(const std::string& text) { return foundationString(text); }
