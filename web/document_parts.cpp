@@ -6,9 +6,8 @@ namespace orvane {
 
 std::optional<std::string> DocumentParts::add(const std::string& saveId, std::int64_t index, const std::string& text) {
     if (index == 0) {
+        clear();
         saveId_ = saveId;
-        parts_ = 0;
-        document_.clear();
     } else if (saveId != saveId_ || index != parts_) {
         return drop("Part " + std::to_string(index) + " of the save \"" + saveId +
                     "\" came out of turn; the save was dropped.");
@@ -22,20 +21,23 @@ std::optional<std::string> DocumentParts::add(const std::string& saveId, std::in
 
 std::variant<std::string, DocumentParts::Failure> DocumentParts::finish(const std::string& saveId, std::int64_t parts) {
     if (saveId != saveId_ || parts != parts_ || parts == 0) {
-        std::string reason = "Nothing was saved: the parts of the save \"" + saveId + "\" did not all arrive.";
-        (void)drop({});
-        return Failure{std::move(reason)};
+        clear();
+        return Failure{"Nothing was saved: the parts of the save \"" + saveId + "\" did not all arrive."};
     }
     std::string document = std::move(document_);
-    (void)drop({});
+    clear();
     return document;
 }
 
 std::optional<std::string> DocumentParts::drop(std::string reason) {
+    clear();
+    return reason;
+}
+
+void DocumentParts::clear() {
     saveId_.clear();
     parts_ = 0;
     document_ = std::string();
-    return reason;
 }
 
 }  // namespace orvane

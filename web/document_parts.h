@@ -29,7 +29,9 @@ public:
     [[nodiscard]] std::variant<std::string, Failure> finish(const std::string& saveId, std::int64_t parts);
 
 private:
+    // Ends the save being gathered, giving back `reason` as add's refusal.
     std::optional<std::string> drop(std::string reason);
+    void clear();
 
     std::string saveId_;
     std::int64_t parts_ = 0;
