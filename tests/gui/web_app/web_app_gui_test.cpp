@@ -618,6 +618,26 @@ TEST_F(WebAppGui, TheAppOpensOnTodayWithWhatFallsDueAndADoneItemStaysDoneAfterAR
     EXPECT_EQ(after, (json{expected[1], expected[2]})) << after;
 }
 
+// Screens with a part left out (no batches in withdrawal, no gains to chart, no medicine running
+// out) show nothing in its place, never the word "null".
+TEST_F(WebAppGui, EveryScreenOfAFarmWithoutBatchesOrWeightsShowsNoStrayNull) {
+    storeDocument(storedFarm().dump());
+    launch();
+    const auto shown = drive(R"JS(
+        await until(() => document.querySelector('#view .today-due'), 'the Today screen');
+        const strays = {};
+        for (const view of ['today', 'register', 'batches', 'withdrawal', 'medicine-book', 'records', 'weights', 'medicines',
+                            'cabinet', 'reports', 'places', 'farm']) {
+          window.__kvApp.show(view);
+          await new Promise((done) => setTimeout(done, 50));
+          // Nothing of a farm's own is called null: the word is glued to its neighbours when it strays.
+          if (/null|undefined/.test(document.getElementById('view').textContent)) strays[view] = true;
+        }
+        return strays;
+    )JS");
+    EXPECT_EQ(shown, json::object()) << shown;
+}
+
 // A new name for the farm shows in the header and the title without Today being drawn again (on a
 // large farm that redraw is what a farmer would feel at each keystroke's save); a new holding
 // number, which decides what falls due, draws it again.

@@ -1,5 +1,5 @@
 // The medicine cabinet: what was bought, what is left of each batch and what runs out of date.
-import { h, field, select } from './dom.js';
+import { appendChildren, h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { formatDate } from '../rules/dates.js';
 import { currencyOf, formatMoney } from '../rules/money.js';
@@ -110,7 +110,7 @@ export function cabinetView(app, el) {
     });
     app.reportSaved(reply, 'The medicine cabinet list');
   };
-  el.append(
+  appendChildren(el,
     h('div.toolbar',
       h('h1', 'Medicine cabinet'),
       h('div.actions',

@@ -29,6 +29,12 @@ function setProp(el, key, value) {
   else el.setAttribute(key, value === true ? '' : String(value));
 }
 
+// Appends `children` to `el` as h() does: null, undefined and false are left out (a plain
+// Element.append would write them as text), arrays are spread.
+export function appendChildren(el, ...children) {
+  append(el, children);
+}
+
 function append(el, children) {
   for (const child of children) {
     if (child === null || child === undefined || child === false) continue;

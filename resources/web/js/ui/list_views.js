@@ -1,5 +1,5 @@
 // The lists an inspector asks for: animals in withdrawal, the medicine book, and every record.
-import { h, select } from './dom.js';
+import { appendChildren, h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
@@ -73,7 +73,7 @@ export function withdrawalView(app, el) {
   const list = gridList({ label: 'Animals in withdrawal', columns, onOpen });
   const batchTable = batchWithdrawalTable(farm.batchesNow().filter((b) => b.inWithdrawal));
   const notClear = `not clear on ${formatDate(farm.today)}`;
-  el.append(
+  appendChildren(el,
     h('div.toolbar',
       h('h1', 'In withdrawal'),
       h('span.count', `${animals.length} animal${animals.length === 1 ? '' : 's'} ${notClear}`),

@@ -1,7 +1,7 @@
 // Weights and gains: an animal's weighings with the gain between each and a chart; the weights
 // screen for a group (its gain over a period and the spread of its weights); and weighing a
 // group as a list with one field per animal, filled by typing or pasting the scale's readings.
-import { h, field, select } from './dom.js';
+import { appendChildren, h, field, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { DateField } from './date_field.js';
 import { listOptions } from '../rules/list_choices.js';
@@ -107,7 +107,7 @@ export function weightsView(app, el) {
   }
   const rows = weightRows(farm, state);
   const gain = weightRowsGain(rows, state);
-  el.append(
+  appendChildren(el,
     h('div.toolbar',
       h('h1', 'Weights'),
       h('div.filters', group, h('span.range', h('span.muted', 'Gain from '), from.el, h('span.muted', ' to '), to.el)),
