@@ -155,9 +155,15 @@ std::optional<std::string> FarmStore::snapshot(const std::string& reason) {
 }
 
 std::optional<std::string> FarmStore::copySnapshot(const std::string& reason) {
-    const std::filesystem::path target = snapshotFolder() / snapshotFileName(clock_.now(), reason);
-    const std::error_code error = copyFileDurably(documentPath(), target, Placing::NeverReplace);
-    if (!error || error == std::errc::file_exists) return std::nullopt;
+    const double now = clock_.now();
+    std::filesystem::path target;
+    std::error_code error;
+    for (int attempt = 1; attempt <= kSnapshotNameTries; ++attempt) {
+        target = snapshotFolder() / snapshotFileName(now, reason, attempt);
+        error = copyFileDurably(documentPath(), target, Placing::NeverReplace);
+        if (error != std::errc::file_exists) break;
+    }
+    if (!error) return std::nullopt;
     return "The safety snapshot \"" + target.string() + "\" could not be written: " + error.message();
 }
 

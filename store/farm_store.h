@@ -70,9 +70,9 @@ public:
     // over before is done: when it changes, so has the file.
     std::uint64_t documentsWritten();
     // Copies the document on disk into the snapshot folder under a dated name with the reason,
-    // then cuts the folder down to the newest snapshots. Returns the failure's description when
-    // no snapshot of the document is there afterwards; without a document there is nothing to
-    // keep, and a snapshot of the same name already there counts as the one taken.
+    // then cuts the folder down to the newest snapshots. Every call writes a file of its own (a
+    // name already taken gets "~02", "~03"...). Returns the failure's description when no new
+    // snapshot was written; without a document there is nothing to keep.
     [[nodiscard]] std::optional<std::string> snapshot(const std::string& reason);
     // Writes a photo's full picture and thumbnail as files of their own, durably, and reads them
     // back before it answers. A photo file is never rewritten: writing a photo again with the

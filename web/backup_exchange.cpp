@@ -7,6 +7,7 @@
 #include "store/farm_store.h"
 #include "store/whole_file.h"
 #include "web/bridge_values.h"
+#include "web/proposed_file_name.h"
 #include "web/utf8.h"
 
 namespace orvane {
@@ -17,10 +18,8 @@ nlohmann::json cancelled() { return {{"cancelled", true}}; }
 
 // The panel is offered a name only: a proposed path would place the file elsewhere.
 std::string proposedName(const nlohmann::json& message) {
-    const std::string given = bridgeTextField(message, "filename", BackupExchange::kDefaultFilename);
-    std::string name = std::filesystem::path(given).filename().string();
-    if (name.empty() || name == "." || name == "..") return BackupExchange::kDefaultFilename;
-    return name;
+    std::string name = proposedFileName(bridgeTextField(message, "filename", BackupExchange::kDefaultFilename));
+    return name.empty() ? BackupExchange::kDefaultFilename : name;
 }
 
 std::filesystem::path absoluteOf(const std::filesystem::path& location) {

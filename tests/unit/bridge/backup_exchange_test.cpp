@@ -108,6 +108,27 @@ TEST_F(BackupExchangeTest, ABackUpWithPhotosRestoresIntoAnEmptyDataFolderByteFor
     EXPECT_FALSE(fs::exists(kitchen.store.documentPath()));
 }
 
+TEST_F(BackupExchangeTest, TheProposedNameIsANameThatShowsAsItIs) {
+    Farm farm(root.path() / "farm");
+    struct Case {
+        json filename;
+        std::string proposed;
+    };
+    for (const Case& c : std::vector<Case>{{"Ploverly backup 2026-03-01.zip", "Ploverly backup 2026-03-01.zip"},
+                                           {".hidden.zip", "hidden.zip"},
+                                           {"../..", BackupExchange::kDefaultFilename},
+                                           {"back\nup\x01\x7F.zip", "backup.zip"},
+                                           {"\u202Epiz.exe", "piz.exe"},
+                                           {"\u2067.\u200F.zip", "zip"},
+                                           {"", BackupExchange::kDefaultFilename},
+                                           {7, BackupExchange::kDefaultFilename}}) {
+        farm.panels.saveRequests.clear();
+        farm.exchange.backUp({{"action", "backup"}, {"filename", c.filename}}, nullptr, [](auto&&...) {});
+        ASSERT_EQ(farm.panels.saveRequests.size(), 1u);
+        EXPECT_EQ(farm.panels.saveRequests[0].options.nameFieldStringValue, c.proposed) << c.filename;
+    }
+}
+
 TEST_F(BackupExchangeTest, AnOlderJsonBackUpIsHandedOverAsItsText) {
     Farm farm(root.path() / "farm");
     const fs::path file = root.path() / "old backup.json";
