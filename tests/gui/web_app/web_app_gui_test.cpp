@@ -245,6 +245,35 @@ TEST_F(WebAppGui, EveryReloadShowsTheRecordsSavedSinceLaunchAndKeepsSaving) {
 
 // With a plain file in the snapshot folder's place no snapshot can be taken, and a restore must
 // not replace records that would then exist nowhere.
+// An object where the name's text should be: every screen that shows the name would throw.
+json wrongNameType() {
+    json farm = storedFarm();
+    farm["animals"][1]["name"] = {{"toString", "x"}};
+    return farm;
+}
+
+TEST_F(WebAppGui, ABackUpWithAFieldOfTheWrongTypeIsRefusedWithItsPathAndReplacesNothing) {
+    json stored = storedFarm();
+    stored["schemaVersion"] = 2;  // nothing to bring forward, so nothing is written at start
+    storeDocument(stored.dump());
+    launch();
+    const auto outcome = drive(R"JS(
+        await registerReady();
+        const asked = [];
+        window.confirm = (question) => { asked.push(question); return true; };
+        const alerts = [];
+        window.alert = (message) => alerts.push(message);
+        await window.__kvApp.restoreFrom(new File([)JS" + json(wrongNameType().dump()).dump() + R"JS(], 'crafted.json'));
+        return { alerts, asked, rows: registerRows().length };
+    )JS");
+    ASSERT_EQ(outcome["alerts"].size(), 1u) << outcome;
+    EXPECT_NE(outcome["alerts"][0].get<std::string>().find("animals[1].name is not text"), std::string::npos) << outcome;
+    EXPECT_EQ(outcome["asked"].size(), 0u) << "the farmer is not asked to replace the farm with it";
+    EXPECT_EQ(outcome["rows"], 2);
+    EXPECT_EQ(readWholeFile(store->documentPath()), stored.dump()) << "the stored document is untouched";
+    EXPECT_TRUE(fs::is_empty(store->snapshotFolder())) << "nothing was written for it";
+}
+
 TEST_F(WebAppGui, ARestoreWhoseSnapshotFailedReplacesNothingAndSaysWhy) {
     storeDocument(storedFarm().dump());
     launch();
@@ -548,6 +577,7 @@ TEST_F(WebAppGui, ADocumentThatCannotBeReadIsLeftAsItIsOnDisk) {
         {"not a farm", "[1, 2, 3]", "not a farm document"},
         {"a list missing", R"({"schemaVersion": 1, "farm": {}, "settings": {}})", "missing"},
         {"from a newer version", newer.dump(), "newer version"},
+        {"a field of the wrong type", wrongNameType().dump(), "animals[1].name is not text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
