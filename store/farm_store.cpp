@@ -1,5 +1,6 @@
 #include "store/farm_store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "store/backup_archive.h"
 #include "store/data_folder.h"
 #include "store/durable_file.h"
+#include "store/snapshot_listing.h"
 #include "store/snapshot_name.h"
 #include "store/snapshot_pruning.h"
 #include "store/store_layout.h"
@@ -165,6 +167,32 @@ std::optional<std::string> FarmStore::copySnapshot(const std::string& reason) {
     }
     if (!error) return std::nullopt;
     return "The safety snapshot \"" + target.string() + "\" could not be written: " + error.message();
+}
+
+std::optional<std::vector<std::string>> FarmStore::snapshotNames() {
+    std::optional<std::vector<std::string>> names;
+    queue_.sync([&] { names = snapshotNamesNewestFirst(snapshotFolder()); });
+    return names;
+}
+
+std::variant<std::string, SnapshotFailure> FarmStore::readSnapshot(const std::string& name) {
+    std::variant<std::string, SnapshotFailure> result = SnapshotFailure{"No safety snapshot is called \"" + name + "\"."};
+    queue_.sync([&] {
+        const auto names = snapshotNamesNewestFirst(snapshotFolder());
+        if (!names || std::find(names->begin(), names->end(), name) == names->end()) return;
+        const std::filesystem::path path = snapshotFolder() / name;
+        std::error_code sizeError;
+        if (std::filesystem::file_size(path, sizeError) > kLargestBackupDocument && !sizeError) {
+            result = SnapshotFailure{"The safety snapshot \"" + name + "\" is too large to be a farm document."};
+            return;
+        }
+        if (auto text = readWholeFile(path)) {
+            result = std::move(*text);
+            return;
+        }
+        result = SnapshotFailure{"The safety snapshot \"" + path.string() + "\" could not be read."};
+    });
+    return result;
 }
 
 std::optional<std::string> FarmStore::persistFormDraft(const std::string& text) {

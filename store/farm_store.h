@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/clock.h"
@@ -18,6 +19,11 @@
 #include "store/serial_queue.h"
 
 namespace orvane {
+
+// Why a snapshot could not be read.
+struct SnapshotFailure {
+    std::string text;
+};
 
 // The farm data store: the data folder, durable saving of the farm document with a rotated
 // previous copy, and safety snapshots. The document is opaque text; the store never parses it.
@@ -74,6 +80,11 @@ public:
     // name already taken gets "~02", "~03"...). Returns the failure's description when no new
     // snapshot was written; without a document there is nothing to keep.
     [[nodiscard]] std::optional<std::string> snapshot(const std::string& reason);
+    // The snapshots' names, newest first; none when the snapshot folder cannot be read.
+    [[nodiscard]] std::optional<std::vector<std::string>> snapshotNames();
+    // The text of the snapshot called `name`, which must be one of snapshotNames(): a name, never a
+    // path. Returns the text, or the failure's description.
+    [[nodiscard]] std::variant<std::string, SnapshotFailure> readSnapshot(const std::string& name);
     // Writes a photo's full picture and thumbnail as files of their own, durably, and reads them
     // back before it answers. A photo file is never rewritten: writing a photo again with the
     // same bytes finds it done, with other bytes fails. Returns the failure's description.

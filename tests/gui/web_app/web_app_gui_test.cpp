@@ -274,6 +274,53 @@ TEST_F(WebAppGui, ABackUpWithAFieldOfTheWrongTypeIsRefusedWithItsPathAndReplaces
     EXPECT_TRUE(fs::is_empty(store->snapshotFolder())) << "nothing was written for it";
 }
 
+// The register is made to throw as damaged records would make it: it shows what failed and the
+// snapshots to restore, the other screens still draw, and a listed snapshot brings the farm back.
+TEST_F(WebAppGui, AScreenThatCannotBeDrawnOffersTheSnapshotsAndRestoresTheOneChosen) {
+    json heatherOnly = storedFarm();
+    heatherOnly["schemaVersion"] = 2;
+    heatherOnly["animals"].erase(1);
+    storeDocument(heatherOnly.dump());
+    launch();
+    ASSERT_EQ(store->snapshot("known good"), std::nullopt);
+    const auto outcome = drive(R"JS(
+        await registerReady();
+        const app = window.__kvApp;
+        const nav = document.querySelector('nav.sidebar');
+        app.farm.saveAnimal({ officialTag: 'UK 0713393 00013', name: 'Daisy', species: 'Sheep', sex: 'female' });
+        await window.kvFlushNow();
+        buttonNamed(nav, 'Medicines').click();
+        Object.defineProperty(app.farm.doc.animals[1], 'name', { get() { throw new Error('forced failure'); } });
+        buttonNamed(nav, 'Register').click();
+        const failure = await until(() => document.querySelector('#view .screen-failure'), 'the failure screen');
+        const shown = text(failure);
+        buttonNamed(nav, 'Medicines').click();
+        const otherScreen = text(document.querySelector('#view h1, #view h2'));
+        buttonNamed(nav, 'Register').click();
+        await until(() => document.querySelector('#view .screen-failure'), 'the failure screen again');
+        window.confirm = () => true;
+        buttonNamed(document.querySelector('#view'), 'Restore a safety snapshot…').click();
+        const listButtons = () => [...document.querySelectorAll('#view .snapshot-list button')];
+        const listed = await until(() => listButtons().length && listButtons(), 'the list of snapshots');
+        const names = listed.map(text);
+        listed[0].click();
+        await until(() => registerRows().length === 1 && !document.querySelector('#view .screen-failure'),
+          'the restored register');
+        return { shown, otherScreen, names, rows: registerRows().map(text) };
+    )JS");
+    ASSERT_FALSE(outcome.contains("rejected")) << outcome;
+    const std::string shown = outcome["shown"];
+    EXPECT_NE(shown.find("Herd register could not be shown"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("forced failure"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Open the data folder"), std::string::npos) << shown;
+    EXPECT_NE(outcome["otherScreen"].get<std::string>().find("Medicines"), std::string::npos) << outcome;
+    ASSERT_EQ(outcome["names"].size(), 1u) << outcome;
+    EXPECT_NE(outcome["names"][0].get<std::string>().find("known good.json"), std::string::npos) << outcome;
+    EXPECT_NE(outcome["rows"][0].get<std::string>().find("Heather"), std::string::npos) << outcome;
+    ASSERT_TRUE(runUntil([&] { return documentOnDisk()["animals"].size() == 1u; }));
+    EXPECT_EQ(documentOnDisk()["animals"][0]["name"], "Heather");
+}
+
 TEST_F(WebAppGui, ARestoreWhoseSnapshotFailedReplacesNothingAndSaysWhy) {
     storeDocument(storedFarm().dump());
     launch();

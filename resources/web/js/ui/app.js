@@ -20,6 +20,7 @@ import { pickFiles } from './photos.js';
 import { chooseImportFile, importSpreadsheet, importView } from './import_view.js';
 import { needsFirstStart, openFirstStart } from './farm_settings.js';
 import { offerKeptDraft } from './draft_offer.js';
+import { screenFailure } from './screen_failure.js';
 import { writeOutInlinePhotos, writePhoto } from '../core/photo_files.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
@@ -128,8 +129,7 @@ export class App {
   renderNav() {
     clear(this.nav);
     const current = (VIEWS[this.state.view] || {}).nav || this.state.view;
-    const inWithdrawal = this.farm.countInWithdrawalNow();
-    const pressing = groupDueItems(dueOf(this.farm)).filter((l) => l.when !== 'coming').length;
+    const { inWithdrawal, pressing } = this.navCounts();
     for (const [key, view] of Object.entries(VIEWS)) {
       if (!view.label) continue;
       this.nav.append(h('button', {
@@ -141,6 +141,19 @@ export class App {
     this.farmName.textContent = this.farm.doc.farm.name || '';
   }
 
+  // The side bar's counts; without them when they cannot be worked out, so that the way to every
+  // screen stays open.
+  navCounts() {
+    try {
+      return {
+        inWithdrawal: this.farm.countInWithdrawalNow(),
+        pressing: groupDueItems(dueOf(this.farm)).filter((l) => l.when !== 'coming').length,
+      };
+    } catch {
+      return { inWithdrawal: 0, pressing: 0 };
+    }
+  }
+
   show(view, params = {}) {
     const changingView = view !== this.state.view || params.animalId !== this.state.params.animalId;
     this.state.view = view;
@@ -150,12 +163,33 @@ export class App {
   }
 
   render() {
-    if (this.controller && this.controller.destroy) this.controller.destroy();
+    this.destroyController();
     clear(this.main);
     const view = VIEWS[this.state.view] || VIEWS.register;
-    this.controller = view.render(this, this.main, this.state.params) || {};
+    try {
+      this.controller = view.render(this, this.main, this.state.params) || {};
+    } catch (error) {
+      this.showScreenFailure(view.title, error);
+    }
     this.renderNav();
     this.renderTitle();
+  }
+
+  destroyController() {
+    try {
+      if (this.controller && this.controller.destroy) this.controller.destroy();
+    } catch {
+      // A screen that cannot be taken down is gone all the same: its place is cleared.
+    }
+    this.controller = {};
+  }
+
+  // A screen that throws shows what failed and the ways back, in place of itself: one damaged
+  // part of the records must not leave the farmer with a blank window.
+  showScreenFailure(title, error) {
+    this.controller = {};
+    clear(this.main);
+    this.main.append(screenFailure(this, title, error));
   }
 
   renderTitle() {
@@ -188,8 +222,7 @@ export class App {
         this.renderNav();
         this.renderTitle();
       } else if (this.controller.refresh && rowsOnly && this.controller.canRefresh !== false) {
-        this.controller.refresh();
-        this.renderNav();
+        this.refreshRows();
       } else {
         const scroll = this.main.scrollTop;
         this.render();
@@ -198,17 +231,26 @@ export class App {
     });
   }
 
+  refreshRows() {
+    try {
+      this.controller.refresh();
+    } catch (error) {
+      this.showScreenFailure(this.viewTitle(), error);
+    }
+    this.renderNav();
+  }
+
   setQuery(query) {
     this.state.query = query;
     if (this.state.view !== 'register') this.show('register');
-    else this.controller.refresh({ top: true });
+    else if (this.controller.refresh) this.controller.refresh({ top: true });
   }
 
   onSearchKey(e) {
     if (e.key === 'Enter') {
       e.preventDefault();
       if (this.state.view !== 'register') this.show('register');
-      this.controller.openFirst();
+      if (this.controller.openFirst) this.controller.openFirst();
     } else if (e.key === 'ArrowDown' && this.controller.focusList) {
       e.preventDefault();
       this.controller.focusList();
