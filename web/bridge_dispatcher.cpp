@@ -35,6 +35,8 @@ void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMess
     if (*action == "photo") return photo(body, reply);
     if (*action == "tidyPhotos") return tidyPhotos(reply);
     if (*action == "snapshots") return snapshots(reply);
+    if (*action == "keepBackupPhotos") return keepBackupPhotos(reply);
+    if (*action == "dropBackupPhotos") return dropBackupPhotos(reply);
     if (*action == "openSnapshot") return openSnapshot(body, reply);
     if (*action == "backup" && backups_.backUp) return backups_.backUp(body, std::move(reply));
     if (*action == "openBackup" && backups_.openBackup) return backups_.openBackup(body, std::move(reply));
@@ -157,6 +159,18 @@ void BridgeDispatcher::openSnapshot(const nlohmann::json& message, const platfor
     // The page gets text: bytes that are not UTF-8 could not cross the bridge as a string.
     if (!isValidUtf8(text)) return replyWithValue(reply, bridgeFailure(kSnapshotNotText));
     replyWithValue(reply, {{"ok", true}, {"name", *name}, {"content", std::move(text)}});
+}
+
+// A restore the farmer confirmed takes the back-up's photos, staged when it was opened, into the
+// photo folder before the page replaces its document; one refused or cancelled leaves none.
+void BridgeDispatcher::keepBackupPhotos(const platform::ScriptMessageReply& reply) {
+    if (auto failure = store_.keepStagedPhotos()) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
+
+void BridgeDispatcher::dropBackupPhotos(const platform::ScriptMessageReply& reply) {
+    store_.discardStagedPhotos();
+    replyWithValue(reply, bridgeOk());
 }
 
 }  // namespace orvane

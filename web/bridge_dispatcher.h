@@ -72,6 +72,8 @@ private:
     void photo(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void tidyPhotos(const platform::ScriptMessageReply& reply);
     void snapshots(const platform::ScriptMessageReply& reply);
+    void keepBackupPhotos(const platform::ScriptMessageReply& reply);
+    void dropBackupPhotos(const platform::ScriptMessageReply& reply);
     void openSnapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
 
     FarmStore& store_;

@@ -818,5 +818,57 @@ TEST_F(WebAppGui, AMoveOfPhotosThatCannotBeWrittenLeavesTheOldDocument) {
     EXPECT_EQ(readWholeFile(store->documentPath()), old);
 }
 
+GtkFileChooserDialog* shownFileChooser() {
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint index = 0; index < g_list_model_get_n_items(toplevels); ++index) {
+        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, index));
+        g_object_unref(window);  // the list keeps it
+        if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(window)) return GTK_FILE_CHOOSER_DIALOG(window);
+    }
+    return nullptr;
+}
+
+// A zip back-up chosen in the real file chooser: its photo waits outside the photo folder while
+// the farmer is asked, joins it when the restore is confirmed, and goes when it is not.
+TEST_F(WebAppGui, AZipBackUpsPhotosJoinTheFarmOnlyWhenTheRestoreIsConfirmed) {
+    json withPhoto = storedFarm();
+    withPhoto["schemaVersion"] = 2;
+    withPhoto["photos"] = {{{"id", "p_cow"}, {"name", "cow.jpg"}, {"mime", "image/jpeg"}, {"size", 1}}};
+    withPhoto["animals"][0]["photoIds"] = {"p_cow"};
+    storeDocument(withPhoto.dump());
+    launch();
+    const std::string picture = jpegOf(40, 30);
+    ASSERT_EQ(store->writePhoto("p_cow", picture, jpegOf(8, 6)), std::nullopt);
+    const fs::path zip = root.path() / "Ploverly backup.zip";
+    ASSERT_EQ(store->backUpTo(zip), std::nullopt);
+    fs::remove_all(store->photoFolder());  // as on another computer
+
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
+        const json started = drive(std::string("await registerReady(); window.confirm = () => ") +
+                                   (confirmed ? "true" : "false") +
+                                   "; window.__restoring = window.__kvApp.chooseRestoreFile().then(() => 'done');"
+                                   " return true;");
+        ASSERT_EQ(started, true) << started;
+        GtkFileChooserDialog* dialog = nullptr;
+        ASSERT_TRUE(runUntil([&] { return (dialog = shownFileChooser()) != nullptr; }));
+        GFile* file = g_file_new_for_path(zip.c_str());
+        gtk_file_chooser_set_file(GTK_FILE_CHOOSER(dialog), file, nullptr);
+        g_object_unref(file);
+        // Accepted once it has settled on the file, as a person would see it do.
+        ASSERT_TRUE(runUntil([&] {
+            GFile* chosen = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
+            if (chosen) g_object_unref(chosen);
+            return chosen != nullptr;
+        }));
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+        EXPECT_EQ(inPage("return await window.__restoring;"), "done");
+        EXPECT_FALSE(fs::exists(store->restoreStagingFolder()));
+        EXPECT_EQ(fs::exists(store->photoFolder() / "p_cow.jpg"), confirmed);
+    }
+    EXPECT_EQ(readWholeFile(store->photoFolder() / "p_cow.jpg"), picture);
+    EXPECT_EQ(readWholeFile(store->photoFolder() / "p_cow.thumb.jpg"), jpegOf(8, 6));
+}
+
 }  // namespace
 }  // namespace orvane::test_support

@@ -423,7 +423,10 @@ export class App {
       window.alert((reply && reply.error) || 'The back-up could not be read.');
       return;
     }
-    await this.restoreText(reply.content, reply.name || 'the back-up');
+    // A zip's photos wait in the data folder until the restore is confirmed, or go with it.
+    const staged = Number.isInteger(reply.photos) && reply.photos > 0;
+    const restored = await this.restoreText(reply.content, reply.name || 'the back-up', { staged });
+    if (staged && !restored) this.bridge.post('dropBackupPhotos').catch(() => {});
   }
 
   async restoreFrom(file) {
@@ -437,11 +440,14 @@ export class App {
     await this.restoreText(text, file.name);
   }
 
-  async restoreText(text, fileName) {
+  // Replaces the farm with the back-up's document once the farmer has confirmed it and a snapshot
+  // of the farm as it was is on disk; answers whether it did. With `staged`, the shell holds the
+  // back-up's photos, which join the farm's only then.
+  async restoreText(text, fileName, { staged = false } = {}) {
     const check = checkBackup(text);
     if (!check.ok) {
       window.alert(check.error);
-      return;
+      return false;
     }
     const s = check.summary;
     const now = this.readOnly ? 'The stored data that could not be read' :
@@ -451,21 +457,12 @@ export class App {
       `Back-up "${fileName}": ${s.farmName ? s.farmName + ', ' : ''}${s.animals} animals and ${s.records} records` +
       `${s.lastBackupAt ? `, made ${formatDate(s.lastBackupAt.slice(0, 10))}` : ''}.\n${now} will be replaced.\n\n` +
       'A safety snapshot of the current data is taken first.';
-    if (!window.confirm(question)) return;
+    if (!window.confirm(question)) return false;
     if (this.bridge.available) {
-      // The snapshot copies what is on disk, so the latest changes go there first.
-      if (!this.readOnly) await this.saver.flushNow();
-      const failure = await takeSnapshot(this.bridge, 'before import/restore');
-      if (failure !== null) {
-        window.alert(`The safety snapshot could not be taken, so nothing was replaced: ${failure}`);
-        return;
-      }
-      // An older back-up holds its photos inline: they become files before it replaces anything.
-      const moved = await writeOutInlinePhotos(check.doc,
-        (id, jpeg, thumb) => writePhoto(this.bridge, id, jpeg, thumb));
-      if (!moved.ok) {
-        window.alert(`Nothing was replaced: ${moved.error}`);
-        return;
+      const failure = await this.prepareRestore(check.doc, staged);
+      if (failure) {
+        window.alert(failure);
+        return false;
       }
     }
     if (this.bridge.available) this.saver.enable();
@@ -483,6 +480,30 @@ export class App {
     await this.saver.flushNow();
     this.show('register');
     this.notify(`Restored ${s.animals} animals and ${s.records} records from ${fileName}.`);
+    return true;
+  }
+
+  // Before a restore replaces anything: a snapshot of the farm as it is, then the back-up's photos
+  // as files of the data folder. Returns why nothing may be replaced, or null.
+  async prepareRestore(doc, staged) {
+    // The snapshot copies what is on disk, so the latest changes go there first.
+    if (!this.readOnly) await this.saver.flushNow();
+    const failure = await takeSnapshot(this.bridge, 'before import/restore');
+    if (failure !== null) return `The safety snapshot could not be taken, so nothing was replaced: ${failure}`;
+    if (staged) {
+      let kept;
+      try {
+        kept = await this.bridge.post('keepBackupPhotos');
+      } catch (e) {
+        kept = { ok: false, error: e.message };
+      }
+      if (!kept || kept.ok !== true) {
+        return `Nothing was replaced: ${(kept && kept.error) || 'the back-up\'s photos were not kept'}`;
+      }
+    }
+    // An older back-up holds its photos inline: they become files before it replaces anything.
+    const moved = await writeOutInlinePhotos(doc, (id, jpeg, thumb) => writePhoto(this.bridge, id, jpeg, thumb));
+    return moved.ok ? null : `Nothing was replaced: ${moved.error}`;
   }
 
   // --- printing --------------------------------------------------------------------------------
