@@ -18,6 +18,7 @@
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/support/gtk/main_loop.h"
+#include "tests/support/test_files.h"
 #include "web/base64.h"
 #include "store/whole_file.h"
 
@@ -319,6 +320,30 @@ TEST_F(WebAppGui, AScreenThatCannotBeDrawnOffersTheSnapshotsAndRestoresTheOneCho
     EXPECT_NE(outcome["rows"][0].get<std::string>().find("Heather"), std::string::npos) << outcome;
     ASSERT_TRUE(runUntil([&] { return documentOnDisk()["animals"].size() == 1u; }));
     EXPECT_EQ(documentOnDisk()["animals"][0]["name"], "Heather");
+}
+
+// The stored document is refused at start: the recovery screen leads to the snapshots, and one
+// restored brings the farm back.
+TEST_F(WebAppGui, AStoredDocumentRefusedAtStartCanBeReplacedByAListedSnapshot) {
+    storeDocument(wrongNameType().dump());
+    launch();
+    json good = storedFarm();
+    good["schemaVersion"] = 2;
+    writeFile(store->snapshotFolder() / "2026-01-01 09-00-00 before import-restore.json", good.dump());
+    const auto outcome = drive(R"JS(
+        const screen = await until(() => document.querySelector('#view .recovery'), 'the recovery screen');
+        const reason = text(screen.querySelector('.notice'));
+        window.confirm = () => true;
+        buttonNamed(screen, 'Restore a safety snapshot…').click();
+        const listButtons = () => [...document.querySelectorAll('#view .snapshot-list button')];
+        const listed = await until(() => listButtons().length && listButtons(), 'the list of snapshots');
+        listed[0].click();
+        await until(() => registerRows().length === 2, 'the restored register');
+        return { reason, names: registerRows().map(text).join(' ') };
+    )JS");
+    EXPECT_NE(outcome["reason"].get<std::string>().find("animals[1].name is not text"), std::string::npos) << outcome;
+    EXPECT_NE(outcome["names"].get<std::string>().find("Clover"), std::string::npos) << outcome;
+    ASSERT_TRUE(runUntil([&] { return documentOnDisk()["animals"][1]["name"] == "Clover"; }));
 }
 
 TEST_F(WebAppGui, ARestoreWhoseSnapshotFailedReplacesNothingAndSaysWhy) {

@@ -20,7 +20,7 @@ import { pickFiles } from './photos.js';
 import { chooseImportFile, importSpreadsheet, importView } from './import_view.js';
 import { needsFirstStart, openFirstStart } from './farm_settings.js';
 import { offerKeptDraft } from './draft_offer.js';
-import { screenFailure } from './screen_failure.js';
+import { screenFailure, snapshotChoice } from './screen_failure.js';
 import { writeOutInlinePhotos, writePhoto } from '../core/photo_files.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
@@ -538,17 +538,21 @@ export class App {
 
   renderRecovery() {
     const { error, text } = this.startup;
+    const snapshots = snapshotChoice(this, { primary: false });
     document.title = 'Orvane Ploverly — the stored data could not be read';
     this.nav.hidden = true;
     this.main.append(h('section.recovery',
       h('h1', 'The farm records on this computer could not be read'),
       h('p.notice.warn', error),
       h('p', 'Nothing has been changed: the stored file is left exactly as it is, and nothing will be saved over it. ' +
-        'You can restore the farm from a back-up file, or save a copy of the stored file to send for help.'),
+        'You can restore the farm from a safety snapshot or a back-up file, or save a copy of the stored file to ' +
+        'send for help.'),
       h('div.buttons',
         h('button.primary', { type: 'button', onclick: () => this.chooseRestoreFile() }, 'Restore from a back-up…'),
+        snapshots.button,
         h('button', { type: 'button', onclick: () => this.backup() }, 'Save a copy of the stored file…'),
         this.bridge.available ? this.revealButton('Open the data folder') : null),
+      snapshots.list,
       text ? h('details', h('summary', 'Show the stored text'),
         h('pre.stored-text', text.length > 20000 ? text.slice(0, 20000) + '\n…' : text)) : null));
   }

@@ -3,7 +3,7 @@
 import { h, clear } from './dom.js';
 
 export function screenFailure(app, title, error) {
-  const snapshots = h('div.snapshot-choice');
+  const snapshots = snapshotChoice(app);
   const inShell = app.bridge.available;
   return h('section.screen-failure', { role: 'alert' },
     h('h1', `${title} could not be shown`),
@@ -12,11 +12,19 @@ export function screenFailure(app, title, error) {
       'safety snapshot (a copy kept before every restore, import and upgrade) or a back-up, or open the data ' +
       'folder to look at the stored files.'),
     h('div.buttons',
-      inShell ? h('button.primary', { type: 'button', onclick: () => listSnapshots(app, snapshots) },
-        'Restore a safety snapshot…') : null,
+      snapshots.button,
       h('button', { type: 'button', onclick: () => app.chooseRestoreFile() }, 'Restore from a back-up…'),
       inShell ? app.revealButton('Open the data folder') : null),
-    snapshots);
+    snapshots.list);
+}
+
+// "Restore a safety snapshot…" and the place where it lists them; no button outside the shell,
+// which alone keeps snapshots.
+export function snapshotChoice(app, { primary = true } = {}) {
+  const list = h('div.snapshot-choice');
+  const button = app.bridge.available ? h(primary ? 'button.primary' : 'button',
+    { type: 'button', onclick: () => listSnapshots(app, list) }, 'Restore a safety snapshot…') : null;
+  return { button, list };
 }
 
 function describe(error) {
