@@ -52,7 +52,7 @@ void BackupExchange::openBackup(const std::shared_ptr<platform::Window>& parent,
     platform::OpenPanelOptions options;
     options.allowsMultipleSelection = false;
     panels_.showOpenPanel(options, parent.get(),
-                          [this, reply = std::move(reply)](std::optional<std::vector<std::filesystem::path>> chosen) {
+                          [this, reply = std::move(reply)](std::optional<std::vector<std::filesystem::path>> chosen) mutable {
                               if (!chosen || chosen->empty()) return replyWithValue(reply, cancelled());
                               read(chosen->front(), std::move(reply));
                           });

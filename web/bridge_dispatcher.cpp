@@ -155,7 +155,7 @@ void BridgeDispatcher::openSnapshot(const nlohmann::json& message, const platfor
     if (!name) return replyWithError(reply, kBadMessage);
     auto read = store_.readSnapshot(*name);
     if (auto* failure = std::get_if<SnapshotFailure>(&read)) return replyWithValue(reply, bridgeFailure(failure->text));
-    std::string& text = std::get<std::string>(read);
+    auto& text = std::get<std::string>(read);
     // The page gets text: bytes that are not UTF-8 could not cross the bridge as a string.
     if (!isValidUtf8(text)) return replyWithValue(reply, bridgeFailure(kSnapshotNotText));
     replyWithValue(reply, {{"ok", true}, {"name", *name}, {"content", std::move(text)}});
