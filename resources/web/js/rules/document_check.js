@@ -4,8 +4,10 @@
 // draw; the answer names the first wrong field by its path ("animals[12].name is not text").
 import { Validator } from '../../vendor/cfworker-json-schema/index.js';
 import documentSchema from './farm-document.schema.json' with { type: 'json' };
+import { schemaVerdict } from './schema_verdict.js';
 
 let validator = null;
+let passes = null;
 
 // Made at the first check: a page that never reads a document never walks the schema.
 function schemaValidator() {
@@ -63,8 +65,11 @@ function describe(error) {
   }
 }
 
-// The first field that the schema refuses, or null.
-export function schemaError(doc) {
+// The first field that the schema refuses, or null. A document that the quick functions pass
+// is not walked again; one they refuse is, so that the validator says what is wrong.
+export function schemaError(doc, { quick = true } = {}) {
+  passes = passes || schemaVerdict(documentSchema);
+  if (quick && passes(doc)) return null;
   const result = schemaValidator().validate(doc);
   if (result.valid) return null;
   return describe(result.errors[result.errors.length - 1]);
