@@ -84,7 +84,7 @@ export class FarmEdit {
 }
 
 function describeStep(step) {
-  const id = SINGLE_PARTS.has(step.part) ? null : step.item.id;
+  const id = SINGLE_PARTS.has(step.part) || !step.item ? null : step.item.id;
   if (step.added) return { part: step.part, id, added: copyOf(step.item) };
   if (step.removed) return { part: step.part, id, removed: copyOf(step.item), index: step.index };
   const fields = {};
