@@ -155,12 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (*action == "persistPart") {
         // Kept for its save, or refused with the reason: a part is never answered both ways.
         if (reply.value) require(*reply.value == json({{"ok", true}}));
-    } else if (*action == "draft") {
-        // Kept, cleared, answered or refused: always a value, a refusal with its reason.
-        require(reply.value && reply.value->at("ok").is_boolean());
-        if (reply.value->at("ok") == false) require(reply.value->at("error").is_string());
-    } else if (*action == "photo" || *action == "tidyPhotos") {
-        // Stored or refused, always as a value: a photo that is not one is no error of the bridge.
+    } else if (*action == "photo" || *action == "tidyPhotos" || *action == "draft") {
+        // Stored or refused, always as a value: a photo or draft that is not one is no error of the bridge.
         require(reply.value && reply.value->at("ok").is_boolean());
         if (reply.value->at("ok") == false) require(reply.value->at("error").is_string());
     } else {
