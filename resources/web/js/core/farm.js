@@ -6,8 +6,9 @@ import { canonicalTags, findTagConflicts } from '../rules/tags.js';
 import { buildSearchIndex } from '../rules/search.js';
 import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
 import {
-  animalChanges, makeRecords, movementOrigin, offspringOf, statusFromRecords, withClearDates,
+  animalChanges, makeRecords, movementOrigin, offspringOf, withClearDates,
 } from '../rules/records.js';
+import { lifeOf, lifeStatus } from '../rules/life.js';
 import { COMMON_SPECIES, isOnRegister } from '../rules/schema.js';
 import { useDateOrder } from '../rules/dates.js';
 import { batchCount, batchRecordProblem, batchesOnHolding } from '../rules/batches.js';
@@ -237,6 +238,22 @@ export class Farm {
     const animal = this.animalsById.get(record.animalId);
     const change = animal && animalChanges(animal, record);
     if (change) Object.assign(animal, change, { updatedAt: this.nowIso() });
+    if (animal) this.settleStatus(animal);
+  }
+
+  // The register's status is the animal's life as its records now give it (rules/life.js): a
+  // sale, a death or a move off the holding ends its time on the register, a move back on or a
+  // record entered in error brings it back.
+  settleStatus(animal) {
+    const status = lifeStatus(this.lifeOf(animal.id), animal);
+    if (status.status === animal.status && status.statusDate === animal.statusDate) return;
+    Object.assign(animal, status, { updatedAt: this.nowIso() });
+    this.searchIndex = null;
+  }
+
+  lifeOf(animalId) {
+    const animal = this.animalsById.get(animalId);
+    return animal ? lifeOf(animal, this.recordsByAnimal.get(animalId) || []) : null;
   }
 
   updateRecord(id, fields) {
@@ -258,10 +275,7 @@ export class Farm {
     record.deleted = true;
     record.deletedAt = this.nowIso();
     const animal = this.animalsById.get(record.animalId);
-    if (animal && (record.type === 'sale' || record.type === 'death')) {
-      Object.assign(animal, statusFromRecords(this.recordsByAnimal.get(animal.id) || []), { updatedAt: this.nowIso() });
-      this.searchIndex = null;
-    }
+    if (animal) this.settleStatus(animal);
     this.recomputeWithdrawal(new Set([record.animalId]));
     this.changed({ kind: 'records', ids: [id] });
   }

@@ -14,6 +14,7 @@ import { ageText, formatDate, formatDateSpan, isIsoDate } from '../rules/dates.j
 import { weightSummaryOf } from './farm_due.js';
 import { gainText, kgText } from './weight_lines.js';
 import { bookEntries, entryAnimals } from '../rules/medicine_book.js';
+import { STATUS_LABELS } from '../rules/life.js';
 
 // Spreadsheets get "YYYY-MM-DD" (it sorts and reads back as a date); paper gets the dates as the
 // screens write them, with the year.
@@ -93,7 +94,7 @@ function registerNow(farm) {
   return [
     { key: 'group', title: 'Group', value: (a) => farm.groupName(a.groupId), screen: { at: 9, cls: 'wide-only' } },
     { key: 'location', title: 'Location', value: (a) => placeText(farm, a), screen: { at: 10 } },
-    { title: 'Status', value: (a) => a.status, print: true },
+    { title: 'Status', value: (a) => STATUS_LABELS[a.status] || a.status, print: true },
     { title: 'Status date', nowrap: true, date: true, value: (a) => a.statusDate || '', print: true },
     { title: 'Status reason', value: (a) => a.statusReason || '' },
     { title: 'Meat clear', nowrap: true, date: true, value: (a) => (farm.withdrawalOf(a.id) || {}).meatClear || '' },

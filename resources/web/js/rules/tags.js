@@ -23,8 +23,14 @@ function clashes(field, otherField, other) {
   return otherField === 'managementTag' && other.status === 'active';
 }
 
+// What every list, picker, print and export knows an animal by: its official tag, else its
+// electronic tag, else the farm's management tag, else its name ('' when it has none of them).
+export function animalIdentity(animal) {
+  return animal.officialTag || animal.electronicTag || animal.managementTag || animal.name || '';
+}
+
 export function animalLabel(animal) {
-  const tag = animal.officialTag || animal.managementTag || animal.electronicTag || '';
+  const tag = animal.officialTag || animal.electronicTag || animal.managementTag || '';
   if (animal.name && tag) return `${animal.name} (${tag})`;
   return animal.name || tag || 'an animal without a tag';
 }

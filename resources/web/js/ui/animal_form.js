@@ -10,6 +10,7 @@ import { officialTagStart } from '../rules/farm_marks.js';
 import { CARRIED_FIELDS, DEPARTURES, animalEntryProblems } from '../rules/animal_entry.js';
 import { listOptions } from '../rules/list_choices.js';
 import { openRecordForm } from './record_form.js';
+import { STATUS_LABELS } from '../rules/life.js';
 
 const withHint = (fieldEl, hint) => { fieldEl.append(hint); return fieldEl; };
 
@@ -17,7 +18,7 @@ const withHint = (fieldEl, hint) => { fieldEl.append(hint); return fieldEl; };
 function departedText(a) {
   const on = a.statusDate ? ` on ${formatDate(a.statusDate)}` : '';
   const why = a.statusReason ? ` — ${a.statusReason}` : '';
-  return `${a.status[0].toUpperCase()}${a.status.slice(1)}${on}${why}`;
+  return `${STATUS_LABELS[a.status] || a.status}${on}${why}`;
 }
 
 function buildIdentityInputs(farm, a, input) {
@@ -61,7 +62,8 @@ function buildFarmInputs(farm, a, input, departed) {
   const statusNote = h('small.hint', { 'aria-live': 'polite' });
   const statusField = departed
     ? field('Status', h('p.static', departedText(a)),
-      'Recorded by its sale or death record; mark that record "entered in error" on the animal\'s card to undo it.')
+      'Recorded by its sale, death or move off the holding; mark that record "entered in error" on the ' +
+      'animal\'s card to undo it.')
     : h('div.field', h('label', { for: status.id || (status.id = 'animal-status') }, 'Status'), status, statusNote);
   return {
     origin: select([['born', 'Born here'], ['bought', 'Bought in']], a.origin || 'born', { name: 'origin' }),

@@ -14,6 +14,7 @@ import { pickFiles, preparePhotos, photoSrc, showPhoto } from './photos.js';
 import { storePhotos } from '../core/photo_files.js';
 import { weightSection, weightSectionHtml } from './weights_view.js';
 import { birthHistorySection, birthHistoryHtml, birthNote } from './birth_history.js';
+import { STATUS_LABELS } from '../rules/life.js';
 
 function animalLink(app, id, text) {
   const a = app.farm.animal(id);
@@ -59,7 +60,7 @@ function originText(a) {
 function statusText(a) {
   if (a.status === 'active') return 'Active';
   const on = a.statusDate ? ' on ' + formatDate(a.statusDate) : '';
-  return `${a.status}${on}${a.statusReason ? ' — ' + a.statusReason : ''}`;
+  return `${STATUS_LABELS[a.status] || a.status}${on}${a.statusReason ? ' — ' + a.statusReason : ''}`;
 }
 
 // The card's facts, those with a value.

@@ -10,17 +10,19 @@ import { openAnimalForm } from './animal_form.js';
 import { openSeveralAnimalsForm } from './several_animals_form.js';
 import { clickSelection } from '../rules/selection.js';
 import { openRecordForm } from './record_form.js';
+import { STATUS_LABELS } from '../rules/life.js';
 
 const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
 
 const STATUS_CHOICES = [['active', 'On the register now'], ['all', 'All, departed too'], ['sold', 'Sold'],
-  ['dead', 'Dead'], ['culled', 'Culled'], ['error', 'Entered in error']];
+  ['dead', 'Dead'], ['culled', 'Culled'], ['off', 'Moved off'], ['error', 'Entered in error']];
 
 const cellClass = (c) => (c.cls ? '.' + c.cls : '');
 
 export function statusBadges(farm, a) {
   const badges = [];
-  if (a.status !== 'active') badges.push(h(`span.badge.${a.status}`, a.status));
+  const left = (STATUS_LABELS[a.status] || a.status).toLowerCase();
+  if (a.status !== 'active') badges.push(h(`span.badge.${a.status}`, left));
   const w = farm.withdrawalOf(a.id);
   if (a.enteredInError) badges.push(h('span.badge.error', 'entered in error'));
   if (w && isOnRegister(a)) {
@@ -231,7 +233,7 @@ function describeFilters(app) {
   if (app.state.query) bits.push(`matching "${app.state.query}"`);
   if (f.species) bits.push(f.species);
   const statusText = { active: 'on the register now', all: 'all animals, departed too', error: 'entered in error' };
-  bits.push(statusText[f.status] || f.status);
+  bits.push(statusText[f.status] || (STATUS_LABELS[f.status] || f.status).toLowerCase());
   if (f.groupId) bits.push(`group ${app.farm.groupName(f.groupId)}`);
   if (f.inWithdrawal) bits.push('in withdrawal');
   return bits.join(' · ');
