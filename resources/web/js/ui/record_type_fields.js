@@ -193,7 +193,8 @@ function breedingFields(app, r, chosen) {
   const method = select([['natural', 'Natural service'], ['ai', 'Artificial insemination']], r.method || 'natural',
     { name: 'method' });
   const sire = sirePicker(app, r);
-  const due = new DateField({ name: 'expectedDate', value: r.expectedDate || '', today: farm.today });
+  const due = new DateField({ name: 'expectedDate', value: r.expectedDate || '', today: farm.today,
+    ahead: true });
   let touched = false;
   return {
     el: [field('Method', method), sire.el,
