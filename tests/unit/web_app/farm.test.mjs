@@ -84,6 +84,10 @@ test('movements, sales and deaths change the animal, but older entries do not un
   farm.addRecords({ type: 'movement', direction: 'off', date: '2026-03-06', holding: 'Show ground' }, [dam.id]);
   assert.deepEqual([dam.onFarm, dam.locationId], [false, null]);
 
+  assert.deepEqual([dam.status, dam.statusReason], ['off', 'Moved off to Show ground'], 'off the register');
+  farm.addRecords({ type: 'movement', direction: 'on', date: '2026-03-08', toLocationId: shed.id }, [dam.id]);
+  assert.deepEqual([dam.status, dam.onFarm, dam.locationId], ['active', true, shed.id], 'back from the show');
+
   farm.addRecords({ type: 'sale', date: '2026-03-09', buyer: 'J. Smith' }, [bull.id]);
   assert.deepEqual([bull.status, bull.statusDate, bull.statusReason], ['sold', '2026-03-09', 'Sold to J. Smith']);
   farm.addRecords({ type: 'death', kind: 'culled', date: '2026-03-10', cause: 'Lame' }, [dam.id]);
@@ -124,11 +128,13 @@ test('an animal entered in error leaves every list, keeps its place in the docum
 
 test('a sale or death marked entered in error gives the animal back its place on the register', () => {
   const { farm, dam } = newFarm();
-  const [first] = farm.addRecords({ type: 'sale', date: '2026-03-01', buyer: 'Mart' }, [dam.id]).records;
-  const [second] = farm.addRecords({ type: 'death', kind: 'culled', date: '2026-03-05' }, [dam.id]).records;
-  farm.deleteRecord(second.id);
-  assert.deepEqual([dam.status, dam.statusDate, dam.statusReason], ['sold', '2026-03-01', 'Sold to Mart']);
-  farm.deleteRecord(first.id);
+  const [sale] = farm.addRecords({ type: 'sale', date: '2026-03-05', buyer: 'Mart' }, [dam.id]).records;
+  const cull = farm.addRecords({ type: 'death', kind: 'culled', date: '2026-03-01' }, [dam.id]);
+  assert.equal(cull.ok, true, 'a death entered late, dated before the sale');
+  assert.equal(dam.status, 'sold', 'the latest decides');
+  farm.deleteRecord(sale.id);
+  assert.deepEqual([dam.status, dam.statusDate], ['culled', '2026-03-01']);
+  farm.deleteRecord(cull.records[0].id);
   assert.deepEqual([dam.status, dam.statusDate, dam.statusReason], ['active', null, '']);
 });
 

@@ -9,6 +9,7 @@ import {
   animalChanges, makeRecords, movementOrigin, offspringOf, withClearDates,
 } from '../rules/records.js';
 import { lifeOf, lifeStatus } from '../rules/life.js';
+import { animalDateProblems, batchDateProblem, recordDateProblems } from '../rules/life_dates.js';
 import { COMMON_SPECIES, isOnRegister } from '../rules/schema.js';
 import { useDateOrder } from '../rules/dates.js';
 import { batchCount, batchRecordProblem, batchesOnHolding } from '../rules/batches.js';
@@ -159,7 +160,7 @@ export class Farm {
       statusReason: '', notes: '', photoIds: [], createdAt: now, ...fields, id: newId('a'),
     };
     Object.assign(candidate, canonicalTags(candidate));
-    const errors = findTagConflicts(this.doc.animals, candidate);
+    const errors = [...this.animalDateProblems(existing, candidate), ...findTagConflicts(this.doc.animals, candidate)];
     if (errors.length) return { ok: false, errors };
     candidate.updatedAt = now;
     if (existing) {
@@ -172,6 +173,34 @@ export class Farm {
     this.searchIndex = null;
     this.changed({ kind: 'animal', id: candidate.id });
     return { ok: true, animal: existing || candidate };
+  }
+
+  // The register entry's dates against its dam's and its records; checked when they change, so
+  // that an older entry that does not fit can still be edited otherwise.
+  animalDateProblems(existing, candidate) {
+    const dated = ['birthDate', 'origin', 'originDate', 'damId'];
+    if (existing && dated.every((k) => existing[k] === candidate[k])) return [];
+    const records = existing ? this.recordsOf(existing.id).filter((r) => r.type !== 'birth') : [];
+    return animalDateProblems(candidate, {
+      dam: candidate.damId ? this.animalsById.get(candidate.damId) : null,
+      earliestRecord: records[records.length - 1] || null,
+    });
+  }
+
+  // What keeps a record of `fields` from fitting the lives of these animals (rules/life_dates.js);
+  // `exceptId` is the record being corrected, left out of the life it is checked against.
+  recordLifeProblems(fields, animalIds, exceptId = null) {
+    const purchase = fields.purchaseId ? (this.doc.purchases || []).find((p) => p.id === fields.purchaseId) : null;
+    const problems = [batchDateProblem(fields, purchase)].filter(Boolean);
+    for (const id of animalIds) {
+      const animal = this.animalsById.get(id);
+      if (!animal) continue;
+      // Marked, not dropped: a status its own record explains is not read as a departure of its own.
+      const records = (this.recordsByAnimal.get(id) || [])
+        .map((r) => (r.id === exceptId ? { ...r, deleted: true } : r));
+      problems.push(...recordDateProblems(fields, animal, lifeOf(animal, records)));
+    }
+    return problems.length > 6 ? [...problems.slice(0, 5), `And ${problems.length - 5} more like these.`] : problems;
   }
 
   // An animal entered by mistake is marked, never removed; put back, its tags must still be free.
@@ -202,6 +231,8 @@ export class Farm {
   // place at the time. Returns what was added.
   addRecords(fields, animalIds, young = [], perAnimal = () => ({})) {
     if (this.lockedReason) return this.refusal();
+    const unfit = this.recordLifeProblems(fields, animalIds);
+    if (unfit.length) return { ok: false, errors: unfit };
     const now = this.nowIso();
     const records = makeRecords(fields, animalIds, now, (id, i) => ({
       ...(fields.type === 'movement'
@@ -260,6 +291,8 @@ export class Farm {
     if (this.lockedReason) return this.refusal();
     const record = this.recordsById.get(id);
     if (!record) return { ok: false, errors: ['That record no longer exists.'] };
+    const unfit = this.recordLifeProblems({ ...record, ...fields }, [record.animalId], id);
+    if (unfit.length) return { ok: false, errors: unfit };
     Object.assign(record, withClearDates({ ...record, ...fields, id, animalId: record.animalId, type: record.type }),
       { updatedAt: this.nowIso() });
     this.applyToAnimal(record);

@@ -8,6 +8,7 @@ import { ANIMAL_FIELDS } from '../rules/import_columns.js';
 import { importChange, planAnimals, proposeAnimals, proposeFromSheet } from '../rules/import_animals.js';
 import { TREATMENT_FIELDS, planTreatments, proposeTreatments, treatmentChange } from '../rules/import_treatments.js';
 import { formatDate } from '../rules/dates.js';
+import { DateField } from './date_field.js';
 
 const ACCEPT = '.csv,.txt,.tsv,.xlsx,.ods,.xls,text/csv';
 const SHOWN_ROWS = 100;
@@ -17,7 +18,7 @@ export const SNAPSHOT_REASON = 'before import';
 const registerOf = (farm) => ({
   ...farm.doc, species: farm.doc.settings.species, keptSpecies: farm.doc.settings.keptSpecies || [],
 });
-const readOptions = (farm, order) => ({ today: farm.today, order });
+const readOptions = (farm, order) => ({ today: farm.today, order, recordsBegan: farm.doc.settings.recordsBegan || '' });
 const freshChoices = () => ({ fixes: new Map(), leftOut: new Set(), declined: emptyDeclined() });
 
 // What a sheet can hold: the animals themselves, or the medicine book of animals already here.
@@ -144,7 +145,33 @@ function sourcePanel(app) {
   return h('section.panel.import-source',
     h('div.row', h('label', 'The sheet holds ', kind), sheetChoice, h('label', 'Headings are on ', rowChoice),
       h('label', 'Dates are written ', order),
-      st.kind === 'treatments' ? null : defaultSpeciesChoice(app)));
+      ...(st.kind === 'treatments' ? []
+        : [defaultSpeciesChoice(app), defaultOriginChoice(app), recordsBeganChoice(app)])));
+}
+
+// Rows that give no origin are born here or bought in as the farmer says, never by default.
+function defaultOriginChoice(app) {
+  const st = app.importState;
+  const choices = [['', 'not chosen'], ['born', 'Born here'], ['bought', 'Bought in']];
+  const el = select(choices, st.options.defaultOrigin || '', { name: 'defaultOrigin' });
+  el.addEventListener('change', () => { st.options.defaultOrigin = el.value; replan(app); });
+  return h('label', 'Origin where the sheet gives none ', el);
+}
+
+// Bought animals with no date on the farm: on the holding before records began, from this day.
+function recordsBeganChoice(app) {
+  const st = app.importState;
+  const day = new DateField({ name: 'recordsBegan', value: st.options.recordsBegan || '', today: app.farm.today,
+    label: 'Records began on' });
+  // Read when the box is left, not at each key: a new plan draws the screen again.
+  day.input.addEventListener('change', () => {
+    const iso = day.iso;
+    if (iso === (st.options.recordsBegan || '') || (iso && iso > app.farm.today)) return;
+    st.options.recordsBegan = iso;
+    replan(app);
+  });
+  return h('label.records-began', 'Bought in with no date on the farm: on the holding before records began on ',
+    day.el);
 }
 
 // The species of rows that give none; it also decides whether an official tag is read as a

@@ -184,6 +184,7 @@ function readRecordForm(app, f, ids) {
   problems.push(...futureDateProblems({ date: day, lastDoseDate: specificFields.lastDoseDate }, app.farm.today));
   const { young, perAnimal, ...rest } = specificFields;
   const fields = { type: f.type, date: day, notes: f.notes.value.trim(), ...rest };
+  if (!problems.length) problems.push(...app.farm.recordLifeProblems(fields, ids, f.editing ? f.record.id : null));
   return { problems, fields, young, perAnimal };
 }
 
