@@ -6,6 +6,7 @@
 // hits come first, then tags that start with the query.
 import { TAG_FIELDS, normaliseTag } from './tags.js';
 import { isEnteredInError } from './schema.js';
+import { hasOfficialIdentity } from './id_deadlines.js';
 
 export function foldText(text) {
   return String(text ?? '').normalize('NFD').replace(/\p{M}/gu, '').toLowerCase();
@@ -47,6 +48,7 @@ function passesFilters(animal, filters, inWithdrawal) {
   if (filters.species && foldText(animal.species) !== foldText(filters.species)) return false;
   if (filters.groupId && animal.groupId !== filters.groupId) return false;
   if (filters.inWithdrawal && !(inWithdrawal && inWithdrawal(animal.id))) return false;
+  if (filters.untagged && hasOfficialIdentity(animal)) return false;
   return true;
 }
 

@@ -72,7 +72,7 @@ export class App {
     this.readOnly = startup.state === 'unreadable';
     this.state = {
       view: 'today', params: {}, query: '',
-      filters: { species: '', status: 'active', groupId: '', inWithdrawal: false },
+      filters: { species: '', status: 'active', groupId: '', inWithdrawal: false, untagged: false },
       sort: { key: 'managementTag', dir: 1 },
       selected: new Set(),
       book: { from: '', to: '', text: '' },

@@ -11,6 +11,7 @@ import { openSeveralAnimalsForm } from './several_animals_form.js';
 import { clickSelection } from '../rules/selection.js';
 import { openRecordForm } from './record_form.js';
 import { STATUS_LABELS } from '../rules/life.js';
+import { hasOfficialIdentity, officialTagDeadline } from '../rules/id_deadlines.js';
 
 const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
 
@@ -19,8 +20,18 @@ const STATUS_CHOICES = [['active', 'On the register now'], ['all', 'All, departe
 
 const cellClass = (c) => (c.cls ? '.' + c.cls : '');
 
+// An animal on the register without its official tag shows its deadline, overdue until tagged.
+function tagBadge(farm, a) {
+  if (!isOnRegister(a) || hasOfficialIdentity(a)) return null;
+  const by = officialTagDeadline(a, farm.doc.settings);
+  if (!by) return h('span.badge.untagged', 'no official tag');
+  const late = by < farm.today;
+  return h(`span.badge.untagged${late ? '.overdue' : ''}`, late ? `tag overdue since ${formatDate(by)}`
+    : `tag by ${formatDate(by)}`);
+}
+
 export function statusBadges(farm, a) {
-  const badges = [];
+  const badges = [tagBadge(farm, a)].filter(Boolean);
   const left = (STATUS_LABELS[a.status] || a.status).toLowerCase();
   if (a.status !== 'active') badges.push(h(`span.badge.${a.status}`, left));
   const w = farm.withdrawalOf(a.id);
@@ -58,6 +69,7 @@ function buildFilters(farm, state) {
     status: select(STATUS_CHOICES, state.filters.status, { 'aria-label': 'Status' }),
     group: select([['', 'All groups'], ...groups], state.filters.groupId, { 'aria-label': 'Group' }),
     inWithdrawal: h('input', { type: 'checkbox', checked: state.filters.inWithdrawal }),
+    untagged: h('input', { type: 'checkbox', checked: !!state.filters.untagged }),
   };
 }
 
@@ -94,7 +106,7 @@ function buildToolbar(app, view) {
   return h('div.toolbar',
     h('h1', 'Register'),
     h('div.filters', { 'data-reads': '' }, f.species, f.status, f.group,
-      h('label.check', f.inWithdrawal, ' In withdrawal')),
+      h('label.check', f.inWithdrawal, ' In withdrawal'), h('label.check', f.untagged, ' No official tag')),
     view.count,
     h('div.actions',
       view.clearSelection,
@@ -161,10 +173,11 @@ function bindRegister(app, view) {
   const readFilters = () => {
     Object.assign(state.filters, {
       species: f.species.value, status: f.status.value, groupId: f.group.value, inWithdrawal: f.inWithdrawal.checked,
+      untagged: f.untagged.checked,
     });
     refreshRegister(app, view, { top: true });
   };
-  [f.species, f.status, f.group, f.inWithdrawal].forEach((x) => x.addEventListener('change', readFilters));
+  [f.species, f.status, f.group, f.inWithdrawal, f.untagged].forEach((x) => x.addEventListener('change', readFilters));
   for (const button of view.head.querySelectorAll('button.sort')) {
     button.addEventListener('click', () => sortBy(app, button.dataset.sort));
   }
@@ -236,5 +249,6 @@ function describeFilters(app) {
   bits.push(statusText[f.status] || (STATUS_LABELS[f.status] || f.status).toLowerCase());
   if (f.groupId) bits.push(`group ${app.farm.groupName(f.groupId)}`);
   if (f.inWithdrawal) bits.push('in withdrawal');
+  if (f.untagged) bits.push('no official tag');
   return bits.join(' · ');
 }
