@@ -4,7 +4,7 @@ import { openDialog } from './dialog.js';
 import { AnimalPicker } from './animal_picker.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
-import { animalLabel, tagWarning } from '../rules/tags.js';
+import { animalIdentity, animalLabel, tagWarning } from '../rules/tags.js';
 import { speciesChoice } from './kind_of_animal_choice.js';
 import { officialTagStart } from '../rules/farm_marks.js';
 import { CARRIED_FIELDS, DEPARTURES, animalEntryProblems } from '../rules/animal_entry.js';
@@ -214,7 +214,7 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}, carried =
       label: () => (animal ? animalLabel(animal) : 'a new animal'),
     },
     onClosed: () => next(),
-    title: animal ? `Edit ${animal.name || animal.officialTag || animal.managementTag || 'animal'}` : 'Add an animal',
+    title: animal ? `Edit ${animal.name || animalIdentity(animal) || 'animal'}` : 'Add an animal',
     body: f.body,
     wide: true,
     submitLabel: animal ? 'Save changes' : 'Add to register',

@@ -9,6 +9,7 @@ import { importChange, planAnimals, proposeAnimals, proposeFromSheet } from '../
 import { TREATMENT_FIELDS, planTreatments, proposeTreatments, treatmentChange } from '../rules/import_treatments.js';
 import { formatDate } from '../rules/dates.js';
 import { DateField } from './date_field.js';
+import { animalIdentity } from '../rules/tags.js';
 
 const ACCEPT = '.csv,.txt,.tsv,.xlsx,.ods,.xls,text/csv';
 const SHOWN_ROWS = 100;
@@ -26,19 +27,25 @@ const KINDS = {
   animals: {
     label: 'Animals', one: 'animal', many: 'animals', fields: ANIMAL_FIELDS,
     plan: planAnimals, propose: proposeFromSheet, change: importChange,
-    heads: ['Official tag', 'Management tag', 'Name', 'Species', 'Sex', 'Born', 'Dam'],
-    cells: (r, parent) => [r.animal.officialTag, r.animal.managementTag, r.animal.name, r.animal.species, r.animal.sex,
-      formatDate(r.animal.birthDate), parent(r.dam)],
+    heads: ['Official tag', 'Electronic tag', 'Management tag', 'Name', 'Species', 'Sex', 'Born', 'Origin', 'Dam'],
+    cells: (r, parent) => [r.animal.officialTag, r.animal.electronicTag, r.animal.managementTag, r.animal.name,
+      r.animal.species, r.animal.sex, formatDate(r.animal.birthDate), originText(r.animal), parent(r.dam)],
   },
   treatments: {
     label: 'Medicine records', one: 'medicine record', many: 'medicine records', fields: TREATMENT_FIELDS,
     plan: planTreatments, propose: proposeTreatments, change: treatmentChange,
     heads: ['Date', 'Animal', 'Medicine', 'Batch', 'Dose', 'Withdrawal (meat / milk)', 'Given by'],
     cells: (r) => [formatDate(r.record.date),
-      r.animal ? r.animal.officialTag || r.animal.managementTag || r.animal.electronicTag : '', r.record.medicine,
+      r.animal ? animalIdentity(r.animal) : '', r.record.medicine,
       r.record.batch, `${r.record.dose} ${r.record.doseUnit}`.trim(),
       `${r.record.meatDays} / ${r.record.notForMilk ? 'not for milk' : r.record.milkDays} days`, r.record.givenBy],
   },
+};
+const originText = (a) => {
+  if (a.origin === 'born') return 'Born here';
+  if (a.origin !== 'bought') return '';
+  const on = formatDate(a.originDate);
+  return a.originBeforeRecords ? `Before records began (${on})` : `Bought in ${on}`.trim();
 };
 const kindOf = (st) => KINDS[st.kind || 'animals'];
 const counted = (n, kind) => `${n} ${n === 1 ? kind.one : kind.many}`;

@@ -4,7 +4,7 @@ import { h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
 import { NarrowingSearch } from '../rules/search.js';
 import { formatDate } from '../rules/dates.js';
-import { registerColumns, screenColumns } from '../core/lists.js';
+import { anyElectronicTag, registerColumns, screenColumns } from '../core/lists.js';
 import { isEnteredInError, isOnRegister } from '../rules/schema.js';
 import { openAnimalForm } from './animal_form.js';
 import { openSeveralAnimalsForm } from './several_animals_form.js';
@@ -12,6 +12,7 @@ import { clickSelection } from '../rules/selection.js';
 import { openRecordForm } from './record_form.js';
 import { STATUS_LABELS } from '../rules/life.js';
 import { hasOfficialIdentity, officialTagDeadline } from '../rules/id_deadlines.js';
+import { animalIdentity, animalLabel } from '../rules/tags.js';
 
 const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
 
@@ -54,7 +55,7 @@ function sortedSearchIndex(farm, state, view) {
   if (view.sortedFor && view.sortedFor.index === index && view.sortedFor.key === key) return view.sortedIndex;
   const col = view.cols.find((c) => c.key === state.sort.key) || view.cols[1];
   const value = col.sortValue || col.value;
-  const tieBreak = (a) => a.managementTag || a.officialTag || a.name || '';
+  const tieBreak = (a) => a.managementTag || animalIdentity(a);
   view.sortedIndex = index.slice().sort((x, y) => state.sort.dir * (
     collator.compare(value(x.animal), value(y.animal)) || collator.compare(tieBreak(x.animal), tieBreak(y.animal))));
   view.sortedFor = { index, key };
@@ -88,7 +89,7 @@ function buildRow(app, view, a) {
   const state = app.state;
   const check = h('input', {
     type: 'checkbox', checked: state.selected.has(a.id),
-    'aria-label': `Select ${a.name || a.officialTag || a.managementTag}`, tabIndex: -1,
+    'aria-label': `Select ${animalLabel(a)}`, tabIndex: -1,
     onclick: (e) => toggleSelected(app, view, a.id, { range: e.shiftKey }),
   });
   const rowClass = `${a.status !== 'active' ? '.departed' : ''}${state.selected.has(a.id) ? '.selected' : ''}`;
@@ -146,7 +147,8 @@ function buildRegister(app) {
     renderRow: (a) => buildRow(app, view, a),
   });
   view.toolbar = buildToolbar(app, view);
-  view.table = app.farm.doc.animals.length ? h('div.table', { role: 'presentation' }, view.head, view.list.el)
+  const eid = anyElectronicTag(app.farm) ? '.with-eid' : '';
+  view.table = app.farm.doc.animals.length ? h(`div.table${eid}`, { role: 'presentation' }, view.head, view.list.el)
     : h('div.empty', h('p', EMPTY_TEXT));
   return view;
 }
