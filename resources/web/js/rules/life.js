@@ -65,10 +65,13 @@ const byRecordMade = (a, b) => madeAt(a).localeCompare(madeAt(b));
 
 // The animal's comings and goings, oldest first.
 function lifeEvents(animal, records, arrival) {
-  const events = records.map(recordEvent).filter(Boolean);
-  // A bought animal's move onto the farm is its arrival; it is not counted twice.
-  const movedOn = arrival && events.some((e) => e.kind === 'on' && e.date === arrival.date);
-  if (arrival && !(arrival.kind === 'bought' && movedOn)) events.push({ ...arrival, record: null });
+  const events = records.map(recordEvent).filter(Boolean).sort((a, b) => a.date.localeCompare(b.date));
+  // A bought animal's move onto the farm is its purchase, counted once and as a purchase: the one
+  // on its arrival day, or its first when the register gives no arrival date.
+  const purchase = animal.origin === 'bought' && !animal.originBeforeRecords
+    ? events.find((e) => e.kind === 'on' && (!arrival || e.date === arrival.date)) : null;
+  if (purchase) purchase.kind = 'bought';
+  if (arrival && !purchase) events.push({ ...arrival, record: null });
   const departure = statusDeparture(animal, records);
   if (departure) events.push(departure);
   return events.sort((a, b) => a.date.localeCompare(b.date) || order(a) - order(b) || byRecordMade(a, b));

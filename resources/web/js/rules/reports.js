@@ -128,7 +128,7 @@ function otherParty(event, animal, animalsById) {
   if (r && r.type === 'sale') return r.buyer || '';
   if (r && r.type === 'death') return r.cause || (r.forMeat ? 'Slaughtered' : '');
   if (event.kind === 'bought') return animal.originFrom || '';
-  if (event.kind === 'birth') {
+  if (event.kind === 'birth' || event.kind === 'stillborn') {
     const dam = animalsById.get(animal.damId);
     return dam ? `Dam ${animalLabel(dam)}` : '';
   }
