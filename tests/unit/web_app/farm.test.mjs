@@ -1,6 +1,7 @@
 // The farm in memory: what records do to animals, and what stays in the document.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { givenByChoices } from '../../../resources/web/js/rules/treatment_entry.js';
 import { Farm } from '../../../resources/web/js/core/farm.js';
 import { createEmptyDocument, shapeError } from '../../../resources/web/js/rules/schema.js';
 import { alreadyGiven, futureDateProblems, recordSummary,
@@ -252,4 +253,16 @@ test('the same medicine on the same day is found for the animals that had it, no
     expected, what);
   farm.deleteRecord(first.id);
   assert.deepEqual(alreadyGiven(given, recordsOf, [dam.id, bull.id]), [], 'one entered in error does not count');
+});
+
+test('"Given by" starts with the farm\'s keeper, never the last name typed, and offers the names used before', () => {
+  const { farm, dam, bull } = newFarm();
+  farm.updateFarmDetails({ keeper: 'Ffion Lloyd' });
+  const give = (givenBy, ids) =>
+    farm.addRecords({ type: 'treatment', date: '2026-03-01', medicine: 'Pen', givenBy }, ids);
+  give('Dafydd Rhys (vet)', [dam.id]);
+  give('Ffion Lloyd', [dam.id, bull.id]);
+  give('Sion', [bull.id]);
+  give('Sion', [dam.id]);
+  assert.deepEqual(givenByChoices(farm.doc), { start: 'Ffion Lloyd', names: ['Sion', 'Dafydd Rhys (vet)'] });
 });
