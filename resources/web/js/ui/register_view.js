@@ -27,8 +27,8 @@ function tagBadge(farm, a) {
   const by = officialTagDeadline(a, farm.doc.settings);
   if (!by) return h('span.badge.untagged', 'no official tag');
   const late = by < farm.today;
-  return h(`span.badge.untagged${late ? '.overdue' : ''}`, late ? `tag overdue since ${formatDate(by)}`
-    : `tag by ${formatDate(by)}`);
+  return h(`span.badge.untagged${late ? '.overdue' : ''}`, { title: late ? 'The tagging deadline has passed' : null },
+    `tag by ${formatDate(by)}`);
 }
 
 export function statusBadges(farm, a) {
