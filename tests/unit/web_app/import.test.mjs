@@ -236,4 +236,9 @@ test('treatments match animals by any tag, medicines by name; a new medicine com
     [ram.id, zolvix.id, 'Z9', '10', 'ml', '2026-03-20'],
   ]);
   assert.equal(farm.withdrawalOf(ewe.id).meatClear, '2026-04-02');
+  const lamb = farm.saveAnimal({ managementTag: 'L9', species: 'Sheep', birthDate: '2026-02-20' }).animal;
+  const early = await readSpreadsheet(utf8('Date,Animal ID,Product\n10/02/2026,L9,Alamycin LA\n'), 'lamb.csv');
+  const lambPlan = proposeTreatments(early.sheets[0], registerOf(farm), { today: TODAY, order: 'dmy' }).plan;
+  assert.deepEqual(lambPlan.rows[0].problems, [`The date 10 Feb 2026 is before ${lamb.managementTag} was born ` +
+    '(20 Feb 2026).'], 'a treatment from a sheet fits the life as a typed one does');
 });
