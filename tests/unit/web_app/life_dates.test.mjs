@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import fc, { RUNS } from './fast_check.mjs';
 import { SPAN, buildFarm, day, farmModel, modelEvents, modelPresence } from './random_farm.mjs';
 import { Farm } from '../../../resources/web/js/core/farm.js';
+import { recordsOutsideLife } from '../../../resources/web/js/rules/life_dates.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 
 const RECORDS = {
@@ -80,4 +81,16 @@ test('an arrival before the birth, a birth before the dam\'s, a dose before its 
   assert.deepEqual(farm.addRecords({ type: 'treatment', medicine: 'Cydectin', purchaseId: purchase.id,
     date: '2026-08-15' }, [nanny.id]).errors, ['The dose on 15 Aug 2026 is before batch B12 of Cydectin was bought ' +
     '(1 Sep 2026).']);
+});
+
+test('records from another computer are not refused: those outside the life are listed with why', () => {
+  const { farm, kid } = smallFarm();
+  farm.addRecords({ type: 'sale', date: '2026-11-01', buyer: 'Mart' }, [kid.id]);
+  farm.addRecords({ type: 'weight', weightKg: 30, date: '2026-10-01' }, [kid.id]);
+  // As a merge would bring it: written straight into the document, past the checks.
+  farm.doc.records.push({ id: 'r_late', type: 'weight', weightKg: 31, animalId: kid.id, date: '2026-12-01' });
+  farm.reindexAll();
+  const conflicts = recordsOutsideLife(kid, farm.recordsByAnimal.get(kid.id));
+  assert.deepEqual(conflicts.map((c) => [c.record.id, c.problem]),
+    [['r_late', 'The date 1 Dec 2026 is after K1 was sold (1 Nov 2026).']]);
 });
