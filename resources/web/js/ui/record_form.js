@@ -16,6 +16,7 @@ import { isOnRegister } from '../rules/schema.js';
 import { correctWeight } from '../core/corrections.js';
 import { listOptions } from '../rules/list_choices.js';
 import { typeFields } from './record_type_fields.js';
+import { recordWeightChecks } from '../rules/weight_checks.js';
 
 const listed = (lines) => h('ul', lines.slice(0, 12).map((t) => h('li', t)),
   lines.length > 12 ? h('li', `…and ${lines.length - 12} more`) : null);
@@ -185,11 +186,17 @@ function readRecordForm(app, f, ids) {
   const { young, perAnimal, ...rest } = specificFields;
   const fields = { type: f.type, date: day, notes: f.notes.value.trim(), ...rest };
   if (!problems.length) problems.push(...app.farm.recordLifeProblems(fields, ids, f.editing ? f.record.id : null));
-  return { problems, fields, young, perAnimal };
+  const named = ids.map((id) => app.farm.animal(id)).filter(Boolean).map((a) => ({ ...a, label: animalLabel(a) }));
+  const weights = problems.length ? [] : recordWeightChecks(fields, named);
+  problems.push(...weights.map((c) => c.refusal).filter(Boolean));
+  const questions = weights.map((c) => c.question).filter(Boolean);
+  return { problems, fields, young, perAnimal, questions };
 }
 
 // Every question the record raises, asked in turn; false when the farmer goes back.
-async function confirmRecord(app, f, fields, ids) {
+async function confirmRecord(app, f, fields, ids, questions = []) {
+  if (questions.length && !(await askDialog({ title: 'Is this weight right?', message: listed(questions),
+    safeLabel: 'Go back and correct it', goLabel: 'Save it as it is' }))) return false;
   if (!f.editing && !(await confirmDeparted(app, f.type, ids))) return false;
   if (!f.editing && !(await confirmRepeat(app, fields, ids))) return false;
   const outgoing = ['sale', 'death', 'movement'].includes(f.type);
@@ -200,9 +207,9 @@ async function confirmRecord(app, f, fields, ids) {
 async function submitRecordForm(app, f) {
   const farm = app.farm;
   const ids = chosenIds(f);
-  const { problems, fields, young, perAnimal } = readRecordForm(app, f, ids);
+  const { problems, fields, young, perAnimal, questions } = readRecordForm(app, f, ids);
   if (problems.length) return problems;
-  if (!(await confirmRecord(app, f, fields, ids))) return false;
+  if (!(await confirmRecord(app, f, fields, ids, questions))) return false;
   farm.rememberGivenBy(fields.givenBy);
   if (f.editing) {
     const result = f.record.type === 'weight'
