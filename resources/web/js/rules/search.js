@@ -63,9 +63,11 @@ function tagRank(tags, tag) {
   return rank;
 }
 
+// A query that reads as a tag still finds a name written the same way ("Ram 1"), word for word.
 function entryRank(entry, { terms, tag, tagOnly }) {
   const rank = tag ? tagRank(entry.tags, tag) : 3;
   if (rank === 3 && !tagOnly && terms.every((term) => entry.text.includes(term))) return 2;
+  if (rank === 3 && tagOnly && foldText(entry.animal.name).startsWith(terms.join(' '))) return 2;
   return rank;
 }
 
