@@ -112,6 +112,19 @@ TEST(LifeGui, TheSeenCasesFromTodayToThePrintedBook) {
         EXPECT_EQ(several, "Give the day they arrived, or tick \"On the holding before records began\" with the day "
                            "records began.");
 
+        const std::string search = pageText(view, pageDriver() + R"JS(
+            await registerReady();
+            choose(document.querySelector('select[aria-label="Species"]'), 'Sheep');
+            type(document.getElementById('global-search'), 'P1');
+            const count = () => text(document.querySelector('#view .count'));
+            const limited = await until(() => count().includes('search all') && count(), 'the limited search');
+            buttonNamed(document.querySelector('#view .count'), ': search all').click();
+            const all = await until(() => !count().includes('search all') && count(), 'the search of all');
+            type(document.getElementById('global-search'), '');
+            return limited + ' | ' + all;
+        )JS");
+        EXPECT_EQ(search, "0 of 13 animals of Sheep: search all | 1 of 13 animals");
+
         const std::string report = pageText(view, pageDriver() + R"JS(
             buttonNamed(document.querySelector('nav.sidebar'), 'Reports').click();
             choose(await until(() => document.getElementById('report-kind'), 'the reports'), 'Animals on the holding on a day');

@@ -1,6 +1,6 @@
 // The herd or flock register: every animal, filtered by the search box and the filters, sorted by
 // a column, drawn row by row only where it can be seen.
-import { h, select } from './dom.js';
+import { clear, h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
 import { NarrowingSearch } from '../rules/search.js';
 import { formatDate } from '../rules/dates.js';
@@ -213,8 +213,14 @@ function refreshRegister(app, view, { top = false } = {}) {
   // "n of m": m is what the status filter covers (the animals on the register now, by default).
   const covered = (a) => (state.filters.status === 'active' ? isOnRegister(a) : !isEnteredInError(a));
   const total = farm.doc.animals.filter(covered).length;
-  view.count.textContent = results.length === total ? `${total} animal${total === 1 ? '' : 's'}`
+  const limits = filterLimits(app);
+  const counted = results.length === total ? `${total} animal${total === 1 ? '' : 's'}`
     : `${results.length} of ${total} animals`;
+  // A search under a filter says what limits it, and how to look among every animal instead.
+  clear(view.count).append(limits.length ? `${counted} ${limits.join(', ')}` : counted);
+  if (limits.length && state.query) {
+    view.count.append(h('button.link', { type: 'button', onclick: () => searchAll(app, view) }, ': search all'));
+  }
   // What is selected is always in sight: an animal that leaves the list (sold, filtered out)
   // leaves the selection, so "Record for n selected" never reaches an animal not shown.
   const shown = new Set(results.map((a) => a.id));
@@ -240,6 +246,20 @@ export function registerView(app, el) {
       state.filters.status === 'active' && !state.query ? 'Animals on the register now' : describeFilters(app)),
     destroy: () => view.list.destroy(),
   };
+}
+
+// The filters besides the status that narrow the list, in words.
+function filterLimits(app) {
+  const f = app.state.filters;
+  return [f.species ? `of ${f.species}` : '', f.groupId ? `in group ${app.farm.groupName(f.groupId)}` : '',
+    f.inWithdrawal ? 'in withdrawal' : '', f.untagged ? 'with no official tag' : ''].filter(Boolean);
+}
+
+function searchAll(app, view) {
+  Object.assign(app.state.filters, { species: '', groupId: '', inWithdrawal: false, untagged: false });
+  const f = view.filters;
+  [f.species.value, f.group.value, f.inWithdrawal.checked, f.untagged.checked] = ['', '', false, false];
+  refreshRegister(app, view, { top: true });
 }
 
 function describeFilters(app) {
