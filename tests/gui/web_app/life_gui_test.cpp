@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 // Three pigs born here; two moved off to another holding in May, written before a move off
 // ended an animal's time on the register (still "active"); five pigs bought in with no arrival
 // date, entered on 10 June, and a sixth that died the day before; a calf born here in February
-// that was never tagged; two ewes with electronic tags only, wormed together.
+// that was never tagged; two ewes with electronic tags only, wormed together; a cow whose calf's
+// birth weight was typed as 420 kg.
 constexpr const char* kFarm = R"({
   "schemaVersion": 2,
   "farm": {"name": "Pen y Bryn", "holdingNumber": "54/321/0042"},
@@ -47,11 +48,14 @@ constexpr const char* kFarm = R"({
     {"id": "a_b6", "managementTag": "B6", "species": "Pigs", "sex": "unknown", "origin": "bought", "originDate": "", "status": "dead", "statusDate": "2026-06-09", "createdAt": "2026-06-10T10:00:00Z", "photoIds": []},
     {"id": "a_c1", "managementTag": "C1", "species": "Cattle", "sex": "male", "birthDate": "2026-02-01", "origin": "born", "status": "active", "photoIds": []},
     {"id": "a_e1", "electronicTag": "826 012345600001", "species": "Sheep", "sex": "female", "birthDate": "2024-02-01", "origin": "bought", "originDate": "2024-03-01", "status": "active", "photoIds": []},
-    {"id": "a_e2", "electronicTag": "826 012345600002", "species": "Sheep", "sex": "female", "birthDate": "2024-02-01", "origin": "bought", "originDate": "2024-03-01", "status": "active", "photoIds": []}
+    {"id": "a_e2", "electronicTag": "826 012345600002", "species": "Sheep", "sex": "female", "birthDate": "2024-02-01", "origin": "bought", "originDate": "2024-03-01", "status": "active", "photoIds": []},
+    {"id": "a_cow", "officialTag": "UK 123456 200002", "species": "Cattle", "sex": "female", "birthDate": "2020-03-01", "origin": "bought", "originDate": "2021-05-01", "status": "active", "photoIds": []},
+    {"id": "a_calf", "managementTag": "CALF", "species": "Cattle", "sex": "male", "birthDate": "2026-04-01", "damId": "a_cow", "origin": "born", "status": "active", "photoIds": []}
   ],
   "records": [
     {"id": "r_m1", "type": "movement", "direction": "off", "animalId": "a_m1", "date": "2026-05-01", "eventId": "e_off", "holding": "12/345/6789", "photoIds": []},
     {"id": "r_m2", "type": "movement", "direction": "off", "animalId": "a_m2", "date": "2026-05-01", "eventId": "e_off", "holding": "12/345/6789", "photoIds": []},
+    {"id": "r_birth", "type": "birth", "animalId": "a_cow", "date": "2026-04-01", "offspringIds": ["a_calf"], "litter": [{"animalId": "a_calf", "sex": "male", "birthWeightKg": 420, "stillborn": false, "fosterDamId": null}], "photoIds": []},
     {"id": "r_b6", "type": "death", "kind": "died", "animalId": "a_b6", "date": "2026-06-09", "photoIds": []},
     {"id": "r_e1", "type": "treatment", "animalId": "a_e1", "date": "2026-03-01", "eventId": "e_worm", "medicine": "Footvax", "meatDays": 0, "milkDays": 0, "photoIds": []},
     {"id": "r_e2", "type": "treatment", "animalId": "a_e2", "date": "2026-03-01", "eventId": "e_worm", "medicine": "Footvax", "meatDays": 0, "milkDays": 0, "photoIds": []}
@@ -89,7 +93,7 @@ TEST(LifeGui, TheSeenCasesFromTodayToThePrintedBook) {
             return [text(counts), text(document.querySelector('.today-untagged')),
                     overdue.includes('C1') ? 'the calf is overdue' : overdue].join(' | ');
         )JS");
-        EXPECT_EQ(today, "On the register now: 11 animals | 9 animals without an official tag · 1 overdue | "
+        EXPECT_EQ(today, "On the register now: 13 animals | 10 animals without an official tag · 2 overdue | "
                          "the calf is overdue") << "the two pigs moved off are not on the register";
 
         const std::string several = pageText(view, pageDriver() + R"JS(
@@ -123,7 +127,7 @@ TEST(LifeGui, TheSeenCasesFromTodayToThePrintedBook) {
             type(document.getElementById('global-search'), '');
             return limited + ' | ' + all;
         )JS");
-        EXPECT_EQ(search, "0 of 13 animals of Sheep: search all | 1 of 13 animals");
+        EXPECT_EQ(search, "0 of 15 animals of Sheep: search all | 1 of 15 animals");
 
         const std::string report = pageText(view, pageDriver() + R"JS(
             buttonNamed(document.querySelector('nav.sidebar'), 'Reports').click();
@@ -134,10 +138,32 @@ TEST(LifeGui, TheSeenCasesFromTodayToThePrintedBook) {
             const headings = [...document.querySelectorAll('.report-output h3')].map(text);
             return [subtitle, headings[headings.length - 1]].join(' | ');
         )JS");
-        EXPECT_EQ(report, "At the end of 1 Jun 2026: 8 animals | "
+        EXPECT_EQ(report, "At the end of 1 Jun 2026: 10 animals | "
                           "6 animals have no arrival date and are not counted: give their dates.")
-            << "three pigs, the two added as there before records began, the calf and the ewes; the six pigs "
+            << "three pigs, the two added as there before records began, the calves, the cow and the ewes; the six pigs "
                "bought with no date are listed, not counted";
+
+        const std::string weight = pageText(view, pageDriver() + R"JS(
+            const search = document.getElementById('global-search');
+            type(search, 'CALF');
+            search.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+            const editButton = () => buttonNamed(document.querySelector('#view .toolbar'), 'Edit…');
+            await until(() => document.querySelector('#view .card-page'), 'the calf\'s card');
+            editButton().click();
+            let dialog = await until(openDialog, 'the form');
+            const typed = byLabel(dialog, 'Birth weight (kg)').value;
+            type(byLabel(dialog, 'Birth weight (kg)'), '42');
+            buttonNamed(dialog, 'Save changes').click();
+            await until(() => !dialog.isConnected || text(dialog.querySelector('.form-errors')), 'the form to close');
+            if (dialog.isConnected) return 'refused: ' + text(dialog.querySelector('.form-errors'));
+            editButton().click();
+            dialog = await until(openDialog, 'the form again');
+            const kept = byLabel(dialog, 'Birth weight (kg)').value;
+            buttonNamed(dialog, 'Cancel').click();
+            type(search, '');
+            return typed + ' -> ' + kept;
+        )JS");
+        EXPECT_EQ(weight, "420 -> 42") << "the calf's form corrects the birth weight kept in its dam's record";
 
         const std::string book = pageText(view, pageDriver() + R"JS(
             buttonNamed(document.querySelector('nav.sidebar'), 'Medicine book').click();

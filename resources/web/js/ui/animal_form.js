@@ -11,6 +11,8 @@ import { CARRIED_FIELDS, DEPARTURES, animalEntryProblems } from '../rules/animal
 import { listOptions } from '../rules/list_choices.js';
 import { openRecordForm } from './record_form.js';
 import { STATUS_LABELS } from '../rules/life.js';
+import { birthOf } from '../core/farm_due.js';
+import { weightCheck } from '../rules/weight_checks.js';
 
 const withHint = (fieldEl, hint) => { fieldEl.append(hint); return fieldEl; };
 
@@ -48,6 +50,8 @@ function buildFamilyInputs(farm, a, input) {
     castrated,
     castratedField: h('div.field.check', h('label', castrated, ' Castrated')),
     birthDate: new DateField({ name: 'birthDate', value: a.birthDate || '', today: farm.today }),
+    // A young's birth weight is kept in its dam's birth record; it is corrected here.
+    birth: a.id ? birthOf(farm, a) : null,
     dam: parent(a.damId, 'male'),
     sire: parent(a.sireId, 'female'),
     sireText: input('sireText', { placeholder: 'or a bull / ram / AI straw not in the register' }),
@@ -88,11 +92,16 @@ function buildAnimalForm(farm, animal, carried) {
     ...buildIdentityInputs(farm, a, input), ...buildFamilyInputs(farm, a, input),
     ...buildFarmInputs(farm, a, input, departed),
     departed,
+    birthWeight: null,
     officialHint: h('small.hint.warn', { 'aria-live': 'polite' }),
     electronicHint: h('small.hint.warn', { 'aria-live': 'polite' }),
     // The start of the official tag put in from the farm's mark, taken back if left as it is.
     prefilled: '',
   };
+  if (f.birth) {
+    f.birthWeight = h('input', { name: 'birthWeightKg', type: 'number', min: '0', step: 'any', inputmode: 'decimal',
+      value: f.birth.young.birthWeightKg ?? '' });
+  }
   f.body = [
     h('fieldset', h('legend', 'Identity'),
       h('div.row', withHint(field('Official tag', f.official), f.officialHint), field('Management tag', f.management)),
@@ -101,6 +110,7 @@ function buildAnimalForm(farm, animal, carried) {
       h('div.row', ...f.speciesPick.el),
       h('div.row', field('Breed', f.breed), h('div')),
       h('div.row', field('Sex', f.sex), f.birthDate.labelled('Birth date')),
+      f.birthWeight ? h('div.row', field('Birth weight (kg)', f.birthWeight), h('div')) : null,
       f.castratedField,
       h('div.row', field('Dam', f.dam.el), field('Sire', f.sire.el)),
       field('Sire not in the register', f.sireText)),
@@ -179,11 +189,30 @@ function readAnimalForm(farm, f, animal) {
 }
 
 // Saves the animal; `then` is what the closing form leads into (the next animal, a departure).
+// The birth weight as corrected in the young's form: the dam's birth record's litter, changed in
+// that one entry; null when it is as it was.
+function birthWeightChange(f, animal, problems) {
+  if (!f.birthWeight) return null;
+  const typed = f.birthWeight.value.trim();
+  const kg = typed === '' ? null : Number(typed);
+  if (kg === (f.birth.young.birthWeightKg ?? null) || String(kg) === String(f.birth.young.birthWeightKg)) return null;
+  if (kg !== null) {
+    const { refusal } = weightCheck(kg, { species: animal.species, label: animalLabel(animal) });
+    if (refusal) problems.push(refusal);
+  }
+  return f.birth.record.litter.map((y) => (y.animalId === animal.id ? { ...y, birthWeightKg: kg } : y));
+}
+
 function submitAnimalForm(app, f, { animal, onSaved, another }) {
   const { fields, problems } = readAnimalForm(app.farm, f, animal);
+  const litter = animal ? birthWeightChange(f, animal, problems) : null;
   if (problems.length) return { errors: problems };
   const result = app.farm.saveAnimal(fields);
   if (!result.ok) return { errors: result.errors };
+  if (litter) {
+    const corrected = app.farm.updateRecord(f.birth.record.id, { litter });
+    if (!corrected.ok) return { errors: corrected.errors };
+  }
   if (another) {
     // The form comes back for the next animal with what they share; the cursor in its tag.
     const kept = Object.fromEntries(CARRIED_FIELDS.map((k) => [k, fields[k]]));
