@@ -33,7 +33,7 @@ constexpr const char* kFarm = R"({
   "schemaVersion": 2,
   "farm": {"name": "Pen y Bryn", "holdingNumber": "54/321/0042"},
   "settings": {"species": [], "lastBackupAt": null, "setupDone": true, "dateOrder": "dmy"},
-  "locations": [], "groups": [], "medicines": [], "photos": [],
+  "locations": [], "groups": [{"id": "g_fin", "name": "Finishers", "archived": false}], "medicines": [], "photos": [],
   "animals": [
     {"id": "a_p1", "managementTag": "P1", "species": "Pigs", "sex": "female", "birthDate": "2026-01-10", "origin": "born", "status": "active", "photoIds": []},
     {"id": "a_p2", "managementTag": "P2", "species": "Pigs", "sex": "female", "birthDate": "2026-01-10", "origin": "born", "status": "active", "photoIds": []},
@@ -128,6 +128,22 @@ TEST(LifeGui, TheSeenCasesFromTodayToThePrintedBook) {
             return limited + ' | ' + all;
         )JS");
         EXPECT_EQ(search, "0 of 15 animals of Sheep: search all | 1 of 15 animals");
+
+        const std::string grouped = pageText(view, pageDriver() + R"JS(
+            await registerReady();
+            choose(document.querySelector('select[aria-label="Species"]'), 'Pigs');
+            await until(() => text(document.querySelector('#view .count')).startsWith('10 of'), 'the pigs');
+            document.querySelector('input[aria-label="Select every animal in the list"]').click();
+            buttonNamed(document.querySelector('#view .toolbar'), 'Put in a group…').click();
+            await submitDialog([['Group', 'Finishers']], 'Put them in it');
+            choose(document.querySelector('select[aria-label="Species"]'), 'All species');
+            choose(document.querySelector('select[aria-label="Group"]'), 'Finishers');
+            const count = await until(() => text(document.querySelector('#view .count')).includes('Finishers') &&
+                                      text(document.querySelector('#view .count')), 'the group');
+            choose(document.querySelector('select[aria-label="Group"]'), 'All groups');
+            return count;
+        )JS");
+        EXPECT_EQ(grouped, "10 of 15 animals in group Finishers") << "the selected pigs put in a group in one step";
 
         const std::string report = pageText(view, pageDriver() + R"JS(
             buttonNamed(document.querySelector('nav.sidebar'), 'Reports').click();

@@ -266,3 +266,14 @@ test('"Given by" starts with the farm\'s keeper, never the last name typed, and 
   give('Sion', [dam.id]);
   assert.deepEqual(givenByChoices(farm.doc), { start: 'Ffion Lloyd', names: ['Sion', 'Dafydd Rhys (vet)'] });
 });
+
+test('a selection is put into a group in one change', () => {
+  const { farm, dam, bull } = newFarm();
+  const group = farm.saveListItem('groups', { name: 'Finishers' }, 'g').item;
+  const heard = [];
+  farm.onChange((what) => heard.push(what.kind));
+  assert.equal(farm.setGroup([dam.id, bull.id], group.id).ok, true);
+  assert.deepEqual([dam.groupId, bull.groupId, heard], [group.id, group.id, ['animal']]);
+  farm.lock('Saving is off.');
+  assert.deepEqual(farm.setGroup([dam.id], null).errors, ['Saving is off.']);
+});

@@ -203,6 +203,19 @@ export class Farm {
     return problems.length > 6 ? [...problems.slice(0, 5), `And ${problems.length - 5} more like these.`] : problems;
   }
 
+  // Puts the animals into one group (or none) in one change: one save, one redraw.
+  setGroup(animalIds, groupId) {
+    if (this.lockedReason) return this.refusal();
+    const now = this.nowIso();
+    for (const id of animalIds) {
+      const animal = this.animalsById.get(id);
+      if (animal) Object.assign(animal, { groupId: groupId || null, updatedAt: now });
+    }
+    this.searchIndex = null;
+    this.changed({ kind: 'animal', ids: animalIds });
+    return { ok: true };
+  }
+
   // An animal entered by mistake is marked, never removed; put back, its tags must still be free.
   markEnteredInError(animalId, inError) {
     if (this.lockedReason) return this.refusal();

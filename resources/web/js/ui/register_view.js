@@ -1,6 +1,7 @@
 // The herd or flock register: every animal, filtered by the search box and the filters, sorted by
 // a column, drawn row by row only where it can be seen.
-import { clear, h, select } from './dom.js';
+import { clear, field, h, select } from './dom.js';
+import { openDialog } from './dialog.js';
 import { VirtualList } from './virtual_list.js';
 import { NarrowingSearch } from '../rules/search.js';
 import { formatDate } from '../rules/dates.js';
@@ -112,6 +113,7 @@ function buildToolbar(app, view) {
     h('div.actions',
       view.clearSelection,
       view.recordSelected,
+      view.groupSelected,
       view.addAnimal,
       h('button', { type: 'button', onclick: () => openSeveralAnimalsForm(app) }, 'Add several…'),
       h('button', { type: 'button', onclick: () => app.chooseImportFile() }, 'Import…'),
@@ -134,6 +136,7 @@ function buildRegister(app) {
     filters: buildFilters(app.farm, app.state),
     count: h('span.count', { 'aria-live': 'polite' }),
     recordSelected: h('button', { type: 'button' }),
+    groupSelected: h('button', { type: 'button' }, 'Put in a group…'),
     clearSelection: h('button.link', { type: 'button' }, 'Clear selection'),
     selectAll: h('input', { type: 'checkbox', 'aria-label': 'Select every animal in the list' }),
     addAnimal: h('button.primary', { type: 'button' }, 'Add an animal…'),
@@ -151,6 +154,24 @@ function buildRegister(app) {
   view.table = app.farm.doc.animals.length ? h(`div.table${eid}`, { role: 'presentation' }, view.head, view.list.el)
     : h('div.empty', h('p', EMPTY_TEXT));
   return view;
+}
+
+// The animals selected, put into one group in one step.
+function openGroupChoice(app, ids) {
+  const groups = app.farm.doc.groups.filter((g) => !g.archived).map((g) => [g.id, g.name]);
+  const group = select([['', 'No group'], ...groups], '', { name: 'groupId' });
+  return openDialog({
+    title: `Put ${ids.length} animal${ids.length === 1 ? '' : 's'} in a group`,
+    body: [field('Group', group)],
+    submitLabel: 'Put them in it',
+    onSubmit: () => {
+      const result = app.farm.setGroup(ids, group.value);
+      if (!result.ok) return result.errors;
+      app.notify(`${ids.length} animal${ids.length === 1 ? '' : 's'} ${group.value
+        ? `put in ${app.farm.groupName(group.value)}` : 'taken out of their groups'}.`);
+      return null;
+    },
+  });
 }
 
 function toggleSelected(app, view, id, { range = false } = {}) {
@@ -184,6 +205,7 @@ function bindRegister(app, view) {
     button.addEventListener('click', () => sortBy(app, button.dataset.sort));
   }
   view.recordSelected.addEventListener('click', () => openRecordForm(app, { animalIds: [...state.selected] }));
+  view.groupSelected.addEventListener('click', () => openGroupChoice(app, [...state.selected]));
   view.clearSelection.addEventListener('click', () => { state.selected.clear(); refreshRegister(app, view); });
   view.selectAll.addEventListener('change', () => {
     if (view.selectAll.checked) view.results.forEach((a) => state.selected.add(a.id));
@@ -201,6 +223,7 @@ function refreshSelection(app, view) {
   const n = selected.size;
   view.recordSelected.textContent = n ? `Record for ${n} selected…` : 'Add a record…';
   view.clearSelection.hidden = n === 0;
+  view.groupSelected.hidden = n === 0;
   view.selectAll.checked = view.results.length > 0 && view.results.every((a) => selected.has(a.id));
 }
 
