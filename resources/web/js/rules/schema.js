@@ -120,5 +120,10 @@ export function withDefaults(doc) {
 // merged from another computer, is read as its records say.
 function settleStatuses(doc) {
   const records = recordsByAnimal(doc.records);
-  for (const a of doc.animals) Object.assign(a, lifeStatus(lifeOf(a, records.get(a.id) || []), a));
+  for (const a of doc.animals) {
+    const settled = lifeStatus(lifeOf(a, records.get(a.id) || []), a);
+    // Only what differs is written, so an entry the records agree with is read as it was stored.
+    const differs = settled.status !== a.status || (settled.statusDate || null) !== (a.statusDate || null);
+    if (differs) Object.assign(a, settled);
+  }
 }
