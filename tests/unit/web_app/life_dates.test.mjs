@@ -89,8 +89,8 @@ test('records from another computer are not refused: those outside the life are 
   farm.addRecords({ type: 'weight', weightKg: 30, date: '2026-10-01' }, [kid.id]);
   // As a merge would bring it: written straight into the document, past the checks.
   farm.doc.records.push({ id: 'r_late', type: 'weight', weightKg: 31, animalId: kid.id, date: '2026-12-01' });
-  farm.reindexAll();
-  const conflicts = recordsOutsideLife(kid, farm.recordsByAnimal.get(kid.id));
+  const merged = new Farm(farm.doc, { today: '2027-01-10' });
+  const conflicts = recordsOutsideLife(kid, merged.recordsByAnimal.get(kid.id));
   assert.deepEqual(conflicts.map((c) => [c.record.id, c.problem]),
     [['r_late', 'The date 1 Dec 2026 is after K1 was sold (1 Nov 2026).']]);
 });
