@@ -50,6 +50,7 @@ constexpr const char* kFarm = R"({
     {"id": "a_e1", "electronicTag": "826 012345600001", "species": "Sheep", "sex": "female", "birthDate": "2024-02-01", "origin": "bought", "originDate": "2024-03-01", "status": "active", "photoIds": []},
     {"id": "a_e2", "electronicTag": "826 012345600002", "species": "Sheep", "sex": "female", "birthDate": "2024-02-01", "origin": "bought", "originDate": "2024-03-01", "status": "active", "photoIds": []},
     {"id": "a_cow", "officialTag": "UK 123456 200002", "species": "Cattle", "sex": "female", "birthDate": "2020-03-01", "origin": "bought", "originDate": "2021-05-01", "status": "active", "photoIds": []},
+    {"id": "a_nurse", "officialTag": "UK 123456 300003", "name": "Nurse", "species": "Cattle", "sex": "female", "birthDate": "2019-03-01", "origin": "bought", "originDate": "2021-05-01", "status": "active", "photoIds": []},
     {"id": "a_calf", "managementTag": "CALF", "species": "Cattle", "sex": "male", "birthDate": "2026-04-01", "damId": "a_cow", "origin": "born", "status": "active", "photoIds": []}
   ],
   "records": [
@@ -93,7 +94,7 @@ TEST(LifeGui, TheSeenCasesFromTodayToThePrintedBook) {
             return [text(counts), text(document.querySelector('.today-untagged')),
                     overdue.includes('C1') ? 'the calf is overdue' : overdue].join(' | ');
         )JS");
-        EXPECT_EQ(today, "On the register now: 13 animals | 10 animals without an official tag · 2 overdue | "
+        EXPECT_EQ(today, "On the register now: 14 animals | 10 animals without an official tag · 2 overdue | "
                          "the calf is overdue") << "the two pigs moved off are not on the register";
 
         const std::string several = pageText(view, pageDriver() + R"JS(
@@ -127,7 +128,7 @@ TEST(LifeGui, TheSeenCasesFromTodayToThePrintedBook) {
             type(document.getElementById('global-search'), '');
             return limited + ' | ' + all;
         )JS");
-        EXPECT_EQ(search, "0 of 15 animals of Sheep: search all | 1 of 15 animals");
+        EXPECT_EQ(search, "0 of 16 animals of Sheep: search all | 1 of 16 animals");
 
         const std::string grouped = pageText(view, pageDriver() + R"JS(
             await registerReady();
@@ -143,7 +144,7 @@ TEST(LifeGui, TheSeenCasesFromTodayToThePrintedBook) {
             choose(document.querySelector('select[aria-label="Group"]'), 'All groups');
             return count;
         )JS");
-        EXPECT_EQ(grouped, "10 of 15 animals in group Finishers") << "the selected pigs put in a group in one step";
+        EXPECT_EQ(grouped, "10 of 16 animals in group Finishers") << "the selected pigs put in a group in one step";
 
         const std::string report = pageText(view, pageDriver() + R"JS(
             buttonNamed(document.querySelector('nav.sidebar'), 'Reports').click();
@@ -154,9 +155,9 @@ TEST(LifeGui, TheSeenCasesFromTodayToThePrintedBook) {
             const headings = [...document.querySelectorAll('.report-output h3')].map(text);
             return [subtitle, headings[headings.length - 1]].join(' | ');
         )JS");
-        EXPECT_EQ(report, "At the end of 1 Jun 2026: 10 animals | "
+        EXPECT_EQ(report, "At the end of 1 Jun 2026: 11 animals | "
                           "6 animals have no arrival date and are not counted: give their dates.")
-            << "three pigs, the two added as there before records began, the calves, the cow and the ewes; the six pigs "
+            << "three pigs, the two added as there before records began, the calves, the cows and the ewes; the six pigs "
                "bought with no date are listed, not counted";
 
         const std::string weight = pageText(view, pageDriver() + R"JS(
@@ -169,6 +170,7 @@ TEST(LifeGui, TheSeenCasesFromTodayToThePrintedBook) {
             let dialog = await until(openDialog, 'the form');
             const typed = byLabel(dialog, 'Birth weight (kg)').value;
             type(byLabel(dialog, 'Birth weight (kg)'), '42');
+            await pick(byLabel(dialog, 'Fostered on'), 'Nurse');
             buttonNamed(dialog, 'Save changes').click();
             await until(() => !dialog.isConnected || text(dialog.querySelector('.form-errors')), 'the form to close');
             if (dialog.isConnected) return 'refused: ' + text(dialog.querySelector('.form-errors'));
@@ -176,10 +178,15 @@ TEST(LifeGui, TheSeenCasesFromTodayToThePrintedBook) {
             dialog = await until(openDialog, 'the form again');
             const kept = byLabel(dialog, 'Birth weight (kg)').value;
             buttonNamed(dialog, 'Cancel').click();
+            type(search, 'Nurse');
+            search.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+            const card = await until(() => text(document.querySelector('#view .card-page')).includes('Fostered on') &&
+                                     text(document.querySelector('#view .details')), 'the foster dam\'s card');
             type(search, '');
-            return typed + ' -> ' + kept;
+            return typed + ' -> ' + kept + (card.includes('Fostered onCALF') ? ' | fostered on Nurse' : ' | ' + card);
         )JS");
-        EXPECT_EQ(weight, "420 -> 42") << "the calf's form corrects the birth weight kept in its dam's record";
+        EXPECT_EQ(weight, "420 -> 42 | fostered on Nurse")
+            << "the calf's form corrects its entry in its dam's birth record, and the foster dam's card names it";
 
         const std::string book = pageText(view, pageDriver() + R"JS(
             buttonNamed(document.querySelector('nav.sidebar'), 'Medicine book').click();

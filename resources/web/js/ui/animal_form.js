@@ -101,6 +101,9 @@ function buildAnimalForm(farm, animal, carried) {
   if (f.birth) {
     f.birthWeight = h('input', { name: 'birthWeightKg', type: 'number', min: '0', step: 'any', inputmode: 'decimal',
       value: f.birth.young.birthWeightKg ?? '' });
+    const { fosterDamId } = f.birth.young;
+    f.foster = new AnimalPicker({ farm, value: fosterDamId ? [fosterDamId] : [], status: 'active',
+      accept: (x) => x.id !== a.id && x.id !== a.damId && x.sex !== 'male' && x.species === a.species });
   }
   f.body = [
     h('fieldset', h('legend', 'Identity'),
@@ -110,7 +113,8 @@ function buildAnimalForm(farm, animal, carried) {
       h('div.row', ...f.speciesPick.el),
       h('div.row', field('Breed', f.breed), h('div')),
       h('div.row', field('Sex', f.sex), f.birthDate.labelled('Birth date')),
-      f.birthWeight ? h('div.row', field('Birth weight (kg)', f.birthWeight), h('div')) : null,
+      f.birthWeight ? h('div.row', field('Birth weight (kg)', f.birthWeight), field('Fostered on', f.foster.el))
+        : null,
       f.castratedField,
       h('div.row', field('Dam', f.dam.el), field('Sire', f.sire.el)),
       field('Sire not in the register', f.sireText)),
@@ -189,23 +193,27 @@ function readAnimalForm(farm, f, animal) {
 }
 
 // Saves the animal; `then` is what the closing form leads into (the next animal, a departure).
-// The birth weight as corrected in the young's form: the dam's birth record's litter, changed in
-// that one entry; null when it is as it was.
-function birthWeightChange(f, animal, problems) {
+// The young's entry in its dam's birth record as corrected in its own form (birth weight, sex,
+// the dam it was fostered on): the litter changed in that one entry; null when it is as it was.
+function litterChange(f, animal, fields, problems) {
   if (!f.birthWeight) return null;
+  const was = f.birth.young;
   const typed = f.birthWeight.value.trim();
   const kg = typed === '' ? null : Number(typed);
-  if (kg === (f.birth.young.birthWeightKg ?? null) || String(kg) === String(f.birth.young.birthWeightKg)) return null;
-  if (kg !== null) {
+  const sameKg = kg === (was.birthWeightKg ?? null) || String(kg) === String(was.birthWeightKg);
+  const entry = { ...was, birthWeightKg: sameKg ? was.birthWeightKg ?? null : kg, sex: fields.sex,
+    fosterDamId: f.foster.value[0] || null };
+  if (sameKg && entry.sex === was.sex && entry.fosterDamId === (was.fosterDamId || null)) return null;
+  if (!sameKg && kg !== null) {
     const { refusal } = weightCheck(kg, { species: animal.species, label: animalLabel(animal) });
     if (refusal) problems.push(refusal);
   }
-  return f.birth.record.litter.map((y) => (y.animalId === animal.id ? { ...y, birthWeightKg: kg } : y));
+  return f.birth.record.litter.map((y) => (y.animalId === animal.id ? entry : y));
 }
 
 function submitAnimalForm(app, f, { animal, onSaved, another }) {
   const { fields, problems } = readAnimalForm(app.farm, f, animal);
-  const litter = animal ? birthWeightChange(f, animal, problems) : null;
+  const litter = animal ? litterChange(f, animal, fields, problems) : null;
   if (problems.length) return { errors: problems };
   const result = app.farm.saveAnimal(fields);
   if (!result.ok) return { errors: result.errors };
