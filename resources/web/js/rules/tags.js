@@ -1,5 +1,6 @@
 // Ear tags are written many ways ("UK 0713393 00045", "uk071339300045", "UK-0713393-00045"):
 // the normalised form keeps only letters and digits, in upper case, and is what we compare.
+import { STATUS_LABELS } from './life.js';
 
 export const TAG_FIELDS = ['officialTag', 'managementTag', 'electronicTag'];
 
@@ -47,7 +48,8 @@ export function findTagConflicts(animals, candidate) {
       if (other.id === candidate.id || other.enteredInError === true) continue;
       const hit = TAG_FIELDS.find((f) => normaliseTag(other[f]) === wanted && clashes(field, f, other));
       if (hit) {
-        const status = other.status === 'active' ? '' : `, ${other.status}`;
+        const left = (STATUS_LABELS[other.status] || other.status || '').toLowerCase();
+        const status = other.status === 'active' ? '' : `, ${left}`;
         messages.push(`The ${TAG_LABELS[field]} "${activeCandidate[field].trim()}" is already the ` +
           `${TAG_LABELS[hit]} of ${animalLabel(other)}${status}.`);
         break;

@@ -17,6 +17,7 @@ import { correctWeight } from '../core/corrections.js';
 import { listOptions } from '../rules/list_choices.js';
 import { typeFields } from './record_type_fields.js';
 import { recordWeightChecks } from '../rules/weight_checks.js';
+import { STATUS_LABELS } from '../rules/life.js';
 
 const listed = (lines) => h('ul', lines.slice(0, 12).map((t) => h('li', t)),
   lines.length > 12 ? h('li', `…and ${lines.length - 12} more`) : null);
@@ -68,7 +69,8 @@ async function confirmRepeat(app, fields, animalIds) {
 async function confirmDeparted(app, type, animalIds) {
   const gone = animalIds.map((id) => app.farm.animal(id)).filter((a) => a && !isOnRegister(a));
   if (!gone.length) return true;
-  const lines = gone.map((a) => `${animalLabel(a)}: ${a.enteredInError ? 'entered in error' : a.status}` +
+  const left = (a) => (STATUS_LABELS[a.status] || a.status).toLowerCase();
+  const lines = gone.map((a) => `${animalLabel(a)}: ${a.enteredInError ? 'entered in error' : left(a)}` +
     (a.statusDate ? ` on ${formatDate(a.statusDate)}` : ''));
   return askDialog({
     title: `${gone.length === 1 ? 'This animal is' : `${gone.length} animals are`} no longer on the register`,
