@@ -21,6 +21,9 @@ enum class ResponsePolicy { Allow, Download };
 struct NavigationAction {
     bool shouldPerformDownload = false;
     std::optional<std::string> url;  // none: the request has no URL
+    // The person's own hand started it (a click, a key), not a script by itself. A backend whose
+    // engine does not say counts a link activation as one.
+    bool userGesture = false;
 };
 
 struct NavigationResponse {
@@ -30,6 +33,7 @@ struct NavigationResponse {
 
 struct NewWindowAction {
     std::optional<std::string> url;
+    bool userGesture = false;  // as for a NavigationAction
 };
 
 struct OwnSchemeDownload {

@@ -264,8 +264,10 @@ gboolean GtkWebView::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
 
 void GtkWebView::decideNavigationAction(WebKitNavigationPolicyDecision* decision) {
     WebKitPolicyDecision* policy = WEBKIT_POLICY_DECISION(decision);
+    WebKitNavigationAction* navigation = webkit_navigation_policy_decision_get_navigation_action(decision);
     platform::NavigationAction action;
-    action.url = urlOf(webkit_navigation_policy_decision_get_navigation_action(decision));
+    action.url = urlOf(navigation);
+    action.userGesture = navigation && webkit_navigation_action_is_user_gesture(navigation);
     switch (delegate_.decidePolicyForNavigationAction(action)) {
     case platform::NavigationPolicy::Cancel:
         webkit_policy_decision_ignore(policy);
@@ -282,8 +284,10 @@ void GtkWebView::decideNavigationAction(WebKitNavigationPolicyDecision* decision
 // A link with a new-window target: a request for a new window, never a navigation of this view.
 // Ignoring it also keeps "create" from asking a second time.
 void GtkWebView::decideNewWindowAction(WebKitNavigationPolicyDecision* decision) {
+    WebKitNavigationAction* navigation = webkit_navigation_policy_decision_get_navigation_action(decision);
     platform::NewWindowAction request;
-    request.url = urlOf(webkit_navigation_policy_decision_get_navigation_action(decision));
+    request.url = urlOf(navigation);
+    request.userGesture = navigation && webkit_navigation_action_is_user_gesture(navigation);
     webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
     delegate_.requestNewWindow(request);
 }
@@ -307,6 +311,7 @@ void GtkWebView::decideResponse(WebKitResponsePolicyDecision* decision) {
 GtkWidget* GtkWebView::onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
     platform::NewWindowAction request;
     request.url = urlOf(action);
+    request.userGesture = action && webkit_navigation_action_is_user_gesture(action);
     static_cast<GtkWebView*>(data)->delegate_.requestNewWindow(request);
     return nullptr;
 }
