@@ -106,6 +106,10 @@ struct WebViewConfiguration {
     // false: the documents' own scripts (script elements, event attributes, javascript: URLs)
     // never run; evaluateJavaScript still does
     bool javaScriptMarkupEnabled = true;
+    // false: the engine opens no connection of its own ahead of a load (a link's preconnect or
+    // DNS prefetch), which no content policy governs; what a document loads, its policy decides.
+    // WKWebView has no such switch, and the Mac backend ignores it.
+    bool connectionHintsEnabled = true;
 };
 
 struct WebView {

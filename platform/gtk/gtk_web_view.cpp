@@ -1,7 +1,9 @@
 #include "platform/gtk/gtk_web_view.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <webkit/webkit.h>
@@ -33,6 +35,21 @@ GObjectPtr<WebKitNetworkSession> sessionFor(const platform::WebViewConfiguration
     return GObjectPtr<WebKitNetworkSession>::adopt(webkit_network_session_new_ephemeral());
 }
 
+// WebKit's names for the connections it may open ahead of a load.
+constexpr std::array<const char*, 4> kConnectionHintFeatures{"LinkPreconnect", "LinkPreconnectEarlyHints",
+                                                             "LinkDNSPrefetch", "LinkPrefetch"};
+
+void turnOffConnectionHints(WebKitSettings* settings) {
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize index = 0; index < webkit_feature_list_get_length(features); ++index) {
+        WebKitFeature* feature = webkit_feature_list_get(features, index);
+        const std::string_view name = webkit_feature_get_identifier(feature);
+        if (std::find(kConnectionHintFeatures.begin(), kConnectionHintFeatures.end(), name) != kConnectionHintFeatures.end())
+            webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    }
+    webkit_feature_list_unref(features);
+}
+
 GObjectPtr<WebKitSettings> settingsFor(const platform::WebViewConfiguration& configuration) {
     auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
     webkit_settings_set_javascript_can_open_windows_automatically(settings.get(),
@@ -41,6 +58,7 @@ GObjectPtr<WebKitSettings> settingsFor(const platform::WebViewConfiguration& con
     webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(),
                                                                 configuration.allowsBackForwardNavigationGestures);
     webkit_settings_set_enable_javascript_markup(settings.get(), configuration.javaScriptMarkupEnabled);
+    if (!configuration.connectionHintsEnabled) turnOffConnectionHints(settings.get());
     return settings;
 }
 
