@@ -161,20 +161,22 @@ std::optional<std::string> FarmStore::copySnapshot(const std::string& reason) {
     return "The safety snapshot \"" + target.string() + "\" could not be written: " + error.message();
 }
 
-std::optional<std::string> FarmStore::persistFormDraft(const std::string& text) {
-    if (auto refusal = refusalWithoutLock()) return refusal;
-    std::optional<std::string> failure;
-    queue_.sync([&] {
-        if (!text.empty()) {
-            // What is typed into a form (notes, prices) is the user's alone, like the document.
-            failure = writeFileDurably(formDraftPath(), text, 0600);
-            return;
-        }
-        std::error_code error;
-        std::filesystem::remove(formDraftPath(), error);
-        if (error) failure = "The form's draft \"" + formDraftPath().string() + "\" could not be removed: " + error.message();
+void FarmStore::persistFormDraftInOrder(std::string text, PersistDone done) {
+    queue_.async([this, text = std::move(text), done = std::move(done)] {
+        std::optional<std::string> failure = writeFormDraft(text);
+        if (done) done(std::move(failure));
     });
-    return failure;
+}
+
+// Runs on queue_.
+std::optional<std::string> FarmStore::writeFormDraft(const std::string& text) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    // What is typed into a form (notes, prices) is the user's alone, like the document.
+    if (!text.empty()) return writeFileDurably(formDraftPath(), text, 0600);
+    std::error_code error;
+    std::filesystem::remove(formDraftPath(), error);
+    if (error) return "The form's draft \"" + formDraftPath().string() + "\" could not be removed: " + error.message();
+    return std::nullopt;
 }
 
 std::optional<std::string> FarmStore::writePhoto(std::string_view id, std::string_view full,

@@ -89,8 +89,9 @@ public:
     // stay too: the save that will name them may still be on its way.
     [[nodiscard]] PhotoTidyResult tidyPhotos();
     // Keeps the open form's draft (opaque text) in a file of its own, readable by the user alone;
-    // an empty text removes it. Returns the failure's description, or nothing when done.
-    [[nodiscard]] std::optional<std::string> persistFormDraft(const std::string& text);
+    // an empty text removes it. Like persistInOrder, it returns at once and gives `done` the
+    // failure's description, or nothing, on the store's thread once done.
+    void persistFormDraftInOrder(std::string text, PersistDone done);
     // The draft kept, or none when there is none (or it cannot be read).
     [[nodiscard]] std::optional<std::string> formDraft();
     // Shows the document in the file browser, or the data folder while there is no document.
@@ -108,6 +109,7 @@ public:
 private:
     void rotatePreviousCopyIfDue();
     [[nodiscard]] std::optional<std::string> writeDocument(const std::string& text);
+    [[nodiscard]] std::optional<std::string> writeFormDraft(const std::string& text);
     [[nodiscard]] std::optional<std::string> copySnapshot(const std::string& reason);
     [[nodiscard]] std::optional<std::string> refusalWithoutLock() const;
     [[nodiscard]] std::optional<std::string> makePhotoFolder() const;

@@ -27,8 +27,8 @@ static_assert(identity::isUnderScheme(FarmWebView::kApplicationURL));
 void carryOut(const NavigationDecision& decision, platform::Workspace& workspace) {
     if (decision.openExternally) workspace.openURL(*decision.openExternally);
     if (decision.refusedWithoutGesture) {
-        std::cerr << identity::kApplicationName << ": not opening a " << lowerCaseScheme(*decision.refusedWithoutGesture)
-                  << ": address that no click or key asked for\n";
+        std::cerr << identity::kApplicationName << ": not opening a "
+                  << lowerCaseScheme(*decision.refusedWithoutGesture) << ": address that no click or key asked for\n";
     }
 }
 

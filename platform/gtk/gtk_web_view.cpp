@@ -44,7 +44,8 @@ void turnOffConnectionHints(WebKitSettings* settings) {
     for (gsize index = 0; index < webkit_feature_list_get_length(features); ++index) {
         WebKitFeature* feature = webkit_feature_list_get(features, index);
         const std::string_view name = webkit_feature_get_identifier(feature);
-        if (std::find(kConnectionHintFeatures.begin(), kConnectionHintFeatures.end(), name) != kConnectionHintFeatures.end())
+        if (std::find(kConnectionHintFeatures.begin(), kConnectionHintFeatures.end(), name) !=
+            kConnectionHintFeatures.end())
             webkit_settings_set_feature_enabled(settings, feature, FALSE);
     }
     webkit_feature_list_unref(features);
@@ -338,8 +339,13 @@ gboolean GtkWebView::onScriptMessage(WebKitUserContentManager*, JSCValue* body, 
                                      gpointer data) {
     auto* self = static_cast<GtkWebView*>(data);
     // A message too large to convert arrives as none, which the delegate refuses as malformed.
-    self->delegate_.didReceiveScriptMessage(jsonFromJSCValue(body).value_or(nullptr),
-                                            makeScriptMessageReply(reply, jsc_value_get_context(body)));
+    platform::ConvertedMessage message = messageFromJSCValue(body);
+    platform::ScriptMessageReply answer = makeScriptMessageReply(reply, jsc_value_get_context(body));
+    if (message.refusal) {
+        answer(std::nullopt, std::move(message.refusal));
+        return TRUE;
+    }
+    self->delegate_.didReceiveScriptMessage(message.body, std::move(answer));
     return TRUE;  // the reply holds its own reference and answers, now or later
 }
 

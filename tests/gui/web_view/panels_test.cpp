@@ -179,7 +179,8 @@ TEST_F(GtkPanelsTest, AQuitClosesOpenChoosersAsCancel) {
     std::vector<std::string> answers;
     panels_.showSavePanel({}, nullptr, [&](auto path) { answers.push_back(path ? "saved" : "save cancelled"); });
     panels_.showOpenPanel({}, nullptr, [&](auto paths) { answers.push_back(paths ? "opened" : "open cancelled"); });
-    ASSERT_TRUE(runUntil([&] { return findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) != nullptr; }));
+    ASSERT_TRUE(
+        runUntil([&] { return findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) != nullptr; }));
 
     cancelDialogsForQuit();
     ASSERT_TRUE(runUntil([&] { return answers.size() == 2; }));

@@ -14,7 +14,8 @@ const std::string kMeta =
 TEST(PrintContentPolicyTest, ThePolicyComesAfterAnOpeningDoctypeOrElseFirst) {
     const std::vector<std::pair<std::string, std::string>> rows = {
         {"<!doctype html><p>Herd</p>", "<!doctype html>" + kMeta + "<p>Herd</p>"},
-        {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><p>x", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">" + kMeta + "<p>x"},
+        {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><p>x",
+         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">" + kMeta + "<p>x"},
         {"\xEF\xBB\xBF \n<!DocType html><html>", "\xEF\xBB\xBF \n<!DocType html>" + kMeta + "<html>"},
         // No doctype, or one that does not open the document: the policy goes before everything.
         {"<html><head><link rel=stylesheet href='http://127.0.0.1/a.css'>",
