@@ -5,7 +5,8 @@ import { h, select } from './dom.js';
 import { pickFiles } from './photos.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { ANIMAL_FIELDS } from '../rules/import_columns.js';
-import { importChange, planAnimals, proposeAnimals, proposeFromSheet } from '../rules/import_animals.js';
+import { importChange, planAnimals, proposeFromSheet } from '../rules/import_animals.js';
+import { readInWorker } from './import_reader.js';
 import { TREATMENT_FIELDS, planTreatments, proposeTreatments, treatmentChange } from '../rules/import_treatments.js';
 import { formatDate } from '../rules/dates.js';
 
@@ -55,10 +56,26 @@ export async function chooseImportFile(app) {
   await importSpreadsheet(app, bytes, file.name);
 }
 
+// The rows read so far, shown while the worker reads.
+function showReading(app, fileName, rows) {
+  const status = document.getElementById('import-reading');
+  if (status) status.textContent = rows ? `Reading "${fileName}": ${rows.toLocaleString('en-GB')} rows so far…`
+    : `Reading "${fileName}"…`;
+}
+
+// The file's sheets read in the worker, and the first proposed as animals.
+async function proposeFromFile(app, bytes, fileName, reading) {
+  app.importState = { fileName, reading: true };
+  app.show('import');
+  const read = await readInWorker(bytes, fileName, { onProgress: ({ rows }) => showReading(app, fileName, rows) });
+  if (!read.ok) return read;
+  return { ok: true, sheets: read.sheets, ...proposeFromSheet(read.sheets[0], registerOf(app.farm), reading) };
+}
+
 // From the file's bytes to the preview on screen; resolves once it is drawn.
 export async function importSpreadsheet(app, bytes, fileName) {
   const reading = readOptions(app.farm, app.farm.doc.settings.dateOrder);
-  const result = await proposeAnimals(bytes, fileName, registerOf(app.farm), reading);
+  const result = await proposeFromFile(app, bytes, fileName, reading);
   app.importState = result.ok
     ? { fileName, sheets: result.sheets, sheetIndex: 0, sheet: result.sheet, headings: result.headings,
       options: { ...result.options, ...freshChoices() }, plan: result.plan }
@@ -316,6 +333,10 @@ export function importView(app, el) {
   }
   if (st.error) {
     el.append(h('p.notice.warn', { role: 'alert' }, st.error));
+    return {};
+  }
+  if (st.reading) {
+    el.append(h('p#import-reading.notice', { role: 'status' }, `Reading "${st.fileName}"…`));
     return {};
   }
   const plan = st.plan;
