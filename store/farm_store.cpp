@@ -112,6 +112,21 @@ void FarmStore::persistInOrder(std::string text, PersistDone done) {
     });
 }
 
+void FarmStore::persistInOrder(std::vector<std::string> parts, PersistDone done) {
+    queue_.async([this, parts = std::move(parts), done = std::move(done)]() mutable {
+        std::size_t size = 0;
+        for (const std::string& part : parts) size += part.size();
+        std::string text;
+        text.reserve(size);
+        for (std::string& part : parts) {
+            text += part;
+            part = std::string();
+        }
+        std::optional<std::string> failure = writeDocument(text);
+        if (done) done(std::move(failure));
+    });
+}
+
 void FarmStore::waitForPendingWrites() {
     queue_.sync([] {});
 }

@@ -64,6 +64,9 @@ public:
     // Saves like persist, on the store's thread: returns at once, so that the caller does not wait
     // for the disk. Later calls of any kind run after this save.
     void persistInOrder(std::string text, PersistDone done);
+    // The same with the document given in parts, which the store's thread joins: a large document
+    // is then never copied whole on the caller's thread.
+    void persistInOrder(std::vector<std::string> parts, PersistDone done);
     // Returns when every save handed over before has been written (or has failed).
     void waitForPendingWrites();
     // How many times the document has been written in this run, counted once every save handed

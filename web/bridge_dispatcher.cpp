@@ -52,7 +52,7 @@ void BridgeDispatcher::persist(const nlohmann::json& message, const platform::Sc
         auto finished = parts_.finish(*saveId, *count);
         if (auto* failure = std::get_if<DocumentParts::Failure>(&finished))
             return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
-        return writeDocument(std::get<std::string>(std::move(finished)), reply);
+        return store_.persistInOrder(std::get<std::vector<std::string>>(std::move(finished)), answerOnTheMainQueue(reply));
     }
     const std::string* content = bridgeTextField(message, "content");
     if (!content) return replyWithValue(reply, bridgeFailure(kNoDocumentToPersist));

@@ -10,7 +10,7 @@
 // button in the side bar, the register on screen, to the second animation frame after: with the
 // farm as loaded, and again with the farm changed just before the click, so that what falls due
 // is worked out again within the measured time. An import preview of a 5,000-row sheet runs
-// against one of 500 rows, on the small farm.
+// against one of 500 rows, on the small farm, each read in the import's worker.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -303,7 +303,7 @@ int main() {
     const double import5000 = medianOf(smallRuns, &Run::import5000Ms);
     std::printf("import preview, bytes to the second frame after it is drawn: 500 rows %.1f ms, 5000 rows %.1f ms\n",
                 import500, import5000);
-    std::printf("ratio import_5000_vs_500 %.3f goal 12\n", import5000 / import500);
+    std::printf("ratio import_5000_vs_500 %.3f goal 3.0\n", import5000 / import500);
     std::printf("ratio today_5000_vs_50 %.3f goal 3.0\n", todayLarge / todaySmall);
     std::printf("ratio today_after_change_5000_vs_50 %.3f goal 3.0\n", changedLarge / changedSmall);
     std::printf("ratio web_app_startup_5000_vs_50 %.3f goal 3.0\n", startupLarge / startupSmall);
