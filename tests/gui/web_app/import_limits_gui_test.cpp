@@ -1,8 +1,13 @@
 // Spreadsheets past the import's bounds, read in the import's worker on real WebKitGTK: each is
 // refused with its reason while the page goes on answering, an ordinary 5,000-row workbook still
 // comes in, a read past its time is stopped, and the worker, under the page's policy sent with
-// its script, reaches nothing outside the application.
+// its script, reaches nothing outside the application. The farmer's column choices outlive a
+// restart of the page's process.
 #include <string>
+
+#include <webkit/webkit.h>
+
+#include "platform/gtk/gtk_web_view.h"
 
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_app/shipped_content_policy.h"
@@ -102,6 +107,35 @@ TEST_F(ImportLimitsGui, AFiveThousandRowWorkbookStillComesInAndAReadPastItsTimeI
     )JS");
     EXPECT_EQ(seen["late"], true) << seen;
     EXPECT_EQ(seen["apply"], "Import 5000 animals") << seen;
+}
+
+// The page's process ended mid-import (as the kernel ends one that grew too large) and the page
+// came back: the same file chosen again shows the columns as the farmer had set them.
+TEST_F(ImportLimitsGui, TheColumnsChosenForAFileComeBackAfterThePagesProcessRestarts) {
+    serveFolder(ORVANE_WEB_APP_FOLDER);
+    launch();
+    const std::string importAndRead = R"JS(
+        await until(() => window.__kvApp && window.__kvApp.farm, 'the application');
+        const csv = 'Ear tag;Name;Notes\nUK 123450 600001;Bess;lame\nUK 123450 700002;Clover;\n';
+        await window.__kvApp.importSpreadsheet(new TextEncoder().encode(csv), window.fileName || 'herd.csv');
+        await until(() => document.getElementById('import-apply'), 'the preview');
+        const columns = () => [...document.querySelectorAll('.import-columns select')].map((s) => s.value);
+    )JS";
+    const json chosen = drive(importAndRead + R"JS(
+        const guessed = columns();
+        const name = document.querySelector('.import-columns select[aria-label^="Column 2"]');
+        name.value = '';
+        name.dispatchEvent(new Event('change'));
+        await until(() => columns()[1] === '', 'the choice');
+        return { guessed, chosen: columns() };
+    )JS");
+    ASSERT_EQ(chosen["guessed"][1], "name") << chosen;
+    const int before = navigations;
+    webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())));
+    ASSERT_TRUE(waitForNavigations(before + 1)) << "the page was not reloaded";
+    EXPECT_EQ(drive(importAndRead + "return columns();"), chosen["chosen"]);
+    EXPECT_EQ(drive("window.fileName = 'other.csv';" + importAndRead + "return columns();"), chosen["guessed"])
+        << "another file gets the guesses";
 }
 
 // A worker of the page's own, served from the worker folder with the page's policy as the
