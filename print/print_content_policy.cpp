@@ -39,7 +39,7 @@ std::string withPrintViewContentPolicy(std::string_view html) {
     const std::size_t at = insertionPoint(html);
     std::string result;
     const std::string meta =
-        std::string("<meta http-equiv=\"Content-Security-Policy\" content=\"") + kPrintViewContentPolicy + "\">";
+        std::string(R"(<meta http-equiv="Content-Security-Policy" content=")") + kPrintViewContentPolicy + R"(">)";
     result.reserve(html.size() + meta.size());
     result.append(html.substr(0, at)).append(meta).append(html.substr(at));
     return result;

@@ -143,8 +143,8 @@ TEST_F(ImportLimitsGui, TheColumnsChosenForAFileComeBackAfterThePagesProcessRest
 TEST_F(ImportLimitsGui, AWorkerUnderThePagesPolicyReachesNothingOutside) {
     LoopbackListener outside;
     ASSERT_TRUE(outside.listening());
-    servePage("index.html", "<!doctype html><meta http-equiv=\"Content-Security-Policy\" content=\"" +
-                                shippedContentPolicy() + "\"><title>worker</title>");
+    servePage("index.html", R"(<!doctype html><meta http-equiv="Content-Security-Policy" content=")" +
+                                shippedContentPolicy() + R"("><title>worker</title>)");
     servePage("js/workers/probe.js", R"JS(
 self.onmessage = async ({ data: origin }) => {
   const tried = {};

@@ -350,10 +350,11 @@ TEST_F(BridgeDispatcherTest, ADraftIsKeptApartFromTheDocumentAnsweredBackAndClea
 // A draft is written by the store's writer, as a save is: the main thread does not wait for it.
 TEST_F(BridgeDispatcherTest, ADraftAnswersOnALaterTurnOnceItIsOnDisk) {
     RecordedReplies recorded;
-    dispatcher.dispatch({{"action", "draft"}, {"content", "{\"label\":\"L8A\"}"}}, recorded.callback());
+    const std::string draft = R"({"label":"L8A"})";
+    dispatcher.dispatch({{"action", "draft"}, {"content", draft}}, recorded.callback());
     store.waitForPendingWrites();
     EXPECT_TRUE(recorded.replies.empty()) << "the main thread did not wait for the disk";
-    EXPECT_EQ(readWholeFile(store.formDraftPath()), "{\"label\":\"L8A\"}");
+    EXPECT_EQ(readWholeFile(store.formDraftPath()), draft);
     EXPECT_EQ(mainQueue.runPending(), 1u);
     ASSERT_EQ(recorded.replies.size(), 1u);
     EXPECT_EQ(recorded.replies[0].value, json({{"ok", true}}));

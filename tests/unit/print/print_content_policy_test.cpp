@@ -9,7 +9,7 @@ namespace orvane {
 namespace {
 
 const std::string kMeta =
-    std::string("<meta http-equiv=\"Content-Security-Policy\" content=\"") + kPrintViewContentPolicy + "\">";
+    std::string(R"(<meta http-equiv="Content-Security-Policy" content=")") + kPrintViewContentPolicy + R"(">)";
 
 TEST(PrintContentPolicyTest, ThePolicyComesAfterAnOpeningDoctypeOrElseFirst) {
     const std::vector<std::pair<std::string, std::string>> rows = {

@@ -158,8 +158,8 @@ TEST_F(BundleSchemeHandlerTest, NormalizesTheRootAtConstruction) {
 // declares it, or one that allows nothing when the shell cannot read the page's.
 TEST_F(BundleSchemeHandlerTest, AWorkerScriptCarriesThePagesContentPolicyAndNoOtherFileDoes) {
     const std::string policy = "default-src 'none'; script-src 'self'; worker-src 'self'";
-    writeFile(root / "index.html", "<!doctype html><META HTTP-EQUIV=\"Content-Security-Policy\" content=\"" + policy +
-                                       "\"><meta name=\"viewport\" content=\"width=device-width\">");
+    writeFile(root / "index.html", R"(<!doctype html><META HTTP-EQUIV="Content-Security-Policy" content=")" + policy +
+                                       R"("><meta name="viewport" content="width=device-width">)");
     writeFile(root / "js" / "workers" / "reader.js", "self.onmessage = () => {};");
     writeFile(root / "js" / "page.js", "export {};");
     const auto worker = serve("kestovar-farm://app/js/workers/reader.js", root);
@@ -167,11 +167,12 @@ TEST_F(BundleSchemeHandlerTest, AWorkerScriptCarriesThePagesContentPolicyAndNoOt
                 ElementsAre(Pair("Content-Type", "application/javascript; charset=utf-8"), Pair("Content-Length", "26"),
                             Pair("Cache-Control", "no-cache"), Pair("Content-Security-Policy", policy)));
     expectFound(serve("kestovar-farm://app/js/page.js", root), "export {};", "application/javascript; charset=utf-8");
-    expectFound(serve("kestovar-farm://app/js/workers/../page.js", root), "export {};", "application/javascript; charset=utf-8");
+    expectFound(serve("kestovar-farm://app/js/workers/../page.js", root), "export {};",
+                "application/javascript; charset=utf-8");
 
     const std::vector<std::string> unreadable = {"<!doctype html><title>no policy</title>",
-                                                 "<meta http-equiv=\"Content-Security-Policy\" content=\"a &amp; b\">",
-                                                 "<meta http-equiv=\"Content-Security-Policy\"><p content=\"x\">"};
+                                                 R"(<meta http-equiv="Content-Security-Policy" content="a &amp; b">)",
+                                                 R"(<meta http-equiv="Content-Security-Policy"><p content="x">)"};
     for (const std::string& index : unreadable) {
         writeFile(root / "index.html", index);
         EXPECT_THAT(serve("kestovar-farm://app/js/workers/reader.js", root).response.headers.back(),
