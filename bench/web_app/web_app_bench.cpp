@@ -133,9 +133,9 @@ const char* const kImportScript = R"JS(
     const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
     const sheet = (rows) => {
       const tag = (i) => `UK0 123456 ${String(i).padStart(5, '0')}`;
-      const lines = ['Herd book', '', 'Ear tag,Mgmt no,Name,DOB,Sex,Breed,Dam,Group,Field'];
+      const lines = ['Herd book', '', 'Ear tag,Mgmt no,Name,DOB,Sex,Breed,Dam,Group,Field,Origin'];
       for (let i = 1; i <= rows; i++) {
-        lines.push(`${tag(90000 + i)},${10000 + i},Ewe ${i},${(i % 28) + 1}/0${(i % 9) + 1}/20${10 + (i % 15)},${i % 5 ? 'F' : 'M'},Lleyn,${i % 2 ? tag(90000 + rows + 1 - i) : ''},Flock ${i % 4},Field ${i % 6}`);
+        lines.push(`${tag(90000 + i)},${10000 + i},Ewe ${i},${(i % 28) + 1}/0${(i % 9) + 1}/20${10 + (i % 15)},${i % 5 ? 'F' : 'M'},Lleyn,${i % 2 ? tag(90000 + rows + 1 - i) : ''},Flock ${i % 4},Field ${i % 6},born`);
       }
       return new TextEncoder().encode(lines.join('\r\n'));
     };

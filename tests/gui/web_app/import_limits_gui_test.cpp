@@ -94,7 +94,8 @@ TEST_F(ImportLimitsGui, AFiveThousandRowWorkbookStillComesInAndAReadPastItsTimeI
     const json seen = drive(R"JS(
         await until(() => window.__kvApp && window.__kvApp.farm, 'the application');
         const XLSX = await import('./vendor/sheetjs/xlsx.mjs');
-        const herd = [['Ear tag', 'Name'], ...Array.from({ length: 5000 }, (_, i) => [`UK 123450 ${600001 + i}`, `Ewe ${i}`])];
+        const herd = [['Ear tag', 'Name', 'Origin'],
+          ...Array.from({ length: 5000 }, (_, i) => [`UK 123450 ${600001 + i}`, `Ewe ${i}`, 'born'])];
         const book = XLSX.utils.book_new();
         XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet(herd), 'Herd');
         const bytes = new Uint8Array(XLSX.write(book, { type: 'array', bookType: 'xlsx', compression: true }));
