@@ -132,13 +132,15 @@ mode_t modeFor(const std::filesystem::path& target, mode_t newFileMode) {
 }
 
 std::error_code writeDurably(const std::filesystem::path& target, mode_t mode, Placing placing,
-                             const std::function<std::error_code(int)>& fill) {
+                             const std::function<std::error_code(int)>& fill,
+                             const std::function<void()>& afterPlacing = {}) {
     const std::filesystem::path folder = folderOf(target);
     TemporaryFile temporary(folder);
     if (temporary.error()) return temporary.error();
     if (auto error = fill(temporary.fd())) return error;
     if (auto error = temporary.finish(mode)) return error;
     if (auto error = temporary.placeAt(target, placing)) return error;
+    if (afterPlacing) afterPlacing();
     return flushFolder(folder);
 }
 
@@ -194,13 +196,14 @@ std::error_code makeFolderDurably(const std::filesystem::path& folder, mode_t mo
 }
 
 std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,
-                                Placing placing) {
+                                Placing placing, const std::function<void()>& afterPlacing) {
     FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!from.valid()) return lastError();
     struct stat info {};
     if (::fstat(from.get(), &info) != 0) return lastError();
     if (!S_ISREG(info.st_mode)) return std::make_error_code(std::errc::not_supported);
-    return writeDurably(target, info.st_mode & 07777, placing, [&from](int fd) { return copyContents(from.get(), fd); });
+    return writeDurably(
+        target, info.st_mode & 07777, placing, [&from](int fd) { return copyContents(from.get(), fd); }, afterPlacing);
 }
 
 void removeStrayTemporaryFiles(const std::filesystem::path& folder) {

@@ -51,9 +51,11 @@ std::error_code makeFolderDurably(const std::filesystem::path& folder, mode_t mo
 std::error_code moveFileDurably(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Copies the regular file at `source` to `target` in the same durable way, with the source's
-// permissions; the target either holds the whole source or is as it was.
+// permissions; the target either holds the whole source or is as it was. `afterPlacing`, when
+// given, runs once the copy has its name and before the folder is flushed, so that a change it
+// makes to the same folder (a removal) is carried to the disk by that one flush.
 [[nodiscard]] std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,
-                                Placing placing);
+                                Placing placing, const std::function<void()>& afterPlacing = {});
 
 // Removes the temporary files that durable writes left in `folder` when their process ended
 // during the write (killed, or the power cut): such a file is not data, only a write that never

@@ -179,7 +179,6 @@ std::optional<std::string> FarmStore::snapshot(const std::string& reason) {
     queue_.sync([&] {
         if (!existsAt(documentPath())) return;
         failure = copySnapshot(reason);
-        pruneSnapshotFolder(snapshotFolder(), kSnapshotsKept);
     });
     return failure;
 }
@@ -190,7 +189,10 @@ std::optional<std::string> FarmStore::copySnapshot(const std::string& reason) {
     std::error_code error;
     for (int attempt = 1; attempt <= kSnapshotNameTries; ++attempt) {
         target = snapshotFolder() / snapshotFileName(now, reason, attempt);
-        error = copyFileDurably(documentPath(), target, Placing::NeverReplace);
+        // The pruning joins the copy's folder flush: one flush makes both the new name and the
+        // removal of the oldest survive a power cut.
+        error = copyFileDurably(documentPath(), target, Placing::NeverReplace,
+                                [this] { pruneSnapshotFolder(snapshotFolder(), kSnapshotsKept); });
         if (error != std::errc::file_exists) break;
     }
     if (!error) return std::nullopt;

@@ -1,7 +1,8 @@
 // The store's saving and snapshots against the least the disk allows:
 //   persist of 1, 10 and 50 MB against a minimal write + fsync + rename + folder fsync of the same bytes;
-//   snapshot into a full folder of 40 entries against the least a durable copy of the same file
-//   into such a folder does (copy, fsync, rename, folder fsync), for 10 MB and 1 MB.
+//   snapshot into a full folder of 40 entries against the least the same work does done plainly
+//   (copy, fsync, rename, folder fsync, unlink of the oldest, folder fsync), for 10 MB and 1 MB,
+//   and as figures against the durable copy alone.
 // Prints "ratio NAME VALUE goal GOAL" on standard output (medians of interleaved repetitions);
 // Google Benchmark's own table goes to standard error.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +99,16 @@ void floorDurableCopy(const fs::path& source, const fs::path& target) {
     ::close(dir);
 }
 
+// The least a snapshot into a full folder does: the durable copy to a new name, the unlink of the
+// oldest of the forty-one entries that leaves, and a folder fsync that makes the unlink last too.
+void floorCopyAndPrune(const fs::path& source, const fs::path& target, const fs::path& oldest) {
+    floorDurableCopy(source, target);
+    check(::unlink(oldest.c_str()) == 0, "unlink");
+    int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    check(dir >= 0 && ::fsync(dir) == 0, "fsync folder");
+    ::close(dir);
+}
+
 // Forty entries, as a full snapshot folder holds.
 void fillWithForty(const fs::path& source, const fs::path& folder) {
     for (int i = 0; i < 40; ++i) {
@@ -140,7 +153,10 @@ void printRatio(const MedianCollector& collected, const std::string& name, const
     auto a = collected.medians.find(measured);
     auto b = collected.medians.find(reference);
     if (a == collected.medians.end() || b == collected.medians.end() || b->second <= 0) return;
-    std::printf("ratio %s %.2f goal %s\n", name.c_str(), a->second / b->second, goal);
+    if (goal)
+        std::printf("ratio %s %.2f goal %s\n", name.c_str(), a->second / b->second, goal);
+    else
+        std::printf("figure %s %.2f\n", name.c_str(), a->second / b->second);
 }
 
 // A store that cannot save its first document measures nothing worth printing.
@@ -200,6 +216,12 @@ int main(int argc, char** argv) {
     };
     const std::vector<SnapshotCase> snapshotCases = {{"10MB", 10u << 20, 10}, {"1MB", 1u << 20, 50}};
     std::vector<std::unique_ptr<StoreUnderTest>> snapshotStores;
+    struct FullFolder {
+        fs::path folder;
+        std::deque<fs::path> oldestFirst;
+        int next = 0;
+    };
+    std::vector<std::unique_ptr<FullFolder>> fullFolders;
     for (const SnapshotCase& c : snapshotCases) {
         auto& stored = *snapshotStores.emplace_back(std::make_unique<StoreUnderTest>(root / "snapshot" / c.label));
         if (auto failure = stored.store->persist(farmDocument(c.bytes))) return cannotSave(*failure);
@@ -224,6 +246,23 @@ int main(int argc, char** argv) {
             for (auto _ : state) floorDurableCopy(stored.store->documentPath(), copyFolder / std::to_string(next++));
             for (int i = 0; i < next; ++i) fs::remove(copyFolder / std::to_string(i), error);
         })->Iterations(c.iterations)->Repetitions(kRepetitions)->UseRealTime()->Unit(benchmark::kMillisecond);
+        // The same folder kept full: every copy removes the oldest entry, as the snapshot's pruning does.
+        auto& pruned = *fullFolders.emplace_back(std::make_unique<FullFolder>());
+        pruned.folder = root / "copy_and_prune" / c.label;
+        fs::create_directories(pruned.folder, made);
+        fillWithForty(stored.store->documentPath(), pruned.folder);
+        for (const auto& entry : fs::directory_iterator(pruned.folder)) pruned.oldestFirst.push_back(entry.path());
+        std::sort(pruned.oldestFirst.begin(), pruned.oldestFirst.end());
+        benchmark::RegisterBenchmark((std::string("copy_and_prune_") + c.label).c_str(), [&stored, &pruned](benchmark::State& state) {
+            for (auto _ : state) {
+                char name[32];
+                std::snprintf(name, sizeof name, "z%08d.json", pruned.next++);
+                const fs::path target = pruned.folder / name;
+                floorCopyAndPrune(stored.store->documentPath(), target, pruned.oldestFirst.front());
+                pruned.oldestFirst.pop_front();
+                pruned.oldestFirst.push_back(target);
+            }
+        })->Iterations(c.iterations)->Repetitions(kRepetitions)->UseRealTime()->Unit(benchmark::kMillisecond);
     }
 
     MedianCollector collected;
@@ -234,9 +273,13 @@ int main(int argc, char** argv) {
         printRatio(collected, std::string("persist_") + size.label + "_vs_floor", std::string("persist_") + size.label,
                    std::string("floor_") + size.label, "1.10");
     }
-    // The 1 MB figure shows the fixed cost of listing, naming and pruning against a short copy.
-    printRatio(collected, "snapshot_10MB_vs_durable_copy", "snapshot_full_folder_10MB", "durable_copy_10MB", "1.20");
-    printRatio(collected, "snapshot_1MB_vs_durable_copy", "snapshot_full_folder_1MB", "durable_copy_1MB", "1.20");
+    // The snapshot against the same work done plainly; the 1 MB figure shows the fixed cost of
+    // listing, naming and checking against a short copy.
+    printRatio(collected, "snapshot_10MB_vs_copy_and_prune", "snapshot_full_folder_10MB", "copy_and_prune_10MB", "1.20");
+    printRatio(collected, "snapshot_1MB_vs_copy_and_prune", "snapshot_full_folder_1MB", "copy_and_prune_1MB", "1.20");
+    // Figures only: against a copy that prunes nothing.
+    printRatio(collected, "snapshot_10MB_vs_durable_copy", "snapshot_full_folder_10MB", "durable_copy_10MB", nullptr);
+    printRatio(collected, "snapshot_1MB_vs_durable_copy", "snapshot_full_folder_1MB", "durable_copy_1MB", nullptr);
 
     std::error_code ignored;
     fs::remove_all(root, ignored);

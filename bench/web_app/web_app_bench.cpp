@@ -99,12 +99,16 @@ std::string withoutSpaces(std::string text) {
 }
 
 // Today, from the click to the second frame after it is drawn, five times as loaded and five
-// times with the farm's version moved on before the click (as by any record made). The page's day is set to the generated records' last day (and that change saved first), so that
-// the same items fall due whenever the benchmark runs.
+// times with one record changed just before the click, as a farmer's correction does, so that
+// what falls due is worked out again within the measured time (the save it starts is flushed
+// after the measurement). The page's day is set to the generated records' last day (and that
+// change saved first), so that the same items fall due whenever the benchmark runs.
 std::string todayScript() {
     return "const day = '" + orvane::bench::lastRecordDay() + "';" + R"JS(
-    window.__kvApp.farm.setToday(day);
+    const farm = window.__kvApp.farm;
+    farm.setToday(day);
     await window.kvFlushNow();
+    const corrected = farm.doc.records.find((r) => !r.deleted && r.type === 'weight');
     const nav = (name) => [...document.querySelectorAll('nav.sidebar button')].find((b) => b.firstChild.textContent === name);
     const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
     const times = [];
@@ -114,15 +118,16 @@ std::string todayScript() {
       nav('Register').click();
       await frame();
       await frame();
-      if (i >= 5) window.__kvApp.farm.version++;
+      if (i >= 5) farm.updateRecord(corrected.id, { notes: `Corrected ${i}` });
       const start = performance.now();
       nav('Today').click();
       await frame();
       await frame();
       (i >= 5 ? changed : times).push(performance.now() - start);
       lines = document.querySelectorAll('#view .due-line').length;
+      if (i >= 5) await window.kvFlushNow();
     }
-    return { times, changed, lines };
+    return { times, changed, lines, corrected: farm.recordsById.get(corrected.id).notes };
     )JS";
 }
 
@@ -222,7 +227,7 @@ struct Bench {
             return std::nullopt;
         }
         const json today = orvane::test_support::inPage(view, todayScript(), 300);
-        if (!today.contains("times") || today["lines"].get<int>() == 0) {
+        if (!today.contains("times") || today["lines"].get<int>() == 0 || today["corrected"] != "Corrected 9") {
             std::fprintf(stderr, "Today of %d animals went wrong: %s\n", animals, today.dump().c_str());
             return std::nullopt;
         }
@@ -305,7 +310,7 @@ int main() {
                 import500, import5000);
     std::printf("ratio import_5000_vs_500 %.3f goal 3.0\n", import5000 / import500);
     std::printf("ratio today_5000_vs_50 %.3f goal 3.0\n", todayLarge / todaySmall);
-    std::printf("ratio today_after_change_5000_vs_50 %.3f goal 3.0\n", changedLarge / changedSmall);
+    std::printf("ratio today_after_change_5000_vs_50 %.3f goal 1.5\n", changedLarge / changedSmall);
     std::printf("ratio web_app_startup_5000_vs_50 %.3f goal 3.0\n", startupLarge / startupSmall);
     std::printf("ratio web_app_search_5000_vs_50 %.3f goal 2.0\n", keyLarge / keySmall);
     return 0;

@@ -85,38 +85,77 @@ function lastDoseDay(r, first) {
 
 // Every item of the farm that falls due by `today` + the days ahead, oldest first.
 // `recordsByAnimal` may be given when the caller already holds it.
-export function dueItems(doc, today, { recordsByAnimal = null, medicinesById = null } = {}) {
+export function dueItems(doc, today, indexes = {}) {
+  const context = dueContext(doc, today, indexes);
+  const items = [];
+  for (const animal of doc.animals) items.push(...animalDueItems(animal, context));
+  items.push(...farmDueItems(doc, context));
+  return openDueItems(sortDueItems(items), context.states);
+}
+
+// What every item's working out reads of the farm as a whole: its settings, medicines, the
+// window of days shown. An item is worked out from this and one animal's own facts alone, so a
+// cache can work out again only the animals a change touched (core/farm_due.js).
+export function dueContext(doc, today, { recordsByAnimal = null, medicinesById = null } = {}) {
   const settings = doc.settings || {};
   const limits = dueSettings(settings);
-  const byAnimal = recordsByAnimal || groupByAnimal(doc.records);
-  const medicines = withCourses(medicinesById || new Map(doc.medicines.map((m) => [m.id, m])));
-  const country = farmCountry(settings, (doc.farm || {}).holdingNumber);
-  const states = dueStateMap(doc.dueStates);
-  const first = dayNumber(today) - limits.overdueWindowDays;
-  const last = dayNumber(today) + limits.dueAheadDays;
-  const items = [];
   const todayDay = dayNumber(today);
+  return {
+    today, settings, limits, todayDay,
+    byAnimal: recordsByAnimal || groupByAnimal(doc.records),
+    medicines: withCourses(medicinesById || new Map(doc.medicines.map((m) => [m.id, m]))),
+    country: farmCountry(settings, (doc.farm || {}).holdingNumber),
+    states: dueStateMap(doc.dueStates),
+    first: todayDay - limits.overdueWindowDays,
+    last: todayDay + limits.dueAheadDays,
+  };
+}
+
+// Collects the items that fall within the window of days shown, each told when it falls.
+function windowedCollector(context) {
+  const items = [];
   const add = (item) => {
     const day = dayOf(item.date);
     // A legal deadline missed stays until it is met: the overdue window is for the farm's own work.
-    if ((day < first && !LEGAL_DEADLINES.has(item.kind)) || day > last) return;
-    const state = states.get(item.key);
-    if (state && state.state !== 'open') return;
-    item.when = day < todayDay ? 'overdue' : day === todayDay ? 'today' : 'coming';
+    if ((day < context.first && !LEGAL_DEADLINES.has(item.kind)) || day > context.last) return;
+    item.when = day < context.todayDay ? 'overdue' : day === context.todayDay ? 'today' : 'coming';
     items.push(item);
   };
-  for (const animal of doc.animals) {
-    if (!isHere(animal)) continue;
-    const facts = animalFacts(byAnimal.get(animal.id), todayDay, medicines);
-    withdrawalEnds(animal, facts, todayDay, add);
-    birthDue(animal, facts, settings, add);
-    courseDoses(animal, facts, medicines, add);
-    identityDeadlines(animal, settings, country, add);
-    weighingDue(animal, facts, limits, add);
-  }
-  cabinetExpiry(doc, today, limits, add);
-  return items.sort((a, b) => a.date.localeCompare(b.date) || a.kind.localeCompare(b.kind) ||
-    a.key.localeCompare(b.key));
+  return { items, add };
+}
+
+// One animal's items within the window, whatever the farmer has marked of them.
+export function animalDueItems(animal, context) {
+  if (!animal || !isHere(animal)) return [];
+  const { items, add } = windowedCollector(context);
+  const facts = animalFacts(context.byAnimal.get(animal.id), context.todayDay, context.medicines);
+  withdrawalEnds(animal, facts, context.todayDay, add);
+  birthDue(animal, facts, context.settings, add);
+  courseDoses(animal, facts, context.medicines, add);
+  identityDeadlines(animal, context.settings, context.country, add);
+  weighingDue(animal, facts, context.limits, add);
+  return items;
+}
+
+// The items of no one animal (the medicine cabinet's batches) within the window.
+export function farmDueItems(doc, context) {
+  const { items, add } = windowedCollector(context);
+  cabinetExpiry(doc, context.today, context.limits, add);
+  return items;
+}
+
+export function compareDueItems(a, b) {
+  return a.date.localeCompare(b.date) || a.kind.localeCompare(b.kind) || a.key.localeCompare(b.key);
+}
+
+export function sortDueItems(items) { return items.sort(compareDueItems); }
+
+// The items the farmer has not marked done or dismissed, in their order.
+export function openDueItems(items, states) {
+  return items.filter((item) => {
+    const state = states.get(item.key);
+    return !state || state.state === 'open';
+  });
 }
 
 // What the rules need of one animal's records, gathered in one pass over them: the latest clear
