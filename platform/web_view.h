@@ -62,7 +62,8 @@ struct WebViewDelegate {
     }
     // A request for a new window; no web view is ever created for it.
     virtual void requestNewWindow(const NewWindowAction&) {}
-    virtual void didReceiveScriptMessage(const nlohmann::json& /*body*/, ScriptMessageReply reply) {
+    // The message is the delegate's own, so that a large text in it can be moved on, not copied.
+    virtual void didReceiveScriptMessage(nlohmann::json /*body*/, ScriptMessageReply reply) {
         reply(std::nullopt, "No handler");
     }
     // Where a download goes; none cancels it.

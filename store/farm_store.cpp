@@ -9,6 +9,7 @@
 #include "store/backup_archive.h"
 #include "store/data_folder.h"
 #include "store/durable_file.h"
+#include "store/fd_io.h"
 #include "store/snapshot_listing.h"
 #include "store/snapshot_name.h"
 #include "store/snapshot_pruning.h"
@@ -128,16 +129,8 @@ void FarmStore::persistInOrder(std::string text, PersistDone done) {
 }
 
 void FarmStore::persistInOrder(std::vector<std::string> parts, PersistDone done) {
-    queue_.async([this, parts = std::move(parts), done = std::move(done)]() mutable {
-        std::size_t size = 0;
-        for (const std::string& part : parts) size += part.size();
-        std::string text;
-        text.reserve(size);
-        for (std::string& part : parts) {
-            text += part;
-            part = std::string();
-        }
-        std::optional<std::string> failure = writeDocument(text);
+    queue_.async([this, parts = std::move(parts), done = std::move(done)] {
+        std::optional<std::string> failure = writeDocumentParts(parts);
         if (done) done(std::move(failure));
     });
 }
@@ -154,11 +147,24 @@ std::uint64_t FarmStore::documentsWritten() {
 
 // Runs on queue_.
 std::optional<std::string> FarmStore::writeDocument(const std::string& text) {
-    if (text.empty()) return "The farm document is empty; an empty document is not saved.";
+    return writeDocumentParts(std::span<const std::string>(&text, 1));
+}
+
+// The parts are written one after the other into the one file, never joined in memory: a
+// document of many megabytes is not copied again on its way to the disk.
+std::optional<std::string> FarmStore::writeDocumentParts(std::span<const std::string> parts) {
+    std::size_t size = 0;
+    for (const std::string& part : parts) size += part.size();
+    if (size == 0) return "The farm document is empty; an empty document is not saved.";
     if (auto refusal = refusalWithoutLock()) return refusal;
     rotatePreviousCopyIfDue();
     // Farm records hold medicine use, prices and addresses: a new document is the user's alone.
-    std::optional<std::string> failure = writeFileDurably(documentPath(), text, 0600);
+    std::optional<std::string> failure = writeFileDurablyWith(documentPath(), 0600, [parts](int fd) {
+        for (const std::string& part : parts) {
+            if (std::error_code error = writeAll(fd, part)) return error;
+        }
+        return std::error_code{};
+    });
     if (!failure) ++documentsWritten_;
     return failure;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -144,6 +145,7 @@ public:
 private:
     void rotatePreviousCopyIfDue();
     [[nodiscard]] std::optional<std::string> writeDocument(const std::string& text);
+    [[nodiscard]] std::optional<std::string> writeDocumentParts(std::span<const std::string> parts);
     [[nodiscard]] std::optional<std::string> writeFormDraft(const std::string& text);
     [[nodiscard]] std::optional<std::string> copySnapshot(const std::string& reason);
     [[nodiscard]] std::optional<std::string> refusalWithoutLock() const;

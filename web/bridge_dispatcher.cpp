@@ -20,7 +20,7 @@ BridgeDispatcher::BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQu
 
 BridgeDispatcher::~BridgeDispatcher() { store_.waitForPendingWrites(); }
 
-void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMessageReply reply) {
+void BridgeDispatcher::dispatch(nlohmann::json body, platform::ScriptMessageReply reply) {
     const std::string* action = bridgeTextField(body, "action");
     if (!action) return replyWithError(reply, kBadMessage);
 
@@ -50,7 +50,9 @@ void BridgeDispatcher::ping(const platform::ScriptMessageReply& reply) {
 }
 
 // The document comes whole in "content", or as the parts of the save that "saveId" names.
-void BridgeDispatcher::persist(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+// The texts are moved out of the message, which is the dispatcher's own: a document is copied
+// once by the engine's conversion and then only written.
+void BridgeDispatcher::persist(nlohmann::json& message, const platform::ScriptMessageReply& reply) {
     if (const std::string* saveId = bridgeTextField(message, "saveId")) {
         const std::optional<std::int64_t> count = bridgeCountField(message, "parts");
         if (!count) return replyWithError(reply, kBadMessage);
@@ -59,18 +61,18 @@ void BridgeDispatcher::persist(const nlohmann::json& message, const platform::Sc
             return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
         return store_.persistInOrder(std::get<std::vector<std::string>>(std::move(finished)), answerOnTheMainQueue(reply));
     }
-    const std::string* content = bridgeTextField(message, "content");
+    std::optional<std::string> content = bridgeTakeText(message, "content");
     if (!content) return replyWithValue(reply, bridgeFailure(kNoDocumentToPersist));
-    writeDocument(*content, reply);
+    writeDocument(std::move(*content), reply);
 }
 
-void BridgeDispatcher::persistPart(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+void BridgeDispatcher::persistPart(nlohmann::json& message, const platform::ScriptMessageReply& reply) {
     const std::string* saveId = bridgeTextField(message, "saveId");
     const std::optional<std::int64_t> index = bridgeCountField(message, "index");
-    const std::string* text = bridgeTextField(message, "text");
+    std::optional<std::string> text = bridgeTakeText(message, "text");
     // A part missing here leaves its save without it: the save's "persist" then fails.
     if (!saveId || !index || !text) return replyWithError(reply, kBadMessage);
-    if (auto failure = parts_.add(*saveId, *index, *text)) return replyWithError(reply, std::move(*failure));
+    if (auto failure = parts_.add(*saveId, *index, std::move(*text))) return replyWithError(reply, std::move(*failure));
     replyWithValue(reply, bridgeOk());
 }
 

@@ -58,12 +58,12 @@ public:
     BridgeDispatcher(const BridgeDispatcher&) = delete;
     BridgeDispatcher& operator=(const BridgeDispatcher&) = delete;
 
-    void dispatch(const nlohmann::json& body, platform::ScriptMessageReply reply);
+    void dispatch(nlohmann::json body, platform::ScriptMessageReply reply);
 
 private:
     void ping(const platform::ScriptMessageReply& reply);
-    void persist(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
-    void persistPart(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void persist(nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void persistPart(nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void writeDocument(std::string document, platform::ScriptMessageReply reply);
     void snapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void print(const nlohmann::json& message, const platform::ScriptMessageReply& reply);

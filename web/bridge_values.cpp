@@ -9,6 +9,13 @@ const std::string* bridgeTextField(const nlohmann::json& message, std::string_vi
     return &found->get_ref<const std::string&>();
 }
 
+std::optional<std::string> bridgeTakeText(nlohmann::json& message, std::string_view key) {
+    if (!message.is_object()) return std::nullopt;
+    const auto found = message.find(key);
+    if (found == message.end() || !found->is_string()) return std::nullopt;
+    return std::move(found->get_ref<std::string&>());
+}
+
 std::string bridgeTextField(const nlohmann::json& message, std::string_view key, std::string_view fallback) {
     const std::string* text = bridgeTextField(message, key);
     return text ? *text : std::string(fallback);

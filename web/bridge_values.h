@@ -15,6 +15,8 @@ namespace orvane {
 // (number, boolean, null, array, object) reads as missing, so the field's default applies.
 // Returns the text inside the message, or null.
 const std::string* bridgeTextField(const nlohmann::json& message, std::string_view key);
+// The text field `key` moved out of `message` (left empty there), or none when it is not a text.
+std::optional<std::string> bridgeTakeText(nlohmann::json& message, std::string_view key);
 std::string bridgeTextField(const nlohmann::json& message, std::string_view key, std::string_view fallback);
 
 // A field that holds a whole number of at least 0 (the page's numbers arrive as such when they

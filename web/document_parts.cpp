@@ -4,7 +4,7 @@
 
 namespace orvane {
 
-std::optional<std::string> DocumentParts::add(const std::string& saveId, std::int64_t index, const std::string& text) {
+std::optional<std::string> DocumentParts::add(const std::string& saveId, std::int64_t index, std::string text) {
     if (index == 0) {
         clear();
         saveId_ = saveId;
@@ -14,8 +14,8 @@ std::optional<std::string> DocumentParts::add(const std::string& saveId, std::in
     }
     if (text.size() > kMaxPartBytes || bytes_ + text.size() > kMaxDocumentBytes)
         return drop("The save \"" + saveId + "\" is larger than the shell takes; it was dropped.");
-    texts_.push_back(text);
     bytes_ += text.size();
+    texts_.push_back(std::move(text));
     ++parts_;
     return std::nullopt;
 }

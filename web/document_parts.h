@@ -23,7 +23,7 @@ public:
 
     // Adds the part `index` of the save `saveId`. Returns why it was refused (then the save
     // gathered so far is dropped: it could not become a whole document).
-    [[nodiscard]] std::optional<std::string> add(const std::string& saveId, std::int64_t index, const std::string& text);
+    [[nodiscard]] std::optional<std::string> add(const std::string& saveId, std::int64_t index, std::string text);
 
     struct Failure {
         std::string text;

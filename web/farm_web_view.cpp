@@ -161,8 +161,8 @@ void FarmWebView::didFinishNavigation() {
 // The page that died cannot flush; what it had saved is on disk, and the new page gets it.
 void FarmWebView::webContentProcessDidTerminate() { reloadWithCurrentDocument(); }
 
-void FarmWebView::didReceiveScriptMessage(const nlohmann::json& body, platform::ScriptMessageReply reply) {
-    bridge_->dispatch(body, std::move(reply));
+void FarmWebView::didReceiveScriptMessage(nlohmann::json body, platform::ScriptMessageReply reply) {
+    bridge_->dispatch(std::move(body), std::move(reply));
 }
 
 platform::NavigationPolicy FarmWebView::decidePolicyForNavigationAction(const platform::NavigationAction& action) {

@@ -69,7 +69,7 @@ public:
 
     void didFinishNavigation() override;
     void webContentProcessDidTerminate() override;
-    void didReceiveScriptMessage(const nlohmann::json& body, platform::ScriptMessageReply reply) override;
+    void didReceiveScriptMessage(nlohmann::json body, platform::ScriptMessageReply reply) override;
 
     platform::NavigationPolicy decidePolicyForNavigationAction(const platform::NavigationAction& action) override;
     platform::ResponsePolicy decidePolicyForNavigationResponse(const platform::NavigationResponse& response) override;

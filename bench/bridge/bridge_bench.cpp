@@ -29,14 +29,26 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// How the page hands its document over: whole in one "persist", or in parts of 1 MiB, as the
+// page saves a large farm, each "persistPart" answered before the next, then the "persist" that
+// ends the save.
+enum class Sending { Whole, InParts };
+
 // The page builds the document itself (so no transfer into the page is timed) and times the
-// round trip of each "persist" with its own clock.
-std::vector<double> pageRoundTrips(WebKitWebView* view) {
+// round trip of each save with its own clock.
+std::vector<double> pageRoundTrips(WebKitWebView* view, Sending sending) {
+    const char* const whole = "const reply = await post({action: 'persist', content: text});";
+    const char* const inParts =
+        "const saveId = 'bench-' + i; const size = 1 << 20; let index = 0;"
+        " for (let at = 0; at < text.length; at += size, ++index) {"
+        "   const part = await post({action: 'persistPart', saveId, index, text: text.slice(at, at + size)});"
+        "   if (!part.ok) throw new Error(part.error); }"
+        " const reply = await post({action: 'persist', saveId, parts: index});";
     const std::string body = "const text = '{\"notes\":\"' + 'x'.repeat(" + std::to_string(kDocumentBytes - 12) +
                              ") + '\"}'; const times = [];"
                              " for (let i = 0; i < " + std::to_string(kRounds) + "; ++i) {"
-                             "   const start = performance.now();"
-                             "   const reply = await post({action: 'persist', content: text});"
+                             "   const start = performance.now();" +
+                             std::string(sending == Sending::Whole ? whole : inParts) +
                              "   if (!reply.ok) throw new Error(reply.error);"
                              "   times.push((performance.now() - start) / 1000); }"
                              " return times;";
@@ -64,12 +76,17 @@ std::vector<double> directCalls(orvane::FarmStore& store) {
 struct AnswerAtOnce : orvane::platform::WebViewDelegate {
     bool loaded = false;
     void didFinishNavigation() override { loaded = true; }
-    void didReceiveScriptMessage(const nlohmann::json&, orvane::platform::ScriptMessageReply reply) override {
+    void didReceiveScriptMessage(nlohmann::json, orvane::platform::ScriptMessageReply reply) override {
         reply(nlohmann::json{{"ok", true}}, std::nullopt);
     }
 };
 
-std::vector<double> engineTransport(orvane::gtk::GtkPlatform& platform, const orvane::platform::WebViewConfiguration& configuration) {
+struct Transport {
+    std::vector<double> whole;
+    std::vector<double> inParts;
+};
+
+Transport engineTransport(orvane::gtk::GtkPlatform& platform, const orvane::platform::WebViewConfiguration& configuration) {
     AnswerAtOnce delegate;
     auto view = platform.createWebView(configuration, delegate);
     GtkWidget* window = gtk_window_new();
@@ -77,7 +94,8 @@ std::vector<double> engineTransport(orvane::gtk::GtkPlatform& platform, const or
     gtk_window_present(GTK_WINDOW(window));
     view->load("kestovar-farm://app/index.html", 60);
     if (!orvane::test_support::runUntil([&] { return delegate.loaded; })) return {};
-    auto times = pageRoundTrips(WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(*view)));
+    auto* page = WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(*view));
+    Transport times{pageRoundTrips(page, Sending::Whole), pageRoundTrips(page, Sending::InParts)};
     gtk_window_destroy(GTK_WINDOW(window));
     return times;
 }
@@ -101,7 +119,8 @@ int main() {
     if (!orvane::test_support::runUntil([&] { return loaded; })) return 1;
 
     auto* view = WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(host.webView()));
-    const auto throughPage = pageRoundTrips(view);
+    const auto throughPage = pageRoundTrips(view, Sending::Whole);
+    const auto inParts = pageRoundTrips(view, Sending::InParts);
     const auto direct = directCalls(store);
     orvane::platform::WebViewConfiguration bare;
     bare.urlScheme = orvane::FarmWebView::kScheme;
@@ -110,13 +129,18 @@ int main() {
     bare.persistentWebsiteDataStore = false;
     bare.scriptMessageHandlerWithReply = orvane::FarmWebView::kBridgeName;
     const auto transport = engineTransport(platform, bare);
-    if (throughPage.empty() || direct.empty() || transport.empty()) return 1;
-    std::printf("persist 10 MB: through the page %.1f ms, direct %.1f ms (medians of %d)\n",
-                median(throughPage) * 1000, median(direct) * 1000, kRounds);
-    std::printf("engine and backend alone (message carried and converted, answered at once, nothing written): %.1f ms\n", median(transport) * 1000);
+    if (throughPage.empty() || inParts.empty() || direct.empty() || transport.whole.empty() ||
+        transport.inParts.empty())
+        return 1;
+    std::printf("persist 10 MB: through the page %.1f ms whole, %.1f ms in parts; direct %.1f ms (medians of %d)\n",
+                median(throughPage) * 1000, median(inParts) * 1000, median(direct) * 1000, kRounds);
+    std::printf("engine and backend alone (message carried and converted, answered at once, nothing written): "
+                "%.1f ms whole, %.1f ms in parts\n", median(transport.whole) * 1000, median(transport.inParts) * 1000);
     std::printf("ratio persist_10MB_bridge_vs_direct %.3f goal 1.30\n", median(throughPage) / median(direct));
-    std::printf("ratio persist_10MB_bridge_vs_engine_transport_plus_direct %.3f goal none\n",
-                median(throughPage) / (median(transport) + median(direct)));
+    std::printf("ratio persist_10MB_bridge_vs_engine_transport_plus_direct %.3f goal 1.10\n",
+                median(throughPage) / (median(transport.whole) + median(direct)));
+    std::printf("ratio persist_10MB_in_parts_bridge_vs_engine_transport_plus_direct %.3f goal 1.10\n",
+                median(inParts) / (median(transport.inParts) + median(direct)));
     gtk_window_destroy(GTK_WINDOW(window));
     return 0;
 }

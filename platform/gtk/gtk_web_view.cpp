@@ -345,7 +345,7 @@ gboolean GtkWebView::onScriptMessage(WebKitUserContentManager*, JSCValue* body, 
         answer(std::nullopt, std::move(message.refusal));
         return TRUE;
     }
-    self->delegate_.didReceiveScriptMessage(message.body, std::move(answer));
+    self->delegate_.didReceiveScriptMessage(std::move(message.body), std::move(answer));
     return TRUE;  // the reply holds its own reference and answers, now or later
 }
 

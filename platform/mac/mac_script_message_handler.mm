@@ -15,7 +15,7 @@
     if (!delegate) return;  // the dropped reply answers with the unanswered-message error
     orvane::platform::ConvertedMessage converted = orvane::mac::messageFromFoundation(message.body);
     if (converted.refusal) return reply(std::nullopt, std::move(converted.refusal));
-    delegate->didReceiveScriptMessage(converted.body, std::move(reply));
+    delegate->didReceiveScriptMessage(std::move(converted.body), std::move(reply));
 }
 
 @end

@@ -34,7 +34,7 @@ struct RecordingDelegate : platform::WebViewDelegate {
     void didFinishNavigation() override { ++finished; }
     void didFailNavigation() override { ++failed; }
     void webContentProcessDidTerminate() override { ++terminated; }
-    void didReceiveScriptMessage(const nlohmann::json& body, platform::ScriptMessageReply reply) override {
+    void didReceiveScriptMessage(nlohmann::json body, platform::ScriptMessageReply reply) override {
         messages.push_back(body);
         if (onMessage)
             onMessage(body, std::move(reply));
