@@ -1,5 +1,6 @@
 // Large farms in the real host: what one edit's save blocks, and what start-up costs, with the
-// 5,000-animal farm against the 50-animal one, and with 1,000 photos against none.
+// 5,000-animal farm against the 50-animal one, with 1,000 photos against none, and the
+// 20,000-animal farm with 4,000 photos against the 5,000 with 1,000 (photos in proportion).
 //
 // A save's block is the longest stall of either main thread while one edit is saved: the page's,
 // seen by a heartbeat of 1 ms timers (WebKit has no Long Tasks API), and the shell's, seen by a
@@ -164,7 +165,7 @@ int main() {
     auto& platform = *host.platform;
     auto& store = *host.store;
     GtkWidget* window = host.window;
-    writePhotoFiles(store, 1000);
+    writePhotoFiles(store, 4000);
     Bench bench{platform, store, window, {}};
 
     struct Farm {
@@ -174,7 +175,8 @@ int main() {
     };
     std::vector<Farm> farms = {{"50 animals", orvane::bench::generateFarmDocument(50), {}},
                                {"5000 animals", orvane::bench::generateFarmDocument(5000), {}},
-                               {"5000 animals, 1000 photos", orvane::bench::generateFarmDocument(5000, 1000), {}}};
+                               {"5000 animals, 1000 photos", orvane::bench::generateFarmDocument(5000, 1000), {}},
+                               {"20000 animals, 4000 photos", orvane::bench::generateFarmDocument(20000, 4000), {}}};
     for (const Farm& farm : farms) std::printf("document: %s %.2f MB\n", farm.name, farm.document.size() / 1e6);
 
     if (!bench.run(farms[0].document)) return 1;  // the engine's own start is not counted
@@ -209,5 +211,7 @@ int main() {
                 medianOf(farms[2], block) / medianOf(farms[1], block));
     std::printf("ratio startup_5000_with_1000_photos_vs_without %.3f goal 1.20\n",
                 medianOf(farms[2], startup) / medianOf(farms[1], startup));
+    std::printf("ratio save_block_20000_vs_5000 %.3f goal 4.5\n", medianOf(farms[3], block) / medianOf(farms[2], block));
+    std::printf("ratio startup_20000_vs_5000 %.3f goal 4.5\n", medianOf(farms[3], startup) / medianOf(farms[2], startup));
     return 0;
 }

@@ -36,6 +36,7 @@ using nlohmann::json;
 
 constexpr int kSmallFarm = 50;
 constexpr int kLargeFarm = 5000;
+constexpr int kHugeFarm = 20000;
 constexpr int kLoads = 3;
 constexpr int kChoicesPerLoad = 5;
 
@@ -108,16 +109,25 @@ int measure() {
 
     const std::string small = orvane::bench::generateFarmDocument(kSmallFarm);
     const std::string large = orvane::bench::generateFarmDocument(kLargeFarm);
+    const std::string huge = orvane::bench::generateFarmDocument(kHugeFarm);
     // The first page of the process pays for the engine's start; it is not counted.
     if (!bench.run(small, kSmallFarm)) return 1;
     std::vector<double> smallTimes;
     std::vector<double> largeTimes;
+    std::vector<double> hugeTimes;
+    struct Farm {
+        const std::string& document;
+        int animals;
+        std::vector<double>& times;
+    };
+    const Farm farms[] = {{small, kSmallFarm, smallTimes}, {large, kLargeFarm, largeTimes}, {huge, kHugeFarm, hugeTimes}};
     for (int i = 0; i < kLoads; ++i) {
-        for (const bool largeFirst : {i % 2 == 1, i % 2 == 0}) {
-            const auto times = largeFirst ? bench.run(large, kLargeFarm) : bench.run(small, kSmallFarm);
+        // Each round in another order keeps any drift of the machine out of the ratios.
+        for (int k = 0; k < 3; ++k) {
+            const Farm& farm = farms[(k + i) % 3];
+            const auto times = bench.run(farm.document, farm.animals);
             if (!times) return 1;
-            auto& into = largeFirst ? largeTimes : smallTimes;
-            into.insert(into.end(), times->begin(), times->end());
+            farm.times.insert(farm.times.end(), times->begin(), times->end());
         }
     }
     gtk_window_destroy(GTK_WINDOW(window));
@@ -126,7 +136,10 @@ int measure() {
     const double largeMs = median(largeTimes);
     std::printf("the year's movements report, chosen to the second frame after it is drawn: %d animals %.1f ms, %d animals %.1f ms (medians of %zu)\n",
                 kSmallFarm, smallMs, kLargeFarm, largeMs, largeTimes.size());
+    const double hugeMs = median(hugeTimes);
+    std::printf("the same on %d animals: %.1f ms\n", kHugeFarm, hugeMs);
     std::printf("ratio reports_5000_vs_50 %.3f goal 5.0\n", largeMs / smallMs);
+    std::printf("ratio reports_20000_vs_5000 %.3f goal 4.5\n", hugeMs / largeMs);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The farm application (resources/web) in the real host: does it slow down with the farm's
 // years? Start-up to a usable first screen, a search as one types and the Today screen, with
-// 5,000 animals and 50,000 records against the same page with 50 animals and 500 records.
+// 5,000 animals and 50,000 records against the same page with 50 animals and 500 records, and
+// 20,000 animals with 200,000 records against the 5,000.
 //
 // Usable: the first screen (Today) is in the DOM and the search box is there and enabled, seen
 // by a mutation observer that a user script installs before the page's own scripts run.
@@ -44,6 +45,7 @@ using nlohmann::json;
 
 constexpr int kSmallFarm = 50;
 constexpr int kLargeFarm = 5000;
+constexpr int kHugeFarm = 20000;  // a large sheep farm's years: 200,000 records
 constexpr int kRuns = 7;
 
 const char* const kUsableWatch = R"JS(
@@ -264,19 +266,28 @@ int main() {
 
     const std::string small = orvane::bench::generateFarmDocument(kSmallFarm);
     const std::string large = orvane::bench::generateFarmDocument(kLargeFarm);
-    std::printf("documents: %d animals %.2f MB, %d animals %.2f MB\n", kSmallFarm, small.size() / 1e6, kLargeFarm,
-                large.size() / 1e6);
+    const std::string huge = orvane::bench::generateFarmDocument(kHugeFarm);
+    std::printf("documents: %d animals %.2f MB, %d animals %.2f MB, %d animals %.2f MB\n", kSmallFarm, small.size() / 1e6,
+                kLargeFarm, large.size() / 1e6, kHugeFarm, huge.size() / 1e6);
 
     // The first page of the process pays for the engine's start; it is not counted.
     if (!bench.run(small, kSmallFarm)) return 1;
     std::vector<Run> smallRuns;
     std::vector<Run> largeRuns;
+    std::vector<Run> hugeRuns;
+    struct Farm {
+        const std::string& document;
+        int animals;
+        std::vector<Run>& runs;
+    };
+    const Farm farms[] = {{small, kSmallFarm, smallRuns}, {large, kLargeFarm, largeRuns}, {huge, kHugeFarm, hugeRuns}};
     for (int i = 0; i < kRuns; ++i) {
-        // Alternating which goes first keeps any drift of the machine out of the ratio.
-        for (const bool largeFirst : {i % 2 == 1, i % 2 == 0}) {
-            auto run = largeFirst ? bench.run(large, kLargeFarm) : bench.run(small, kSmallFarm);
+        // Each round in another order keeps any drift of the machine out of the ratios.
+        for (int k = 0; k < 3; ++k) {
+            const Farm& farm = farms[(k + i) % 3];
+            auto run = bench.run(farm.document, farm.animals);
             if (!run) return 1;
-            (largeFirst ? largeRuns : smallRuns).push_back(*run);
+            farm.runs.push_back(*run);
         }
     }
     gtk_window_destroy(GTK_WINDOW(window));
@@ -313,5 +324,14 @@ int main() {
     std::printf("ratio today_after_change_5000_vs_50 %.3f goal 1.5\n", changedLarge / changedSmall);
     std::printf("ratio web_app_startup_5000_vs_50 %.3f goal 3.0\n", startupLarge / startupSmall);
     std::printf("ratio web_app_search_5000_vs_50 %.3f goal 2.0\n", keyLarge / keySmall);
+    // A farm four times as large may cost four times as much, never more; a keystroke no more
+    // than twice, since it must not read the whole farm's text.
+    const double todayHuge = medianOf(hugeRuns, &Run::todayMs);
+    const double keyHuge = medianOf(hugeRuns, &Run::keystrokeMs);
+    std::printf("%d animals: start-up %.1f ms, search keystroke %.2f ms (slowest %.2f), Today %.1f ms, after a change %.1f ms\n",
+                kHugeFarm, medianOf(hugeRuns, &Run::startupMs), keyHuge, medianOf(hugeRuns, &Run::slowestKeystrokeMs),
+                todayHuge, medianOf(hugeRuns, &Run::todayChangedMs));
+    std::printf("ratio today_20000_vs_5000 %.3f goal 4.5\n", todayHuge / todayLarge);
+    std::printf("ratio search_20000_vs_5000 %.3f goal 2.0\n", keyHuge / keyLarge);
     return 0;
 }
