@@ -103,7 +103,7 @@ std::string withoutSpaces(std::string text) {
 // Today, from the click to the second frame after it is drawn, five times as loaded and five
 // times with one record changed just before the click, as a farmer's correction does, so that
 // what falls due is worked out again within the measured time (the save it starts is flushed
-// after the measurement). The page's day is set to the generated records' last day (and that
+// after the measurement; the register on show redraws for it first). The page's day is set to the generated records' last day (and that
 // change saved first), so that the same items fall due whenever the benchmark runs.
 std::string todayScript() {
     return "const day = '" + orvane::bench::lastRecordDay() + "';" + R"JS(
@@ -120,7 +120,11 @@ std::string todayScript() {
       nav('Register').click();
       await frame();
       await frame();
-      if (i >= 5) farm.updateRecord(corrected.id, { notes: `Corrected ${i}` });
+      if (i >= 5) {
+        farm.updateRecord(corrected.id, { notes: `Corrected ${i}` });
+        // The screen on show redraws for the change on its own turn, as before any click of the farmer's.
+        await Promise.resolve();
+      }
       const start = performance.now();
       nav('Today').click();
       await frame();
