@@ -206,7 +206,7 @@ int main() {
                     farm.name, medianOf(farm, page), medianOf(farm, shell), medianOf(farm, block), medianOf(farm, startup),
                     kRuns);
     }
-    std::printf("ratio save_block_5000_vs_50 %.3f goal 3.0\n", medianOf(farms[1], block) / medianOf(farms[0], block));
+    std::printf("ratio save_block_5000_vs_50 %.3f goal 2.0\n", medianOf(farms[1], block) / medianOf(farms[0], block));
     std::printf("ratio save_5000_with_1000_photos_vs_without %.3f goal 1.10\n",
                 medianOf(farms[2], block) / medianOf(farms[1], block));
     std::printf("ratio startup_5000_with_1000_photos_vs_without %.3f goal 1.20\n",

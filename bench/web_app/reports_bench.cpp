@@ -138,7 +138,7 @@ int measure() {
                 kSmallFarm, smallMs, kLargeFarm, largeMs, largeTimes.size());
     const double hugeMs = median(hugeTimes);
     std::printf("the same on %d animals: %.1f ms\n", kHugeFarm, hugeMs);
-    std::printf("ratio reports_5000_vs_50 %.3f goal 5.0\n", largeMs / smallMs);
+    std::printf("ratio reports_5000_vs_50 %.3f goal 3.0\n", largeMs / smallMs);
     std::printf("ratio reports_20000_vs_5000 %.3f goal 4.5\n", hugeMs / largeMs);
     return 0;
 }

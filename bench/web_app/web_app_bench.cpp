@@ -324,9 +324,9 @@ int main() {
     std::printf("import preview, bytes to the second frame after it is drawn: 500 rows %.1f ms, 5000 rows %.1f ms\n",
                 import500, import5000);
     std::printf("ratio import_5000_vs_500 %.3f goal 3.0\n", import5000 / import500);
-    std::printf("ratio today_5000_vs_50 %.3f goal 3.0\n", todayLarge / todaySmall);
+    std::printf("ratio today_5000_vs_50 %.3f goal 2.0\n", todayLarge / todaySmall);
     std::printf("ratio today_after_change_5000_vs_50 %.3f goal 1.5\n", changedLarge / changedSmall);
-    std::printf("ratio web_app_startup_5000_vs_50 %.3f goal 3.0\n", startupLarge / startupSmall);
+    std::printf("ratio web_app_startup_5000_vs_50 %.3f goal 2.0\n", startupLarge / startupSmall);
     std::printf("ratio web_app_search_5000_vs_50 %.3f goal 2.0\n", keyLarge / keySmall);
     // A farm four times as large may cost four times as much, never more; a keystroke no more
     // than twice, since it must not read the whole farm's text.
