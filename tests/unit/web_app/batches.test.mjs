@@ -33,7 +33,7 @@ test('a batch\'s count follows its records; what would leave more than it holds,
   const cases = [['2026-03-31', 0], ['2026-04-01', 118], ['2026-05-02', 122], ['2026-06-10', 120], ['2026-09-01', 20]];
   for (const [day, count] of cases) assert.equal(batchCount(farm.doc.batchRecords, batch.id, day), count, day);
   const refused = [
-    [{ type: 'sale', date: '2026-09-02', count: 21 }, /holds 20 on that day/],
+    [{ type: 'sale', date: '2026-09-02', count: 21 }, /On 2 Sep 2026 the batch would hold -1/],
     [{ type: 'death', date: '2026-09-02', count: 0 }, /whole number of 1 or more/],
     [{ type: 'sale', date: '2026-12-19', count: 1 }, /after today/],
     [{ type: 'weight', date: '2026-09-02', count: 1 }, /cannot have a record/],

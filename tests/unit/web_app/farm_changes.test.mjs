@@ -42,6 +42,7 @@ const MUTATORS = {
   markPurchaseInError: (x) => [x.purchase.id],
   saveBatch: () => [{ species: 'Sheep', mark: 'UK0 712399', name: 'Stores' }],
   addBatchRecord: (x) => [x.batch.id, { type: 'sale', date: '2027-01-12', count: 5, buyer: 'Mart' }],
+  updateBatchRecord: (x) => [x.batchRecord.id, { count: 14 }],
   markBatchRecordInError: (x) => [x.batchRecord.id],
   markDue: (x) => [[{ key: `tag:${x.a.lamb.id}`, date: '2027-01-23', animalId: x.a.lamb.id }], 'done'],
   addImported: () => [{ animals: [{ id: 'a_imported', officialTag: 'UK 100001 00010', species: 'Llamas',

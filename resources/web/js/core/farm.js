@@ -14,7 +14,7 @@ import {
 } from '../rules/records.js';
 import { COMMON_SPECIES, isOnRegister } from '../rules/schema.js';
 import { useDateOrder } from '../rules/dates.js';
-import { batchCount, batchRecordProblem, batchesOnHolding } from '../rules/batches.js';
+import { batchChangeProblem, batchCount, batchRecordProblem, batchesOnHolding } from '../rules/batches.js';
 
 export class Farm {
   constructor(doc, { today, nowIso = () => new Date().toISOString() }) {
@@ -481,25 +481,56 @@ export class Farm {
     });
   }
 
-  // One fact about a batch with its count; refused when more would leave than it holds that day.
+  // One fact about a batch with its count; refused when it would leave the batch below nought on
+  // its day or any day after.
   addBatchRecord(batchId, fields) {
     return this.#change('addBatchRecord', 'batchRecords', (edit) => {
       if (!(this.doc.batches || []).some((b) => b.id === batchId)) return { ok: false, errors: ['No such batch.'] };
-      const problem = batchRecordProblem(fields, batchCount(this.doc.batchRecords, batchId, fields.date), this.today);
-      if (problem) return { ok: false, errors: [problem] };
       const now = this.nowIso();
       const record = withClearDates({
         ...fields, count: Number(fields.count), batchId, id: newId('br'), deleted: false,
         createdAt: now, updatedAt: now,
       });
+      const problem = this.#batchRecordsProblem(record, [...this.#batchRecords(), record]);
+      if (problem) return { ok: false, errors: [problem] };
       edit.add('batchRecords', record);
       return { ok: true, record };
     });
   }
 
+  // A batch record put right: its kind, direction and batch stay (another kind of fact is a new
+  // record); the count, date and the kind's own fields may change, under the same rule.
+  updateBatchRecord(id, fields) {
+    return this.#change('updateBatchRecord', 'batchRecords', (edit) => {
+      const record = this.#batchRecords().find((r) => r.id === id);
+      if (!record) return { ok: false, errors: ['That record no longer exists.'] };
+      if (record.deleted) return { ok: false, errors: ['That record is marked entered in error.'] };
+      const next = withClearDates({ ...record, ...fields, count: Number(fields.count ?? record.count),
+        id, batchId: record.batchId, type: record.type, direction: record.direction, deleted: false });
+      const problem = this.#batchRecordsProblem(next, this.#batchRecords().map((r) => (r === record ? next : r)));
+      if (problem) return { ok: false, errors: [problem] };
+      edit.set('batchRecords', record, { ...next, updatedAt: this.nowIso() });
+      return { ok: true, record };
+    });
+  }
+
   markBatchRecordInError(id) {
-    return this.#change('markBatchRecordInError', 'batchRecords', (edit) =>
-      this.#markInError(edit, 'batchRecords', (this.doc.batchRecords || []).find((r) => r.id === id), 'record'));
+    return this.#change('markBatchRecordInError', 'batchRecords', (edit) => {
+      const record = this.#batchRecords().find((r) => r.id === id);
+      const after = this.#batchRecords().map((r) => (r === record ? { ...r, deleted: true } : r));
+      const problem = record && !record.deleted && batchChangeProblem(this.#batchRecords(), after, record.batchId);
+      if (problem) return { ok: false, errors: [problem] };
+      return this.#markInError(edit, 'batchRecords', record, 'record');
+    });
+  }
+
+  #batchRecords() { return this.doc.batchRecords || []; }
+
+  // A batch record's own fields, then every day of its batch with the records as they would be.
+  #batchRecordsProblem(record, after) {
+    const held = batchCount(after.filter((r) => r !== record), record.batchId, record.date);
+    return batchRecordProblem(record, held, this.today) ||
+      batchChangeProblem(this.#batchRecords(), after, record.batchId);
   }
 
   // The farmer's answer to due items: one `dueStates` entry per key, updated in place.

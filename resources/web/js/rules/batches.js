@@ -3,7 +3,7 @@
 // from its records, each a fact with a count (born, moved on or off, treated, sold, died), so
 // that a correction is a record marked entered in error and the count follows.
 import { withdrawalStatus, isInWithdrawal } from './withdrawal.js';
-import { isIsoDate } from './dates.js';
+import { formatDate, isIsoDate } from './dates.js';
 
 export const BATCH_RECORD_TYPES = ['birth', 'movement', 'treatment', 'vaccination', 'sale', 'death'];
 
@@ -18,19 +18,24 @@ export function countChange(record) {
   return 0;
 }
 
-// The refusal of a batch record, or null: a day not after `today` (a record is of a thing done),
-// a whole count above nought, and never more leaving than the batch holds on its day.
+// The refusal of a batch record's own fields, or null: a day not after `today` (a record is of a
+// thing done), a whole count above nought, and never more treated than the batch holds that day.
+// What a record takes off the holding is checked on every day after it too (`batchChangeProblem`).
 export function batchRecordProblem(record, heldOnDay, today) {
   if (!BATCH_RECORD_TYPES.includes(record.type)) return `A batch cannot have a record of kind "${record.type}".`;
   if (!isIsoDate(record.date)) return 'Give the date.';
   if (record.date > today) return 'The date is after today: a record is of a thing done.';
   const n = Number(record.count);
   if (!Number.isInteger(n) || n < 1) return 'Give how many animals, a whole number of 1 or more.';
-  if (countChange(record) < 0 && n > heldOnDay) return `The batch holds ${heldOnDay} on that day, fewer than ${n}.`;
+  if (TREATMENTS.has(record.type) && n > heldOnDay) {
+    return `The batch holds ${heldOnDay} on ${formatDate(record.date)}, fewer than ${n}.`;
+  }
   return null;
 }
 
 const live = (r) => !r.deleted;
+const inOrder = (a, b) => (a.date || '').localeCompare(b.date || '') ||
+  (a.createdAt || '').localeCompare(b.createdAt || '');
 
 export function recordsOfBatch(records, batchId) {
   return (records || []).filter((r) => r.batchId === batchId && live(r));
@@ -39,6 +44,55 @@ export function recordsOfBatch(records, batchId) {
 // How many the batch holds at the end of `onIso` (every day when none is given).
 export function batchCount(records, batchId, onIso = '9999-12-31') {
   return recordsOfBatch(records, batchId).filter((r) => r.date <= onIso).reduce((n, r) => n + countChange(r), 0);
+}
+
+// The batch's live records in date order (as made, within a day), each with the count after it.
+export function batchLedger(records, batchId) {
+  let count = 0;
+  return recordsOfBatch(records, batchId).sort(inOrder).map((record) => {
+    count += countChange(record);
+    return { record, after: count };
+  });
+}
+
+// The count at the end of each day on which a record of the batch falls, in date order: the count
+// is a step that changes only on those days, so these are all the days there are to check.
+export function countsByDay(records, batchId) {
+  const days = new Map();
+  for (const { record, after } of batchLedger(records, batchId)) days.set(record.date, after);
+  return [...days].map(([date, count]) => ({ date, count }));
+}
+
+// The days on which the records leave the batch below nought: records merged from another
+// computer are taken as they come, and such a day is shown as a conflict to mend.
+export function daysBelowZero(records, batchId) {
+  return countsByDay(records, batchId).filter((d) => d.count < 0);
+}
+
+// Whether changing the batch's records from `before` to `after` may stand: refused when some day
+// from the change on would be below nought and lower than it was. A change that only raises
+// counts is always allowed, so that a batch already below nought can be mended step by step.
+export function batchChangeProblem(before, after, batchId) {
+  const was = countsByDay(before, batchId);
+  const now = countsByDay(after, batchId);
+  const dates = [...new Set([...was, ...now].map((d) => d.date))].sort();
+  for (const day of dates) {
+    const count = countOnDay(now, day);
+    if (count < 0 && count < countOnDay(was, day)) {
+      return `On ${formatDate(day)} the batch would hold ${count}: no more can leave than it holds that day.`;
+    }
+  }
+  return null;
+}
+
+// The count at the end of `day` from a batch's `countsByDay`.
+function countOnDay(days, day) {
+  let count = 0;
+  for (const d of days) {
+    if (d.date > day) break;
+    count = d.count;
+  }
+  return count;
 }
 
 // The batches on the holding on a day, with their count, the first birth day (for the age band)
