@@ -158,6 +158,10 @@ export class Farm {
 
   batchesNow() { return batchesOnHolding(this.doc, this.today); }
 
+  batch(id) { return (this.doc.batches || []).find((b) => b.id === id) || null; }
+
+  batchRecord(id) { return (this.doc.batchRecords || []).find((r) => r.id === id) || null; }
+
   // The changes made after the one numbered `seq` (all of them for 0), oldest first.
   changesSince(seq = 0) { return this.stream.filter((change) => change.seq > seq); }
 

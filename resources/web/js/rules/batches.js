@@ -4,8 +4,29 @@
 // that a correction is a record marked entered in error and the count follows.
 import { withdrawalStatus, isInWithdrawal } from './withdrawal.js';
 import { formatDate, isIsoDate } from './dates.js';
+import { recordSummary } from './records.js';
 
 export const BATCH_RECORD_TYPES = ['birth', 'movement', 'treatment', 'vaccination', 'sale', 'death'];
+
+// What the forms offer as "what happened", a movement by its direction.
+export const BATCH_KINDS = [
+  ['birth', 'Born'], ['on', 'Moved on'], ['off', 'Moved off'], ['internal', 'Moved within the farm'],
+  ['treatment', 'Treated'], ['vaccination', 'Vaccinated'], ['sale', 'Sold'], ['death', 'Died'],
+];
+const KIND_LABELS = Object.fromEntries(BATCH_KINDS);
+
+export function batchRecordKind(record) {
+  return record.type === 'movement' ? record.direction : record.type;
+}
+
+// "30 moved off · Off the farm to 12/345/6789": a batch record in one line, its count first
+// unless the list shows it in a column of its own.
+export function batchRecordSummary(record, { withCount = true, currency } = {}) {
+  const label = KIND_LABELS[batchRecordKind(record)] || record.type;
+  const head = withCount ? `${record.count} ${label.toLowerCase()}` : '';
+  const own = record.type === 'birth' ? recordSummary({ notes: record.notes }) : recordSummary(record, { currency });
+  return [head, own].filter(Boolean).join(' · ');
+}
 
 const TREATMENTS = new Set(['treatment', 'vaccination']);
 
