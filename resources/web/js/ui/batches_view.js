@@ -12,10 +12,13 @@ import {
 import { treatmentFromMedicine } from '../rules/records.js';
 import { officialTagStart } from '../rules/farm_marks.js';
 
-// The species a new batch is of: what the farm keeps, the first of them, before the usual list.
+// The species a new batch is of: what the farm says it keeps, else what most of its animals are.
 function defaultSpecies(farm) {
   const kept = farm.doc.settings.keptSpecies || [];
-  return kept[0] || farm.speciesList()[0];
+  if (kept.length) return kept[0];
+  const many = new Map();
+  for (const a of farm.doc.animals) if (a.species) many.set(a.species, (many.get(a.species) || 0) + 1);
+  return [...many].sort((a, b) => b[1] - a[1]).map(([s]) => s)[0] || farm.speciesList()[0];
 }
 
 export function openBatchForm(app) {
@@ -129,14 +132,17 @@ export function openBatchRecordForm(app, batch, record = null) {
   });
 }
 
-async function confirmBatchRecordInError(app, record) {
+// `tell(errors)` says a refusal where the farmer is looking: on the batch's card.
+async function confirmBatchRecordInError(app, record, tell) {
   const sure = await askDialog({
     title: `Mark this record of ${formatDate(record.date)} (${batchRecordSummary(record)}) as entered in error?`,
     message: h('p', 'It stops counting in the batch and the reports; it stays in the data and the back-ups, ' +
       'marked.'),
     safeLabel: 'Keep the record', goLabel: 'Mark it entered in error',
   });
-  if (sure) app.tellRefusal(app.farm.markBatchRecordInError(record.id));
+  if (!sure) return;
+  const result = app.farm.markBatchRecordInError(record.id);
+  if (!result.ok) tell(result.errors);
 }
 
 function conflictNote(farm, batch) {
@@ -147,7 +153,7 @@ function conflictNote(farm, batch) {
     'Mark the record that is wrong entered in error, or put its count right.');
 }
 
-function ledgerTable(app, batch) {
+function ledgerTable(app, batch, tell) {
   const ledger = batchLedger(app.farm.doc.batchRecords, batch.id);
   if (!ledger.length) return h('p.muted', 'No records yet.');
   return h('table.records.batch-ledger',
@@ -161,7 +167,7 @@ function ledgerTable(app, batch) {
       h('td', batchRecordSummary(record, { withCount: false })),
       h('td.row-actions',
         h('button.link', { type: 'button', onclick: () => openBatchRecordForm(app, batch, record) }, 'Edit'),
-        h('button.link.danger', { type: 'button', onclick: () => confirmBatchRecordInError(app, record) },
+        h('button.link.danger', { type: 'button', onclick: () => confirmBatchRecordInError(app, record, tell) },
           'Entered in error'))))));
 }
 
@@ -171,22 +177,25 @@ const BATCH_KIND_LABELS = Object.fromEntries(BATCH_KINDS);
 export function openBatchCard(app, batch) {
   const farm = app.farm;
   const body = h('div.batch-card');
+  let card = null;
+  const tell = (errors) => card.showErrors(errors);
   const draw = () => {
     const count = batchCount(farm.doc.batchRecords, batch.id, farm.today);
     body.replaceChildren(
       h('p', `${batch.species} · ${count} today`, batch.name ? ` · ${batch.name}` : ''),
       conflictNote(farm, batch),
-      ledgerTable(app, batch));
+      ledgerTable(app, batch, tell));
   };
   draw();
   const stop = farm.onChange(() => draw());
-  return openDialog({
+  card = openDialog({
     title: `Batch ${batchLabel(batch)}`,
     body,
     wide: true,
     extraButtons: [h('button', { type: 'button', onclick: () => openBatchRecordForm(app, batch) }, 'Add a record…')],
     onClosed: stop,
   });
+  return card;
 }
 
 export function batchesView(app, el) {

@@ -1,0 +1,160 @@
+// A pig unit's weaners kept as batches on the real page in the real host: a back-dated death that
+// would leave a later day below nought is refused, a record is marked entered in error from the
+// batch's card (and a mark refused that would leave a later day short), and a batch's treatment
+// is in the medicine book on screen and in its CSV.
+#include <string>
+
+#include "tests/gui/web_app/page_driver.h"
+#include "tests/gui/web_host/farm_web_view_harness.h"
+#include "store/whole_file.h"
+
+namespace orvane::test_support {
+namespace {
+
+using nlohmann::json;
+
+json batchRecord(const char* id, const char* type, const char* date, int count, json more = json::object()) {
+    json r = {{"id", id}, {"batchId", "b_pen4"}, {"type", type}, {"date", date}, {"count", count},
+              {"deleted", false}, {"createdAt", std::string(date) + "T08:00:00Z"}};
+    r.update(more);
+    return r;
+}
+
+// Pen 4's weaners: 52 born on 10 Nov, 2 died on 15 Dec, 30 moved off on 20 Dec.
+json pigUnit() {
+    return json{{"schemaVersion", 2},
+                {"farm", {{"name", "Home Farm"}}},
+                {"settings", {{"species", json::array()}, {"lastBackupAt", nullptr}, {"keptSpecies", {"Pigs"}}}},
+                {"locations", json::array()},
+                {"groups", json::array()},
+                {"medicines", {{{"id", "m_pen"}, {"name", "Pen & Strep"}, {"meatDays", 23}, {"milkDays", 0},
+                                {"doseUnit", "ml"}}}},
+                {"animals", json::array()},
+                {"records", json::array()},
+                {"photos", json::array()},
+                {"batches", {{{"id", "b_pen4"}, {"species", "Pigs"}, {"mark", "UK 123456"}, {"name", "Pen 4"}}}},
+                {"batchRecords",
+                 {batchRecord("br_born", "birth", "2026-11-10", 52),
+                  batchRecord("br_died", "death", "2026-12-15", 2, {{"cause", "Strep"}}),
+                  batchRecord("br_off", "movement", "2026-12-20", 30,
+                              {{"direction", "off"}, {"holding", "12/345/6789"}})}}};
+}
+
+class BatchesGui : public FarmWebViewHarness {
+protected:
+    void SetUp() override {
+        FarmWebViewHarness::SetUp();
+        serveFolder(ORVANE_WEB_APP_FOLDER);
+        storeDocument(pigUnit().dump());
+        launch();
+    }
+
+    json drive(const std::string& body) {
+        return inPage(pageDriver() + R"JS(
+            const openCard = async () => {
+              await until(() => document.querySelector('#view > *'), 'the first screen');
+              buttonNamed(document.querySelector('nav.sidebar'), 'Batches').click();
+              const table = await until(() => document.querySelector('#view .batches-table'), 'the batches');
+              buttonNamed(table, 'UK 123456').click();
+              return until(() => openDialog() && openDialog().querySelector('.batch-ledger') && openDialog(), 'the card');
+            };
+            const ledger = () => [...openDialog().querySelectorAll('.batch-ledger tbody tr')]
+              .map((tr) => [...tr.cells].slice(0, 4).map(text));
+            const refusal = async (fields, submit) => {
+              try { await submitDialog(fields, submit); } catch (e) { return e.message; }
+              return 'accepted';
+            };
+        )JS" + body);
+    }
+
+    json documentOnDisk() {
+        const auto text = readWholeFile(store->documentPath());
+        return text ? json::parse(*text, nullptr, false) : json();
+    }
+};
+
+TEST_F(BatchesGui, ABackDatedDeathIsRefusedAndARecordMarkedInErrorRestoresTheCount) {
+    const auto done = drive(R"JS(
+        const card = await openCard();
+        const before = ledger();
+        buttonNamed(card, 'Add a record…').click();
+        const form = await until(() => openDialog() !== card && openDialog(), 'the record form');
+        const startsEmpty = byLabel(form, 'How many').value;
+        const died = await refusal([['What happened', 'Died'], ['Date', '10/12/2026'], ['How many', '25']], 'Record');
+        buttonNamed(form, 'Cancel').click();
+        await until(() => openDialog() === card, 'back on the card');
+
+        // The birth cannot go: every day after it would be below nought.
+        const mark = async (row) => {
+          buttonNamed(card.querySelectorAll('.batch-ledger tbody tr')[row], 'Entered in error').click();
+          const ask = await until(() => openDialog() !== card && openDialog(), 'the question');
+          buttonNamed(ask, 'Mark it entered in error').click();
+          await until(() => openDialog() === card, 'back on the card');
+        };
+        await mark(0);
+        const birthRefused = await until(() => text(card.querySelector('.form-errors')), 'the refusal');
+        await mark(1);
+        await until(() => ledger().length === 2, 'the death gone from the card');
+        const after = ledger();
+        const flushed = await window.kvFlushNow();
+        buttonNamed(card, 'Close').click();
+        return { before, startsEmpty, died, birthRefused, after, flushed,
+                 today: text(document.querySelector('#view .batches-table tbody td:nth-child(3)')) };
+    )JS");
+    EXPECT_EQ(done["before"], (json{{"10 Nov 2026", "Born", "52", "52"}, {"15 Dec 2026", "Died", "2", "50"},
+                                    {"20 Dec 2026", "Moved off", "30", "20"}}))
+        << done;
+    EXPECT_EQ(done["startsEmpty"], "") << "How many is never prefilled with the whole batch";
+    EXPECT_EQ(done["died"],
+              "the form refused: On 20 Dec 2026 the batch would hold -5: no more can leave than it holds that day.")
+        << done;
+    EXPECT_EQ(done["birthRefused"],
+              "On 15 Dec 2026 the batch would hold -2: no more can leave than it holds that day.")
+        << done;
+    EXPECT_EQ(done["after"], (json{{"10 Nov 2026", "Born", "52", "52"}, {"20 Dec 2026", "Moved off", "30", "22"}}))
+        << done;
+    EXPECT_EQ(done["today"], "22") << done;
+    EXPECT_EQ(done["flushed"], true);
+    const json saved = documentOnDisk();
+    ASSERT_EQ(saved["batchRecords"].size(), 3u) << "nothing removed: " << saved;
+    EXPECT_EQ(saved["batchRecords"][0]["deleted"], false);
+    EXPECT_EQ(saved["batchRecords"][1]["deleted"], true);
+}
+
+TEST_F(BatchesGui, ABatchTreatmentIsInTheMedicineBookOnScreenInItsCsvAndOnTheRecordsScreen) {
+    const auto done = drive(R"JS(
+        catchPosts();
+        const card = await openCard();
+        buttonNamed(card, 'Add a record…').click();
+        await until(() => openDialog() !== card && openDialog(), 'the record form');
+        const treated = await refusal([['What happened', 'Treated'], ['Date', '21/12/2026'], ['How many', '5250'],
+                                       ['Medicine', 'Pen & Strep']], 'Record');
+        const form = openDialog();
+        await submitDialog([['How many', '20'], ['Dose', '1']], 'Record');
+        buttonNamed(card, 'Close').click();
+
+        buttonNamed(document.querySelector('nav.sidebar'), 'Medicine book').click();
+        const row = await until(() => document.querySelector('#view .book-table .vrow'), 'the book');
+        const shown = text(row);
+        buttonNamed(document.getElementById('view'), 'Export CSV').click();
+        const save = await until(() => window.__posted.find((m) => m.action === 'save'), 'the CSV');
+
+        buttonNamed(document.querySelector('nav.sidebar'), 'Records').click();
+        const whose = await until(() => document.querySelector('#view select[aria-label="Whose records"]'), 'records');
+        choose(whose, 'Batch UK 123456');
+        await until(() => /4 records/.test(text(document.querySelector('#view .count'))), 'the batch\'s records');
+        return { treated, formWasOpen: !!form, shown, csv: save.content,
+                 records: text(document.querySelector('#view .count')) };
+    )JS");
+    EXPECT_EQ(done["treated"], "the form refused: The batch holds 20 on 21 Dec 2026, fewer than 5250.") << done;
+    const std::string shown = done["shown"];
+    EXPECT_NE(shown.find("20 Pigs, batch UK 123456"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Pen & Strep"), std::string::npos) << shown;
+    const std::string csv = done["csv"];
+    EXPECT_NE(csv.find("Head"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("UK 123456,,Pen 4,Pigs,20,Treatment,Pen & Strep"), std::string::npos) << csv;
+    EXPECT_EQ(done["records"], "4 records") << done;
+}
+
+}  // namespace
+}  // namespace orvane::test_support
