@@ -4,8 +4,10 @@ import { Farm } from '../../../resources/web/js/core/farm.js';
 import { medicineBookPrint } from '../../../resources/web/js/core/lists.js';
 import { createEmptyDocument, shapeError } from '../../../resources/web/js/rules/schema.js';
 import { batchBookEntries, batchCount } from '../../../resources/web/js/rules/batches.js';
+import { buildReport } from '../../../resources/web/js/core/report_tables.js';
+import { contentsText, documentContents } from '../../../resources/web/js/rules/backup.js';
 import { registerCounts } from '../../../resources/web/js/rules/farm_counts.js';
-import { inventoryReport, movementReport } from '../../../resources/web/js/rules/reports.js';
+import { inventoryReport, mortalityReport, movementReport } from '../../../resources/web/js/rules/reports.js';
 
 const TODAY = '2026-12-18';
 const NOW = '2026-12-18T09:00:00Z';
@@ -91,4 +93,32 @@ test('a batch sold at a market is one movement with its count, holding number an
   const sheep = report.totals.find((t) => t.species === 'Sheep');
   assert.deepEqual([sheep.birth, sheep.on, sheep.death, sheep.sale], [118, 4, 2, 120]);
   assert.equal(farm.batchesNow().length, 0, 'a batch sold out is on the holding no more');
+});
+
+// Weaners by pen on a pig unit: every report names the batch and counts its head as the rule does.
+test('the holding on a date has a row for each batch with its place; mortality counts the batches', () => {
+  const farm = new Farm(createEmptyDocument(NOW), { today: TODAY, nowIso: () => NOW });
+  farm.saveAnimal({ officialTag: 'UK 123456 00001', species: 'Pigs', sex: 'female', birthDate: '2024-03-01' });
+  const pen = (name) => farm.saveListItem('locations', { name }, 'l').item.id;
+  const [farrowing, pen4] = [pen('Farrowing house'), pen('Pen 4')];
+  const batch = farm.saveBatch({ species: 'Pigs', mark: 'UK 123456', name: 'Weaners' }).batch;
+  const add = (fields) => assert.equal(farm.addBatchRecord(batch.id, fields).ok, true, JSON.stringify(fields));
+  add({ type: 'birth', date: '2026-11-10', count: 52, toLocationId: farrowing });
+  add({ type: 'movement', direction: 'internal', date: '2026-12-01', count: 50, toLocationId: pen4 });
+  add({ type: 'death', date: '2026-12-15', count: 2 });
+  add({ type: 'movement', direction: 'off', date: '2026-12-17', count: 30, holding: '12/345/6789' });
+
+  const holding = buildReport(farm, 'inventory', { date: TODAY });
+  assert.equal(holding.subtitle, 'At the end of 18 Dec 2026: 21 head: 1 animal and 20 in 1 batch');
+  const batches = holding.tables.find((t) => t.name === 'batches');
+  assert.deepEqual(batches.columns.map((c) => c.value(batches.rows[0])),
+    ['UK 123456', 'Weaners', 'Pigs', 'Pen 4', 20, '2026-11-10']);
+  const early = buildReport(farm, 'inventory', { date: '2026-11-20' }).tables.find((t) => t.name === 'batches');
+  assert.equal(early.columns[3].value(early.rows[0]), 'Farrowing house', 'the place moves with the move');
+
+  const [pigs] = mortalityReport(farm.doc, '2026-01-01', '2026-12-31').rows;
+  assert.deepEqual([pigs.atStart, pigs.born, pigs.died, pigs.wentOut, pigs.atEnd, pigs.femalesAtStart],
+    [1, 52, 2, 30, 21, 1]);
+  assert.equal(pigs.mortalityRate, 3.8);
+  assert.equal(contentsText(documentContents(farm.doc)), '1 animal, 0 records and 1 batch');
 });

@@ -86,7 +86,7 @@ test('older documents are brought forward one step at a time; newer ones are ref
 test('a back-up of the right shape is accepted and summarised', () => {
   const result = checkBackup('\uFEFF' + serialiseDocument(sampleDocument()));
   assert.equal(result.ok, true);
-  assert.deepEqual(result.summary, { farmName: 'Hêath Farm', animals: 1, records: 1, lastBackupAt: null });
+  assert.deepEqual(result.summary, { farmName: 'Hêath Farm', animals: 1, records: 1, batches: 0, lastBackupAt: null });
   assert.equal(backupFileName('2026-12-18'), 'Ploverly backup 2026-12-18.json');
 });
 

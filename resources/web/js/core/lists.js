@@ -54,7 +54,7 @@ const animalCell = (farm, r) => {
   const batch = farm.batch(r.batchId) || {};
   return `${r.count} ${batch.species || 'animals'}, batch ${batchLabel(batch)}`;
 };
-const detailsOf = (farm, r) => (r.batchId ? batchRecordSummary(r, { currency: farm.doc.settings.currency })
+const detailsOf = (farm, r) => (r.batchId ? batchRecordSummary(r, { names: recordNames(farm, r) })
   : recordSummary(r, recordNames(farm, r)));
 
 // Where the animal is: a place on the farm only while it is on the farm; an animal that was sold

@@ -35,7 +35,20 @@ export function checkBackup(text) {
       farmName: doc.farm.name || '',
       animals: doc.animals.length,
       records: doc.records.filter((r) => !r.deleted).length,
+      batches: (doc.batches || []).filter((b) => !b.enteredInError).length,
       lastBackupAt: doc.settings.lastBackupAt || null,
     },
   };
+}
+
+// "12 animals, 40 records and 3 batches": what a farm holds, as the restore question says it.
+export function contentsText({ animals, records, batches = 0 }) {
+  const batchText = batches ? ` and ${batches} batch${batches === 1 ? '' : 'es'}` : '';
+  const plural = (n, word) => `${n} ${word}${n === 1 ? '' : 's'}`;
+  return `${plural(animals, 'animal')}${batchText ? ', ' : ' and '}${plural(records, 'record')}${batchText}`;
+}
+
+export function documentContents(doc) {
+  return { animals: doc.animals.length, records: doc.records.filter((r) => !r.deleted).length,
+    batches: (doc.batches || []).filter((b) => !b.enteredInError).length };
 }

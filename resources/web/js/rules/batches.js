@@ -21,11 +21,13 @@ export function batchRecordKind(record) {
 
 // "30 moved off · Off the farm to 12/345/6789": a batch record in one line, its count first
 // unless the list shows it in a column of its own.
-export function batchRecordSummary(record, { withCount = true, currency } = {}) {
+// `names` gives the place moved to and the farm's currency, as for an animal's record.
+export function batchRecordSummary(record, { withCount = true, names = {} } = {}) {
   const label = KIND_LABELS[batchRecordKind(record)] || record.type;
   const head = withCount ? `${record.count} ${label.toLowerCase()}` : '';
-  const own = record.type === 'birth' ? recordSummary({ notes: record.notes }) : recordSummary(record, { currency });
-  return [head, own].filter(Boolean).join(' · ');
+  const place = record.type === 'birth' && names.to ? `in ${names.to}` : '';
+  const own = record.type === 'birth' ? recordSummary({ notes: record.notes }) : recordSummary(record, names);
+  return [head, place, own].filter(Boolean).join(' · ');
 }
 
 const TREATMENTS = new Set(['treatment', 'vaccination']);
@@ -125,8 +127,19 @@ export function batchesOnHolding(doc, onIso) {
     const count = own.filter((r) => r.date <= onIso).reduce((n, r) => n + countChange(r), 0);
     const births = own.filter((r) => r.type === 'birth').map((r) => r.date).sort();
     const withdrawal = withdrawalStatus(own.filter((r) => TREATMENTS.has(r.type)), onIso);
-    return { batch, count, birthDate: births[0] || null, withdrawal, inWithdrawal: isInWithdrawal(withdrawal) };
+    return { batch, count, birthDate: births[0] || null, withdrawal, inWithdrawal: isInWithdrawal(withdrawal),
+      locationId: placeOn(own, onIso) };
   }).filter((b) => b.count > 0);
+}
+
+// Where a batch is at the end of a day: the place its latest birth or move there named.
+function placeOn(own, onIso) {
+  const there = own.filter((r) => r.toLocationId && r.date <= onIso && countChange(r) >= 0).sort(inOrder);
+  return there.length ? there.at(-1).toLocationId : null;
+}
+
+export function batchPlaceOn(records, batchId, onIso) {
+  return placeOn(recordsOfBatch(records, batchId), onIso);
 }
 
 // "UK 0123456 (120 Sheep)": a batch as the lists name it.
@@ -178,4 +191,25 @@ export function batchMovements(doc, from, to) {
     rows.push(movementRow(r, kind, batch));
   }
   return rows;
+}
+
+// What a batch record adds to a line of the mortality report, by its kind.
+const MORTALITY_FIELD = { birth: 'born', on: 'cameIn', off: 'wentOut', sale: 'wentOut', death: 'died' };
+
+// The batches' part of the mortality report, per species: their head at the start (the day
+// before `from`) and at the end, and what was born, came in, died or went out in the period.
+// `line(species)` gives the report's line to add to.
+export function addBatchMortality(doc, from, to, dayBefore, line) {
+  const records = doc.batchRecords || [];
+  for (const batch of (doc.batches || []).filter((b) => !b.enteredInError)) {
+    const own = recordsOfBatch(records, batch.id);
+    if (!own.length) continue;
+    const l = line(batch.species || '');
+    l.atStart += Math.max(0, batchCount(own, batch.id, dayBefore));
+    l.atEnd += Math.max(0, batchCount(own, batch.id, to));
+    for (const r of own) {
+      const field = MORTALITY_FIELD[batchRecordKind(r)];
+      if (field && r.date >= from && r.date <= to) l[field] += Number(r.count) || 0;
+    }
+  }
 }

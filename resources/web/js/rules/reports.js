@@ -7,7 +7,7 @@ import { animalLabel } from './tags.js';
 import { ARRIVALS, MOVEMENT_LABELS, holdingTimeline, onHoldingOn } from './holdings.js';
 import { roundQuantity } from './cabinet.js';
 import { isEnteredInError } from './schema.js';
-import { batchMovements, batchesOnHolding } from './batches.js';
+import { addBatchMortality, batchMovements, batchesOnHolding } from './batches.js';
 
 export const AGE_BANDS = [
   { label: 'Under 6 months', below: 6 },
@@ -359,6 +359,7 @@ export function mortalityReport(wholeDoc, from, to) {
     if (onHoldingOn(timeline, to)) l.atEnd += 1;
     countPeriodEvents(l, timeline, from, to);
   }
+  addBatchMortality(doc, from, to, dayBefore, line);
   const rows = [...table.values()].filter(anyMovement).map(withRates).sort((a, b) => byText(a.species, b.species));
   return { from, to, rows };
 }

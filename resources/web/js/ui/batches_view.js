@@ -7,8 +7,9 @@ import { openDialog, askDialog } from './dialog.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
 import {
-  batchCount, batchLabel, batchLedger, batchRecordKind, batchRecordSummary, daysBelowZero, BATCH_KINDS,
+  batchCount, batchLabel, batchLedger, batchPlaceOn, batchRecordKind, batchRecordSummary, daysBelowZero, BATCH_KINDS,
 } from '../rules/batches.js';
+import { recordNames } from '../core/lists.js';
 import { treatmentFromMedicine } from '../rules/records.js';
 import { officialTagStart } from '../rules/farm_marks.js';
 
@@ -46,10 +47,12 @@ function kindFields(app, kind) {
   const documentRef = input('documentRef', { placeholder: 'Movement document' });
   const away = [h('div.row', field('Other holding', holding), field('Movement document', documentRef))];
   const awayRead = () => ({ holding: holding.value.trim(), documentRef: documentRef.value.trim() });
-  if (kind === 'on' || kind === 'off') {
-    return { el: away, read: () => ({ type: 'movement', direction: kind, ...awayRead() }) };
-  }
-  if (kind === 'internal') return { el: [], read: () => ({ type: 'movement', direction: 'internal' }) };
+  const place = placeField(app.farm);
+  const move = (direction, el, more) => ({ el, read: () => ({ type: 'movement', direction, ...more() }) });
+  if (kind === 'off') return move('off', away, awayRead);
+  if (kind === 'on') return move('on', [...away, place.el], () => ({ ...awayRead(), ...place.read() }));
+  if (kind === 'internal') return move('internal', [place.el], place.read);
+  if (kind === 'birth') return { el: [place.el], read: () => ({ type: 'birth', ...place.read() }) };
   if (kind === 'sale') {
     const buyer = input('buyer');
     const price = input('price', { inputmode: 'decimal' });
@@ -65,6 +68,13 @@ function kindFields(app, kind) {
   }
   if (kind === 'treatment') return treatmentFields(app);
   return { el: [], read: () => ({ type: kind }) };
+}
+
+// The pen or place the batch is in from this record on.
+function placeField(farm) {
+  const places = farm.doc.locations.filter((l) => !l.archived).sort((a, b) => a.name.localeCompare(b.name));
+  const to = select([['', 'Not said'], ...places.map((l) => [l.id, l.name])], '', { name: 'toLocationId' });
+  return { el: field('Place (pen or field)', to), read: () => ({ toLocationId: to.value || null }) };
 }
 
 function treatmentFields(app) {
@@ -164,7 +174,7 @@ function ledgerTable(app, batch, tell) {
       h('td', BATCH_KIND_LABELS[batchRecordKind(record)]),
       h('td.num', String(record.count)),
       h('td.num', String(after)),
-      h('td', batchRecordSummary(record, { withCount: false })),
+      h('td', batchRecordSummary(record, { withCount: false, names: recordNames(app.farm, record) })),
       h('td.row-actions',
         h('button.link', { type: 'button', onclick: () => openBatchRecordForm(app, batch, record) }, 'Edit'),
         h('button.link.danger', { type: 'button', onclick: () => confirmBatchRecordInError(app, record, tell) },
@@ -206,7 +216,7 @@ export function batchesView(app, el) {
       h('h1', 'Batches'),
       h('div.actions', h('button.primary', { type: 'button', onclick: () => openBatchForm(app) }, 'Add a batch…'))),
     batches.length ? h('table.plain.batches-table',
-      h('thead', h('tr', ['Batch', 'Species', 'Today', 'Last record', ''].map((t) => h('th', t)))),
+      h('thead', h('tr', ['Batch', 'Species', 'Today', 'Place', 'Last record', ''].map((t) => h('th', t)))),
       h('tbody', batches.map((b) => batchRow(app, b))))
       : h('p.empty', 'No batches. Animals kept as a count under one batch tag (lambs for slaughter, weaners by ' +
         'pen) are a batch: add one, then record how many were born, moved, treated or sold.'));
@@ -222,6 +232,7 @@ function batchRow(app, b) {
       b.name ? h('small.muted', ` ${b.name}`) : null, ' ', conflict),
     h('td', b.species),
     h('td', String(batchCount(farm.doc.batchRecords, b.id, farm.today))),
+    h('td', farm.locationName(batchPlaceOn(farm.doc.batchRecords, b.id, farm.today))),
     h('td', last ? `${formatDate(last.record.date)}: ${batchRecordSummary(last.record)}` : ''),
     h('td', h('button.link', { type: 'button', onclick: () => openBatchRecordForm(app, b) }, 'Add a record…')));
 }

@@ -66,18 +66,26 @@ function batchWithdrawalTable(batches) {
     h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b).map((t) => h('td', t))))));
 }
 
+// "3 animals and 28 head in 1 batch": the side bar's figure, said in full.
+function notClearText(animalCount, batches) {
+  const animals = `${animalCount} animal${animalCount === 1 ? '' : 's'}`;
+  if (!batches.length) return animals;
+  const head = batches.reduce((n, b) => n + b.count, 0);
+  return `${animals} and ${head} head in ${batches.length} batch${batches.length === 1 ? '' : 'es'}`;
+}
+
 export function withdrawalView(app, el) {
   const farm = app.farm;
   const animals = animalsInWithdrawal(farm);
   const columns = screenColumns(withdrawalColumns(farm));
   const onOpen = (a) => app.show('animal', { animalId: a.id });
   const list = gridList({ label: 'Animals in withdrawal', columns, onOpen });
-  const batchTable = batchWithdrawalTable(farm.batchesNow().filter((b) => b.inWithdrawal));
-  const notClear = `not clear on ${formatDate(farm.today)}`;
+  const batches = farm.batchesNow().filter((b) => b.inWithdrawal);
+  const batchTable = batchWithdrawalTable(batches);
   appendChildren(el,
     h('div.toolbar',
       h('h1', 'In withdrawal'),
-      h('span.count', `${animals.length} animal${animals.length === 1 ? '' : 's'} ${notClear}`),
+      h('span.count', `${notClearText(animals.length, batches)} not clear on ${formatDate(farm.today)}`),
       h('div.actions',
         h('button', { type: 'button', onclick: () => app.exportList('withdrawal', animals) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
