@@ -1,7 +1,7 @@
 // A pig unit's weaners kept as batches on the real page in the real host: a back-dated death that
 // would leave a later day below nought is refused, a record is marked entered in error from the
-// batch's card (and a mark refused that would leave a later day short), and a batch's treatment
-// is in the medicine book on screen and in its CSV.
+// batch's card (and a mark refused that would leave a later day short), and a batch's treatment,
+// a course in feed cleared from its last day, is in the medicine book on screen and in its CSV.
 #include <string>
 
 #include "tests/gui/web_app/page_driver.h"
@@ -121,7 +121,7 @@ TEST_F(BatchesGui, ABackDatedDeathIsRefusedAndARecordMarkedInErrorRestoresTheCou
     EXPECT_EQ(saved["batchRecords"][1]["deleted"], true);
 }
 
-TEST_F(BatchesGui, ABatchTreatmentIsInTheMedicineBookOnScreenInItsCsvAndOnTheRecordsScreen) {
+TEST_F(BatchesGui, ACourseInFeedClearsFromItsLastDayAndIsInTheMedicineBookItsCsvAndTheRecords) {
     const auto done = drive(R"JS(
         catchPosts();
         const card = await openCard();
@@ -130,7 +130,10 @@ TEST_F(BatchesGui, ABatchTreatmentIsInTheMedicineBookOnScreenInItsCsvAndOnTheRec
         const treated = await refusal([['What happened', 'Treated'], ['Date', '21/12/2026'], ['How many', '5250'],
                                        ['Medicine', 'Pen & Strep']], 'Record');
         const form = openDialog();
-        await submitDialog([['How many', '20'], ['Dose', '1']], 'Record');
+        // Seven days in the feed, from 21 to 27 Dec: the withdrawal runs from the last day.
+        await submitDialog([['How many', '20'], ['Dose', '4'], ['Unit', 'kg'], ['Route', 'In feed'],
+                            ['Date of the last dose given', '27/12/2026'], ['Reason', 'Strep'], ['Given by', 'Huw'],
+                            ['The dose is', 'For the whole batch (in feed or water)']], 'Record');
         buttonNamed(card, 'Close').click();
 
         buttonNamed(document.querySelector('nav.sidebar'), 'Medicine book').click();
@@ -144,7 +147,7 @@ TEST_F(BatchesGui, ABatchTreatmentIsInTheMedicineBookOnScreenInItsCsvAndOnTheRec
         choose(whose, 'Batch UK 123456');
         await until(() => /4 records/.test(text(document.querySelector('#view .count'))), 'the batch\'s records');
         return { treated, formWasOpen: !!form, shown, csv: save.content,
-                 records: text(document.querySelector('#view .count')) };
+                 records: text(document.querySelector('#view .count')), flushed: await window.kvFlushNow() };
     )JS");
     EXPECT_EQ(done["treated"], "the form refused: The batch holds 20 on 21 Dec 2026, fewer than 5250.") << done;
     const std::string shown = done["shown"];
@@ -152,8 +155,19 @@ TEST_F(BatchesGui, ABatchTreatmentIsInTheMedicineBookOnScreenInItsCsvAndOnTheRec
     EXPECT_NE(shown.find("Pen & Strep"), std::string::npos) << shown;
     const std::string csv = done["csv"];
     EXPECT_NE(csv.find("Head"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("UK 123456,,Pen 4,Pigs,20,Treatment,Pen & Strep"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("2026-12-21,2026-12-27,UK 123456,,Pen 4,Pigs,20,Treatment,Pen & Strep"), std::string::npos) << csv;
     EXPECT_EQ(done["records"], "4 records") << done;
+    ASSERT_EQ(done["flushed"], true);
+    const json saved = documentOnDisk();
+    ASSERT_EQ(saved["batchRecords"].size(), 4u) << saved;
+    const json& course = saved["batchRecords"][3];
+    EXPECT_EQ(course["type"], "treatment");
+    EXPECT_EQ(course["count"], 20);
+    EXPECT_EQ(course["lastDoseDate"], "2026-12-27");
+    EXPECT_EQ(course["meatClearDate"], "2027-01-19") << "23 days from the last day of the course, not the first";
+    EXPECT_EQ(course["dosePer"], "batch");
+    EXPECT_EQ(course["route"], "In feed");
+    EXPECT_EQ(course["givenBy"], "Huw");
 }
 
 }  // namespace

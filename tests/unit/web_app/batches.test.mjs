@@ -7,7 +7,10 @@ import { batchBookEntries, batchCount } from '../../../resources/web/js/rules/ba
 import { buildReport } from '../../../resources/web/js/core/report_tables.js';
 import { contentsText, documentContents } from '../../../resources/web/js/rules/backup.js';
 import { registerCounts } from '../../../resources/web/js/rules/farm_counts.js';
-import { inventoryReport, mortalityReport, movementReport } from '../../../resources/web/js/rules/reports.js';
+import { cabinetStock } from '../../../resources/web/js/rules/cabinet.js';
+import {
+  inventoryReport, medicineUseReport, mortalityReport, movementReport,
+} from '../../../resources/web/js/rules/reports.js';
 
 const TODAY = '2026-12-18';
 const NOW = '2026-12-18T09:00:00Z';
@@ -121,4 +124,30 @@ test('the holding on a date has a row for each batch with its place; mortality c
     [1, 52, 2, 30, 21, 1]);
   assert.equal(pigs.mortalityRate, 3.8);
   assert.equal(contentsText(documentContents(farm.doc)), '1 animal, 0 records and 1 batch');
+});
+
+test('a batch treatment is a treatment: its course clears from the last day, the cabinet and the use report', () => {
+  const farm = new Farm(createEmptyDocument(NOW), { today: TODAY, nowIso: () => NOW });
+  const batch = farm.saveBatch({ species: 'Pigs', mark: 'UK 123456' }).batch;
+  farm.addBatchRecord(batch.id, { type: 'birth', date: '2026-11-10', count: 20 });
+  const bottle = farm.savePurchase({ medicineId: 'm_pen', medicine: 'Pen & Strep', batch: 'PS1', quantity: 100,
+    unit: 'ml', expiry: '2027-06-01', date: '2026-11-01' }).purchase;
+  const feed = farm.savePurchase({ medicineId: 'm_tylan', medicine: 'Tylan G250', batch: 'TG9', quantity: 25,
+    unit: 'kg', expiry: '2027-06-01', date: '2026-11-01' }).purchase;
+  const treat = (fields) => {
+    const result = farm.addBatchRecord(batch.id, { type: 'treatment', date: '2026-12-01', count: 20, ...fields });
+    assert.equal(result.ok, true, JSON.stringify(result));
+    return result.record;
+  };
+  const course = treat({ medicineId: 'm_tylan', medicine: 'Tylan G250', dose: '4', doseUnit: 'kg', dosePer: 'batch',
+    route: 'In feed', reason: 'Ileitis', givenBy: 'Huw', meatDays: 14, milkDays: 0, lastDoseDate: '2026-12-07',
+    purchaseId: feed.id });
+  treat({ medicineId: 'm_pen', medicine: 'Pen & Strep', dose: '1.5', doseUnit: 'ml', dosePer: 'head', meatDays: 23,
+    milkDays: 0, purchaseId: bottle.id });
+  assert.equal(course.meatClearDate, '2026-12-21', 'fourteen days from the last day of the course');
+  const stock = cabinetStock(farm.doc);
+  assert.deepEqual([stock.get(feed.id).remaining, stock.get(bottle.id).remaining], [21, 70]);
+  const use = medicineUseReport(farm.doc, '2026-01-01', '2026-12-31');
+  assert.deepEqual(use.byGroup.map((l) => [l.group, l.medicine, l.animals, l.quantity]), [
+    ['Batch UK 123456', 'Pen & Strep', 20, '30 ml'], ['Batch UK 123456', 'Tylan G250', 20, '4 kg']]);
 });

@@ -7,7 +7,7 @@ import { animalLabel } from './tags.js';
 import { ARRIVALS, MOVEMENT_LABELS, holdingTimeline, onHoldingOn } from './holdings.js';
 import { roundQuantity } from './cabinet.js';
 import { isEnteredInError } from './schema.js';
-import { addBatchMortality, batchMovements, batchesOnHolding } from './batches.js';
+import { addBatchMortality, batchLabel, batchMovements, batchesOnHolding } from './batches.js';
 
 export const AGE_BANDS = [
   { label: 'Under 6 months', below: 6 },
@@ -221,10 +221,13 @@ function doseCount(r) {
   return Number.isFinite(n) && n > 0 ? n : 1;
 }
 
+// A batch dosed per head was given a dose for each head treated.
+const headDosed = (r) => (r.batchId && r.dosePer !== 'batch' ? Number(r.count) || 0 : 1);
+
 function addQuantity(quantities, r) {
   const dose = Number(String(r.dose ?? '').trim().replace(',', '.'));
   if (String(r.dose ?? '').trim() === '' || !Number.isFinite(dose)) return;
-  countUp(quantities, (r.doseUnit || '').trim(), dose * doseCount(r));
+  countUp(quantities, (r.doseUnit || '').trim(), dose * doseCount(r) * headDosed(r));
 }
 
 export function quantityText(quantities) {
@@ -239,6 +242,7 @@ class UseLine {
     this.treatments = 0;
     this.doses = 0;
     this.animalIds = new Set();
+    this.batchHead = 0;
     this.quantities = new Map();
     this.batches = new Set();
     this.firstDate = '';
@@ -250,7 +254,8 @@ class UseLine {
   add(r) {
     this.treatments += 1;
     this.doses += doseCount(r);
-    this.animalIds.add(r.animalId);
+    if (r.batchId) this.batchHead += Number(r.count) || 0;
+    else this.animalIds.add(r.animalId);
     addQuantity(this.quantities, r);
     if (!this.firstDate || r.date < this.firstDate) this.firstDate = r.date;
     const last = r.lastDoseDate && r.lastDoseDate > r.date ? r.lastDoseDate : r.date;
@@ -262,7 +267,7 @@ class UseLine {
 
   finish() {
     return {
-      ...this.fields, treatments: this.treatments, doses: this.doses, animals: this.animalIds.size,
+      ...this.fields, treatments: this.treatments, doses: this.doses, animals: this.animalIds.size + this.batchHead,
       quantity: quantityText(this.quantities), firstDate: this.firstDate, lastDate: this.lastDate,
       meatClear: this.meatClear, milkClear: this.milkClear, batches: [...this.batches].join(', '),
     };
@@ -278,7 +283,9 @@ export function medicineUseReport(wholeDoc, from, to) {
   const byGroup = new Map();
   const byBatch = new Map();
   // The period's bounds first: comparing two texts is cheaper than checking a date's form.
-  const treatments = doc.records.filter((r) => r.date >= from && r.date <= to && isLiveTreatment(r));
+  const batches = new Map((doc.batches || []).filter((b) => !b.enteredInError).map((b) => [b.id, b]));
+  const treatments = [...doc.records, ...(doc.batchRecords || []).filter((r) => batches.has(r.batchId))]
+    .filter((r) => r.date >= from && r.date <= to && isLiveTreatment(r));
   const add = (map, key, r, fields) => {
     let line = map.get(key);
     if (!line) map.set(key, (line = new UseLine(fields())));
@@ -288,7 +295,8 @@ export function medicineUseReport(wholeDoc, from, to) {
     const medicine = r.medicine || 'Medicine not named';
     const medKey = r.medicineId || medicine.toLowerCase();
     const animal = animals.get(r.animalId) || {};
-    const group = groups.get(animal.groupId) || 'No group';
+    // A batch is a group of its own: one line a batch, with its head.
+    const group = r.batchId ? `Batch ${batchLabel(batches.get(r.batchId))}` : groups.get(animal.groupId) || 'No group';
     const purchase = purchases.get(r.purchaseId);
     add(byMedicine, medKey, r, () => ({ medicine }));
     add(byGroup, `${group}\u0000${medKey}`, r, () => ({ group, medicine }));

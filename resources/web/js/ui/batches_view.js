@@ -10,7 +10,7 @@ import {
   batchCount, batchLabel, batchLedger, batchPlaceOn, batchRecordKind, batchRecordSummary, daysBelowZero, BATCH_KINDS,
 } from '../rules/batches.js';
 import { recordNames } from '../core/lists.js';
-import { treatmentFromMedicine } from '../rules/records.js';
+import { typeFields } from './record_type_fields.js';
 import { officialTagStart } from '../rules/farm_marks.js';
 
 // The species a new batch is of: what the farm says it keeps, else what most of its animals are.
@@ -41,7 +41,7 @@ export function openBatchForm(app) {
   });
 }
 
-function kindFields(app, kind) {
+function kindFields(app, kind, record) {
   const input = (key, props = {}) => h('input', { name: key, ...props });
   const holding = input('holding', { placeholder: 'Holding number' });
   const documentRef = input('documentRef', { placeholder: 'Movement document' });
@@ -66,7 +66,7 @@ function kindFields(app, kind) {
     const cause = input('cause');
     return { el: [field('Cause', cause)], read: () => ({ type: 'death', cause: cause.value.trim() }) };
   }
-  if (kind === 'treatment') return treatmentFields(app);
+  if (kind === 'treatment' || kind === 'vaccination') return treatmentFields(app, kind, record);
   return { el: [], read: () => ({ type: kind }) };
 }
 
@@ -77,23 +77,18 @@ function placeField(farm) {
   return { el: field('Place (pen or field)', to), read: () => ({ toLocationId: to.value || null }) };
 }
 
-function treatmentFields(app) {
-  const farm = app.farm;
-  const meds = farm.doc.medicines.filter((m) => !m.archived).sort((a, b) => a.name.localeCompare(b.name));
-  const medicine = select([['', 'Choose a medicine…'], ...meds.map((m) => [m.id, m.name])], '',
-    { name: 'medicineId' });
-  const dose = h('input', { name: 'dose', inputmode: 'decimal' });
-  const unit = h('input', { name: 'doseUnit', placeholder: 'ml' });
-  const batchNo = h('input', { name: 'batch' });
+// A batch's treatment takes an animal's treatment fields (the medicine from the list or the
+// cabinet, its batch number, dose and unit, doses given, route, reason, given by, withdrawal and
+// the last day of a course), and says whether the dose was per head or for the whole batch (in
+// feed or water), which tells how much it took from the cabinet.
+function treatmentFields(app, type, record) {
+  const given = typeFields(app, type, record || {}, () => [], !!record);
+  const per = select([['head', 'Per head'], ['batch', 'For the whole batch (in feed or water)']],
+    (record && record.dosePer) || 'head', { name: 'dosePer' });
   return {
-    el: [h('div.row', field('Medicine', medicine), field('Batch number', batchNo)),
-      h('div.row', field('Dose', dose), field('Unit', unit))],
-    read: (problems) => {
-      const m = farm.medicinesById.get(medicine.value);
-      if (!m) { problems.push('Choose the medicine (from the medicines list).'); return {}; }
-      return { type: 'treatment', ...treatmentFromMedicine(m), medicineId: m.id, medicine: m.name,
-        dose: dose.value.trim(), doseUnit: unit.value.trim() || m.doseUnit || '', batch: batchNo.value.trim() };
-    },
+    el: [...given.el, field('The dose is', per)],
+    attach: given.attach,
+    read: (problems) => ({ type, ...given.read(problems), dosePer: per.value }),
   };
 }
 
@@ -117,10 +112,14 @@ export function openBatchRecordForm(app, batch, record = null) {
   const notes = h('input', { name: 'notes', value: record ? record.notes || '' : '' });
   const slot = h('div');
   let current = null;
-  const showKind = () => { current = kindFields(app, kind.value); slot.replaceChildren(...current.el); };
+  const showKind = () => {
+    current = kindFields(app, kind.value, record);
+    slot.replaceChildren(...current.el);
+    if (current.attach) current.attach(date);
+  };
   kind.addEventListener('change', showKind);
   showKind();
-  if (record) fillFrom(slot, record);
+  if (record && !current.attach) fillFrom(slot, record);
   const now = batchCount(farm.doc.batchRecords, batch.id, farm.today);
   return openDialog({
     title: record ? `Edit a record of ${batchLabel(batch)}` : `A record for ${batchLabel(batch)}`,
@@ -136,6 +135,7 @@ export function openBatchRecordForm(app, batch, record = null) {
       if (!count.value.trim()) problems.push('Say how many animals.');
       if (problems.length) return problems;
       const typed = { ...fields, date: day, count: count.value, notes: notes.value.trim() };
+      if (fields.givenBy) farm.rememberGivenBy(fields.givenBy);
       const result = record ? farm.updateBatchRecord(record.id, typed) : farm.addBatchRecord(batch.id, typed);
       return result.ok ? null : result.errors;
     },
