@@ -51,7 +51,7 @@ const MUTATORS = {
 
 const QUERIES = ['animal', 'recordsOf', 'withdrawalOf', 'isInWithdrawalNow', 'countInWithdrawalNow', 'withdrawalOn',
   'locationName', 'groupName', 'speciesList', 'getSearchIndex', 'children', 'documentBackedUpAt', 'batchesNow',
-  'batch', 'batchRecord',
+  'batch', 'batchRecord', 'littersNow',
   'changesSince'];
 
 // Outside the lock: the lock itself, a restore (how a locked farm gets out), listening, and the

@@ -15,6 +15,7 @@ import {
 import { COMMON_SPECIES, isOnRegister } from '../rules/schema.js';
 import { useDateOrder } from '../rules/dates.js';
 import { batchChangeProblem, batchCount, batchRecordProblem, batchesOnHolding } from '../rules/batches.js';
+import { littersOnHolding, weaningProblem } from '../rules/litters.js';
 
 export class Farm {
   constructor(doc, { today, nowIso = () => new Date().toISOString() }) {
@@ -157,6 +158,9 @@ export class Farm {
   }
 
   batchesNow() { return batchesOnHolding(this.doc, this.today); }
+
+  // Litters kept as counts on their dams and not yet weaned (rules/litters.js).
+  littersNow() { return littersOnHolding(this.doc, this.today); }
 
   batch(id) { return (this.doc.batches || []).find((b) => b.id === id) || null; }
 
@@ -534,6 +538,7 @@ export class Farm {
   #batchRecordsProblem(record, after) {
     const held = batchCount(after.filter((r) => r !== record), record.batchId, record.date);
     return batchRecordProblem(record, held, this.today) ||
+      (record.type === 'weaning' ? weaningProblem(this.doc, record) : null) ||
       batchChangeProblem(this.#batchRecords(), after, record.batchId);
   }
 

@@ -6,11 +6,12 @@ import { withdrawalStatus, isInWithdrawal } from './withdrawal.js';
 import { formatDate, isIsoDate } from './dates.js';
 import { recordSummary } from './records.js';
 
-export const BATCH_RECORD_TYPES = ['birth', 'movement', 'treatment', 'vaccination', 'sale', 'death'];
+export const BATCH_RECORD_TYPES = ['birth', 'weaning', 'movement', 'treatment', 'vaccination', 'sale', 'death'];
 
 // What the forms offer as "what happened", a movement by its direction.
 export const BATCH_KINDS = [
-  ['birth', 'Born'], ['on', 'Moved on'], ['off', 'Moved off'], ['internal', 'Moved within the farm'],
+  ['birth', 'Born'], ['weaning', 'Weaned into the batch'], ['on', 'Moved on'], ['off', 'Moved off'],
+  ['internal', 'Moved within the farm'],
   ['treatment', 'Treated'], ['vaccination', 'Vaccinated'], ['sale', 'Sold'], ['death', 'Died'],
 ];
 const KIND_LABELS = Object.fromEntries(BATCH_KINDS);
@@ -35,7 +36,7 @@ const TREATMENTS = new Set(['treatment', 'vaccination']);
 // What a record does to the batch's count: + on the holding, - off it, 0 for what happens there.
 export function countChange(record) {
   const n = Number(record.count) || 0;
-  if (record.type === 'birth') return n;
+  if (record.type === 'birth' || record.type === 'weaning') return n;
   if (record.type === 'movement') return record.direction === 'on' ? n : record.direction === 'off' ? -n : 0;
   if (record.type === 'sale' || record.type === 'death') return -n;
   return 0;

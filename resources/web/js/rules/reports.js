@@ -8,6 +8,7 @@ import { ARRIVALS, MOVEMENT_LABELS, holdingTimeline, onHoldingOn } from './holdi
 import { roundQuantity } from './cabinet.js';
 import { isEnteredInError } from './schema.js';
 import { addBatchMortality, batchLabel, batchMovements, batchesOnHolding } from './batches.js';
+import { addLitterMortality, litterMovements, littersOnHolding } from './litters.js';
 
 export const AGE_BANDS = [
   { label: 'Under 6 months', below: 6 },
@@ -88,9 +89,11 @@ export function inventoryReport(wholeDoc, dayIso) {
     lines.get(key).count += 1;
     countUp(species, a.species || '');
   }
-  // Batches count as their head, sex not known, aged from their first birth.
+  // Batches, and litters counted on their dams, count as their head, sex not known, aged from
+  // their first birth.
   const batches = batchesOnHolding(doc, dayIso);
-  for (const b of batches) {
+  const litters = littersOnHolding(doc, dayIso);
+  for (const b of [...batches, ...litters]) {
     const band = ageBand(b.birthDate, dayIso);
     const key = `${b.batch.species || ''}\u0000Sex not known\u0000${band}`;
     if (!lines.has(key)) lines.set(key, { species: b.batch.species || '', sex: 'Sex not known', band, count: 0 });
@@ -103,8 +106,9 @@ export function inventoryReport(wholeDoc, dayIso) {
   };
   return {
     date: dayIso,
-    total: animals.length + batches.reduce((n, b) => n + b.count, 0),
+    total: animals.length + [...batches, ...litters].reduce((n, b) => n + b.count, 0),
     batches,
+    litters,
     animals: animals.map((a) => ({ animal: a, sex: sexLabel(a), band: ageBand(a.birthDate, dayIso) })),
     bySpecies: [...species].map(([name, count]) => ({ species: name, count }))
       .sort((a, b) => byText(a.species, b.species)),
@@ -173,7 +177,8 @@ export function movementReport(wholeDoc, from, to) {
       if (Number.isInteger(stated)) row.stated = Math.max(row.stated, stated);
     }
   }
-  const list = [...rows.values()].map(finishMovement).concat(batchMovements(doc, from, to).map(batchMovementRow))
+  const list = [...rows.values()].map(finishMovement)
+    .concat([...batchMovements(doc, from, to), ...litterMovements(doc, from, to)].map(batchMovementRow))
     .sort((a, b) => byIso(a.date, b.date) || KIND_ORDER.indexOf(a.kind) - KIND_ORDER.indexOf(b.kind) ||
       byText(a.tags, b.tags));
   return { from, to, rows: list, totals: movementTotals(list) };
@@ -368,6 +373,7 @@ export function mortalityReport(wholeDoc, from, to) {
     countPeriodEvents(l, timeline, from, to);
   }
   addBatchMortality(doc, from, to, dayBefore, line);
+  addLitterMortality(doc, from, to, dayBefore, line);
   const rows = [...table.values()].filter(anyMovement).map(withRates).sort((a, b) => byText(a.species, b.species));
   return { from, to, rows };
 }

@@ -11,6 +11,8 @@ import {
 } from '../rules/batches.js';
 import { recordNames } from '../core/lists.js';
 import { typeFields } from './record_type_fields.js';
+import { litterChoices } from '../rules/litters.js';
+import { animalLabel } from '../rules/tags.js';
 import { officialTagStart } from '../rules/farm_marks.js';
 
 // The species a new batch is of: what the farm says it keeps, else what most of its animals are.
@@ -67,6 +69,7 @@ function kindFields(app, kind, record) {
     return { el: [field('Cause', cause)], read: () => ({ type: 'death', cause: cause.value.trim() }) };
   }
   if (kind === 'treatment' || kind === 'vaccination') return treatmentFields(app, kind, record);
+  if (kind === 'weaning') return weaningFields(app, record);
   return { el: [], read: () => ({ type: kind }) };
 }
 
@@ -89,6 +92,30 @@ function treatmentFields(app, type, record) {
     el: [...given.el, field('The dose is', per)],
     attach: given.attach,
     read: (problems) => ({ type, ...given.read(problems), dosePer: per.value }),
+  };
+}
+
+// The litters counted on their dams that this weaning moves into the batch, once each: those
+// born by the day and weaned by no other record, each with its head on the day.
+function weaningFields(app, record) {
+  const farm = app.farm;
+  const list = h('div.litter-choices', { role: 'group', 'aria-label': 'Litters weaned' });
+  const chosen = new Set((record && record.litterIds) || []);
+  const draw = (day) => {
+    const choices = litterChoices(farm.doc, day || farm.today, { keep: record ? record.id : null });
+    list.replaceChildren(...(choices.length ? choices.map(({ record: litter, dam, head }) => h('label.check',
+      h('input', { type: 'checkbox', name: 'litterIds', value: litter.id, checked: chosen.has(litter.id),
+        onchange: (e) => (e.target.checked ? chosen.add(litter.id) : chosen.delete(litter.id)) }),
+      ` ${animalLabel(dam)}: ${head} born ${formatDate(litter.date)}`))
+      : [h('p.muted', 'No litter counted on its dam is waiting to be weaned on that day.')]));
+  };
+  return {
+    el: [field('Litters weaned', list)],
+    attach(date) {
+      date.input.addEventListener('input', () => draw(date.iso));
+      draw(date.iso);
+    },
+    read: () => ({ type: 'weaning', litterIds: [...chosen] }),
   };
 }
 

@@ -115,7 +115,9 @@ export function todayView(app, el) {
   const farm = app.farm;
   const items = dueOf(farm);
   const lines = groupDueItems(items);
-  const counts = registerCounts(farm.doc.animals, farm.today, (id) => farm.isInWithdrawalNow(id), farm.batchesNow());
+  // Batches and litters counted on their dams count as their head.
+  const counts = registerCounts(farm.doc.animals, farm.today, (id) => farm.isInWithdrawalNow(id),
+    [...farm.batchesNow(), ...farm.littersNow()]);
   const recent = recentRecords(farm.doc.records);
   el.append(
     h('div.toolbar',
