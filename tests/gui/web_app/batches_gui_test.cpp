@@ -20,7 +20,7 @@ json batchRecord(const char* id, const char* type, const char* date, int count, 
     return r;
 }
 
-// Pen 4's weaners: 52 born on 10 Nov, 2 died on 15 Dec, 30 moved off on 20 Dec.
+// Pen 4's weaners: 52 born on 10 Nov, 2 died on 15 Dec, 30 moved off on 20 Dec; and Mabel, a sow.
 json pigUnit() {
     return json{{"schemaVersion", 2},
                 {"farm", {{"name", "Home Farm"}}},
@@ -29,7 +29,8 @@ json pigUnit() {
                 {"groups", json::array()},
                 {"medicines", {{{"id", "m_pen"}, {"name", "Pen & Strep"}, {"meatDays", 23}, {"milkDays", 0},
                                 {"doseUnit", "ml"}}}},
-                {"animals", json::array()},
+                {"animals", {{{"id", "a_mabel"}, {"officialTag", "AB1234 001"}, {"name", "Mabel"}, {"species", "Pigs"},
+                              {"sex", "female"}, {"status", "active"}, {"onFarm", true}, {"photoIds", json::array()}}}},
                 {"records", json::array()},
                 {"photos", json::array()},
                 {"batches", {{{"id", "b_pen4"}, {"species", "Pigs"}, {"mark", "UK 123456"}, {"name", "Pen 4"}}}},
@@ -168,6 +169,58 @@ TEST_F(BatchesGui, ACourseInFeedClearsFromItsLastDayAndIsInTheMedicineBookItsCsv
     EXPECT_EQ(course["dosePer"], "batch");
     EXPECT_EQ(course["route"], "In feed");
     EXPECT_EQ(course["givenBy"], "Huw");
+}
+
+// Mabel farrows 14 alive and 1 dead, kept as counts on her; weaned into pen 4, the piglets are
+// the batch's from that day, and Today's total stays as it was.
+TEST_F(BatchesGui, AFourteenPigletLitterWeanedIntoABatchLeavesTodaysTotalAsItWas) {
+    const auto done = drive(R"JS(
+        await registerReady();
+        buttonNamed(document, 'Add a record…').click();
+        const birth = await until(openDialog, 'the record form');
+        choose(byLabel(birth, 'Record'), 'Birth');
+        await pick(byLabel(birth, 'Animals'), 'Mabel');
+        const kept = byLabel(birth, 'The young are');
+        const keptAs = kept.options[kept.selectedIndex].textContent;
+        const numberBorn = byLabel(birth, 'Number born').options.length;
+        await submitDialog([['Born alive', '14'], ['Born dead', '1']], 'Record');
+
+        const todayTotal = async () => {
+          buttonNamed(document.querySelector('nav.sidebar'), 'Today').click();
+          return text(await until(() => document.querySelector('#view .today-counts h2'), 'Today\'s counts'));
+        };
+        const before = await todayTotal();
+        const card = await openCard();
+        buttonNamed(card, 'Add a record…').click();
+        const form = await until(() => openDialog() !== card && openDialog(), 'the record form');
+        choose(byLabel(form, 'What happened'), 'Weaned into the batch');
+        const litter = await until(() => form.querySelector('input[name=litterIds]'), 'the litter');
+        const offered = text(litter.parentElement);
+        litter.click();
+        await submitDialog([['How many', '14']], 'Record');
+        const ledgerAfter = ledger().at(-1);
+        buttonNamed(card, 'Close').click();
+        return { keptAs, numberBorn, before, after: await todayTotal(), offered, ledgerAfter,
+                 flushed: await window.kvFlushNow() };
+    )JS");
+    EXPECT_EQ(done["keptAs"], "Counted on the dam, as a litter") << done;
+    EXPECT_EQ(done["numberBorn"], 20) << "a sow has 10 to 14";
+    EXPECT_EQ(done["before"], "On the farm now: 35 head, 34 of them in batches and litters") << done;
+    EXPECT_EQ(done["after"], done["before"]) << "no piglet counted twice";
+    EXPECT_NE(done["offered"].get<std::string>().find("14 born"), std::string::npos) << done;
+    EXPECT_EQ(done["ledgerAfter"][1], "Weaned into the batch") << done;
+    EXPECT_EQ(done["ledgerAfter"][3], "34") << done;
+    ASSERT_EQ(done["flushed"], true);
+    const json saved = documentOnDisk();
+    EXPECT_EQ(saved["animals"].size(), 1u) << "no piglet is registered";
+    ASSERT_EQ(saved["records"].size(), 1u) << saved;
+    const json& birth = saved["records"][0];
+    EXPECT_EQ(birth["bornAlive"], 14);
+    EXPECT_EQ(birth["bornDead"], 1);
+    const json& weaning = saved["batchRecords"].back();
+    EXPECT_EQ(weaning["type"], "weaning");
+    EXPECT_EQ(weaning["count"], 14);
+    EXPECT_EQ(weaning["litterIds"], (json{birth["id"]}));
 }
 
 }  // namespace

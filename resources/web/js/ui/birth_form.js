@@ -130,11 +130,16 @@ export function youngKeptChoice(dam) {
   const choice = select([['counts', 'Counted on the dam, as a litter'], ['one', 'Registered one by one']],
     counted ? 'counts' : 'one', { name: 'youngKept' });
   const wrap = field('The young are', choice);
+  let answered = false;
   return {
     el: wrap, choice,
     counted: () => choice.value === 'counts' && !wrap.hidden,
+    // The dam is often chosen after the form opens: until the farmer answers, her species decides.
     fitTo(damNow) {
-      wrap.hidden = !damNow || !keepsYoungAsCounts(damNow.species);
+      const counts = !!damNow && keepsYoungAsCounts(damNow.species);
+      wrap.hidden = !counts;
+      if (!answered) choice.value = counts ? 'counts' : 'one';
     },
+    answered() { answered = true; },
   };
 }

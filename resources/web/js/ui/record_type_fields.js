@@ -243,7 +243,7 @@ function birthFields(app, r, chosen, editing) {
     drawRows();
   };
   count.addEventListener('change', drawRows);
-  kept.choice.addEventListener('change', fit);
+  kept.choice.addEventListener('change', () => { kept.answered(); fit(); });
   sire.onChange(() => placing.offer());
   fit();
   return {

@@ -40,7 +40,14 @@ function showRegisterOf(app, species) {
   app.show('register');
 }
 
-function countsPanel(app, counts) {
+// The heading says head, not animals, once batches or litters counted on their dams are among them.
+function countsHeading(counts, counted) {
+  const n = counts.total.total;
+  if (!counted) return `On the register now: ${n} animal${n === 1 ? '' : 's'}`;
+  return `On the farm now: ${n} head, ${counted} of them in batches and litters`;
+}
+
+function countsPanel(app, counts, counted) {
   const cell = (n) => h('td.num', n ? String(n) : '–');
   const row = (r, isTotal) => h(`tr${isTotal ? '.total' : ''}`,
     h('th', { scope: 'row' }, isTotal ? r.species
@@ -49,7 +56,7 @@ function countsPanel(app, counts) {
     AGE_BANDS.map((b) => cell(r.age[b.key])),
     h('td.num', r.withdrawal ? linkButton(String(r.withdrawal), () => app.show('withdrawal')) : '–'));
   return h('section.panel.today-counts',
-    h('h2', `On the register now: ${counts.total.total} animal${counts.total.total === 1 ? '' : 's'}`,
+    h('h2', countsHeading(counts, counted),
       counts.total.withdrawal ? h('span.muted', ` · ${counts.total.withdrawal} in withdrawal`) : null),
     counts.rows.length ? h('table.plain.counts',
       h('thead', h('tr', h('th', 'Species'), ['All', 'Female', 'Male', 'Sex?'].map((t) => h('th.num', t)),
@@ -116,8 +123,9 @@ export function todayView(app, el) {
   const items = dueOf(farm);
   const lines = groupDueItems(items);
   // Batches and litters counted on their dams count as their head.
-  const counts = registerCounts(farm.doc.animals, farm.today, (id) => farm.isInWithdrawalNow(id),
-    [...farm.batchesNow(), ...farm.littersNow()]);
+  const inCounts = [...farm.batchesNow(), ...farm.littersNow()];
+  const counts = registerCounts(farm.doc.animals, farm.today, (id) => farm.isInWithdrawalNow(id), inCounts);
+  const counted = inCounts.reduce((n, b) => n + b.count, 0);
   const recent = recentRecords(farm.doc.records);
   el.append(
     h('div.toolbar',
@@ -125,7 +133,7 @@ export function todayView(app, el) {
       h('div.actions',
         h('button', { type: 'button', onclick: () => app.exportList('due', items) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    h('div.today', duePanel(app, lines), countsPanel(app, counts), recentPanel(app, recent)));
+    h('div.today', duePanel(app, lines), countsPanel(app, counts, counted), recentPanel(app, recent)));
   return {
     // Of the farm's details only the holding number bears on Today (through what falls due): a
     // new keeper's name must not redraw a large farm's counts.
