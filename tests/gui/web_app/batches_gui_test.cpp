@@ -97,9 +97,10 @@ TEST_F(BatchesGui, ABackDatedDeathIsRefusedAndARecordMarkedInErrorRestoresTheCou
         await mark(1);
         await until(() => ledger().length === 2, 'the death gone from the card');
         const after = ledger();
+        const strayNull = /null|undefined/.test(text(card));
         const flushed = await window.kvFlushNow();
         buttonNamed(card, 'Close').click();
-        return { before, startsEmpty, died, birthRefused, after, flushed,
+        return { before, startsEmpty, died, birthRefused, after, flushed, strayNull,
                  today: text(document.querySelector('#view .batches-table tbody td:nth-child(3)')) };
     )JS");
     EXPECT_EQ(done["before"], (json{{"10 Nov 2026", "Born", "52", "52"}, {"15 Dec 2026", "Died", "2", "50"},
@@ -115,6 +116,7 @@ TEST_F(BatchesGui, ABackDatedDeathIsRefusedAndARecordMarkedInErrorRestoresTheCou
     EXPECT_EQ(done["after"], (json{{"10 Nov 2026", "Born", "52", "52"}, {"20 Dec 2026", "Moved off", "30", "22"}}))
         << done;
     EXPECT_EQ(done["today"], "22") << done;
+    EXPECT_EQ(done["strayNull"], false) << "the card redrawn without a conflict shows no stray null";
     EXPECT_EQ(done["flushed"], true);
     const json saved = documentOnDisk();
     ASSERT_EQ(saved["batchRecords"].size(), 3u) << "nothing removed: " << saved;

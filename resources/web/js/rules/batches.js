@@ -26,9 +26,18 @@ export function batchRecordKind(record) {
 export function batchRecordSummary(record, { withCount = true, names = {} } = {}) {
   const label = KIND_LABELS[batchRecordKind(record)] || record.type;
   const head = withCount ? `${record.count} ${label.toLowerCase()}` : '';
-  const place = record.type === 'birth' && names.to ? `in ${names.to}` : '';
-  const own = record.type === 'birth' ? recordSummary({ notes: record.notes }) : recordSummary(record, names);
-  return [head, place, own].filter(Boolean).join(' · ');
+  return [head, ...ownBits(record, names)].filter(Boolean).join(' · ');
+}
+
+// A batch's record says its kind already: what an animal's summary adds is kept, not the kind again.
+function ownBits(record, names) {
+  const notes = recordSummary({ notes: record.notes });
+  if (record.type === 'birth') return [names.to ? `in ${names.to}` : '', notes];
+  if (record.type === 'death') return [record.cause, notes];
+  const litters = (record.litterIds || []).length;
+  if (record.type === 'weaning') return [`${litters} litter${litters === 1 ? '' : 's'}`, notes];
+  if (record.type === 'movement' && record.direction === 'internal') return [names.to ? `to ${names.to}` : '', notes];
+  return [recordSummary(record, names)];
 }
 
 const TREATMENTS = new Set(['treatment', 'vaccination']);

@@ -2,7 +2,7 @@
 // mark, weaners by pen). Each batch shows its count today and opens on its card: every record in
 // date order with the count after it, each one openable, put right or marked entered in error
 // (rules/batches.js works out the count and refuses what would leave a day below nought).
-import { h, field, select } from './dom.js';
+import { appendChildren, clear, h, field, select } from './dom.js';
 import { openDialog, askDialog } from './dialog.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
@@ -141,7 +141,8 @@ export function openBatchRecordForm(app, batch, record = null) {
   let current = null;
   const showKind = () => {
     current = kindFields(app, kind.value, record);
-    slot.replaceChildren(...current.el);
+    clear(slot);
+    appendChildren(slot, current.el);
     if (current.attach) current.attach(date);
   };
   kind.addEventListener('change', showKind);
@@ -218,7 +219,8 @@ export function openBatchCard(app, batch) {
   const tell = (errors) => card.showErrors(errors);
   const draw = () => {
     const count = batchCount(farm.doc.batchRecords, batch.id, farm.today);
-    body.replaceChildren(
+    clear(body);
+    appendChildren(body,
       h('p', `${batch.species} · ${count} today`, batch.name ? ` · ${batch.name}` : ''),
       conflictNote(farm, batch),
       ledgerTable(app, batch, tell));

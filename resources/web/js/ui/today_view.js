@@ -11,6 +11,7 @@ import { dueOf } from '../core/farm_due.js';
 import { markDue } from '../core/due_state.js';
 import { dueColumns, dueWhat, dueWhen } from '../core/due_lines.js';
 import { forPrint, recordNames } from '../core/lists.js';
+import { batchLabel, daysBelowZero } from '../rules/batches.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
 import { openGroupWeighing } from './weights_view.js';
 
@@ -47,6 +48,17 @@ function countsHeading(counts, counted) {
   return `On the farm now: ${n} head, ${counted} of them in batches and litters`;
 }
 
+// Batches whose records leave a day below nought are left out of the counts until mended: said.
+function batchConflicts(app) {
+  const farm = app.farm;
+  const wrong = (farm.doc.batches || []).filter((b) => !b.enteredInError &&
+    daysBelowZero(farm.doc.batchRecords, b.id).length);
+  if (!wrong.length) return null;
+  return h('p.conflict', `Conflict: the records of ${wrong.map((b) => `batch ${batchLabel(b)}`).join(', ')} ` +
+    'leave it below nought on some day, so it is not counted here. ',
+  linkButton('Mend it under Batches', () => app.show('batches')));
+}
+
 function countsPanel(app, counts, counted) {
   const cell = (n) => h('td.num', n ? String(n) : '–');
   const row = (r, isTotal) => h(`tr${isTotal ? '.total' : ''}`,
@@ -58,6 +70,7 @@ function countsPanel(app, counts, counted) {
   return h('section.panel.today-counts',
     h('h2', countsHeading(counts, counted),
       counts.total.withdrawal ? h('span.muted', ` · ${counts.total.withdrawal} in withdrawal`) : null),
+    batchConflicts(app),
     counts.rows.length ? h('table.plain.counts',
       h('thead', h('tr', h('th', 'Species'), ['All', 'Female', 'Male', 'Sex?'].map((t) => h('th.num', t)),
         AGE_BANDS.map((b) => h('th.num', b.label)), h('th.num', 'In withdrawal'))),
