@@ -10,7 +10,7 @@ import { addDays } from '../../../resources/web/js/rules/dates.js';
 import {
   batchChangeProblem, batchCount, batchLedger, countChange, daysBelowZero,
 } from '../../../resources/web/js/rules/batches.js';
-import { inventoryReport, movementReport } from '../../../resources/web/js/rules/reports.js';
+import { inventoryReport, mortalityReport, movementReport } from '../../../resources/web/js/rules/reports.js';
 import { registerCounts } from '../../../resources/web/js/rules/farm_counts.js';
 
 const TODAY = '2026-12-31';
@@ -94,6 +94,8 @@ test('the reports count the head the rule counts, on every day', () => {
     const moves = movementReport(farm.doc, '2026-01-01', onDay).totals.find((t) => t.species === 'Pigs');
     const net = moves ? moves.birth + moves.on - moves.off - moves.sale - moves.death : 0;
     assert.equal(net, count, 'the year\'s movements add up to the count');
+    const [pigs] = mortalityReport(farm.doc, '2026-01-01', onDay).rows;
+    assert.equal(pigs ? pigs.atEnd : 0, count, 'mortality ends on the count');
   }), { numRuns: 200 });
 });
 
