@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/gui/web_app/page_driver.h"
+#include "tests/support/gtk/main_loop.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "store/whole_file.h"
 
@@ -66,6 +67,12 @@ protected:
               return 'accepted';
             };
         )JS" + body);
+    }
+
+    void restart() {
+        host.reset();
+        firstLoads = 0;
+        launch();
     }
 
     json documentOnDisk() {
@@ -223,6 +230,45 @@ TEST_F(BatchesGui, AFourteenPigletLitterWeanedIntoABatchLeavesTodaysTotalAsItWas
     EXPECT_EQ(weaning["type"], "weaning");
     EXPECT_EQ(weaning["count"], 14);
     EXPECT_EQ(weaning["litterIds"], (json{birth["id"]}));
+}
+
+// A half-typed batch record is kept as a draft at quit and offered back, as an animal's form is.
+TEST_F(BatchesGui, AHalfTypedBatchRecordIsKeptAtQuitAndOfferedBack) {
+    const auto typed = drive(R"JS(
+        const card = await openCard();
+        buttonNamed(card, 'Add a record…').click();
+        const form = await until(() => openDialog() !== card && openDialog(), 'the record form');
+        choose(byLabel(form, 'What happened'), 'Died');
+        type(byLabel(form, 'How many'), '3');
+        type(byLabel(form, 'Cause'), 'Tail biting');
+        return true;
+    )JS");
+    ASSERT_EQ(typed, true) << typed;
+    bool flushed = false;
+    host->flush([&] { flushed = true; });
+    ASSERT_TRUE(runUntil([&] { return flushed; }));
+    const auto kept = readWholeFile(store->formDraftPath());
+    ASSERT_TRUE(kept) << "no draft";
+    EXPECT_NE(kept->find("Tail biting"), std::string::npos) << *kept;
+
+    restart();
+    const auto offered = drive(R"JS(
+        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the offer');
+        const question = text(ask.querySelector('h2'));
+        buttonNamed(ask, 'Carry on').click();
+        const form = await until(() => { const d = openDialog(); return d && d.querySelector('[name=cause]') && d; },
+                                 'the form again');
+        const values = ['What happened', 'How many', 'Cause'].map((l) => byLabel(form, l).value);
+        await submitDialog([], 'Record');
+        return { question, values, flushed: await window.kvFlushNow() };
+    )JS");
+    EXPECT_EQ(offered["question"], "You were editing a record for the batch UK 123456 when the app closed: carry on?")
+        << offered;
+    EXPECT_EQ(offered["values"], (json{"death", "3", "Tail biting"})) << offered;
+    ASSERT_EQ(offered["flushed"], true);
+    const json saved = documentOnDisk();
+    EXPECT_EQ(saved["batchRecords"].back()["cause"], "Tail biting") << saved;
+    EXPECT_EQ(saved["batchRecords"].back()["count"], 3);
 }
 
 }  // namespace
