@@ -58,7 +58,7 @@ test('two litters weaned into a batch once: every total the same the day before 
 
   const weanOf = (fields) => farm.addBatchRecord(batch.id, { type: 'weaning', date: '2026-12-02', ...fields });
   assert.deepEqual(weanOf({ litterIds: [first.id, second.id], count: 26 }).errors,
-    ['The litters hold 25 on 2 Dec 2026, fewer than 26.']);
+    ['The litters and young chosen are 25 on 2 Dec 2026, fewer than 26.']);
   const weaned = weanOf({ litterIds: [first.id, second.id], count: 24 });
   assert.equal(weaned.ok, true, JSON.stringify(weaned));
   assert.match(weanOf({ litterIds: [first.id], count: 1 }).errors[0], /weaned already/, 'a litter is weaned once');
@@ -74,4 +74,32 @@ test('two litters weaned into a batch once: every total the same the day before 
 
   assert.equal(farm.markBatchRecordInError(weaned.record.id).ok, true);
   assert.equal(total(), 2 + 25, 'the litters are back on their dams');
+});
+
+test('young registered one by one and weaned into a batch end their time on the register that day', () => {
+  const { farm, mabel, batch, total } = sows();
+  const born = farm.addRecords({ type: 'birth', date: '2026-11-10' }, [mabel.id],
+    [{ sex: 'male', managementTag: 'P1' }, { sex: 'female', managementTag: 'P2' }]);
+  const [p1, p2] = born.offspring;
+  assert.equal(total(), 4);
+  const before = inventoryReport(farm.doc, '2026-12-03').total;
+  const early = farm.addBatchRecord(batch.id, { type: 'weaning', date: '2026-11-01', count: 1, animalIds: [p1.id] });
+  assert.deepEqual(early.errors, ['P1 cannot be weaned into this batch.'], 'not before it was born');
+  const weaned = farm.addBatchRecord(batch.id, { type: 'weaning', date: '2026-12-02', count: 2,
+    animalIds: [p1.id, p2.id] });
+  assert.equal(weaned.ok, true, JSON.stringify(weaned));
+  assert.deepEqual([farm.animal(p1.id).batchId, farm.animal(p1.id).batchedOn], [batch.id, '2026-12-02']);
+  assert.equal(total(), 4, 'Today: the two are the batch\'s now, counted once');
+  assert.equal(inventoryReport(farm.doc, '2026-12-03').total, before);
+  assert.deepEqual(['2026-12-01', '2026-12-03'].map((d) => inventoryReport(farm.doc, d).animals.length), [4, 2],
+    'on the register until the day, then the batch\'s');
+  const moves = movementReport(farm.doc, '2026-01-01', '2026-12-31');
+  assert.deepEqual(moves.rows.map((r) => r.movement), ['Born'], 'weaning is no movement off the holding');
+  assert.equal(farm.addBatchRecord(batch.id, { type: 'weaning', date: '2026-12-03', count: 1,
+    animalIds: [p1.id] }).ok, false, 'weaned once');
+
+  assert.equal(farm.markBatchRecordInError(weaned.record.id).ok, true);
+  assert.equal(farm.animal(p1.id).batchId, undefined, 'back on the register');
+  assert.equal(total(), 4);
+  assert.equal(inventoryReport(farm.doc, '2026-12-03').animals.length, 4);
 });

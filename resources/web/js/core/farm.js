@@ -502,6 +502,7 @@ export class Farm {
       const problem = this.#batchRecordsProblem(record, [...this.#batchRecords(), record]);
       if (problem) return { ok: false, errors: [problem] };
       edit.add('batchRecords', record);
+      this.#weanYoung(edit, record, true);
       return { ok: true, record };
     });
   }
@@ -514,10 +515,12 @@ export class Farm {
       if (!record) return { ok: false, errors: ['That record no longer exists.'] };
       if (record.deleted) return { ok: false, errors: ['That record is marked entered in error.'] };
       const next = withClearDates({ ...record, ...fields, count: Number(fields.count ?? record.count),
-        id, batchId: record.batchId, type: record.type, direction: record.direction, deleted: false });
+        id, batchId: record.batchId, type: record.type, direction: record.direction, deleted: false,
+        ...(record.animalIds ? { animalIds: record.animalIds } : {}) });
       const problem = this.#batchRecordsProblem(next, this.#batchRecords().map((r) => (r === record ? next : r)));
       if (problem) return { ok: false, errors: [problem] };
       edit.set('batchRecords', record, { ...next, updatedAt: this.nowIso() });
+      this.#weanYoung(edit, record, true);
       return { ok: true, record };
     });
   }
@@ -528,8 +531,23 @@ export class Farm {
       const after = this.#batchRecords().map((r) => (r === record ? { ...r, deleted: true } : r));
       const problem = record && !record.deleted && batchChangeProblem(this.#batchRecords(), after, record.batchId);
       if (problem) return { ok: false, errors: [problem] };
-      return this.#markInError(edit, 'batchRecords', record, 'record');
+      const marked = this.#markInError(edit, 'batchRecords', record, 'record');
+      if (marked.ok) this.#weanYoung(edit, record, false);
+      return marked;
     });
+  }
+
+  // Young weaned into a batch leave the register on the weaning's day (`batchId`, `batchedOn`);
+  // the weaning marked entered in error puts them back.
+  #weanYoung(edit, weaning, into) {
+    for (const id of weaning.animalIds || []) {
+      const animal = this.animalsById.get(id);
+      if (!animal) continue;
+      const fields = into ? { batchId: weaning.batchId, batchedOn: weaning.date } : { batchId: undefined,
+        batchedOn: undefined };
+      edit.set('animals', animal, { ...fields, updatedAt: this.nowIso() });
+    }
+    if ((weaning.animalIds || []).length) this.searchIndex = null;
   }
 
   #batchRecords() { return this.doc.batchRecords || []; }

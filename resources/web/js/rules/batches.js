@@ -29,13 +29,19 @@ export function batchRecordSummary(record, { withCount = true, names = {} } = {}
   return [head, ...ownBits(record, names)].filter(Boolean).join(' · ');
 }
 
+// "2 litters · 3 registered young": what a weaning took in.
+function weaningBits(record) {
+  const litters = (record.litterIds || []).length;
+  const young = (record.animalIds || []).length;
+  return [litters ? `${litters} litter${litters === 1 ? '' : 's'}` : '', young ? `${young} registered young` : ''];
+}
+
 // A batch's record says its kind already: what an animal's summary adds is kept, not the kind again.
 function ownBits(record, names) {
   const notes = recordSummary({ notes: record.notes });
   if (record.type === 'birth') return [names.to ? `in ${names.to}` : '', notes];
   if (record.type === 'death') return [record.cause, notes];
-  const litters = (record.litterIds || []).length;
-  if (record.type === 'weaning') return [`${litters} litter${litters === 1 ? '' : 's'}`, notes];
+  if (record.type === 'weaning') return [...weaningBits(record), notes];
   if (record.type === 'movement' && record.direction === 'internal') return [names.to ? `to ${names.to}` : '', notes];
   return [recordSummary(record, names)];
 }

@@ -5,7 +5,8 @@
 import { isIsoDate } from './dates.js';
 
 export const ARRIVALS = new Set(['birth', 'bought', 'on']);
-export const DEPARTURES = new Set(['off', 'sale', 'death', 'cull', 'stillborn']);
+// 'batched': weaned into a batch, which counts the animal from that day on.
+export const DEPARTURES = new Set(['off', 'sale', 'death', 'cull', 'stillborn', 'batched']);
 
 export const MOVEMENT_LABELS = {
   birth: 'Born', bought: 'Bought in', on: 'Moved on', off: 'Moved off', sale: 'Sold',
@@ -68,6 +69,7 @@ export function holdingTimeline(animal, records) {
   if (!(arrival.kind === 'bought' && movedOn)) events.push(arrival);
   const departure = statusDeparture(animal, records);
   if (departure) events.push(departure);
+  if (animal.batchId && isIsoDate(animal.batchedOn)) events.push({ date: animal.batchedOn, kind: 'batched' });
   return events.sort((a, b) => a.date.localeCompare(b.date) || order(a) - order(b));
 }
 

@@ -5,6 +5,7 @@
 import { isIsoDate, formatDate } from './dates.js';
 import { speciesKey } from './id_deadlines.js';
 import { isEnteredInError } from './schema.js';
+import { animalLabel } from './tags.js';
 
 // Species whose young are kept as counts and in batches rather than one by one.
 const COUNTED_YOUNG = new Set(['pigs', 'poultry', 'hens', 'chickens', 'ducks', 'geese', 'turkeys']);
@@ -96,15 +97,31 @@ export function litterChoices(doc, day, { keep = null } = {}) {
 // weaned by no other record, and no more weaned than they hold.
 export function weaningProblem(doc, record) {
   const ids = record.litterIds || [];
-  if (!ids.length) return 'Choose the litters weaned into the batch.';
+  const young = record.animalIds || [];
+  if (!ids.length && !young.length) return 'Choose the litters or the young weaned into the batch.';
   const open = new Map(litterChoices(doc, record.date, { keep: record.id }).map((c) => [c.record.id, c]));
   const missing = ids.filter((id) => !open.has(id));
   if (missing.length) return 'A litter chosen is weaned already, or was not born by that day.';
-  const head = ids.reduce((n, id) => n + open.get(id).head, 0);
+  const batch = (doc.batches || []).find((b) => b.id === record.batchId) || {};
+  const wrong = young.map((id) => doc.animals.find((a) => a.id === id))
+    .find((a) => !a || !canBeWeanedInto(doc, a, batch, record));
+  if (wrong !== undefined) return `${wrong ? animalLabel(wrong) : 'A young chosen'} cannot be weaned into this batch.`;
+  const head = ids.reduce((n, id) => n + open.get(id).head, 0) + young.length;
   if (Number(record.count) > head) {
-    return `The litters hold ${head} on ${formatDate(record.date)}, fewer than ${record.count}.`;
+    return `The litters and young chosen are ${head} on ${formatDate(record.date)}, fewer than ${record.count}.`;
   }
   return null;
+}
+
+// A registered young goes into a batch of its species, born by the day, from the register (or
+// already in it by this very record, when the record is put right).
+export function canBeWeanedInto(doc, animal, batch, record) {
+  const holder = (doc.batchRecords || []).find((r) => r.type === 'weaning' && !r.deleted &&
+    (r.animalIds || []).includes(animal.id));
+  const here = !!holder && holder.id === record.id;
+  const onRegister = here || (animal.status === 'active' && !isEnteredInError(animal) && !animal.batchId);
+  return onRegister && speciesKey(animal.species) === speciesKey(batch.species) &&
+    (!isIsoDate(animal.birthDate) || animal.birthDate <= record.date);
 }
 
 // The young of litters that were weaned short of their head: what died before weaning.

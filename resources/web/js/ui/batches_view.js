@@ -13,6 +13,9 @@ import { recordNames } from '../core/lists.js';
 import { typeFields } from './record_type_fields.js';
 import { litterChoices } from '../rules/litters.js';
 import { animalLabel } from '../rules/tags.js';
+import { AnimalPicker } from './animal_picker.js';
+import { isOnRegister } from '../rules/schema.js';
+import { speciesKey } from '../rules/id_deadlines.js';
 import { officialTagStart } from '../rules/farm_marks.js';
 
 // The species a new batch is of: what the farm says it keeps, else what most of its animals are.
@@ -43,7 +46,7 @@ export function openBatchForm(app) {
   });
 }
 
-function kindFields(app, kind, record) {
+function kindFields(app, kind, record, batch) {
   const input = (key, props = {}) => h('input', { name: key, ...props });
   const holding = input('holding', { placeholder: 'Holding number' });
   const documentRef = input('documentRef', { placeholder: 'Movement document' });
@@ -69,7 +72,7 @@ function kindFields(app, kind, record) {
     return { el: [field('Cause', cause)], read: () => ({ type: 'death', cause: cause.value.trim() }) };
   }
   if (kind === 'treatment' || kind === 'vaccination') return treatmentFields(app, kind, record);
-  if (kind === 'weaning') return weaningFields(app, record);
+  if (kind === 'weaning') return weaningFields(app, record, batch);
   return { el: [], read: () => ({ type: kind }) };
 }
 
@@ -97,8 +100,12 @@ function treatmentFields(app, type, record) {
 
 // The litters counted on their dams that this weaning moves into the batch, once each: those
 // born by the day and weaned by no other record, each with its head on the day.
-function weaningFields(app, record) {
+function weaningFields(app, record, batch) {
   const farm = app.farm;
+  // Young registered one by one may go in too (not when the weaning is put right: who went stays).
+  const young = new AnimalPicker({ farm, multiple: true, placeholder: 'Young registered one by one, if any',
+    accept: (a) => isOnRegister(a) && speciesKey(a.species) === speciesKey(batch.species) });
+  const youngField = record ? null : field('Registered young weaned', young.el);
   const list = h('div.litter-choices', { role: 'group', 'aria-label': 'Litters weaned' });
   const chosen = new Set((record && record.litterIds) || []);
   const draw = (day) => {
@@ -110,12 +117,12 @@ function weaningFields(app, record) {
       : [h('p.muted', 'No litter counted on its dam is waiting to be weaned on that day.')]));
   };
   return {
-    el: [field('Litters weaned', list)],
+    el: [field('Litters weaned', list), youngField],
     attach(date) {
       date.input.addEventListener('input', () => draw(date.iso));
       draw(date.iso);
     },
-    read: () => ({ type: 'weaning', litterIds: [...chosen] }),
+    read: () => ({ type: 'weaning', litterIds: [...chosen], ...(record ? {} : { animalIds: young.value }) }),
   };
 }
 
@@ -140,7 +147,7 @@ export function openBatchRecordForm(app, batch, record = null) {
   const slot = h('div');
   let current = null;
   const showKind = () => {
-    current = kindFields(app, kind.value, record);
+    current = kindFields(app, kind.value, record, batch);
     clear(slot);
     appendChildren(slot, current.el);
     if (current.attach) current.attach(date);
