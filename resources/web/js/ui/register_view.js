@@ -21,6 +21,7 @@ const cellClass = (c) => (c.cls ? '.' + c.cls : '');
 export function statusBadges(farm, a) {
   const badges = [];
   if (a.status !== 'active') badges.push(h(`span.badge.${a.status}`, a.status));
+  if (a.status === 'active' && a.batchId) badges.push(h('span.badge.sold', 'in a batch'));
   const w = farm.withdrawalOf(a.id);
   if (a.enteredInError) badges.push(h('span.badge.error', 'entered in error'));
   if (w && isOnRegister(a)) {
