@@ -123,7 +123,7 @@ test('the holding on a date has a row for each batch with its place; mortality c
   assert.deepEqual([pigs.atStart, pigs.born, pigs.died, pigs.wentOut, pigs.atEnd, pigs.femalesAtStart],
     [1, 52, 2, 30, 21, 1]);
   assert.equal(pigs.mortalityRate, 3.8);
-  assert.equal(contentsText(documentContents(farm.doc)), '1 animal, 0 records and 1 batch');
+  assert.equal(contentsText(documentContents(farm.doc)), '1 on the register; 0 records; 1 batch');
 });
 
 test('a batch treatment is a treatment: its course clears from the last day, the cabinet and the use report', () => {

@@ -1,8 +1,9 @@
 // Each report as titled tables, with the columns shared by the screen, the printed document and
 // the CSV files, so that what is shown, printed and exported says the same thing.
 import { formatDate } from '../rules/dates.js';
+import { animalIdentity } from '../rules/tags.js';
 import { inventoryReport, medicineUseReport, movementReport, mortalityReport } from '../rules/reports.js';
-import { MOVEMENT_LABELS } from '../rules/holdings.js';
+import { MOVEMENT_LABELS, unplacedNote } from '../rules/life.js';
 
 const col = (title, value, extra = {}) => ({ title, value, print: true, ...extra });
 // Date columns hold "YYYY-MM-DD" for the CSV files; the screen and paper show them as every
@@ -17,12 +18,28 @@ function periodText({ from, to }) {
 
 const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
 
-// "52 head: 12 animals and 40 in 1 batch": batches are head, never registered animals.
+// "52 head: 12 animals and 40 in 1 batch": batches, and litters counted on their dams, are head,
+// never registered animals.
 function holdingText(report) {
-  const head = report.batches.reduce((n, b) => n + b.count, 0);
+  const litters = report.litters || [];
+  const head = [...report.batches, ...litters].reduce((n, b) => n + b.count, 0);
   const animals = plural(report.animals.length, 'animal', 'animals');
-  if (!report.batches.length) return animals;
-  return `${report.total} head: ${animals} and ${head} in ${plural(report.batches.length, 'batch', 'batches')}`;
+  if (!head) return animals;
+  const kept = [report.batches.length ? plural(report.batches.length, 'batch', 'batches') : '',
+    litters.length ? plural(litters.length, 'litter', 'litters') : ''].filter(Boolean).join(' and ');
+  return `${report.total} head: ${animals} and ${head} in ${kept}`;
+}
+
+// The animals whose dates the report cannot place, under its totals, so the farmer can mend them.
+function unplacedTables(farm, animals) {
+  if (!animals.length) return [];
+  return [{ heading: unplacedNote(animals.length), name: 'animals not counted', rows: animals,
+    columns: [
+      col('Animal', (a) => animalIdentity(a), { nowrap: true }), col('Species', (a) => a.species),
+      col('Origin', (a) => (a.origin === 'bought' ? 'Bought in' : 'Born here')),
+      date('Birth date', (a) => a.birthDate), date('Arrived on', (a) => a.originDate || ''),
+      date('Entered on', (a) => (a.createdAt || '').slice(0, 10)),
+    ] }];
 }
 
 function inventoryTables(farm, { date: day }) {
@@ -51,6 +68,7 @@ function inventoryTables(farm, { date: day }) {
           col('Species', (r) => r.batch.species), col('Place', (r) => farm.locationName(r.locationId)),
           col('Head', (r) => r.count), date('First born', (r) => r.birthDate || ''),
         ] }] : []),
+      ...unplacedTables(farm, report.unplaced),
     ],
   };
 }
@@ -74,6 +92,7 @@ function movementTables(farm, period) {
         ] },
       { heading: 'Totals by species', name: 'movement totals', rows: report.totals,
         columns: [col('Species', (r) => r.species), ...kinds.map((k) => col(MOVEMENT_LABELS[k], (r) => r[k]))] },
+      ...unplacedTables(farm, report.unplaced),
     ],
   };
 }
@@ -122,6 +141,7 @@ function mortalityTables(farm, period) {
           col('Culls', (r) => rate(r.cullRate)), col('Stillbirths', (r) => rate(r.stillbirthRate)),
           col('Born per 100 females', (r) => (r.birthsPer100Females === null ? '' : r.birthsPer100Females)),
         ] },
+      ...unplacedTables(farm, report.unplaced),
     ],
   };
 }

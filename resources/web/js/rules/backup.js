@@ -3,6 +3,7 @@
 // replaces every record on the farm, so the document is checked first: it must read as a farm
 // document of a version we understand.
 import { migrateDocument } from './migrations.js';
+import { isEnteredInError, isOnRegister } from './schema.js';
 
 export function backupFileName(dayIso, { archive = false } = {}) {
   return `Ploverly backup ${dayIso}.${archive ? 'zip' : 'json'}`;
@@ -34,6 +35,7 @@ export function checkBackup(text) {
     summary: {
       farmName: doc.farm.name || '',
       animals: doc.animals.length,
+      animalsText: animalsText(doc.animals),
       records: doc.records.filter((r) => !r.deleted).length,
       batches: (doc.batches || []).filter((b) => !b.enteredInError).length,
       lastBackupAt: doc.settings.lastBackupAt || null,
@@ -41,14 +43,26 @@ export function checkBackup(text) {
   };
 }
 
-// "12 animals, 40 records and 3 batches": what a farm holds, as the restore question says it.
-export function contentsText({ animals, records, batches = 0 }) {
-  const batchText = batches ? ` and ${batches} batch${batches === 1 ? '' : 'es'}` : '';
-  const plural = (n, word) => `${n} ${word}${n === 1 ? '' : 's'}`;
-  return `${plural(animals, 'animal')}${batchText ? ', ' : ' and '}${plural(records, 'record')}${batchText}`;
+// "89 on the register; 40 records; 3 batches": what a farm holds, as the restore question says it.
+export function contentsText({ animalsText: animals, records, batches = 0 }) {
+  const plural = (n, word, many = `${word}s`) => `${n} ${n === 1 ? word : many}`;
+  return [animals, plural(records, 'record'), batches ? plural(batches, 'batch', 'batches') : '']
+    .filter(Boolean).join('; ');
 }
 
 export function documentContents(doc) {
-  return { animals: doc.animals.length, records: doc.records.filter((r) => !r.deleted).length,
+  return { animalsText: animalsText(doc.animals), records: doc.records.filter((r) => !r.deleted).length,
     batches: (doc.batches || []).filter((b) => !b.enteredInError).length };
+}
+
+// How a farm's animals stand, as the register counts them: "89 on the register, 3 sold or dead"
+// (the animals that left and those entered in error are in the document too).
+export function animalsText(animals) {
+  const wrong = animals.filter(isEnteredInError).length;
+  const here = animals.filter(isOnRegister).length;
+  const batched = animals.filter((a) => a.batchId && a.status === 'active' && !isEnteredInError(a)).length;
+  const gone = animals.length - wrong - here - batched;
+  return [`${here} on the register`, gone ? `${gone} sold, dead or moved off` : '',
+    batched ? `${batched} weaned into batches` : '', wrong ? `${wrong} entered in error` : '']
+    .filter(Boolean).join(', ');
 }

@@ -27,6 +27,7 @@ import { isEnteredInError } from '../rules/schema.js';
 import { formatDate } from '../rules/dates.js';
 import { backupFileName, checkBackup, contentsText, documentContents, serialiseDocument } from '../rules/backup.js';
 import { printDocument, printTable } from '../core/print_html.js';
+import { animalIdentity } from '../rules/tags.js';
 import {
   animalsInWithdrawal, byDateDesc, csvColumns, forPrint, medicineBook, medicineBookColumns, medicineColumns,
   recordColumns, registerColumns, withdrawalColumns,
@@ -72,7 +73,7 @@ export class App {
     this.readOnly = startup.state === 'unreadable';
     this.state = {
       view: 'today', params: {}, query: '',
-      filters: { species: '', status: 'active', groupId: '', inWithdrawal: false },
+      filters: { species: '', status: 'active', groupId: '', inWithdrawal: false, untagged: false },
       sort: { key: 'managementTag', dir: 1 },
       selected: new Set(),
       book: { from: '', to: '', text: '' },
@@ -166,7 +167,7 @@ export class App {
   viewTitle() {
     if (this.state.view === 'animal') {
       const a = this.farm.animal(this.state.params.animalId);
-      return a ? `Animal record ${a.officialTag || a.managementTag || a.name}` : 'Animal record';
+      return a ? `Animal record ${animalIdentity(a)}` : 'Animal record';
     }
     return (VIEWS[this.state.view] || VIEWS.register).title;
   }

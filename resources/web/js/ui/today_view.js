@@ -14,6 +14,8 @@ import { forPrint, recordNames } from '../core/lists.js';
 import { batchLabel, daysBelowZero } from '../rules/batches.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
 import { openGroupWeighing } from './weights_view.js';
+import { untaggedAnimals, untaggedSummary } from '../rules/id_deadlines.js';
+import { isOnRegister } from '../rules/schema.js';
 
 const RECENT = 10;
 // A section shows this many lines until asked for all: the screen stays quick to read and to
@@ -37,7 +39,7 @@ export function recentRecords(records, count = RECENT) {
 }
 
 function showRegisterOf(app, species) {
-  Object.assign(app.state.filters, { species, status: 'active', groupId: '', inWithdrawal: false });
+  Object.assign(app.state.filters, { species, status: 'active', groupId: '', inWithdrawal: false, untagged: false });
   app.show('register');
 }
 
@@ -59,6 +61,23 @@ function batchConflicts(app) {
   linkButton('Mend it under Batches', () => app.show('batches')));
 }
 
+// The animals still without their official tag, with the next deadline: never out of sight.
+function untaggedLine(app) {
+  const farm = app.farm;
+  const { count, overdue, nextDeadline } = untaggedSummary(untaggedAnimals(farm.doc.animals, farm.doc.settings,
+    isOnRegister), farm.today);
+  if (!count) return null;
+  const show = () => {
+    Object.assign(app.state.filters, { species: '', status: 'active', groupId: '', inWithdrawal: false,
+      untagged: true });
+    app.show('register');
+  };
+  const bits = [overdue ? `${overdue} overdue` : '', nextDeadline ? `next deadline ${formatDate(nextDeadline)}` : '']
+    .filter(Boolean);
+  return h('p.today-untagged', linkButton(`${count} animal${count === 1 ? '' : 's'} without an official tag`, show),
+    bits.length ? ` · ${bits.join(' · ')}` : '');
+}
+
 function countsPanel(app, counts, counted) {
   const cell = (n) => h('td.num', n ? String(n) : '–');
   const row = (r, isTotal) => h(`tr${isTotal ? '.total' : ''}`,
@@ -71,6 +90,7 @@ function countsPanel(app, counts, counted) {
     h('h2', countsHeading(counts, counted),
       counts.total.withdrawal ? h('span.muted', ` · ${counts.total.withdrawal} in withdrawal`) : null),
     batchConflicts(app),
+    untaggedLine(app),
     counts.rows.length ? h('table.plain.counts',
       h('thead', h('tr', h('th', 'Species'), ['All', 'Female', 'Male', 'Sex?'].map((t) => h('th.num', t)),
         AGE_BANDS.map((b) => h('th.num', b.label)), h('th.num', 'In withdrawal'))),
