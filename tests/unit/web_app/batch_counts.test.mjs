@@ -3,7 +3,7 @@
 // lower a day below nought, and the reports count the head the rule counts.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fc from './fast_check.mjs';
+import fc, { RUNS } from './fast_check.mjs';
 import { Farm } from '../../../resources/web/js/core/farm.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 import { addDays } from '../../../resources/web/js/rules/dates.js';
@@ -64,7 +64,7 @@ test('no accepted sequence of records, corrections and marks leaves a day below 
       const lastOfDay = ledger.filter((l) => l.record.date === record.date).at(-1).after;
       assert.equal(lastOfDay, naiveCount(farm.doc.batchRecords, batch.id, record.date));
     }
-  }), { numRuns: 300 });
+  }), RUNS);
 });
 
 test('a change is refused only when it would lower some day below nought, never when it only raises', () => {
@@ -80,7 +80,7 @@ test('a change is refused only when it would lower some day below nought, never 
       .some((d) => naiveCount(after, 'b_1', d) < 0 && naiveCount(after, 'b_1', d) < naiveCount(records, 'b_1', d));
     assert.equal(problem !== null, lowered, problem || 'accepted');
     if (countChange(candidate) >= 0) assert.equal(problem, null, 'what only raises counts is always allowed');
-  }), { numRuns: 500 });
+  }), RUNS);
 });
 
 test('the reports count the head the rule counts, on every day', () => {
@@ -96,7 +96,7 @@ test('the reports count the head the rule counts, on every day', () => {
     assert.equal(net, count, 'the year\'s movements add up to the count');
     const [pigs] = mortalityReport(farm.doc, '2026-01-01', onDay).rows;
     assert.equal(pigs ? pigs.atEnd : 0, count, 'mortality ends on the count');
-  }), { numRuns: 200 });
+  }), RUNS);
 });
 
 // The pig unit of the report: born 52, 2 died, 30 moved off; a death of 25 dated before them all.

@@ -8,6 +8,7 @@ import { litterHead, litterProblems, littersOnHolding } from '../../../resources
 import { registerCounts } from '../../../resources/web/js/rules/farm_counts.js';
 import { inventoryReport, mortalityReport, movementReport } from '../../../resources/web/js/rules/reports.js';
 import { recordSummary } from '../../../resources/web/js/rules/records.js';
+import fc, { RUNS } from './fast_check.mjs';
 
 const TODAY = '2026-12-18';
 const NOW = '2026-12-18T09:00:00Z';
@@ -102,4 +103,27 @@ test('young registered one by one and weaned into a batch end their time on the 
   assert.equal(farm.animal(p1.id).batchId, undefined, 'back on the register');
   assert.equal(total(), 4);
   assert.equal(inventoryReport(farm.doc, '2026-12-03').animals.length, 4);
+});
+
+test('property: litters weaned whole into batches, in any grouping, leave every total as it was', () => {
+  const litterArb = fc.record({ alive: fc.integer({ min: 1, max: 20 }), dead: fc.integer({ min: 0, max: 3 }),
+    off: fc.integer({ min: 0, max: 2 }), into: fc.integer({ min: 0, max: 2 }) });
+  fc.assert(fc.property(fc.array(litterArb, { minLength: 1, maxLength: 5 }), (litters) => {
+    const { farm, mabel, batch, total } = sows();
+    const batches = [batch, farm.saveBatch({ species: 'Pigs', mark: 'AB1234', name: 'Pen 5' }).batch, null];
+    const made = litters.map((l) => ({ ...l, record: farm.addRecords({ type: 'birth', date: '2026-11-10',
+      bornAlive: l.alive, bornDead: l.dead, fosteredOff: Math.min(l.off, l.alive), fosteredOffDate: '2026-11-11' },
+    [mabel.id], []).records[0] }));
+    const before = [total(), inventoryReport(farm.doc, '2026-12-05').total];
+    for (const [i, into] of batches.entries()) {
+      const mine = made.filter((l) => l.into === i);
+      if (!into || !mine.length) continue;
+      const head = mine.reduce((n, l) => n + l.alive - Math.min(l.off, l.alive), 0);
+      if (!head) continue;
+      const weaned = farm.addBatchRecord(into.id, { type: 'weaning', date: '2026-12-02', count: head,
+        litterIds: mine.map((l) => l.record.id) });
+      assert.equal(weaned.ok, true, JSON.stringify(weaned));
+    }
+    assert.deepEqual([total(), inventoryReport(farm.doc, '2026-12-05').total], before);
+  }), RUNS);
 });
