@@ -55,6 +55,8 @@ const animalCell = (farm, r) => {
   const batch = farm.batch(r.batchId) || {};
   return `${r.count} ${batch.species || 'animals'}, batch ${batchLabel(batch)}`;
 };
+// The Records screen names a batch by itself: the details give the count.
+const whoseCell = (farm, r) => (r.batchId ? `Batch ${batchLabel(farm.batch(r.batchId) || {})}` : animalCell(farm, r));
 const detailsOf = (farm, r) => (r.batchId ? batchRecordSummary(r, { names: recordNames(farm, r) })
   : recordSummary(r, recordNames(farm, r)));
 
@@ -228,7 +230,7 @@ export function recordColumns(farm) {
     { title: 'Date', nowrap: true, date: true, value: (r) => r.date, print: true,
       screen: { at: 0, value: (r) => formatDate(r.date) } },
     ...animalColumns(farm),
-    { title: 'Animal', screenOnly: true, value: (r) => animalCell(farm, r), screen: { at: 2 } },
+    { title: 'Animal', screenOnly: true, value: (r) => whoseCell(farm, r), screen: { at: 2 } },
     { title: 'Record', value: (r) => RECORD_LABELS[r.type] || r.type, print: true, screen: { at: 1 } },
     { title: 'Details', value: (r) => detailsOf(farm, { ...r, notes: '' }), print: true,
       screen: { at: 3, value: (r) => detailsOf(farm, r) } },
