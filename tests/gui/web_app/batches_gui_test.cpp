@@ -14,7 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-json batchRecord(const char* id, const char* type, const char* date, int count, json more = json::object()) {
+json batchRecord(const char* id, const char* type, const char* date, int count, const json& more = json::object()) {
     json r = {{"id", id}, {"batchId", "b_pen4"}, {"type", type}, {"date", date}, {"count", count},
               {"deleted", false}, {"createdAt", std::string(date) + "T08:00:00Z"}};
     r.update(more);
