@@ -2,11 +2,13 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
 import { medicineBookPrint } from '../../../resources/web/js/core/lists.js';
-import { createEmptyDocument, shapeError } from '../../../resources/web/js/rules/schema.js';
+import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
+import { documentError } from '../../../resources/web/js/rules/document_check.js';
 import { batchBookEntries, batchCount } from '../../../resources/web/js/rules/batches.js';
 import { buildReport } from '../../../resources/web/js/core/report_tables.js';
 import { contentsText, documentContents } from '../../../resources/web/js/rules/backup.js';
 import { registerCounts } from '../../../resources/web/js/rules/farm_counts.js';
+import { schemaError } from '../../../resources/web/js/rules/document_check.js';
 import { cabinetStock } from '../../../resources/web/js/rules/cabinet.js';
 import {
   inventoryReport, medicineUseReport, mortalityReport, movementReport,
@@ -50,8 +52,9 @@ test('a batch\'s count follows its records; what would leave more than it holds,
   }
   farm.markBatchRecordInError(sale.id);
   assert.equal(batchCount(farm.doc.batchRecords, batch.id), 120, 'a sale entered in error leaves the count');
-  assert.equal(shapeError(farm.doc), null);
-  assert.match(shapeError({ ...farm.doc, batchRecords: [{ id: 'br_x', type: 'sale', count: 1 }] }), /names no batch/);
+  assert.equal(documentError(farm.doc), null);
+  assert.match(documentError({ ...farm.doc, batchRecords: [{ id: 'br_x', type: 'sale', count: 1 }] }),
+    /batchRecords\[0\]\.batchId is missing/);
 });
 
 test('a treated batch counts as its head in the counts, the withdrawal figure and the medicine book', () => {
@@ -148,6 +151,7 @@ test('a batch treatment is a treatment: its course clears from the last day, the
   const stock = cabinetStock(farm.doc);
   assert.deepEqual([stock.get(feed.id).remaining, stock.get(bottle.id).remaining], [21, 70]);
   const use = medicineUseReport(farm.doc, '2026-01-01', '2026-12-31');
+  assert.equal(schemaError(farm.doc, { quick: false }), null, 'the schema knows every field written');
   assert.deepEqual(use.byGroup.map((l) => [l.group, l.medicine, l.animals, l.quantity]), [
     ['Batch UK 123456', 'Pen & Strep', 20, '30 ml'], ['Batch UK 123456', 'Tylan G250', 20, '4 kg']]);
 });

@@ -9,6 +9,7 @@ import { registerCounts } from '../../../resources/web/js/rules/farm_counts.js';
 import { inventoryReport, mortalityReport, movementReport } from '../../../resources/web/js/rules/reports.js';
 import { recordSummary } from '../../../resources/web/js/rules/records.js';
 import fc, { RUNS } from './fast_check.mjs';
+import { schemaError } from '../../../resources/web/js/rules/document_check.js';
 
 const TODAY = '2026-12-18';
 const NOW = '2026-12-18T09:00:00Z';
@@ -73,6 +74,7 @@ test('two litters weaned into a batch once: every total the same the day before 
   const moves = movementReport(farm.doc, '2026-01-01', '2026-12-31');
   assert.deepEqual(moves.totals.map((t) => [t.species, t.birth, t.stillborn]), [['Pigs', 26, 1]]);
 
+  assert.equal(schemaError(farm.doc, { quick: false }), null, 'the schema knows every field written');
   assert.equal(farm.markBatchRecordInError(weaned.record.id).ok, true);
   assert.equal(total(), 2 + 25, 'the litters are back on their dams');
 });
@@ -98,6 +100,8 @@ test('young registered one by one and weaned into a batch end their time on the 
   assert.deepEqual(moves.rows.map((r) => r.movement), ['Born'], 'weaning is no movement off the holding');
   assert.equal(farm.addBatchRecord(batch.id, { type: 'weaning', date: '2026-12-03', count: 1,
     animalIds: [p1.id] }).ok, false, 'weaned once');
+
+  assert.equal(schemaError(farm.doc, { quick: false }), null, 'the schema knows every field written');
 
   assert.equal(farm.markBatchRecordInError(weaned.record.id).ok, true);
   assert.equal(farm.animal(p1.id).batchId, undefined, 'back on the register');
