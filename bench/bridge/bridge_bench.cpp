@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr size_t kDocumentBytes = 10u * 1024 * 1024;
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -36,7 +37,7 @@ enum class Sending { Whole, InParts };
 
 // The page builds the document itself (so no transfer into the page is timed) and times the
 // round trip of each save with its own clock.
-std::vector<double> pageRoundTrips(WebKitWebView* view, Sending sending) {
+std::vector<double> pageRoundTrips(WebKitWebView* view, Sending sending, int rounds) {
     const char* const whole = "const reply = await post({action: 'persist', content: text});";
     const char* const inParts =
         "const saveId = 'bench-' + i; const size = 1 << 20; let index = 0;"
@@ -46,7 +47,7 @@ std::vector<double> pageRoundTrips(WebKitWebView* view, Sending sending) {
         " const reply = await post({action: 'persist', saveId, parts: index});";
     const std::string body = "const text = '{\"notes\":\"' + 'x'.repeat(" + std::to_string(kDocumentBytes - 12) +
                              ") + '\"}'; const times = [];"
-                             " for (let i = 0; i < " + std::to_string(kRounds) + "; ++i) {"
+                             " for (let i = 0; i < " + std::to_string(rounds) + "; ++i) {"
                              "   const start = performance.now();" +
                              std::string(sending == Sending::Whole ? whole : inParts) +
                              "   if (!reply.ok) throw new Error(reply.error);"
@@ -60,10 +61,10 @@ std::vector<double> pageRoundTrips(WebKitWebView* view, Sending sending) {
     return times.get<std::vector<double>>();
 }
 
-std::vector<double> directCalls(orvane::FarmStore& store) {
+std::vector<double> directCalls(orvane::FarmStore& store, int rounds) {
     const std::string text = "{\"notes\":\"" + std::string(kDocumentBytes - 12, 'x') + "\"}";
     std::vector<double> times;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
         if (store.persist(text)) return {};
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -81,24 +82,27 @@ struct AnswerAtOnce : orvane::platform::WebViewDelegate {
     }
 };
 
-struct Transport {
-    std::vector<double> whole;
-    std::vector<double> inParts;
+// The same page in a view of its own whose handler answers at once.
+struct BareView {
+    AnswerAtOnce delegate;
+    std::unique_ptr<orvane::platform::WebView> view;
+    GtkWidget* window = nullptr;
+
+    bool open(orvane::gtk::GtkPlatform& platform, const orvane::platform::WebViewConfiguration& configuration) {
+        view = platform.createWebView(configuration, delegate);
+        window = gtk_window_new();
+        gtk_window_set_child(GTK_WINDOW(window), orvane::gtk::gtkWidgetOf(*view));
+        gtk_window_present(GTK_WINDOW(window));
+        view->load("kestovar-farm://app/index.html", 60);
+        return orvane::test_support::runUntil([&] { return delegate.loaded; });
+    }
+    WebKitWebView* page() const { return WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(*view)); }
+    ~BareView() {
+        if (window) gtk_window_destroy(GTK_WINDOW(window));
+    }
 };
 
-Transport engineTransport(orvane::gtk::GtkPlatform& platform, const orvane::platform::WebViewConfiguration& configuration) {
-    AnswerAtOnce delegate;
-    auto view = platform.createWebView(configuration, delegate);
-    GtkWidget* window = gtk_window_new();
-    gtk_window_set_child(GTK_WINDOW(window), orvane::gtk::gtkWidgetOf(*view));
-    gtk_window_present(GTK_WINDOW(window));
-    view->load("kestovar-farm://app/index.html", 60);
-    if (!orvane::test_support::runUntil([&] { return delegate.loaded; })) return {};
-    auto* page = WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(*view));
-    Transport times{pageRoundTrips(page, Sending::Whole), pageRoundTrips(page, Sending::InParts)};
-    gtk_window_destroy(GTK_WINDOW(window));
-    return times;
-}
+void append(std::vector<double>& into, const std::vector<double>& times) { into.insert(into.end(), times.begin(), times.end()); }
 
 }  // namespace
 
@@ -119,29 +123,36 @@ int main() {
     if (!orvane::test_support::runUntil([&] { return loaded; })) return 1;
 
     auto* view = WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(host.webView()));
-    const auto throughPage = pageRoundTrips(view, Sending::Whole);
-    const auto inParts = pageRoundTrips(view, Sending::InParts);
-    const auto direct = directCalls(store);
     orvane::platform::WebViewConfiguration bare;
     bare.urlScheme = orvane::FarmWebView::kScheme;
     bare.schemeHandler = std::make_shared<orvane::BundleSchemeHandler>(*platform.resourcesFolder() / "web",
                                                                        platform.typeRegistry());
     bare.persistentWebsiteDataStore = false;
     bare.scriptMessageHandlerWithReply = orvane::FarmWebView::kBridgeName;
-    const auto transport = engineTransport(platform, bare);
-    if (throughPage.empty() || inParts.empty() || direct.empty() || transport.whole.empty() ||
-        transport.inParts.empty())
+    BareView engine;
+    if (!engine.open(platform, bare)) return 1;
+    // One round of each in turn, so that a change of the machine's load falls on all of them.
+    std::vector<double> throughPage, inParts, direct, transportWhole, transportInParts;
+    for (int i = 0; i < kRounds; ++i) {
+        append(throughPage, pageRoundTrips(view, Sending::Whole, 1));
+        append(transportWhole, pageRoundTrips(engine.page(), Sending::Whole, 1));
+        append(inParts, pageRoundTrips(view, Sending::InParts, 1));
+        append(transportInParts, pageRoundTrips(engine.page(), Sending::InParts, 1));
+        append(direct, directCalls(store, 1));
+    }
+    if (throughPage.size() + inParts.size() + direct.size() + transportWhole.size() + transportInParts.size() !=
+        5u * kRounds)
         return 1;
     std::printf("persist 10 MB: through the page %.1f ms whole, %.1f ms in parts; direct %.1f ms (medians of %d)\n",
                 median(throughPage) * 1000, median(inParts) * 1000, median(direct) * 1000, kRounds);
     std::printf("engine and backend alone (message carried and converted, answered at once, nothing written): "
-                "%.1f ms whole, %.1f ms in parts\n", median(transport.whole) * 1000, median(transport.inParts) * 1000);
+                "%.1f ms whole, %.1f ms in parts\n", median(transportWhole) * 1000, median(transportInParts) * 1000);
     // A figure: the engine alone carries the text several times slower than the disk takes it.
     std::printf("figure persist_10MB_bridge_vs_direct %.3f\n", median(throughPage) / median(direct));
     std::printf("ratio persist_10MB_bridge_vs_engine_transport_plus_direct %.3f goal 1.10\n",
-                median(throughPage) / (median(transport.whole) + median(direct)));
+                median(throughPage) / (median(transportWhole) + median(direct)));
     std::printf("ratio persist_10MB_in_parts_bridge_vs_engine_transport_plus_direct %.3f goal 1.10\n",
-                median(inParts) / (median(transport.inParts) + median(direct)));
+                median(inParts) / (median(transportInParts) + median(direct)));
     gtk_window_destroy(GTK_WINDOW(window));
     return 0;
 }
