@@ -8,12 +8,13 @@
 //   screenOnly: true on the screen only;
 //   key             names a column the screen sorts by.
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
-import { animalLabel } from '../rules/tags.js';
+import { animalIdentity, animalLabel } from '../rules/tags.js';
 import { NOT_FOR_MILK, milkClearText } from '../rules/withdrawal.js';
 import { ageText, formatDate, formatDateSpan, isIsoDate } from '../rules/dates.js';
 import { weightSummaryOf } from './farm_due.js';
 import { gainText, kgText } from './weight_lines.js';
-import { bookEntries, entryAnimals } from '../rules/medicine_book.js';
+import { bookEntries, entryAnimals, entryQuantity, entrySpecies } from '../rules/medicine_book.js';
+import { livePurchases } from '../rules/cabinet.js';
 
 // Spreadsheets get "YYYY-MM-DD" (it sorts and reads back as a date); paper gets the dates as the
 // screens write them, with the year.
@@ -125,7 +126,6 @@ const milkDaysText = (r) => (r.notForMilk ? NOT_FOR_MILK : Number(r.milkDays) ||
 
 function bookGiven(farm) {
   const of = (r) => animalOf(farm, r);
-  const both = (a, b) => [a, b].filter((x) => x !== '' && x !== undefined && x !== null).join(' / ');
   return [
     { title: 'Date', nowrap: true, date: true, value: (r) => r.date },
     { title: 'Last dose', nowrap: true, date: true,
@@ -134,9 +134,9 @@ function bookGiven(farm) {
       value: (r) => unbrokenDates(formatDateSpan(r.date, r.lastDoseDate)),
       screen: { at: 0, title: 'Date', value: (r) => formatDateSpan(r.date, r.lastDoseDate) } },
     ...animalColumns(farm).map((c) => ({ ...c, print: false })),
-    { title: 'Animal', printOnly: true,
-      value: (r) => both(unbroken(of(r).officialTag), unbroken(of(r).managementTag)) || of(r).name,
+    { title: 'Animal', printOnly: true, value: (r) => unbroken(animalIdentity(of(r))),
       screen: { at: 1, value: (r) => animalCell(farm, r) } },
+    { title: 'Species', printOnly: true, value: (r) => of(r).species || '' },
     { title: 'Kind', value: (r) => RECORD_LABELS[r.type] },
     { title: 'Medicine', value: (r) => r.medicine, print: true, screen: { at: 2 } },
     { title: 'Batch', value: (r) => r.batch, print: true, screen: { at: 3, cls: 'wide-only' } },
@@ -147,11 +147,13 @@ function bookDose() {
   return [
     { title: 'Dose', value: (r) => r.dose },
     { title: 'Unit', value: (r) => r.doseUnit },
-    { title: 'Dose', printOnly: true, nowrap: true, value: (r) => [r.dose, r.doseUnit].filter(Boolean).join(' '),
-      screen: { at: 4, value: (r) => `${r.dose || ''} ${r.doseUnit || ''}` } },
+    { title: 'Number of doses', value: (r) => r.doseCount || 1 },
+    { title: 'Quantity', printOnly: true, value: (r) => entryQuantity(r, 1),
+      screen: { at: 4, title: 'Dose', value: (r) => `${r.dose || ''} ${r.doseUnit || ''}` } },
     { title: 'Route', value: (r) => r.route, print: true, screen: { at: 5, cls: 'wide-only' } },
     { title: 'Reason', value: (r) => r.reason, print: true },
     { title: 'Given by', value: (r) => r.givenBy, print: true, screen: { at: 6, cls: 'wide-only' } },
+    { title: 'Vet', value: (r) => r.vet || '', print: true },
   ];
 }
 
@@ -179,12 +181,35 @@ export function medicineBookColumns(farm) {
 // A batch's treatments (rules/batches.js batchBookEntries) are entries of their own, with the count.
 export function medicineBookPrint(farm, records, batchEntries = []) {
   const of = (id) => farm.animal(id) || {};
-  const labelOf = (id) => [unbroken(of(id).officialTag), unbroken(of(id).managementTag)].filter(Boolean).join(' / ')
-    || of(id).name || '?';
+  const labelOf = (id) => unbroken(animalIdentity(of(id)));
   const groupOf = (id) => farm.groupName(of(id).groupId);
-  const columns = medicineBookColumns(farm).map((c) => (c.printOnly && c.title === 'Animal'
-    ? { ...c, title: 'Animals', value: (e) => e.animalsText || entryAnimals(e, labelOf, groupOf) } : c));
+  const head = (e) => (e.herd ? Number(e.count) || 0 : e.records.length);
+  const forEntries = {
+    Animal: { title: 'Animals', value: (e) => e.animalsText || entryAnimals(e, labelOf, groupOf) },
+    Species: { value: (e) => (e.herd ? e.herd.species || '' : entrySpecies(e, (id) => of(id).species)) },
+    Quantity: { value: (e) => entryQuantity(e, head(e)) },
+  };
+  const columns = medicineBookColumns(farm)
+    .map((c) => (c.printOnly && forEntries[c.title] ? { ...c, ...forEntries[c.title] } : c));
   return { columns, rows: [...bookEntries(records), ...batchEntries].sort(byDateDesc) };
+}
+
+// What the medicine cabinet received over the book's period: every purchase that is not deleted,
+// bought from `from` to `to`, with the text filter's words in its medicine, batch or supplier.
+export function bookPurchases(doc, { from = '', to = '', matches = () => true } = {}) {
+  return livePurchases(doc)
+    .filter((p) => (!from || p.date >= from) && (!to || p.date <= to) && matches(p))
+    .sort(byDateDesc);
+}
+
+export function purchaseColumns() {
+  const c = (title, value, extra = {}) => ({ title, value, print: true, ...extra });
+  return [
+    c('Date', (p) => p.date, { nowrap: true, date: true }), c('Medicine', (p) => p.medicine),
+    c('Batch', (p) => p.batch),
+    c('Quantity', (p) => [p.quantity, p.unit].filter((x) => x !== '' && x !== null && x !== undefined).join(' ')),
+    c('Supplier', (p) => p.supplier), c('Expiry', (p) => p.expiry, { nowrap: true, date: true }),
+  ];
 }
 
 export function recordNames(farm, r) {

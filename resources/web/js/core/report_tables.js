@@ -52,9 +52,11 @@ function movementTables(farm, period) {
           date('Date', (r) => r.date), nowrap('Movement', (r) => r.movement), col('Species', (r) => r.species),
           col('Head', (r) => r.headCount), nowrap('Other holding', (r) => r.holding),
           col('Movement document', (r) => r.documentRef), col('From, to or cause', (r) => r.party),
+          col('Haulier or collector', (r) => r.haulier), col('Vehicle', (r) => r.vehicle),
           col('Animals', (r) => r.tags, { print: false }),
           // On paper a tag is never broken across lines: one tag to a line.
           col('Animals', (r) => r.tagList.join('\n'), { print: false, printOnly: true, lines: true }),
+          col('Notes', (r) => r.notes),
         ] },
       { heading: 'Totals by species', name: 'movement totals', rows: report.totals,
         columns: [col('Species', (r) => r.species), ...kinds.map((k) => col(MOVEMENT_LABELS[k], (r) => r[k]))] },

@@ -29,6 +29,15 @@ export function animalLabel(animal) {
   return animal.name || tag || 'an animal without a tag';
 }
 
+// The one identity an inspector reads for an animal on paper and in files: the official tag, else
+// the electronic tag, else the farm's management tag or its name. Never a mark that says nothing.
+export function animalIdentity(animal) {
+  const a = animal || {};
+  const text = (v) => (typeof v === 'string' ? v.trim() : '');
+  return text(a.officialTag) || text(a.electronicTag) || text(a.managementTag) || text(a.name) ||
+    'no tag or name recorded';
+}
+
 // Returns one message per clashing tag of `candidate`; an empty list means the tags are free.
 export function findTagConflicts(animals, candidate) {
   const messages = [];

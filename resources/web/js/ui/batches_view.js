@@ -38,8 +38,12 @@ function kindFields(app, kind) {
   const input = (key, props = {}) => h('input', { name: key, ...props });
   const holding = input('holding', { placeholder: 'Holding number' });
   const documentRef = input('documentRef', { placeholder: 'Movement document' });
-  const away = [h('div.row', field('Other holding', holding), field('Movement document', documentRef))];
-  const awayRead = () => ({ holding: holding.value.trim(), documentRef: documentRef.value.trim() });
+  const haulier = input('haulier', { placeholder: 'Haulier or transporter' });
+  const vehicle = input('vehicle', { placeholder: 'Registration' });
+  const away = [h('div.row', field('Other holding', holding), field('Movement document', documentRef)),
+    h('div.row', field('Haulier', haulier), field('Vehicle', vehicle))];
+  const awayRead = () => ({ holding: holding.value.trim(), documentRef: documentRef.value.trim(),
+    haulier: haulier.value.trim(), vehicle: vehicle.value.trim() });
   if (kind === 'on' || kind === 'off') {
     return { el: away, read: () => ({ type: 'movement', direction: kind, ...awayRead() }) };
   }
@@ -55,7 +59,14 @@ function kindFields(app, kind) {
   }
   if (kind === 'death') {
     const cause = input('cause');
-    return { el: [field('Cause', cause)], read: () => ({ type: 'death', cause: cause.value.trim() }) };
+    const collector = input('collector', { placeholder: 'Fallen stock collector' });
+    const collectionRef = input('collectionRef');
+    return {
+      el: [field('Cause', cause),
+        h('div.row', field('Carcass collected by', collector), field('Collection reference', collectionRef))],
+      read: () => ({ type: 'death', cause: cause.value.trim(), collector: collector.value.trim(),
+        collectionRef: collectionRef.value.trim() }),
+    };
   }
   if (kind === 'treatment') return treatmentFields(app);
   return { el: [], read: () => ({ type: kind }) };
@@ -107,24 +118,36 @@ function openBatchRecordForm(app, batch) {
   });
 }
 
+// What the screen's table and the printed list show of each batch.
+function batchColumns(farm) {
+  const last = (b) => recordsOfBatch(farm.doc.batchRecords, b.id).sort((x, y) => (x.date < y.date ? 1 : -1))[0];
+  const lastText = (b) => {
+    const r = last(b);
+    return r ? `${formatDate(r.date)}: ${lastKind(r)} ${r.count}` : '';
+  };
+  const c = (title, value) => ({ title, value, print: true });
+  return [
+    c('Batch', (b) => batchLabel(b)), c('Name', (b) => b.name || ''), c('Species', (b) => b.species || ''),
+    c('Head today', (b) => String(batchCount(farm.doc.batchRecords, b.id, farm.today))), c('Last record', lastText),
+  ];
+}
+
 export function batchesView(app, el) {
   const farm = app.farm;
   const batches = (farm.doc.batches || []).filter((b) => !b.enteredInError);
+  const [label, , species, today, last] = batchColumns(farm);
   el.append(
     h('div.toolbar',
       h('h1', 'Batches'),
-      h('div.actions', h('button.primary', { type: 'button', onclick: () => openBatchForm(app) }, 'Add a batch…'))),
+      h('div.actions', h('button.primary', { type: 'button', onclick: () => openBatchForm(app) }, 'Add a batch…'),
+        h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     batches.length ? h('table.plain.batches-table',
       h('thead', h('tr', ['Batch', 'Species', 'Today', 'Last record', ''].map((t) => h('th', t)))),
-      h('tbody', batches.map((b) => {
-        const last = recordsOfBatch(farm.doc.batchRecords, b.id).sort((x, y) => (x.date < y.date ? 1 : -1))[0];
-        return h('tr',
-          h('td', batchLabel(b), b.name ? h('small.muted', ` ${b.name}`) : null), h('td', b.species),
-          h('td', String(batchCount(farm.doc.batchRecords, b.id, farm.today))),
-          h('td', last ? `${formatDate(last.date)}: ${lastKind(last)} ${last.count}` : ''),
-          h('td', h('button.link', { type: 'button', onclick: () => openBatchRecordForm(app, b) }, 'Add a record…')));
-      })))
+      h('tbody', batches.map((b) => h('tr',
+        h('td', label.value(b), b.name ? h('small.muted', ` ${b.name}`) : null), h('td', species.value(b)),
+        h('td', today.value(b)), h('td', last.value(b)),
+        h('td', h('button.link', { type: 'button', onclick: () => openBatchRecordForm(app, b) }, 'Add a record…'))))))
       : h('p.empty', 'No batches. Animals kept as a count under one batch tag (lambs for slaughter, say) are a ' +
         'batch: add one, then record how many were born, moved, treated or sold.'));
-  return {};
+  return { printDocument: () => app.printTable('Batches', batchColumns(farm), batches) };
 }

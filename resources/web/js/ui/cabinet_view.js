@@ -105,7 +105,7 @@ export function cabinetView(app, el) {
   const soon = expiringBatches(farm.doc, farm.today);
   const exportCsv = async () => {
     const reply = await app.saveFile({
-      filename: `Ploverly medicine cabinet ${farm.today}.csv`,
+      filename: `${app.documentName('Medicine cabinet')}.csv`,
       content: toCsv(cabinetColumns(farm.doc.settings.currency), lines),
     });
     app.reportSaved(reply, 'The medicine cabinet list');

@@ -8,9 +8,10 @@ import { RECORD_TYPES, RECORD_LABELS } from '../rules/records.js';
 import { foldText } from '../rules/search.js';
 import { recordsMatching } from '../rules/record_search.js';
 import {
-  animalsInWithdrawal, byDateDesc, medicineBook, medicineBookColumns, medicineBookPrint, recordColumns, screenColumns,
-  withdrawalColumns,
+  animalsInWithdrawal, bookPurchases, byDateDesc, forPrint, medicineBook, medicineBookColumns, medicineBookPrint,
+  purchaseColumns, recordColumns, screenColumns, withdrawalColumns,
 } from '../core/lists.js';
+import { printTable } from '../core/print_html.js';
 import { openRecordForm } from './record_form.js';
 import { batchBookEntries, batchLabel } from '../rules/batches.js';
 
@@ -117,7 +118,8 @@ export function medicineBookView(app, el) {
       h('div.actions',
         h('button.primary', { type: 'button', onclick: () => openRecordForm(app,
           { type: 'treatment', animalIds: [...app.state.selected] }) }, 'Record a treatment…'),
-        h('button', { type: 'button', onclick: () => app.exportList('medicine-book', rows) }, 'Export CSV'),
+        h('button', { type: 'button', onclick: () => app.exportList('medicine-book', rows, periodOf(state)) },
+          'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     h('div.table.book-table', gridHead(columns), list.el));
   refresh();
@@ -128,14 +130,24 @@ export function medicineBookView(app, el) {
   };
 }
 
+// The book an inspector reads: every administration of the period and filter, then what the
+// medicine cabinet received over the same period, both under the filters said in the heading.
 function printBook(app, rows, state) {
   const farm = app.farm;
-  const matches = (e) => foldText(`${e.medicine || ''} ${e.batch || ''}`).includes(foldText(state.text));
-  const batches = batchBookEntries(farm.doc, state).filter((e) => !state.text || matches(e));
+  const matches = (...texts) => !state.text || foldText(texts.join(' ')).includes(foldText(state.text));
+  const batches = batchBookEntries(farm.doc, state).filter((e) => matches(e.medicine, e.batch));
   const book = medicineBookPrint(farm, rows, batches);
-  app.printTable('Medicine book', book.columns, book.rows,
-    [periodText(state, farm.today) || 'All treatments and vaccinations',
-      state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · '));
+  const bought = bookPurchases(farm.doc, { ...state, matches: (p) => matches(p.medicine, p.batch, p.supplier) });
+  const body = printTable(forPrint(book.columns), book.rows) + '\n<h2>Purchases</h2>\n' +
+    (bought.length ? printTable(forPrint(purchaseColumns()), bought) : '<p>None in the period.</p>');
+  const heading = [periodText(state, farm.today) || 'All treatments and vaccinations',
+    state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · ');
+  return app.printHtml('Medicine book', body, heading, periodOf(state), { wide: true });
+}
+
+// The dates a list was filtered to, or null when it was not.
+function periodOf(state) {
+  return state.from || state.to ? { from: state.from, to: state.to } : null;
 }
 
 // The dates a list was filtered to, in words; empty when it was not.
@@ -170,14 +182,14 @@ export function recordsView(app, el) {
       h('div.actions',
         h('button.primary', { type: 'button', onclick: () => openRecordForm(app,
           { type: state.type || 'treatment', animalIds: [...app.state.selected] }) }, 'Add a record…'),
-        h('button', { type: 'button', onclick: () => app.exportList('records', rows) }, 'Export CSV'),
+        h('button', { type: 'button', onclick: () => app.exportList('records', rows, periodOf(state)) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     h('div.table.records-table', gridHead(columns), list.el));
   refresh();
   return {
     refresh,
     printDocument: () => app.printTable(state.type ? `${RECORD_LABELS[state.type]} records` : 'Records',
-      recordColumns(farm), rows, periodText(state, farm.today)),
+      recordColumns(farm), rows, periodText(state, farm.today), periodOf(state)),
     destroy: () => list.destroy(),
   };
 }
