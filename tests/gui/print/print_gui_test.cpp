@@ -62,10 +62,11 @@ struct RunningPrint {
     bool loadFinished = false;
 
     RunningPrint(gtk::GtkPlatform& platform, std::shared_ptr<platform::Window> window, const std::string& html,
-                 const std::string& title = "Herd book")
+                 const std::string& title = "Herd book",
+                 platform::Orientation pages = platform::Orientation::Portrait)
         : job(PrintJob::create(html, title, std::move(window),
                                std::make_shared<BundleSchemeHandler>(*webFolderOf(platform), platform.typeRegistry()),
-                               platform)) {
+                               platform, pages)) {
         job->onDone = [this] { done = true; };
         g_signal_connect(printWidget(), "load-changed",
                          G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
@@ -192,10 +193,11 @@ TEST_F(PrintGuiTest, TheFarmPagesMedicineBookFitsTheWidthOfThePage) {
 
     session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("medicine-book.pdf"));
-        RunningPrint print(platform, window, html, "Medicine book");
+        // The page asks for the book across the page (its many columns), as the farm page does.
+        RunningPrint print(platform, window, html, "Medicine book", platform::Orientation::Landscape);
         ASSERT_TRUE(runUntil([&] { return print.done; }, 60)) << "the print never ended";
         const PdfText read = readPdf(pdf("medicine-book.pdf"));
-        ASSERT_GT(read.width, 0);
+        EXPECT_NEAR(read.width, 842, 1) << "A4 across";
         EXPECT_NE(read.text.find("Milk clear"), std::string::npos) << "the last column is on the page";
         EXPECT_NE(read.text.find("9 Dec 2026"), std::string::npos) << read.text;
         // A course wraps at its dash, never inside a date.

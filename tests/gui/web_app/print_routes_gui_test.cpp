@@ -51,6 +51,7 @@ struct Route {
     Texts csvText;           // cells that must stay text (tags)
     Texts csvDates;          // ISO dates that must stay dates
     std::string csvName;     // the file name proposed
+    bool across = false;     // printed on A4 turned across (landscape); upright A4 otherwise
 };
 
 // The day `back` days before today, as the page's calendar reads it (local time).
@@ -130,7 +131,7 @@ constexpr const char* kFarm = R"({
     {"id": "br_1", "batchId": "b_lambs", "type": "birth", "date": "{d100}", "count": 48, "deleted": false},
     {"id": "br_2", "batchId": "b_lambs", "type": "treatment", "date": "{d5}", "count": 48, "medicineId": "m_oxy",
      "medicine": "Oxytetracycline LA", "batch": "BX-4471", "dose": "2", "doseUnit": "ml", "meatDays": 28, "milkDays": 7,
-     "notForMilk": false, "deleted": false}
+     "notForMilk": false, "meatClearDate": "{d-23}", "milkClearDate": "{d-2}", "deleted": false}
   ]
 })";
 
@@ -202,17 +203,17 @@ std::vector<Route> routes() {
          .onPaper = with(bookPaper, {"Zolvix", "UK0 712345 00012", "Purchases", "Inverness Vet Supplies",
                                      shownDate("2028-06-30")}),
          .exportButton = "Export CSV", .csvColumns = bookCsv, .csvText = {"UK 123450 500012", "UK0 712345 00012"},
-         .csvDates = {isoDaysAgo(3)}, .csvName = "Medicine book - Hillhead Farm - " + today + ".csv"},
+         .csvDates = {isoDaysAgo(3)}, .csvName = "Medicine book - Hillhead Farm - " + today + ".csv", .across = true},
         {.name = "the medicine book filtered, File > Print", .reach = nav("Medicine book", "Medicine book") + bookFilter,
          .ask = Ask::Menu, .title = "Medicine book",
          .onPaper = with(bookPaper, {"matching \"oxy\"", shownDate(bookFrom) + " to " + shownDate(today)}),
          .notOnPaper = {"Zolvix", "UK0 712345 00012"},
          .jobTitle = "Medicine book - Hillhead Farm - " + bookFrom + " to " + today, .exportButton = "Export CSV",
          .csvColumns = bookCsv, .csvText = {"UK 123450 500012"}, .csvDates = {isoDaysAgo(3)},
-         .csvName = "Medicine book - Hillhead Farm - " + bookFrom + " to " + today + ".csv"},
+         .csvName = "Medicine book - Hillhead Farm - " + bookFrom + " to " + today + ".csv", .across = true},
         {.name = "the medicine book filtered, its button", .reach = nav("Medicine book", "Medicine book") + bookFilter,
          .title = "Medicine book", .onPaper = {"matching \"oxy\"", "UK 123450 500012"}, .notOnPaper = {"Zolvix"},
-         .jobTitle = "Medicine book - Hillhead Farm - " + bookFrom + " to " + today},
+         .jobTitle = "Medicine book - Hillhead Farm - " + bookFrom + " to " + today, .across = true},
         {.name = "records, its button", .reach = nav("Records", "Records"), .title = "Records",
          .onPaper = {"Date", "Record", "Details", "Weight", "530 kg", "Munro Haulage"}, .exportButton = "Export CSV",
          .csvColumns = {"Date", "Record", "Details", "Notes"}, .csvText = {"UK 123450 500012"},
@@ -324,6 +325,8 @@ protected:
         SCOPED_TRACE(route.name);
         const std::string text = pdfText(pdf);
         ASSERT_FALSE(text.empty()) << "nothing printed";
+        const std::string size = commandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null | grep '^Page size'");
+        EXPECT_NE(size.find(route.across ? "842 x 595" : "595 x 842"), std::string::npos) << "not A4 as asked: " << size;
         for (const std::string& expected : route.onPaper) {
             EXPECT_NE(text.find(expected), std::string::npos) << expected << " is missing from:\n" << text;
         }

@@ -139,7 +139,7 @@ function bookGiven(farm) {
     { title: 'Species', printOnly: true, value: (r) => of(r).species || '' },
     { title: 'Kind', value: (r) => RECORD_LABELS[r.type] },
     { title: 'Medicine', value: (r) => r.medicine, print: true, screen: { at: 2 } },
-    { title: 'Batch', value: (r) => r.batch, print: true, screen: { at: 3, cls: 'wide-only' } },
+    { title: 'Batch', nowrap: true, value: (r) => r.batch, print: true, screen: { at: 3, cls: 'wide-only' } },
   ];
 }
 
@@ -148,7 +148,7 @@ function bookDose() {
     { title: 'Dose', value: (r) => r.dose },
     { title: 'Unit', value: (r) => r.doseUnit },
     { title: 'Number of doses', value: (r) => r.doseCount || 1 },
-    { title: 'Quantity', printOnly: true, value: (r) => entryQuantity(r, 1),
+    { title: 'Quantity', printOnly: true, lines: true, value: (r) => entryQuantity(r, 1).join('\n'),
       screen: { at: 4, title: 'Dose', value: (r) => `${r.dose || ''} ${r.doseUnit || ''}` } },
     { title: 'Route', value: (r) => r.route, print: true, screen: { at: 5, cls: 'wide-only' } },
     { title: 'Reason', value: (r) => r.reason, print: true },
@@ -187,7 +187,7 @@ export function medicineBookPrint(farm, records, batchEntries = []) {
   const forEntries = {
     Animal: { title: 'Animals', value: (e) => e.animalsText || entryAnimals(e, labelOf, groupOf) },
     Species: { value: (e) => (e.herd ? e.herd.species || '' : entrySpecies(e, (id) => of(id).species)) },
-    Quantity: { value: (e) => entryQuantity(e, head(e)) },
+    Quantity: { value: (e) => entryQuantity(e, head(e)).join('\n') },
   };
   const columns = medicineBookColumns(farm)
     .map((c) => (c.printOnly && forEntries[c.title] ? { ...c, ...forEntries[c.title] } : c));

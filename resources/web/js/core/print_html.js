@@ -25,9 +25,8 @@ export function printTable(columns, rows) {
   return `<table><thead><tr>${head}</tr></thead><tbody>\n${body}\n</tbody></table>`;
 }
 
-// `farm` is the document's farm details; `body` is already escaped HTML. A `wide` document (a
-// table of many columns) is laid out across the page, so that every column keeps a readable width.
-export function printDocument({ title, farm, printedOn, body, subtitle = '', wide = false }) {
+// `farm` is the document's farm details; `body` is already escaped HTML.
+export function printDocument({ title, farm, printedOn, body, subtitle = '' }) {
   const holding = [farm.name, farm.holdingNumber && `Holding ${farm.holdingNumber}`,
     farm.keeper && `Keeper ${farm.keeper}`].filter(Boolean).map(escapeHtml).join(' · ');
   const header = `<header class="print-head"><div class="farm">${holding}</div>` +
@@ -39,7 +38,7 @@ export function printDocument({ title, farm, printedOn, body, subtitle = '', wid
 <meta http-equiv="Content-Security-Policy" content="${escapeHtml(PRINT_CONTENT_POLICY)}">
 <title>${escapeHtml(title)}</title>
 <link rel="stylesheet" href="css/print.css">
-${wide ? '<style>@page { size: A4 landscape; }</style>\n' : ''}</head>
+</head>
 <body>
 ${header}
 <h1>${escapeHtml(title)}</h1>

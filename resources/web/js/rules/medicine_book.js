@@ -39,9 +39,9 @@ function amount(value) {
   return typeof n === 'number' && Number.isFinite(n) && n > 0 ? n : null;
 }
 
-// How much was given: each animal's dose, the number of doses of the course, and the whole
-// quantity over `head` animals ("20 ml each · 3 doses · 120 ml in all"). Without a dose that
-// reads as a number only what is known is said.
+// How much was given, a line each: each animal's dose, the number of doses of the course, and
+// the whole quantity over `head` animals ("20 ml each", "3 doses", "120 ml in all"). Without a
+// dose that reads as a number only what is known is said.
 export function entryQuantity(entry, head) {
   const unit = entry.doseUnit ? ` ${entry.doseUnit}` : '';
   const doses = amount(entry.doseCount) ?? 1;
@@ -53,7 +53,7 @@ export function entryQuantity(entry, head) {
   if (dose !== null && head > 0 && !/\/\s*kg/i.test(entry.doseUnit || '')) {
     parts.push(`${Math.round(dose * doses * head * 1000) / 1000}${unit} in all`);
   }
-  return parts.join(' · ');
+  return parts;
 }
 
 // The species of an entry's animals, each once, in the order met; `speciesOf(animalId)` names one.

@@ -453,10 +453,11 @@ export class App {
   // --- printing --------------------------------------------------------------------------------
 
   // A document to print: its HTML and the name the print goes by, which names the file of a print
-  // to PDF. `period` is the one its rows cover, when they were chosen by dates.
+  // to PDF. `period` is the one its rows cover, when they were chosen by dates; a `wide` one (a
+  // table of many columns) is printed across the page.
   printHtml(title, body, subtitle = '', period = null, { wide = false } = {}) {
-    const html = printDocument({ title, farm: this.farm.doc.farm, printedOn: this.farm.today, body, subtitle, wide });
-    return { html, name: this.documentName(title, period) };
+    const html = printDocument({ title, farm: this.farm.doc.farm, printedOn: this.farm.today, body, subtitle });
+    return { html, name: this.documentName(title, period), wide };
   }
 
   printTable(title, columns, rows, subtitle = '', period = null) {
@@ -473,7 +474,9 @@ export class App {
       : this.printTable('Herd register', registerColumns(this.farm), EXPORTS.register.rows(this.farm));
     const jobTitle = printed.name || (typeof title === 'string' && title.trim() ? title : document.title);
     if (this.bridge.available) {
-      this.bridge.post('print', { html: printed.html, title: jobTitle })
+      // A document of many columns goes across the page: the shell turns it (print.css cannot).
+      const orientation = printed.wide ? 'landscape' : 'portrait';
+      this.bridge.post('print', { html: printed.html, title: jobTitle, orientation })
         .catch((e) => this.notify(`Printing failed: ${e.message}`, { error: true }));
       return;
     }
