@@ -85,9 +85,10 @@ std::string shownDate(const std::string& iso) {
            iso.substr(0, 4);
 }
 
-// A small farm with something on every screen: a cow under withdrawal, a ewe treated long ago,
-// a ewe sold with her haulier, a cow that died and was collected, weighings, a purchase of
-// medicine, and a batch of lambs treated as a count.
+// A small farm with something on every screen: a cow under withdrawal, her two calves still to be
+// tagged, a ewe treated long ago, a ewe sold with her haulier, a steer known by its electronic tag
+// that died and was collected, weighings, a purchase of medicine, and a batch of lambs treated as
+// a count.
 constexpr const char* kFarm = R"({
   "schemaVersion": 1,
   "farm": {"name": "Hillhead Farm", "holdingNumber": "12/345/6789", "keeper": "Morag Dunn"},
@@ -104,7 +105,11 @@ constexpr const char* kFarm = R"({
      "birthDate": "2022-04-02", "origin": "born", "status": "active", "photoIds": []},
     {"id": "a_sold", "officialTag": "UK0 712345 00031", "species": "Sheep", "sex": "female", "birthDate": "2022-04-02",
      "origin": "born", "status": "sold", "statusDate": "{d20}", "onFarm": false, "photoIds": []},
-    {"id": "a_dead", "electronicTag": "826000999888777", "species": "Cattle", "sex": "male", "birthDate": "2024-05-01",
+    {"id": "a_calf1", "managementTag": "HH77", "species": "Cattle", "sex": "male", "birthDate": "{d10}", "damId": "a_bess",
+     "origin": "born", "status": "active", "photoIds": []},
+    {"id": "a_calf2", "managementTag": "HH78", "species": "Cattle", "sex": "female", "birthDate": "{d10}", "damId": "a_bess",
+     "origin": "born", "status": "active", "photoIds": []},
+    {"id": "a_dead", "electronicTag": "826 000999888777", "species": "Cattle", "sex": "male", "birthDate": "2024-05-01",
      "origin": "born", "status": "dead", "statusDate": "{d15}", "statusReason": "Pneumonia", "photoIds": []}
   ],
   "records": [
@@ -160,7 +165,7 @@ std::vector<Route> routes() {
     const Texts bookPaper = {"Date", "Animals", "Species", "Medicine", "Batch", "Quantity", "Given by", "Vet",
                              "Meat clear", "Milk clear", "UK 123450 500012", "Oxytetracycline LA", "BX-4471",
                              "Alasdair Grant", shownDate(isoDaysAgo(3)), "48 Sheep"};
-    const Texts bookCsv = {"Date", "Official tag", "Species", "Medicine", "Batch", "Given by", "Vet", "Meat clear",
+    const Texts bookCsv = {"Species", "Medicine", "Batch", "Route", "Reason", "Given by", "Vet", "Meat clear",
                            "Milk clear"};
     const auto with = [](Texts texts, const Texts& more) {
         texts.insert(texts.end(), more.begin(), more.end());
@@ -179,6 +184,12 @@ std::vector<Route> routes() {
     return {
         {.name = "Today, its button", .reach = nav("Today", "Today"), .title = "Today on the farm",
          .onPaper = {"What falls due"}, .alsoNamed = {"In withdrawal"}, .exportButton = "Export CSV"},
+        {.name = "a line of what falls due, its button",
+         .reach = nav("Today", "Today") +
+                  "buttonNamed(document.getElementById('view'), '2 animals').click();\n"
+                  "await until(() => text(document.querySelector('#view .count')).startsWith('2 animals'), 'the line');\n",
+         .title = "Official tag for cattle born here", .onPaper = {"Due", "What", "Animal", "HH77", "HH78"}, .exportButton = "Export CSV",
+         .csvColumns = {"Due", "What", "Animal"}, .csvText = {"HH77"}},
         {.name = "the register, its button", .reach = nav("Register", "Register"), .title = "Herd register",
          .onPaper = {"Official tag", "Management tag", "Birth date", "UK 123450 500012", "HH42", "Luing"},
          .exportButton = "Export CSV", .csvColumns = {"Official tag", "Management tag", "Birth date"},
@@ -220,12 +231,16 @@ std::vector<Route> routes() {
          .csvDates = {isoDaysAgo(10)}, .csvName = "Records - Hillhead Farm - " + today + ".csv"},
         {.name = "weights, its button", .reach = nav("Weights", "Weights"), .title = "Weights and gains",
          .onPaper = {"530", "UK 123450 500012"}, .alsoNamed = {"Weights"}, .exportButton = "Export CSV",
-         .csvText = {"UK 123450 500012"}},
+         .csvColumns = {"Animal", "Species", "Last weight (kg)", "Weighed on"}, .csvText = {"UK 123450 500012"},
+         .csvDates = {isoDaysAgo(10)}},
         {.name = "the medicines list, its button", .reach = nav("Medicines", "Medicines"), .title = "Medicines",
          .onPaper = {"Medicine", "Meat withdrawal (days)", "Oxytetracycline LA"}, .exportButton = "Export CSV",
          .csvColumns = {"Medicine", "Meat withdrawal (days)"}},
         {.name = "the medicine cabinet, its button", .reach = nav("Medicine cabinet", "Medicine cabinet"),
-         .title = "Medicine cabinet", .onPaper = {"Oxytetracycline LA", "BX-4471"}, .exportButton = "Export CSV"},
+         .title = "Medicine cabinet", .onPaper = {"Oxytetracycline LA", "BX-4471", "Inverness Vet Supplies"},
+         .exportButton = "Export CSV", .csvColumns = {"Medicine", "Batch", "Supplier", "Bought", "Expiry"},
+         .csvText = {"BX-4471"}, .csvDates = {"2028-06-30", isoDaysAgo(30)},
+         .csvName = "Medicine cabinet - Hillhead Farm - " + today + ".csv"},
         {.name = "batches, its button", .reach = nav("Batches", "Batches"), .title = "Batches",
          .onPaper = {"Batch", "Species", "Tup lambs", "48"}},
         {.name = "the holding's animals report, its button",
@@ -236,17 +251,19 @@ std::vector<Route> routes() {
          .reach = report("Movements and changes over a period", "Movements and changes") + reportPeriod, .ask = Ask::Menu,
          .title = "Movements and changes",
          .onPaper = {"Movement document", "Haulier", "Vehicle", "Notes", "ARAMS 7781", "Munro Haulage", "SK21 ABC",
-                     "Went in the morning", "Highland Fallen Stock", "HFS-5521", "UK0 712345 00031"},
+                     "Went in the morning", "Highland Fallen Stock", "HFS-5521", "UK0 712345 00031",
+                     "826 000999888777", "HH77"},
          .jobTitle = "Movements and changes - Hillhead Farm - " + reportFrom + " to " + today,
          .exportButton = "Export CSV", .csvColumns = {"Date", "Movement", "Movement document", "Haulier or collector", "Vehicle", "Notes"},
          .csvDates = {isoDaysAgo(20)},
          .csvName = "Movements and changes - Hillhead Farm - " + reportFrom + " to " + today + ".csv"},
         {.name = "the medicine use report, its button", .reach = report("Medicine use over a period", "Medicine use"),
          .title = "Medicine use", .onPaper = {"By medicine", "Oxytetracycline LA"}, .alsoNamed = {"Batches"},
-         .exportButton = "Export CSV"},
+         .exportButton = "Export CSV", .csvColumns = {"Medicine", "Treatments", "Doses", "Last dose"}},
         {.name = "the mortality report, its button",
          .reach = report("Mortality and births over a period", "Mortality and births"), .title = "Mortality and births",
-         .onPaper = {"By species", "Cattle"}, .exportButton = "Export CSV"},
+         .onPaper = {"By species", "Cattle"}, .exportButton = "Export CSV",
+         .csvColumns = {"Species", "At the start", "Died", "At the end"}},
     };
 }
 #pragma GCC diagnostic pop
@@ -327,8 +344,10 @@ protected:
         ASSERT_FALSE(text.empty()) << "nothing printed";
         const std::string size = commandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null | grep '^Page size'");
         EXPECT_NE(size.find(route.across ? "842 x 595" : "595 x 842"), std::string::npos) << "not A4 as asked: " << size;
-        for (const std::string& expected : route.onPaper) {
-            EXPECT_NE(text.find(expected), std::string::npos) << expected << " is missing from:\n" << text;
+        for (const Texts* expectedTexts : {&route.onPaper, &route.csvColumns}) {
+            for (const std::string& expected : *expectedTexts) {
+                EXPECT_NE(text.find(expected), std::string::npos) << expected << " is missing from:\n" << text;
+            }
         }
         for (const std::string& title : {route.title, std::string("Hillhead Farm"), std::string("Holding 12/345/6789")}) {
             EXPECT_NE(text.find(title), std::string::npos) << title << " is missing from:\n" << text;
