@@ -16,6 +16,8 @@ test('a document is named by what it is, the farm and its day or period', () => 
       'Animals on the holding - Hillhead - 2026-12-31'],
     [{ title: 'Herd register', farmName: '', day }, 'Herd register - 2027-01-04'],
     [{ title: 'Herd register', farmName: 'Bryn/Isaf\nUchaf', day }, 'Herd register - Bryn-Isaf-Uchaf - 2027-01-04'],
+    [{ title: 'Animal record: Bess (UK 123450 500012)', farmName: 'Hillhead', day },
+      'Animal record - Bess (UK 123450 500012) - Hillhead - 2027-01-04'],
   ];
   for (const [input, name] of cases) assert.equal(documentName(input), name);
 });

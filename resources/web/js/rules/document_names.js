@@ -2,8 +2,9 @@
 // the day or period it covers ("Medicine book - Hillhead Farm - 2026-01-05 to 2027-01-04"), so
 // that a folder of them reads as a list and no print takes the last one's name.
 
-// A slash would name a folder, and a name is one line.
-const safe = (text) => String(text ?? '').replace(/[/\\\r\n\t]+/g, '-').replace(/\s+/g, ' ').trim();
+// A slash would name a folder, a colon is the Mac's slash, and a name is one line.
+const safe = (text) => String(text ?? '').replace(/\s*:\s*/g, ' - ').replace(/[/\\\r\n\t]+/g, '-')
+  .replace(/\s+/g, ' ').trim();
 
 // `period` is { from, to } in "YYYY-MM-DD" (either end may be empty: from the first record, up to
 // `day`); without one the name carries `day`, the day the document was made.
