@@ -63,11 +63,11 @@ export function parentText(farm, id, text) {
 
 function registerIdentity() {
   return [
-    { key: 'officialTag', title: 'Official tag', nowrap: true, value: (a) => a.officialTag, print: true,
+    { key: 'officialTag', title: 'Official tag', nowrap: true, text: true, value: (a) => a.officialTag, print: true,
       screen: { at: 0 } },
-    { key: 'managementTag', title: 'Management tag', nowrap: true, value: (a) => a.managementTag, print: true,
-      screen: { at: 1, title: 'Mgmt' } },
-    { title: 'Electronic tag', value: (a) => a.electronicTag },
+    { key: 'managementTag', title: 'Management tag', nowrap: true, text: true, value: (a) => a.managementTag,
+      print: true, screen: { at: 1, title: 'Mgmt' } },
+    { title: 'Electronic tag', text: true, value: (a) => a.electronicTag },
     { key: 'name', title: 'Name', value: (a) => a.name, print: true, screen: { at: 2 } },
     { key: 'species', title: 'Species', value: (a) => a.species, print: true, screen: { at: 3, cls: 'wide-only' } },
     { key: 'breed', title: 'Breed', value: (a) => a.breed, print: true, screen: { at: 4, cls: 'wide-only' } },
@@ -115,8 +115,8 @@ export function registerColumns(farm) {
 function animalColumns(farm) {
   const of = (r) => animalOf(farm, r);
   return [
-    { title: 'Official tag', nowrap: true, value: (r) => of(r).officialTag, print: true },
-    { title: 'Management tag', nowrap: true, value: (r) => of(r).managementTag, print: true },
+    { title: 'Official tag', nowrap: true, text: true, value: (r) => of(r).officialTag, print: true },
+    { title: 'Management tag', nowrap: true, text: true, value: (r) => of(r).managementTag, print: true },
     { title: 'Name', value: (r) => of(r).name },
     { title: 'Species', value: (r) => of(r).species },
   ];
@@ -139,7 +139,8 @@ function bookGiven(farm) {
     { title: 'Species', printOnly: true, value: (r) => of(r).species || '' },
     { title: 'Kind', value: (r) => RECORD_LABELS[r.type] },
     { title: 'Medicine', value: (r) => r.medicine, print: true, screen: { at: 2 } },
-    { title: 'Batch', nowrap: true, value: (r) => r.batch, print: true, screen: { at: 3, cls: 'wide-only' } },
+    { title: 'Batch', nowrap: true, text: true, value: (r) => r.batch, print: true,
+      screen: { at: 3, cls: 'wide-only' } },
   ];
 }
 
@@ -241,8 +242,8 @@ export function withdrawalColumns(farm) {
   const milkShown = (a) => (w(a).inMilk ? milkClearText(w(a).milkClear, w(a).milkBarred, formatDate) : 'clear');
   return [
     { title: 'Animal', screenOnly: true, value: (a) => animalLabel(a), screen: { at: 0 } },
-    { title: 'Official tag', nowrap: true, value: (a) => a.officialTag, print: true },
-    { title: 'Management tag', nowrap: true, value: (a) => a.managementTag, print: true },
+    { title: 'Official tag', nowrap: true, text: true, value: (a) => a.officialTag, print: true },
+    { title: 'Management tag', nowrap: true, text: true, value: (a) => a.managementTag, print: true },
     { title: 'Name', value: (a) => a.name, print: true },
     { title: 'Species', value: (a) => a.species, print: true, screen: { at: 1 } },
     { title: 'Meat clear on', nowrap: true, date: true, value: (a) => w(a).meatClear || '', print: true,

@@ -28,9 +28,9 @@ function inventoryTables(farm, { date: day }) {
           col('Head', (r) => r.count)] },
       { heading: 'Animals', name: 'animals', rows: report.animals, long: true,
         columns: [
-          col('Official tag', (r) => r.animal.officialTag, { nowrap: true }),
-          col('Management tag', (r) => r.animal.managementTag, { nowrap: true }),
-          col('Electronic tag', (r) => r.animal.electronicTag), col('Name', (r) => r.animal.name),
+          col('Official tag', (r) => r.animal.officialTag, { nowrap: true, text: true }),
+          col('Management tag', (r) => r.animal.managementTag, { nowrap: true, text: true }),
+          col('Electronic tag', (r) => r.animal.electronicTag, { text: true }), col('Name', (r) => r.animal.name),
           col('Species', (r) => r.animal.species), col('Breed', (r) => r.animal.breed), col('Sex', (r) => r.sex),
           col('Age', (r) => r.band), date('Birth date', (r) => r.animal.birthDate),
           col('Group', (r) => farm.groupName(r.animal.groupId), { print: false }),
