@@ -133,7 +133,10 @@ function bookGiven(farm) {
     { title: 'Date (to last dose)', printOnly: true,
       value: (r) => unbrokenDates(formatDateSpan(r.date, r.lastDoseDate)),
       screen: { at: 0, title: 'Date', value: (r) => formatDateSpan(r.date, r.lastDoseDate) } },
-    ...animalColumns(farm).map((c) => ({ ...c, print: false })),
+    ...animalColumns(farm).map((c) => ({ ...c, print: false,
+      ...(c.title === 'Species' ? { value: (r) => of(r).species || (r.herd && r.herd.species) || '' } : {}) })),
+    // A batch's treatment names no animal: the file says the batch and its head count instead.
+    { title: 'Animal or batch', value: (r) => r.animalsText || animalIdentity(of(r)) },
     { title: 'Animal', printOnly: true, value: (r) => unbroken(animalIdentity(of(r))),
       screen: { at: 1, value: (r) => animalCell(farm, r) } },
     { title: 'Species', printOnly: true, value: (r) => of(r).species || '' },

@@ -28,6 +28,7 @@ import { formatDate } from '../rules/dates.js';
 import { backupFileName, checkBackup, serialiseDocument } from '../rules/backup.js';
 import { printDocument, printTable } from '../core/print_html.js';
 import { documentName } from '../rules/document_names.js';
+import { batchBookEntries } from '../rules/batches.js';
 import {
   animalsInWithdrawal, byDateDesc, csvColumns, forPrint, medicineBook, medicineBookColumns, medicineColumns,
   recordColumns, registerColumns, withdrawalColumns,
@@ -61,7 +62,8 @@ const EXPORTS = {
   register: { title: 'Herd register', columns: registerColumns,
     rows: (farm) => farm.doc.animals.filter((a) => !isEnteredInError(a)) },
   withdrawal: { title: 'Animals in withdrawal', columns: withdrawalColumns, rows: animalsInWithdrawal },
-  'medicine-book': { title: 'Medicine book', columns: medicineBookColumns, rows: (farm) => medicineBook(farm) },
+  'medicine-book': { title: 'Medicine book', columns: medicineBookColumns,
+    rows: (farm) => [...medicineBook(farm), ...batchBookEntries(farm.doc)].sort(byDateDesc) },
   records: { title: 'Records', columns: recordColumns,
     rows: (farm) => farm.doc.records.filter((r) => !r.deleted).sort(byDateDesc) },
   medicines: { title: 'Medicines', columns: medicineColumns, rows: (farm) => farm.doc.medicines },

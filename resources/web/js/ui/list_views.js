@@ -118,8 +118,8 @@ export function medicineBookView(app, el) {
       h('div.actions',
         h('button.primary', { type: 'button', onclick: () => openRecordForm(app,
           { type: 'treatment', animalIds: [...app.state.selected] }) }, 'Record a treatment…'),
-        h('button', { type: 'button', onclick: () => app.exportList('medicine-book', rows, periodOf(state)) },
-          'Export CSV'),
+        h('button', { type: 'button', onclick: () => app.exportList('medicine-book',
+          [...rows, ...bookBatches(farm, state)].sort(byDateDesc), periodOf(state)) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     h('div.table.book-table', gridHead(columns), list.el));
   refresh();
@@ -132,11 +132,17 @@ export function medicineBookView(app, el) {
 
 // The book an inspector reads: every administration of the period and filter, then what the
 // medicine cabinet received over the same period, both under the filters said in the heading.
+const matching = (state) => (...texts) => !state.text || foldText(texts.join(' ')).includes(foldText(state.text));
+
+// The treatments of batches (counted, not named animals) under the book's filters.
+function bookBatches(farm, state) {
+  return batchBookEntries(farm.doc, state).filter((e) => matching(state)(e.medicine, e.batch));
+}
+
 function printBook(app, rows, state) {
   const farm = app.farm;
-  const matches = (...texts) => !state.text || foldText(texts.join(' ')).includes(foldText(state.text));
-  const batches = batchBookEntries(farm.doc, state).filter((e) => matches(e.medicine, e.batch));
-  const book = medicineBookPrint(farm, rows, batches);
+  const matches = matching(state);
+  const book = medicineBookPrint(farm, rows, bookBatches(farm, state));
   const bought = bookPurchases(farm.doc, { ...state, matches: (p) => matches(p.medicine, p.batch, p.supplier) });
   const body = printTable(forPrint(book.columns), book.rows) + '\n<h2>Purchases</h2>\n' +
     (bought.length ? printTable(forPrint(purchaseColumns()), bought) : '<p>None in the period.</p>');
