@@ -51,7 +51,7 @@ struct Route {
     Texts csvText;           // cells that must stay text (tags)
     Texts csvDates;          // ISO dates that must stay dates
     std::string csvName;     // the file name proposed
-    bool across = false;     // printed on A4 turned across (landscape); upright A4 otherwise
+    bool across = false;     // A4 turned across (landscape), as a table of many columns is; upright otherwise
 };
 
 // The day `back` days before today, as the page's calendar reads it (local time).
@@ -194,10 +194,10 @@ std::vector<Route> routes() {
          .onPaper = {"Official tag", "Management tag", "Birth date", "UK 123450 500012", "0042", "Luing"},
          .exportButton = "Export CSV", .csvColumns = {"Official tag", "Management tag", "Birth date"},
          .csvText = {"UK 123450 500012", "0042"}, .csvDates = {"2021-03-01"},
-         .csvName = "Herd register - Hillhead Farm - " + today + ".csv"},
+         .csvName = "Herd register - Hillhead Farm - " + today + ".csv", .across = true},
         {.name = "the register, File > Print", .reach = nav("Register", "Register"), .ask = Ask::Menu,
          .title = "Herd register", .onPaper = {"Official tag", "UK 123450 500012"},
-         .jobTitle = "Herd register - Hillhead Farm - " + today},
+         .jobTitle = "Herd register - Hillhead Farm - " + today, .across = true},
         {.name = "an animal's card, its button",
          .reach = nav("Register", "Register") +
                   "registerRows().find((r) => text(r).includes('Bess')).click();\n"
@@ -241,7 +241,7 @@ std::vector<Route> routes() {
          .title = "Medicine cabinet", .onPaper = {"Oxytetracycline LA", "BX-4471", "Inverness Vet Supplies"},
          .exportButton = "Export CSV", .csvColumns = {"Medicine", "Batch", "Supplier", "Bought", "Expiry"},
          .csvText = {"BX-4471"}, .csvDates = {"2028-06-30", isoDaysAgo(30)},
-         .csvName = "Medicine cabinet - Hillhead Farm - " + today + ".csv"},
+         .csvName = "Medicine cabinet - Hillhead Farm - " + today + ".csv", .across = true},
         {.name = "batches, its button", .reach = nav("Batches", "Batches"), .title = "Batches",
          .onPaper = {"Batch", "Species", "Tup lambs", "48"}},
         {.name = "the holding's animals report, its button",
@@ -257,14 +257,14 @@ std::vector<Route> routes() {
          .jobTitle = "Movements and changes - Hillhead Farm - " + reportFrom + " to " + today,
          .exportButton = "Export CSV", .csvColumns = {"Date", "Movement", "Movement document", "Haulier or collector", "Vehicle", "Notes"},
          .csvDates = {isoDaysAgo(20)},
-         .csvName = "Movements and changes - Hillhead Farm - " + reportFrom + " to " + today + ".csv"},
+         .csvName = "Movements and changes - Hillhead Farm - " + reportFrom + " to " + today + ".csv", .across = true},
         {.name = "the medicine use report, its button", .reach = report("Medicine use over a period", "Medicine use"),
          .title = "Medicine use", .onPaper = {"By medicine", "Oxytetracycline LA"}, .alsoNamed = {"Batches"},
-         .exportButton = "Export CSV", .csvColumns = {"Medicine", "Treatments", "Doses", "Last dose"}},
+         .exportButton = "Export CSV", .csvColumns = {"Medicine", "Treatments", "Doses", "Last dose"}, .across = true},
         {.name = "the mortality report, its button",
          .reach = report("Mortality and births over a period", "Mortality and births"), .title = "Mortality and births",
          .onPaper = {"By species", "Cattle"}, .exportButton = "Export CSV",
-         .csvColumns = {"Species", "At the start", "Died", "At the end"}},
+         .csvColumns = {"Species", "At the start", "Died", "At the end"}, .across = true},
     };
 }
 #pragma GCC diagnostic pop

@@ -26,7 +26,7 @@ import { toCsv } from '../rules/csv.js';
 import { isEnteredInError } from '../rules/schema.js';
 import { formatDate } from '../rules/dates.js';
 import { backupFileName, checkBackup, serialiseDocument } from '../rules/backup.js';
-import { printDocument, printTable } from '../core/print_html.js';
+import { isWideTable, printDocument, printTable } from '../core/print_html.js';
 import { documentName } from '../rules/document_names.js';
 import { batchBookEntries } from '../rules/batches.js';
 import {
@@ -463,7 +463,8 @@ export class App {
   }
 
   printTable(title, columns, rows, subtitle = '', period = null) {
-    return this.printHtml(title, printTable(forPrint(columns), rows), subtitle, period);
+    return this.printHtml(title, printTable(forPrint(columns), rows), subtitle, period,
+      { wide: isWideTable(columns) });
   }
 
   // Prints the current view as a clean document of its own (the register, the medicine book, an

@@ -11,7 +11,7 @@ import {
   animalsInWithdrawal, bookPurchases, byDateDesc, forPrint, medicineBook, medicineBookColumns, medicineBookPrint,
   purchaseColumns, recordColumns, screenColumns, withdrawalColumns,
 } from '../core/lists.js';
-import { printTable } from '../core/print_html.js';
+import { isWideTable, printTable } from '../core/print_html.js';
 import { openRecordForm } from './record_form.js';
 import { batchBookEntries, batchLabel } from '../rules/batches.js';
 
@@ -148,7 +148,7 @@ function printBook(app, rows, state) {
     (bought.length ? printTable(forPrint(purchaseColumns()), bought) : '<p>None in the period.</p>');
   const heading = [periodText(state, farm.today) || 'All treatments and vaccinations',
     state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · ');
-  return app.printHtml('Medicine book', body, heading, periodOf(state), { wide: true });
+  return app.printHtml('Medicine book', body, heading, periodOf(state), { wide: isWideTable(book.columns) });
 }
 
 // The dates a list was filtered to, or null when it was not.

@@ -5,7 +5,7 @@ import { isIsoDate } from '../rules/dates.js';
 import { DateField } from './date_field.js';
 import { yearPeriod } from '../rules/reports.js';
 import { toCsv } from '../rules/csv.js';
-import { escapeHtml, printTable } from '../core/print_html.js';
+import { escapeHtml, isWideTable, printTable } from '../core/print_html.js';
 import { REPORTS, buildReport } from '../core/report_tables.js';
 import { csvColumns, forPrint } from '../core/lists.js';
 import { tableTitle } from '../rules/document_names.js';
@@ -77,7 +77,7 @@ function printReport(app, report) {
   const tableHtml = (t) => (t.rows.length ? printTable(forPrint(t.columns), t.rows) : '<p>None.</p>');
   return app.printHtml(report.title,
     report.tables.map((t) => `<h2>${escapeHtml(t.heading)}</h2>\n${tableHtml(t)}`).join('\n'), report.subtitle,
-    report.period);
+    report.period, { wide: report.tables.some((t) => isWideTable(t.columns)) });
 }
 
 export function reportsView(app, el) {
