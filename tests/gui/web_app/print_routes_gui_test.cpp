@@ -141,7 +141,8 @@ constexpr const char* kFarm = R"({
 })";
 
 // What a print of the window would hold, and no document does.
-const Texts kWindowOnly = {"Export CSV", "Back up", "Find an animal", "Print card", "Record a treatment"};
+const Texts kWindowOnly = {"Export CSV", "Back up", "Find an animal", "Print card", "Record a treatment",
+                           "Add a record", "Add a batch", "Add a purchase", "All changes saved"};
 const Texts kSideBar = {"Today", "Register", "Batches", "In withdrawal", "Medicine book", "Records", "Weights",
                         "Medicines", "Medicine cabinet", "Reports", "Places and groups", "Farm and back-ups"};
 
