@@ -475,6 +475,11 @@ export class App {
     const controller = this.controller && this.controller.printDocument ? this.controller : null;
     const printed = controller ? controller.printDocument()
       : this.printTable('Herd register', registerColumns(this.farm), EXPORTS.register.rows(this.farm));
+    // A screen that built no document says so: the shell would otherwise print the window itself.
+    if (!printed || typeof printed.html !== 'string') {
+      this.notify('This screen has nothing to print.', { error: true });
+      return;
+    }
     const jobTitle = printed.name || (typeof title === 'string' && title.trim() ? title : document.title);
     if (this.bridge.available) {
       // A document of many columns goes across the page: the shell turns it (print.css cannot).
