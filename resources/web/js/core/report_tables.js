@@ -2,7 +2,7 @@
 // the CSV files, so that what is shown, printed and exported says the same thing.
 import { formatDate } from '../rules/dates.js';
 import { inventoryReport, medicineUseReport, movementReport, mortalityReport } from '../rules/reports.js';
-import { MOVEMENT_LABELS } from '../rules/holdings.js';
+import { ARRIVALS, MOVEMENT_LABELS } from '../rules/holdings.js';
 
 const col = (title, value, extra = {}) => ({ title, value, print: true, ...extra });
 // Date columns hold "YYYY-MM-DD" for the CSV files; the screen and paper show them as every
@@ -39,8 +39,19 @@ function inventoryTables(farm, { date: day }) {
   };
 }
 
+// The holdings a movement left and reached, as a movement licence names them: this farm's own
+// holding at one end, the other holding (where there is one) at the other. A birth comes from
+// nowhere and a death goes nowhere.
+function movementEnds(own) {
+  return (r) => {
+    if (ARRIVALS.has(r.kind)) return { from: r.kind === 'birth' ? '' : r.holding || '', to: own };
+    return { from: own, to: r.kind === 'off' || r.kind === 'sale' ? r.holding || '' : '' };
+  };
+}
+
 function movementTables(farm, period) {
   const report = movementReport(farm.doc, period.from, period.to);
+  const ends = movementEnds(farm.doc.farm.holdingNumber || '');
   const kinds = Object.keys(MOVEMENT_LABELS);
   return {
     title: 'Movements and changes',
@@ -50,7 +61,8 @@ function movementTables(farm, period) {
       { heading: 'Movements', name: 'movements', rows: report.rows, long: true,
         columns: [
           date('Date', (r) => r.date), nowrap('Movement', (r) => r.movement), col('Species', (r) => r.species),
-          col('Head', (r) => r.headCount), nowrap('Other holding', (r) => r.holding),
+          col('Head', (r) => r.headCount), nowrap('From holding', (r) => ends(r).from),
+          nowrap('To holding', (r) => ends(r).to),
           col('Movement document', (r) => r.documentRef), col('From, to or cause', (r) => r.party),
           col('Haulier or collector', (r) => r.haulier), col('Vehicle', (r) => r.vehicle),
           col('Animals', (r) => r.tags, { print: false }),
