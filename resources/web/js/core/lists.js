@@ -6,7 +6,8 @@
 //   screen: { at, title?, value?, cls?, sortValue? }  on the screen's table, at place `at`, with
 //                   the title, text and class the screen gives it where they differ;
 //   screenOnly: true on the screen only;
-//   key             names a column the screen sorts by.
+//   key             names a column the screen sorts by;
+//   text: true      an identity (a tag, a batch number) that a spreadsheet keeps as text.
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { animalIdentity, animalLabel } from '../rules/tags.js';
 import { NOT_FOR_MILK, milkClearText } from '../rules/withdrawal.js';
@@ -175,8 +176,8 @@ function bookWithdrawal() {
   ];
 }
 
-// On paper the book has to fit a portrait page, so related fields share a column there; the CSV
-// keeps every field in a column of its own.
+// On paper related fields share a column, so that the book keeps every column whole across an A4
+// page; the CSV keeps every field in a column of its own.
 export function medicineBookColumns(farm) {
   return [...bookGiven(farm), ...bookDose(), ...bookWithdrawal()];
 }
@@ -210,7 +211,7 @@ export function purchaseColumns() {
   const c = (title, value, extra = {}) => ({ title, value, print: true, ...extra });
   return [
     c('Date', (p) => p.date, { nowrap: true, date: true }), c('Medicine', (p) => p.medicine),
-    c('Batch', (p) => p.batch),
+    c('Batch', (p) => p.batch, { text: true }),
     c('Quantity', (p) => [p.quantity, p.unit].filter((x) => x !== '' && x !== null && x !== undefined).join(' ')),
     c('Supplier', (p) => p.supplier), c('Expiry', (p) => p.expiry, { nowrap: true, date: true }),
   ];
