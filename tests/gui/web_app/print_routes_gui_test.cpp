@@ -32,14 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
-// How a route asks for its print.
-enum class Ask { Button, Menu };
-
 struct Route {
     std::string name;
     std::string reach;       // page lines that bring the screen up as the farmer leaves it
-    Ask ask = Ask::Button;
-    std::string button = "Print";
+    std::string button = "Print";  // the screen's own; File > Print is tried after it
     std::string title;       // the document's own title
     Texts onPaper;           // its column headings and a known row
     Texts notOnPaper;        // what its filters leave out
@@ -183,74 +179,71 @@ std::vector<Route> routes() {
         "await until(() => text(document.querySelector('.report-output .subtitle')).startsWith('" +
         shownDate(reportFrom) + "'), 'the period');\n";
     return {
-        {.name = "Today, its button", .reach = nav("Today", "Today"), .title = "Today on the farm",
+        {.name = "Today", .reach = nav("Today", "Today"), .title = "Today on the farm",
          .onPaper = {"What falls due"}, .alsoNamed = {"In withdrawal"}, .exportButton = "Export CSV"},
-        {.name = "a line of what falls due, its button",
+        {.name = "a line of what falls due",
          .reach = nav("Today", "Today") +
                   "buttonNamed(document.getElementById('view'), '2 animals').click();\n"
-                  "await until(() => text(document.querySelector('#view .count')).startsWith('2 animals'), 'the line');\n",
-         .title = "Official tag for cattle born here", .onPaper = {"Due", "What", "Animal", "HH77", "HH78"}, .exportButton = "Export CSV",
-         .csvColumns = {"Due", "What", "Animal"}, .csvText = {"HH77"}},
-        {.name = "the register, its button", .reach = nav("Register", "Register"), .title = "Herd register",
+                  "await until(() => text(document.querySelector('#view .count')).startsWith('2 animals'), "
+                  "'the line');\n",
+         .title = "Official tag for cattle born here", .onPaper = {"Due", "What", "Animal", "HH77", "HH78"},
+         .exportButton = "Export CSV", .csvColumns = {"Due", "What", "Animal"}, .csvText = {"HH77"}},
+        {.name = "the register", .reach = nav("Register", "Register"), .title = "Herd register",
          .onPaper = {"Official tag", "Management tag", "Birth date", "UK 123450 500012", "0042", "Luing"},
-         .exportButton = "Export CSV", .csvColumns = {"Official tag", "Management tag", "Birth date"},
-         .csvText = {"UK 123450 500012", "0042"}, .csvDates = {"2021-03-01"},
-         .csvName = "Herd register - Hillhead Farm - " + today + ".csv", .across = true},
-        {.name = "the register, File > Print", .reach = nav("Register", "Register"), .ask = Ask::Menu,
-         .title = "Herd register", .onPaper = {"Official tag", "UK 123450 500012"},
-         .jobTitle = "Herd register - Hillhead Farm - " + today, .across = true},
-        {.name = "an animal's card, its button",
+         .jobTitle = "Herd register - Hillhead Farm - " + today, .exportButton = "Export CSV",
+         .csvColumns = {"Official tag", "Management tag", "Birth date"}, .csvText = {"UK 123450 500012", "0042"},
+         .csvDates = {"2021-03-01"}, .csvName = "Herd register - Hillhead Farm - " + today + ".csv", .across = true},
+        {.name = "an animal's card",
          .reach = nav("Register", "Register") +
                   "registerRows().find((r) => text(r).includes('Bess')).click();\n"
-                  "await until(() => [...document.querySelectorAll('#view button')].some((b) => text(b) === 'Print card'), "
-                  "'the card');\n",
+                  "await until(() => [...document.querySelectorAll('#view button')]"
+                  ".some((b) => text(b) === 'Print card'), 'the card');\n",
          .button = "Print card", .title = "Animal record",
-         .onPaper = {"Official tag", "Bess", "UK 123450 500012", "Oxytetracycline LA"}, .alsoNamed = {"Records", "Weights"}},
-        {.name = "in withdrawal, its button", .reach = nav("In withdrawal", "In withdrawal"), .title = "Animals in withdrawal",
+         .onPaper = {"Official tag", "Bess", "UK 123450 500012", "Oxytetracycline LA"},
+         .alsoNamed = {"Records", "Weights"}},
+        {.name = "in withdrawal", .reach = nav("In withdrawal", "In withdrawal"), .title = "Animals in withdrawal",
          .onPaper = {"Official tag", "Meat clear on", "UK 123450 500012", shownDate(isoDaysAgo(-25))},
-         .notOnPaper = {"UK0 712345 00012"}, .exportButton = "Export CSV", .csvColumns = {"Official tag", "Meat clear on"},
-         .csvText = {"UK 123450 500012"}, .csvDates = {isoDaysAgo(-25)},
-         .csvName = "Animals in withdrawal - Hillhead Farm - " + today + ".csv"},
-        {.name = "the medicine book, its button", .reach = nav("Medicine book", "Medicine book"), .title = "Medicine book",
-         .onPaper = with(bookPaper, {"Zolvix", "UK0 712345 00012", "Purchases", "Inverness Vet Supplies",
-                                     shownDate("2028-06-30")}),
-         .exportButton = "Export CSV", .csvColumns = bookCsv,
-         .csvText = {"UK 123450 500012", "UK0 712345 00012", "48 Sheep, batch UK0 712345"},
+         .notOnPaper = {"UK0 712345 00012"}, .exportButton = "Export CSV",
+         .csvColumns = {"Official tag", "Meat clear on"}, .csvText = {"UK 123450 500012"},
+         .csvDates = {isoDaysAgo(-25)}, .csvName = "Animals in withdrawal - Hillhead Farm - " + today + ".csv"},
+        {.name = "the medicine book", .reach = nav("Medicine book", "Medicine book"), .title = "Medicine book",
+         .onPaper = with(bookPaper, {"All treatments and vaccinations", "Zolvix", "UK0 712345 00012", "Purchases",
+                                     "Inverness Vet Supplies", shownDate("2028-06-30")}),
+         .jobTitle = "Medicine book - Hillhead Farm - " + today, .exportButton = "Export CSV",
+         .csvColumns = bookCsv, .csvText = {"UK 123450 500012", "UK0 712345 00012", "48 Sheep, batch UK0 712345"},
          .csvDates = {isoDaysAgo(3)}, .csvName = "Medicine book - Hillhead Farm - " + today + ".csv", .across = true},
-        {.name = "the medicine book filtered, File > Print", .reach = nav("Medicine book", "Medicine book") + bookFilter,
-         .ask = Ask::Menu, .title = "Medicine book",
+        {.name = "the medicine book filtered", .reach = nav("Medicine book", "Medicine book") + bookFilter,
+         .title = "Medicine book",
          .onPaper = with(bookPaper, {"matching \"oxy\"", shownDate(bookFrom) + " to " + shownDate(today)}),
          .notOnPaper = {"Zolvix", "UK0 712345 00012"},
          .jobTitle = "Medicine book - Hillhead Farm - " + bookFrom + " to " + today, .exportButton = "Export CSV",
          .csvColumns = bookCsv, .csvText = {"UK 123450 500012"}, .csvDates = {isoDaysAgo(3)},
          .csvName = "Medicine book - Hillhead Farm - " + bookFrom + " to " + today + ".csv", .across = true},
-        {.name = "the medicine book filtered, its button", .reach = nav("Medicine book", "Medicine book") + bookFilter,
-         .title = "Medicine book", .onPaper = {"matching \"oxy\"", "UK 123450 500012"}, .notOnPaper = {"Zolvix"},
-         .jobTitle = "Medicine book - Hillhead Farm - " + bookFrom + " to " + today, .across = true},
-        {.name = "records, its button", .reach = nav("Records", "Records"), .title = "Records",
+        {.name = "records", .reach = nav("Records", "Records"), .title = "Records",
          .onPaper = {"Date", "Record", "Details", "Weight", "530 kg", "Munro Haulage"}, .exportButton = "Export CSV",
          .csvColumns = {"Date", "Record", "Details", "Notes"}, .csvText = {"UK 123450 500012"},
          .csvDates = {isoDaysAgo(10)}, .csvName = "Records - Hillhead Farm - " + today + ".csv"},
-        {.name = "weights, its button", .reach = nav("Weights", "Weights"), .title = "Weights and gains",
+        {.name = "weights", .reach = nav("Weights", "Weights"), .title = "Weights and gains",
          .onPaper = {"530", "UK 123450 500012"}, .alsoNamed = {"Weights"}, .exportButton = "Export CSV",
          .csvColumns = {"Animal", "Species", "Last weight (kg)", "Weighed on"}, .csvText = {"UK 123450 500012"},
          .csvDates = {isoDaysAgo(10)}},
-        {.name = "the medicines list, its button", .reach = nav("Medicines", "Medicines"), .title = "Medicines",
+        {.name = "the medicines list", .reach = nav("Medicines", "Medicines"), .title = "Medicines",
          .onPaper = {"Medicine", "Meat withdrawal (days)", "Oxytetracycline LA"}, .exportButton = "Export CSV",
          .csvColumns = {"Medicine", "Meat withdrawal (days)"}},
-        {.name = "the medicine cabinet, its button", .reach = nav("Medicine cabinet", "Medicine cabinet"),
+        {.name = "the medicine cabinet", .reach = nav("Medicine cabinet", "Medicine cabinet"),
          .title = "Medicine cabinet", .onPaper = {"Oxytetracycline LA", "BX-4471", "Inverness Vet Supplies"},
          .exportButton = "Export CSV", .csvColumns = {"Medicine", "Batch", "Supplier", "Bought", "Expiry"},
          .csvText = {"BX-4471"}, .csvDates = {"2028-06-30", isoDaysAgo(30)},
          .csvName = "Medicine cabinet - Hillhead Farm - " + today + ".csv", .across = true},
-        {.name = "batches, its button", .reach = nav("Batches", "Batches"), .title = "Batches",
+        {.name = "batches", .reach = nav("Batches", "Batches"), .title = "Batches",
          .onPaper = {"Batch", "Species", "Tup lambs", "48"}},
-        {.name = "the holding's animals report, its button",
+        {.name = "the holding's animals report",
          .reach = report("Animals on the holding on a day", "Animals on the holding"), .title = "Animals on the holding",
          .onPaper = {"By species", "Official tag", "UK 123450 500012"}, .notOnPaper = {"UK0 712345 00031"},
-         .exportButton = "Export CSV", .csvColumns = {"Species", "Head"}},
-        {.name = "the movements report, File > Print",
-         .reach = report("Movements and changes over a period", "Movements and changes") + reportPeriod, .ask = Ask::Menu,
+         .jobTitle = "Animals on the holding - Hillhead Farm - " + today, .exportButton = "Export CSV",
+         .csvColumns = {"Species", "Head"}, .csvName = "Animals on the holding by species - Hillhead Farm - " + today + ".csv"},
+        {.name = "the movements report",
+         .reach = report("Movements and changes over a period", "Movements and changes") + reportPeriod,
          .title = "Movements and changes",
          .onPaper = {"Movement document", "Haulier", "Vehicle", "Notes", "ARAMS 7781", "Munro Haulage", "SK21 ABC",
                      "Went in the morning", "Highland Fallen Stock", "HFS-5521", "UK0 712345 00031",
@@ -261,10 +254,10 @@ std::vector<Route> routes() {
                         "Vehicle", "Notes"},
          .csvDates = {isoDaysAgo(20)},
          .csvName = "Movements and changes - Hillhead Farm - " + reportFrom + " to " + today + ".csv", .across = true},
-        {.name = "the medicine use report, its button", .reach = report("Medicine use over a period", "Medicine use"),
+        {.name = "the medicine use report", .reach = report("Medicine use over a period", "Medicine use"),
          .title = "Medicine use", .onPaper = {"By medicine", "Oxytetracycline LA"}, .alsoNamed = {"Batches"},
          .exportButton = "Export CSV", .csvColumns = {"Medicine", "Treatments", "Doses", "Last dose"}, .across = true},
-        {.name = "the mortality report, its button",
+        {.name = "the mortality report",
          .reach = report("Mortality and births over a period", "Mortality and births"), .title = "Mortality and births",
          .onPaper = {"By species", "Cattle"}, .exportButton = "Export CSV",
          .csvColumns = {"Species", "At the start", "Died", "At the end"}, .across = true},
@@ -409,7 +402,12 @@ TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
     fs::create_directory_symlink(ORVANE_WEB_APP_FOLDER, session.webFolder(), error);
     ASSERT_FALSE(error) << error.message();
     const std::vector<Route> table = routes();
-    std::vector<std::optional<fs::path>> printed(table.size());
+    struct Printed {
+        std::size_t route;
+        std::string ask;
+        fs::path pdf;
+    };
+    std::vector<Printed> printed;
     std::vector<Exported> exported;
 
     session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
@@ -438,32 +436,42 @@ TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
             return 'ready';
         )JS"), "ready");
 
+        // Prints the screen as `ask` asks and waits for the print job to end; the PDF, or nothing
+        // when the page handed over no document (the shell would then print the window).
+        const auto printOnce = [&](const Route& route, const std::string& ask, const fs::path& pdf) {
+            platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf);
+            if (ask == "File > Print") {
+                webkit_web_view_evaluate_javascript(view, MenuCommands::kPrintScript, -1, nullptr, nullptr, nullptr,
+                                                    nullptr, nullptr);
+            } else {
+                pageText(view, pageDriver() + "buttonNamed(document.getElementById('view'), '" + route.button +
+                                   "').click(); return 'asked';");
+            }
+            if (!runUntil([&] { return host.printJob() != nullptr; }, 10)) {
+                ADD_FAILURE() << ask << ": the page handed over no document, so the window would be printed";
+                return false;
+            }
+            const auto* job = dynamic_cast<const PrintJob*>(host.printJob());
+            if (!route.jobTitle.empty() && job) {
+                EXPECT_EQ(job->title, route.jobTitle) << ask;
+            }
+            EXPECT_TRUE(runUntil([&] { return host.printJob() == nullptr; }, 60)) << ask << ": the print never ended";
+            return true;
+        };
+
         for (std::size_t i = 0; i < table.size(); ++i) {
             const Route& route = table[i];
             SCOPED_TRACE(route.name);
-            const fs::path pdf = session.root() / ("route-" + std::to_string(i) + ".pdf");
-            platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf);
-            const std::string click = route.ask == Ask::Button
-                ? "buttonNamed(document.getElementById('view'), '" + route.button + "').click();\n" : "";
-            const std::string reached = pageText(view, pageDriver() + route.reach + click + "return 'reached';");
+            const std::string reached = pageText(view, pageDriver() + route.reach + "return 'reached';");
             if (reached != "reached") {
                 ADD_FAILURE() << reached;
                 continue;
             }
-            if (route.ask == Ask::Menu) {
-                webkit_web_view_evaluate_javascript(view, MenuCommands::kPrintScript, -1, nullptr, nullptr, nullptr,
-                                                    nullptr, nullptr);
+            for (const std::string ask : {"its button", "File > Print"}) {
+                const fs::path pdf = session.root() / ("route-" + std::to_string(i) + "-" +
+                                                       std::to_string(printed.size()) + ".pdf");
+                if (printOnce(route, ask, pdf)) printed.push_back({i, ask, pdf});
             }
-            if (!runUntil([&] { return host.printJob() != nullptr; }, 10)) {
-                ADD_FAILURE() << "the page handed over no document: the window would be printed";
-                continue;
-            }
-            const auto* job = dynamic_cast<const PrintJob*>(host.printJob());
-            if (!route.jobTitle.empty() && job) {
-                EXPECT_EQ(job->title, route.jobTitle);
-            }
-            ASSERT_TRUE(runUntil([&] { return host.printJob() == nullptr; }, 60)) << "the print never ended";
-            printed[i] = pdf;
 
             if (route.exportButton.empty()) continue;
             const std::string saved = pageText(view, pageDriver() + R"JS(
@@ -480,8 +488,9 @@ TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
         }
     });
 
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (printed[i]) checkPaper(table[i], *printed[i]);
+    for (const Printed& paper : printed) {
+        SCOPED_TRACE(paper.ask);
+        checkPaper(table[paper.route], paper.pdf);
     }
     // One start of the spreadsheet program reads every file.
     std::string files;
