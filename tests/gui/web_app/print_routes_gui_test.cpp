@@ -146,7 +146,8 @@ std::string nav(const std::string& entry, const std::string& heading) {
     // An entry's button may carry a count after its name.
     return "[...document.querySelectorAll('nav.sidebar button')].find((b) => b.firstChild.textContent === '" + entry +
            "').click();\n"
-           "await until(() => text(document.querySelector('#view h1')) === '" + heading + "', 'the screen " + heading + "');\n";
+           "await until(() => text(document.querySelector('#view h1')) === '" + heading + "', 'the screen " +
+           heading + "');\n";
 }
 
 std::string report(const std::string& label, const std::string& title) {
@@ -238,10 +239,12 @@ std::vector<Route> routes() {
         {.name = "batches", .reach = nav("Batches", "Batches"), .title = "Batches",
          .onPaper = {"Batch", "Species", "Tup lambs", "48"}},
         {.name = "the holding's animals report",
-         .reach = report("Animals on the holding on a day", "Animals on the holding"), .title = "Animals on the holding",
+         .reach = report("Animals on the holding on a day", "Animals on the holding"),
+         .title = "Animals on the holding",
          .onPaper = {"By species", "Official tag", "UK 123450 500012"}, .notOnPaper = {"UK0 712345 00031"},
          .jobTitle = "Animals on the holding - Hillhead Farm - " + today, .exportButton = "Export CSV",
-         .csvColumns = {"Species", "Head"}, .csvName = "Animals on the holding by species - Hillhead Farm - " + today + ".csv"},
+         .csvColumns = {"Species", "Head"},
+         .csvName = "Animals on the holding by species - Hillhead Farm - " + today + ".csv"},
         {.name = "the movements report",
          .reach = report("Movements and changes over a period", "Movements and changes") + reportPeriod,
          .title = "Movements and changes",
@@ -272,7 +275,8 @@ std::string pageText(WebKitWebView* view, const std::string& body) {
     webkit_web_view_call_async_javascript_function(
         view, wrapped.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
         +[](GObject* source, GAsyncResult* outcome, gpointer target) {
-            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), outcome, nullptr);
+            JSCValue* value =
+                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), outcome, nullptr);
             char* text = value ? jsc_value_to_string(value) : nullptr;
             *static_cast<std::optional<std::string>*>(target) = text ? text : "the script did not run";
             g_free(text);
@@ -289,7 +293,9 @@ std::string pdfText(const fs::path& pdf) {
     // The fonts set "ffi" and the like as one glyph, which comes back as one character.
     for (const auto& [ligature, letters] : {std::pair{"\uFB03", "ffi"}, {"\uFB01", "fi"}, {"\uFB02", "fl"},
                                             {"\uFB00", "ff"}, {"\uFB04", "ffl"}}) {
-        for (std::size_t at; (at = text.find(ligature)) != std::string::npos;) text.replace(at, std::strlen(ligature), letters);
+        for (std::size_t at; (at = text.find(ligature)) != std::string::npos;) {
+            text.replace(at, std::strlen(ligature), letters);
+        }
     }
     return text;
 }
@@ -340,13 +346,15 @@ protected:
         const std::string text = pdfText(pdf);
         ASSERT_FALSE(text.empty()) << "nothing printed";
         const std::string size = commandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null | grep '^Page size'");
-        EXPECT_NE(size.find(route.across ? "842 x 595" : "595 x 842"), std::string::npos) << "not A4 as asked: " << size;
+        EXPECT_NE(size.find(route.across ? "842 x 595" : "595 x 842"), std::string::npos)
+            << "not A4 as asked: " << size;
         for (const Texts* expectedTexts : {&route.onPaper, &route.csvColumns}) {
             for (const std::string& expected : *expectedTexts) {
                 EXPECT_NE(text.find(expected), std::string::npos) << expected << " is missing from:\n" << text;
             }
         }
-        for (const std::string& title : {route.title, std::string("Hillhead Farm"), std::string("Holding 12/345/6789")}) {
+        for (const std::string& title :
+             {route.title, std::string("Hillhead Farm"), std::string("Holding 12/345/6789")}) {
             EXPECT_NE(text.find(title), std::string::npos) << title << " is missing from:\n" << text;
         }
         for (const std::string& absent : route.notOnPaper) {
@@ -427,7 +435,8 @@ TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
         auto* view = WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host.webView()));
         // The save panel would wait for a person: the page's file is caught on its way to it.
         ASSERT_EQ(pageText(view, pageDriver() + R"JS(
-            await until(() => document.getElementById('global-search') && document.querySelector('#view h1'), 'the page');
+            await until(() => document.getElementById('global-search') && document.querySelector('#view h1'),
+              'the page');
             const handler = window.webkit.messageHandlers.orvaneNative;
             const original = handler.postMessage.bind(handler);
             window.__saved = [];
