@@ -72,7 +72,8 @@ export function withdrawalView(app, el) {
   const columns = screenColumns(withdrawalColumns(farm));
   const onOpen = (a) => app.show('animal', { animalId: a.id });
   const list = gridList({ label: 'Animals in withdrawal', columns, onOpen });
-  const batchTable = batchWithdrawalTable(farm.batchesNow().filter((b) => b.inWithdrawal));
+  const batches = farm.batchesNow().filter((b) => b.inWithdrawal);
+  const batchTable = batchWithdrawalTable(batches);
   const notClear = `not clear on ${formatDate(farm.today)}`;
   appendChildren(el,
     h('div.toolbar',
@@ -86,10 +87,21 @@ export function withdrawalView(app, el) {
     batchTable ? h('h2', 'Batches in withdrawal') : null, batchTable);
   list.setItems(animals);
   return {
-    printDocument: () => app.printTable('Animals in withdrawal', withdrawalColumns(farm), animals,
-      `Not clear on ${formatDate(farm.today)}`),
+    printDocument: () => printWithdrawal(app, animals, batches),
     destroy: () => list.destroy(),
   };
+}
+
+// The animals and the batches not clear today, as the screen lists them.
+function printWithdrawal(app, animals, batches) {
+  const farm = app.farm;
+  const columns = withdrawalColumns(farm);
+  const batchColumns = BATCH_WITHDRAWAL_HEADS.map((title, i) => ({ title, print: true,
+    value: (b) => batchWithdrawalCells(b)[i] }));
+  const body = printTable(forPrint(columns), animals) +
+    (batches.length ? `\n<h2>Batches in withdrawal</h2>\n${printTable(batchColumns, batches)}` : '');
+  return app.printHtml('Animals in withdrawal', body, `Not clear on ${formatDate(farm.today)}`, null,
+    { wide: isWideTable(columns) });
 }
 
 function batchWithdrawalCells({ batch, count, withdrawal: w }) {
