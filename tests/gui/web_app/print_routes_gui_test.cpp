@@ -434,7 +434,8 @@ TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
         host.load();
         ASSERT_TRUE(runUntil([&] { return loaded; }, 60)) << "the page never loaded";
         auto* view = WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host.webView()));
-        // The save panel would wait for a person: the page's file is caught on its way to it.
+        // The save panel would wait for a person: the page's file is caught on its way to it (the
+        // panel and the writing of the file are tried on their own: tests/unit/bridge/export_saver_test).
         ASSERT_EQ(pageText(view, pageDriver() + R"JS(
             await until(() => document.getElementById('global-search') && document.querySelector('#view h1'),
               'the page');
@@ -446,8 +447,8 @@ TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
             return 'ready';
         )JS"), "ready");
 
-        // Prints the screen as `ask` asks and waits for the print job to end; the PDF, or nothing
-        // when the page handed over no document (the shell would then print the window).
+        // Prints the screen as `ask` asks into `pdf` and waits for the print job to end; false when
+        // the page handed over no document (the shell would then print the window).
         const auto printOnce = [&](const Route& route, const std::string& ask, const fs::path& pdf) {
             platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf);
             if (ask == "File > Print") {
@@ -491,7 +492,10 @@ TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
                 return JSON.stringify(window.__saved[window.__saved.length - 1]);
             )JS");
             const auto message = nlohmann::json::parse(saved, nullptr, false);
-            ASSERT_TRUE(message.is_object()) << saved;
+            if (!message.is_object()) {
+                ADD_FAILURE() << "no export: " << saved;
+                continue;
+            }
             const fs::path csv = session.root() / ("route-" + std::to_string(i) + ".csv");
             std::ofstream(csv, std::ios::binary) << message.value("content", "");
             exported.push_back({route.name, message.value("filename", ""), csv});
