@@ -6,6 +6,7 @@
 #include "store/farm_store.h"
 #include "web/base64.h"
 #include "web/bridge_values.h"
+#include "web/utf8.h"
 
 namespace orvane {
 
@@ -33,6 +34,10 @@ void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMess
     if (*action == "draft") return formDraft(body, reply);
     if (*action == "photo") return photo(body, reply);
     if (*action == "tidyPhotos") return tidyPhotos(reply);
+    if (*action == "snapshots") return snapshots(reply);
+    if (*action == "keepBackupPhotos") return keepBackupPhotos(reply);
+    if (*action == "dropBackupPhotos") return dropBackupPhotos(reply);
+    if (*action == "openSnapshot") return openSnapshot(body, reply);
     if (*action == "backup" && backups_.backUp) return backups_.backUp(body, std::move(reply));
     if (*action == "openBackup" && backups_.openBackup) return backups_.openBackup(body, std::move(reply));
     replyWithError(reply, kUnknownActionPrefix + *action);
@@ -52,7 +57,7 @@ void BridgeDispatcher::persist(const nlohmann::json& message, const platform::Sc
         auto finished = parts_.finish(*saveId, *count);
         if (auto* failure = std::get_if<DocumentParts::Failure>(&finished))
             return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
-        return writeDocument(std::get<std::string>(std::move(finished)), reply);
+        return store_.persistInOrder(std::get<std::vector<std::string>>(std::move(finished)), answerOnTheMainQueue(reply));
     }
     const std::string* content = bridgeTextField(message, "content");
     if (!content) return replyWithValue(reply, bridgeFailure(kNoDocumentToPersist));
@@ -69,16 +74,9 @@ void BridgeDispatcher::persistPart(const nlohmann::json& message, const platform
     replyWithValue(reply, bridgeOk());
 }
 
-// The page hears back once the document is on disk; the main thread does not wait for it. The
-// reply is moved, never copied, on the store's thread, so that it is answered and let go (with
-// the engine's objects it holds) on the main thread.
+// The page hears back once the document is on disk; the main thread does not wait for it.
 void BridgeDispatcher::writeDocument(std::string document, platform::ScriptMessageReply reply) {
-    store_.persistInOrder(std::move(document), [&mainQueue = mainQueue_, reply = std::move(reply)](
-                                                   std::optional<std::string> failure) mutable {
-        mainQueue.async([reply = std::move(reply), failure = std::move(failure)]() mutable {
-            replyWithValue(reply, failure ? bridgeFailure(std::move(*failure)) : bridgeOk());
-        });
-    });
+    store_.persistInOrder(std::move(document), answerOnTheMainQueue(std::move(reply)));
 }
 
 // The page replaces its data only after a snapshot that is really there.
@@ -107,7 +105,8 @@ void BridgeDispatcher::reveal(const platform::ScriptMessageReply& reply) {
     replyWithValue(reply, bridgeOk());
 }
 
-// With "content", keeps the open form's draft ("" clears it); without, answers the draft kept.
+// With "content", keeps the open form's draft ("" clears it), answering once the store's writer
+// has written it; without, answers the draft kept.
 void BridgeDispatcher::formDraft(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
     if (!message.contains("content")) {
         const std::optional<std::string> draft = store_.formDraft();
@@ -115,8 +114,17 @@ void BridgeDispatcher::formDraft(const nlohmann::json& message, const platform::
     }
     const std::string* content = bridgeTextField(message, "content");
     if (!content) return replyWithValue(reply, bridgeFailure(kBadMessage));
-    if (auto failure = store_.persistFormDraft(*content)) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
-    replyWithValue(reply, bridgeOk());
+    store_.persistFormDraftInOrder(*content, answerOnTheMainQueue(reply));
+}
+
+// What the store's thread gives a write's outcome to: the reply is moved, never copied, there,
+// so that it is answered and let go (with the engine's objects it holds) on the main thread.
+std::function<void(std::optional<std::string>)> BridgeDispatcher::answerOnTheMainQueue(platform::ScriptMessageReply reply) {
+    return [&mainQueue = mainQueue_, reply = std::move(reply)](std::optional<std::string> failure) mutable {
+        mainQueue.async([reply = std::move(reply), failure = std::move(failure)]() mutable {
+            replyWithValue(reply, failure ? bridgeFailure(std::move(*failure)) : bridgeOk());
+        });
+    };
 }
 
 // One photo per message, full picture and thumbnail as base64 texts: strings travel the bridge
@@ -137,6 +145,38 @@ void BridgeDispatcher::tidyPhotos(const platform::ScriptMessageReply& reply) {
     PhotoTidyResult result = store_.tidyPhotos();
     if (result.failure) return replyWithValue(reply, bridgeFailure(std::move(*result.failure)));
     replyWithValue(reply, {{"ok", true}, {"removed", static_cast<std::int64_t>(result.removed)}});
+}
+
+// The names the page may pass to "openSnapshot", newest first.
+void BridgeDispatcher::snapshots(const platform::ScriptMessageReply& reply) {
+    auto names = store_.snapshotNames();
+    if (!names) return replyWithValue(reply, bridgeFailure(kSnapshotsUnreadable));
+    replyWithValue(reply, {{"ok", true}, {"names", std::move(*names)}});
+}
+
+// A snapshot's text for the page's own restore flow, answered as "openBackup" answers a back-up.
+// The name must be one that "snapshots" lists: the page never names a path.
+void BridgeDispatcher::openSnapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const std::string* name = bridgeTextField(message, "name");
+    if (!name) return replyWithError(reply, kBadMessage);
+    auto read = store_.readSnapshot(*name);
+    if (auto* failure = std::get_if<SnapshotFailure>(&read)) return replyWithValue(reply, bridgeFailure(failure->text));
+    auto& text = std::get<std::string>(read);
+    // The page gets text: bytes that are not UTF-8 could not cross the bridge as a string.
+    if (!isValidUtf8(text)) return replyWithValue(reply, bridgeFailure(kSnapshotNotText));
+    replyWithValue(reply, {{"ok", true}, {"name", *name}, {"content", std::move(text)}});
+}
+
+// A restore the farmer confirmed takes the back-up's photos, staged when it was opened, into the
+// photo folder before the page replaces its document; one refused or cancelled leaves none.
+void BridgeDispatcher::keepBackupPhotos(const platform::ScriptMessageReply& reply) {
+    if (auto failure = store_.keepStagedPhotos()) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
+
+void BridgeDispatcher::dropBackupPhotos(const platform::ScriptMessageReply& reply) {
+    store_.discardStagedPhotos();
+    replyWithValue(reply, bridgeOk());
 }
 
 }  // namespace orvane

@@ -181,7 +181,7 @@ std::vector<Route> routes() {
         shownDate(reportFrom) + "'), 'the period');\n";
     return {
         {.name = "Today", .reach = nav("Today", "Today"), .title = "Today on the farm",
-         .onPaper = {"What falls due"}, .alsoNamed = {"In withdrawal"}, .exportButton = "Export CSV"},
+         .onPaper = {"What falls due"}, .alsoNamed = {"In withdrawal", "Register"}, .exportButton = "Export CSV"},
         {.name = "a line of what falls due",
          .reach = nav("Today", "Today") +
                   "buttonNamed(document.getElementById('view'), '2 animals').click();\n"

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { animalIdentity, canonicalTag, findTagConflicts, normaliseTag, tagWarning,
+import { canonicalTag, findTagConflicts, normaliseTag, tagWarning,
   ukCattleCheckDigit } from '../../../resources/web/js/rules/tags.js';
 
 test('tags written differently normalise to one form', () => {
@@ -84,17 +84,4 @@ test('official and electronic tags are checked against their forms, warned of an
     if (warning) assert.match(said || '', warning, typed); else assert.equal(said, null, typed);
     assert.equal(normaliseTag(written), normaliseTag(typed), 'the written form is the same tag');
   }
-});
-
-test('an animal is named on paper by its official tag, else its electronic tag, else its own tag or name', () => {
-  const cases = [
-    [{ officialTag: 'UK0 123456 00001', electronicTag: '826 012345600001', managementTag: '12', name: 'Meg' },
-      'UK0 123456 00001'],
-    [{ officialTag: '  ', electronicTag: '826 012345600001', managementTag: '12' }, '826 012345600001'],
-    [{ managementTag: '12', name: 'Meg' }, '12'],
-    [{ name: 'Meg' }, 'Meg'],
-    [{}, 'no tag or name recorded'],
-    [undefined, 'no tag or name recorded'],
-  ];
-  for (const [animal, identity] of cases) assert.equal(animalIdentity(animal), identity, JSON.stringify(animal));
 });

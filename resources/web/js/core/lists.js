@@ -9,13 +9,14 @@
 //   key             names a column the screen sorts by;
 //   text: true      an identity (a tag, a batch number) that a spreadsheet keeps as text.
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
-import { animalIdentity, animalLabel } from '../rules/tags.js';
+import { NO_IDENTITY, animalIdentity, animalLabel } from '../rules/tags.js';
 import { NOT_FOR_MILK, milkClearText } from '../rules/withdrawal.js';
 import { ageText, formatDate, formatDateSpan, isIsoDate } from '../rules/dates.js';
 import { weightSummaryOf } from './farm_due.js';
 import { gainText, kgText } from './weight_lines.js';
 import { bookEntries, entryAnimals, entryQuantity, entrySpecies } from '../rules/medicine_book.js';
 import { livePurchases } from '../rules/cabinet.js';
+import { STATUS_LABELS } from '../rules/life.js';
 
 // Spreadsheets get "YYYY-MM-DD" (it sorts and reads back as a date); paper gets the dates as the
 // screens write them, with the year.
@@ -62,13 +63,20 @@ export function parentText(farm, id, text) {
   return parent ? animalLabel(parent) : (text || '');
 }
 
-function registerIdentity() {
+// Whether any animal of the farm has an electronic tag: the lists then give it a column.
+export function anyElectronicTag(farm) {
+  return farm.doc.animals.some((a) => a.electronicTag && !a.enteredInError);
+}
+
+function registerIdentity(farm) {
+  const eid = anyElectronicTag(farm);
   return [
     { key: 'officialTag', title: 'Official tag', nowrap: true, text: true, value: (a) => a.officialTag, print: true,
       screen: { at: 0 } },
     { key: 'managementTag', title: 'Management tag', nowrap: true, text: true, value: (a) => a.managementTag,
       print: true, screen: { at: 1, title: 'Mgmt' } },
-    { title: 'Electronic tag', text: true, value: (a) => a.electronicTag },
+    { key: 'electronicTag', title: 'Electronic tag', nowrap: true, text: true, value: (a) => a.electronicTag,
+      print: eid, screen: eid ? { at: 0.5, title: 'EID' } : undefined },
     { key: 'name', title: 'Name', value: (a) => a.name, print: true, screen: { at: 2 } },
     { key: 'species', title: 'Species', value: (a) => a.species, print: true, screen: { at: 3, cls: 'wide-only' } },
     { key: 'breed', title: 'Breed', value: (a) => a.breed, print: true, screen: { at: 4, cls: 'wide-only' } },
@@ -95,7 +103,7 @@ function registerNow(farm) {
   return [
     { key: 'group', title: 'Group', value: (a) => farm.groupName(a.groupId), screen: { at: 9, cls: 'wide-only' } },
     { key: 'location', title: 'Location', value: (a) => placeText(farm, a), screen: { at: 10 } },
-    { title: 'Status', value: (a) => a.status, print: true },
+    { title: 'Status', value: (a) => STATUS_LABELS[a.status] || a.status, print: true },
     { title: 'Status date', nowrap: true, date: true, value: (a) => a.statusDate || '', print: true },
     { title: 'Status reason', value: (a) => a.statusReason || '' },
     { title: 'Meat clear', nowrap: true, date: true, value: (a) => (farm.withdrawalOf(a.id) || {}).meatClear || '' },
@@ -110,18 +118,25 @@ function registerNow(farm) {
 }
 
 export function registerColumns(farm) {
-  return [...registerIdentity(), ...registerOrigin(farm), ...registerNow(farm)];
+  return [...registerIdentity(farm), ...registerOrigin(farm), ...registerNow(farm)];
 }
 
 function animalColumns(farm) {
   const of = (r) => animalOf(farm, r);
   return [
     { title: 'Official tag', nowrap: true, text: true, value: (r) => of(r).officialTag, print: true },
+    { title: 'Electronic tag', nowrap: true, text: true, value: (r) => of(r).electronicTag,
+      print: anyElectronicTag(farm) },
     { title: 'Management tag', nowrap: true, text: true, value: (r) => of(r).managementTag, print: true },
     { title: 'Name', value: (r) => of(r).name },
     { title: 'Species', value: (r) => of(r).species },
   ];
 }
+
+// An animal on paper: its official tag (else its electronic tag) and its management tag, else
+// its name; never a blank or a "?".
+const printedAnimal = (a) => [a.officialTag || a.electronicTag, a.managementTag].filter(Boolean).map(unbroken)
+  .join(' / ') || a.name || NO_IDENTITY;
 
 const milkDaysText = (r) => (r.notForMilk ? NOT_FOR_MILK : Number(r.milkDays) || 0);
 
@@ -137,8 +152,8 @@ function bookGiven(farm) {
     ...animalColumns(farm).map((c) => ({ ...c, print: false,
       ...(c.title === 'Species' ? { value: (r) => of(r).species || (r.herd && r.herd.species) || '' } : {}) })),
     // A batch's treatment names no animal: the file says the batch and its head count instead.
-    { title: 'Animal or batch', value: (r) => r.animalsText || animalIdentity(of(r)) },
-    { title: 'Animal', printOnly: true, value: (r) => unbroken(animalIdentity(of(r))),
+    { title: 'Animal or batch', value: (r) => r.animalsText || animalIdentity(of(r)) || NO_IDENTITY },
+    { title: 'Animal', printOnly: true, value: (r) => printedAnimal(of(r)),
       screen: { at: 1, value: (r) => animalCell(farm, r) } },
     { title: 'Species', printOnly: true, value: (r) => of(r).species || '' },
     { title: 'Kind', value: (r) => RECORD_LABELS[r.type] },
@@ -186,7 +201,7 @@ export function medicineBookColumns(farm) {
 // A batch's treatments (rules/batches.js batchBookEntries) are entries of their own, with the count.
 export function medicineBookPrint(farm, records, batchEntries = []) {
   const of = (id) => farm.animal(id) || {};
-  const labelOf = (id) => unbroken(animalIdentity(of(id)));
+  const labelOf = (id) => printedAnimal(of(id));
   const groupOf = (id) => farm.groupName(of(id).groupId);
   const head = (e) => (e.herd ? Number(e.count) || 0 : e.records.length);
   const forEntries = {
@@ -247,6 +262,7 @@ export function withdrawalColumns(farm) {
   return [
     { title: 'Animal', screenOnly: true, value: (a) => animalLabel(a), screen: { at: 0 } },
     { title: 'Official tag', nowrap: true, text: true, value: (a) => a.officialTag, print: true },
+    { title: 'Electronic tag', nowrap: true, text: true, value: (a) => a.electronicTag, print: anyElectronicTag(farm) },
     { title: 'Management tag', nowrap: true, text: true, value: (a) => a.managementTag, print: true },
     { title: 'Name', value: (a) => a.name, print: true },
     { title: 'Species', value: (a) => a.species, print: true, screen: { at: 1 } },

@@ -1,4 +1,5 @@
 import { canonicalTags } from './tags.js';
+import { lifeOf, lifeStatus, recordsByAnimal } from './life.js';
 
 // The farm document: one JSON object holding the whole farm. Records point to animals by id;
 // photos live in their own list so that the lists of animals and records stay small.
@@ -13,7 +14,8 @@ export const LATER_COLLECTIONS = ['purchases', 'batches', 'batchRecords'];
 
 export const COMMON_SPECIES = ['Cattle', 'Sheep', 'Goats', 'Pigs', 'Poultry', 'Horses'];
 
-export const STATUSES = ['active', 'sold', 'dead', 'culled'];
+// "off": moved off to another holding, which ends the animal's time on the register like a sale.
+export const STATUSES = ['active', 'sold', 'dead', 'culled', 'off'];
 
 // An animal entered by mistake stays in the document, marked, and leaves every list and count.
 export function isEnteredInError(animal) {
@@ -41,56 +43,6 @@ export function createEmptyDocument(nowIso = new Date().toISOString()) {
   };
 }
 
-function isPlainObject(value) {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-// The shape that every reader of the document relies on; returns an error text or null.
-export function shapeError(doc) {
-  if (!isPlainObject(doc)) return 'It is not a farm document (not a JSON object).';
-  if (doc.schemaVersion !== CURRENT_SCHEMA_VERSION) {
-    return `It has schema version ${doc.schemaVersion}, not ${CURRENT_SCHEMA_VERSION}.`;
-  }
-  if (!isPlainObject(doc.farm)) return 'Its farm details are missing.';
-  if (!isPlainObject(doc.settings)) return 'Its settings are missing.';
-  for (const name of [...COLLECTIONS, ...LATER_COLLECTIONS]) {
-    const error = collectionError(doc[name], name);
-    if (error) return error;
-  }
-  return recordsError(doc);
-}
-
-// Every entry of a collection has an id of its own; a collection added later may be absent.
-function collectionError(list, name) {
-  if (list === undefined && LATER_COLLECTIONS.includes(name)) return null;
-  if (!Array.isArray(list)) return `Its list of ${name} is missing.`;
-  const seen = new Set();
-  for (let i = 0; i < list.length; i++) {
-    const item = list[i];
-    if (!isPlainObject(item) || typeof item.id !== 'string' || item.id === '') {
-      return `Entry ${i + 1} of its ${name} has no id.`;
-    }
-    if (seen.has(item.id)) return `Its ${name} hold the id "${item.id}" twice.`;
-    seen.add(item.id);
-  }
-  return null;
-}
-
-function recordsError(doc) {
-  for (let i = 0; i < doc.records.length; i++) {
-    const r = doc.records[i];
-    if (typeof r.animalId !== 'string' || typeof r.type !== 'string') {
-      return `Record ${i + 1} names no animal or no type.`;
-    }
-  }
-  for (const [i, r] of (doc.batchRecords || []).entries()) {
-    if (typeof r.batchId !== 'string' || typeof r.type !== 'string') {
-      return `Batch record ${i + 1} names no batch or no type.`;
-    }
-  }
-  return null;
-}
-
 // Fills what an older or hand-edited document may lack, so that the screens need no checks.
 export function withDefaults(doc) {
   const empty = createEmptyDocument('');
@@ -109,5 +61,19 @@ export function withDefaults(doc) {
   for (const r of doc.records) {
     if (!Array.isArray(r.photoIds)) r.photoIds = [];
   }
+  settleStatuses(doc);
   return doc;
+}
+
+// The status kept on each animal is a copy of what its life gives (rules/life.js), made again at
+// every start: a document written before moves off ended an animal's time on the register, or
+// merged from another computer, is read as its records say.
+function settleStatuses(doc) {
+  const records = recordsByAnimal(doc.records);
+  for (const a of doc.animals) {
+    const settled = lifeStatus(lifeOf(a, records.get(a.id) || []), a);
+    // Only what differs is written, so an entry the records agree with is read as it was stored.
+    const differs = settled.status !== a.status || (settled.statusDate || null) !== (a.statusDate || null);
+    if (differs) Object.assign(a, settled);
+  }
 }

@@ -1,5 +1,6 @@
 // Ear tags are written many ways ("UK 0713393 00045", "uk071339300045", "UK-0713393-00045"):
 // the normalised form keeps only letters and digits, in upper case, and is what we compare.
+import { STATUS_LABELS } from './life.js';
 
 export const TAG_FIELDS = ['officialTag', 'managementTag', 'electronicTag'];
 
@@ -23,19 +24,19 @@ function clashes(field, otherField, other) {
   return otherField === 'managementTag' && other.status === 'active';
 }
 
-export function animalLabel(animal) {
-  const tag = animal.officialTag || animal.managementTag || animal.electronicTag || '';
-  if (animal.name && tag) return `${animal.name} (${tag})`;
-  return animal.name || tag || 'an animal without a tag';
+// What every list, picker, print and export knows an animal by: its official tag, else its
+// electronic tag, else the farm's management tag, else its name ('' when it has none of them).
+export function animalIdentity(animal) {
+  return animal.officialTag || animal.electronicTag || animal.managementTag || animal.name || '';
 }
 
-// The one identity an inspector reads for an animal on paper and in files: the official tag, else
-// the electronic tag, else the farm's management tag or its name. Never a mark that says nothing.
-export function animalIdentity(animal) {
-  const a = animal || {};
-  const text = (v) => (typeof v === 'string' ? v.trim() : '');
-  return text(a.officialTag) || text(a.electronicTag) || text(a.managementTag) || text(a.name) ||
-    'no tag or name recorded';
+// What paper and files say of an animal that has no identity at all: never a bare "?".
+export const NO_IDENTITY = 'no tag or name recorded';
+
+export function animalLabel(animal) {
+  const tag = animal.officialTag || animal.electronicTag || animal.managementTag || '';
+  if (animal.name && tag) return `${animal.name} (${tag})`;
+  return animal.name || tag || 'an animal without a tag';
 }
 
 // Returns one message per clashing tag of `candidate`; an empty list means the tags are free.
@@ -50,7 +51,8 @@ export function findTagConflicts(animals, candidate) {
       if (other.id === candidate.id || other.enteredInError === true) continue;
       const hit = TAG_FIELDS.find((f) => normaliseTag(other[f]) === wanted && clashes(field, f, other));
       if (hit) {
-        const status = other.status === 'active' ? '' : `, ${other.status}`;
+        const left = (STATUS_LABELS[other.status] || other.status || '').toLowerCase();
+        const status = other.status === 'active' ? '' : `, ${left}`;
         messages.push(`The ${TAG_LABELS[field]} "${activeCandidate[field].trim()}" is already the ` +
           `${TAG_LABELS[hit]} of ${animalLabel(other)}${status}.`);
         break;

@@ -5,9 +5,12 @@ import { h, select } from './dom.js';
 import { pickFiles } from './photos.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { ANIMAL_FIELDS } from '../rules/import_columns.js';
-import { importChange, planAnimals, proposeAnimals, proposeFromSheet } from '../rules/import_animals.js';
+import { importChange, planAnimals, proposeFromSheet } from '../rules/import_animals.js';
+import { readInWorker } from './import_reader.js';
 import { TREATMENT_FIELDS, planTreatments, proposeTreatments, treatmentChange } from '../rules/import_treatments.js';
 import { formatDate } from '../rules/dates.js';
+import { DateField } from './date_field.js';
+import { animalIdentity } from '../rules/tags.js';
 
 const ACCEPT = '.csv,.txt,.tsv,.xlsx,.ods,.xls,text/csv';
 const SHOWN_ROWS = 100;
@@ -17,7 +20,7 @@ export const SNAPSHOT_REASON = 'before import';
 const registerOf = (farm) => ({
   ...farm.doc, species: farm.doc.settings.species, keptSpecies: farm.doc.settings.keptSpecies || [],
 });
-const readOptions = (farm, order) => ({ today: farm.today, order });
+const readOptions = (farm, order) => ({ today: farm.today, order, recordsBegan: farm.doc.settings.recordsBegan || '' });
 const freshChoices = () => ({ fixes: new Map(), leftOut: new Set(), declined: emptyDeclined() });
 
 // What a sheet can hold: the animals themselves, or the medicine book of animals already here.
@@ -25,19 +28,25 @@ const KINDS = {
   animals: {
     label: 'Animals', one: 'animal', many: 'animals', fields: ANIMAL_FIELDS,
     plan: planAnimals, propose: proposeFromSheet, change: importChange,
-    heads: ['Official tag', 'Management tag', 'Name', 'Species', 'Sex', 'Born', 'Dam'],
-    cells: (r, parent) => [r.animal.officialTag, r.animal.managementTag, r.animal.name, r.animal.species, r.animal.sex,
-      formatDate(r.animal.birthDate), parent(r.dam)],
+    heads: ['Official tag', 'Electronic tag', 'Management tag', 'Name', 'Species', 'Sex', 'Born', 'Origin', 'Dam'],
+    cells: (r, parent) => [r.animal.officialTag, r.animal.electronicTag, r.animal.managementTag, r.animal.name,
+      r.animal.species, r.animal.sex, formatDate(r.animal.birthDate), originText(r.animal), parent(r.dam)],
   },
   treatments: {
     label: 'Medicine records', one: 'medicine record', many: 'medicine records', fields: TREATMENT_FIELDS,
     plan: planTreatments, propose: proposeTreatments, change: treatmentChange,
     heads: ['Date', 'Animal', 'Medicine', 'Batch', 'Dose', 'Withdrawal (meat / milk)', 'Given by'],
     cells: (r) => [formatDate(r.record.date),
-      r.animal ? r.animal.officialTag || r.animal.managementTag || r.animal.electronicTag : '', r.record.medicine,
+      r.animal ? animalIdentity(r.animal) : '', r.record.medicine,
       r.record.batch, `${r.record.dose} ${r.record.doseUnit}`.trim(),
       `${r.record.meatDays} / ${r.record.notForMilk ? 'not for milk' : r.record.milkDays} days`, r.record.givenBy],
   },
+};
+const originText = (a) => {
+  if (a.origin === 'born') return 'Born here';
+  if (a.origin !== 'bought') return '';
+  const on = formatDate(a.originDate);
+  return a.originBeforeRecords ? `Before records began (${on})` : `Bought in ${on}`.trim();
 };
 const kindOf = (st) => KINDS[st.kind || 'animals'];
 const counted = (n, kind) => `${n} ${n === 1 ? kind.one : kind.many}`;
@@ -55,10 +64,69 @@ export async function chooseImportFile(app) {
   await importSpreadsheet(app, bytes, file.name);
 }
 
+// The rows read so far, shown while the worker reads.
+function showReading(app, fileName, rows) {
+  const status = document.getElementById('import-reading');
+  if (status) status.textContent = rows ? `Reading "${fileName}": ${rows.toLocaleString('en-GB')} rows so far…`
+    : `Reading "${fileName}"…`;
+}
+
+// The file's sheets read in the worker, and the first proposed as animals.
+async function proposeFromFile(app, bytes, fileName, reading) {
+  app.importState = { fileName, reading: true };
+  app.show('import');
+  const read = await readInWorker(bytes, fileName, { onProgress: ({ rows }) => showReading(app, fileName, rows) });
+  if (!read.ok) return read;
+  return { ok: true, sheets: read.sheets, ...proposeFromSheet(read.sheets[0], registerOf(app.farm), reading) };
+}
+
+// The farmer's choices for the file on screen (what the sheet holds, which sheet, the heading row,
+// each column's meaning, the date order) are kept in the page's session store, which a reload of
+// the page keeps, the reload after its process was ended included: the same file chosen again
+// comes back as it was set, not as guessed.
+const KEPT_MAPPING = 'kv-import-mapping';
+const fileKey = (fileName, bytes) => `${fileName}\u0000${bytes.length}`;
+
+function keepMapping(st) {
+  if (!st || !st.key || !st.sheet) return;
+  const { headingRow, columns, order, defaultSpecies } = st.options;
+  const kept = { key: st.key, kind: st.kind || 'animals', sheetIndex: st.sheetIndex, headingRow, columns, order,
+    defaultSpecies };
+  try {
+    sessionStorage.setItem(KEPT_MAPPING, JSON.stringify(kept));
+  } catch {
+    // No session store, or a full one: the choices are then only on screen.
+  }
+}
+
+function keptMapping(key) {
+  try {
+    const kept = JSON.parse(sessionStorage.getItem(KEPT_MAPPING) || 'null');
+    return kept && kept.key === key && Array.isArray(kept.columns) ? kept : null;
+  } catch {
+    return null;
+  }
+}
+
+function restoreMapping(app, kept) {
+  const st = app.importState;
+  if (!KINDS[kept.kind] || !st.sheets[kept.sheetIndex]) return;
+  const sheet = st.sheets[kept.sheetIndex];
+  const proposal = KINDS[kept.kind].propose(sheet, registerOf(app.farm), readOptions(app.farm, kept.order));
+  const headingRow = Number.isInteger(kept.headingRow) && sheet.rows[kept.headingRow] ? kept.headingRow
+    : proposal.options.headingRow;
+  const options = { ...proposal.options, ...freshChoices(), headingRow, columns: kept.columns.map(String),
+    order: kept.order === 'mdy' ? 'mdy' : 'dmy', defaultSpecies: kept.defaultSpecies || '' };
+  Object.assign(st, { kind: kept.kind, sheetIndex: kept.sheetIndex, sheet, options,
+    headings: (sheet.rows[headingRow] || []).map((c) => String(c)) });
+  st.plan = kindOf(st).plan(sheet, registerOf(app.farm), options);
+}
+
 // From the file's bytes to the preview on screen; resolves once it is drawn.
 export async function importSpreadsheet(app, bytes, fileName) {
   const reading = readOptions(app.farm, app.farm.doc.settings.dateOrder);
-  const result = await proposeAnimals(bytes, fileName, registerOf(app.farm), reading);
+  const key = fileKey(fileName, bytes);
+  const result = await proposeFromFile(app, bytes, fileName, reading);
   app.importState = result.ok
     ? { fileName, sheets: result.sheets, sheetIndex: 0, sheet: result.sheet, headings: result.headings,
       options: { ...result.options, ...freshChoices() }, plan: result.plan }
@@ -69,6 +137,12 @@ export async function importSpreadsheet(app, bytes, fileName) {
     Object.assign(app.importState, { kind: 'treatments', headings: book.headings, plan: book.plan,
       options: { ...app.importState.options, ...book.options } });
   }
+  if (result.ok) {
+    app.importState.key = key;
+    const kept = keptMapping(key);
+    if (kept) restoreMapping(app, kept);
+    keepMapping(app.importState);
+  }
   app.show('import');
 }
 
@@ -77,6 +151,7 @@ const emptyDeclined = () => ({ species: new Set(), group: new Set(), location: n
 function replan(app) {
   const st = app.importState;
   st.plan = kindOf(st).plan(st.sheet, registerOf(app.farm), st.options);
+  keepMapping(st);
   app.render();
 }
 
@@ -85,6 +160,7 @@ function chooseSheet(app, index, kind = app.importState.kind) {
   const proposal = KINDS[kind].propose(st.sheets[index], registerOf(app.farm), readOptions(app.farm, st.options.order));
   Object.assign(st, { kind, sheetIndex: index, sheet: proposal.sheet, headings: proposal.headings, plan: proposal.plan,
     options: { ...proposal.options, ...freshChoices() } });
+  keepMapping(st);
   app.render();
 }
 
@@ -144,7 +220,33 @@ function sourcePanel(app) {
   return h('section.panel.import-source',
     h('div.row', h('label', 'The sheet holds ', kind), sheetChoice, h('label', 'Headings are on ', rowChoice),
       h('label', 'Dates are written ', order),
-      st.kind === 'treatments' ? null : defaultSpeciesChoice(app)));
+      ...(st.kind === 'treatments' ? []
+        : [defaultSpeciesChoice(app), defaultOriginChoice(app), recordsBeganChoice(app)])));
+}
+
+// Rows that give no origin are born here or bought in as the farmer says, never by default.
+function defaultOriginChoice(app) {
+  const st = app.importState;
+  const choices = [['', 'not chosen'], ['born', 'Born here'], ['bought', 'Bought in']];
+  const el = select(choices, st.options.defaultOrigin || '', { name: 'defaultOrigin' });
+  el.addEventListener('change', () => { st.options.defaultOrigin = el.value; replan(app); });
+  return h('label', 'Origin where the sheet gives none ', el);
+}
+
+// Bought animals with no date on the farm: on the holding before records began, from this day.
+function recordsBeganChoice(app) {
+  const st = app.importState;
+  const day = new DateField({ name: 'recordsBegan', value: st.options.recordsBegan || '', today: app.farm.today,
+    label: 'Records began on' });
+  // Read when the box is left, not at each key: a new plan draws the screen again.
+  day.input.addEventListener('change', () => {
+    const iso = day.iso;
+    if (iso === (st.options.recordsBegan || '') || (iso && iso > app.farm.today)) return;
+    st.options.recordsBegan = iso;
+    replan(app);
+  });
+  return h('label.records-began', 'Bought in with no date on the farm: on the holding before records began on ',
+    day.el);
 }
 
 // The species of rows that give none; it also decides whether an official tag is read as a
@@ -316,6 +418,10 @@ export function importView(app, el) {
   }
   if (st.error) {
     el.append(h('p.notice.warn', { role: 'alert' }, st.error));
+    return {};
+  }
+  if (st.reading) {
+    el.append(h('p#import-reading.notice', { role: 'status' }, `Reading "${st.fileName}"…`));
     return {};
   }
   const plan = st.plan;
