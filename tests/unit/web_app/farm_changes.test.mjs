@@ -16,6 +16,7 @@ function farmToChange() {
   x.batch = farm.saveBatch({ species: 'Sheep', mark: 'UK0 712345' }).batch;
   x.batchRecord = farm.addBatchRecord(x.batch.id, { type: 'birth', date: '2027-01-02', count: 12 }).record;
   x.photo = farm.addPhotos([photo('p_first')], a.bess).photos[0];
+  x.lastSeq = farm.changesSince().at(-1).seq;
   return { farm, x };
 }
 
@@ -47,6 +48,7 @@ const MUTATORS = {
   markDue: (x) => [[{ key: `tag:${x.a.lamb.id}`, date: '2027-01-23', animalId: x.a.lamb.id }], 'done'],
   addImported: () => [{ animals: [{ id: 'a_imported', officialTag: 'UK 100001 00010', species: 'Llamas',
     status: 'active', photoIds: [] }], species: ['Llamas'] }],
+  undoChange: (x) => [x.lastSeq],
 };
 
 const QUERIES = ['animal', 'recordsOf', 'withdrawalOf', 'isInWithdrawalNow', 'countInWithdrawalNow', 'withdrawalOn',
@@ -156,4 +158,29 @@ test('a restore works on a locked farm and starts the stream again', () => {
   assert.equal(farm.doc, doc);
   assert.deepEqual(farm.changesSince(), [{ seq: lastSeq + 1, at: '2027-01-15T09:00:00Z', kind: 'replaceDocument',
     ids: [], edits: [] }], 'the changes before it were of a document that is gone');
+});
+
+test('a group weighing is undone in one step while it is the last change, and not after', () => {
+  const { farm, a } = fixtureFarm();
+  const before = JSON.stringify(farm.doc);
+  const ids = [a.bess.id, a.blod.id, a.dilys.id];
+  const kg = [612, 540.5, 71];
+  farm.addRecords({ type: 'weight', date: '2027-01-14', notes: '' }, ids, [],
+    (id, i) => ({ weightKg: kg[i] }));
+  assert.deepEqual(farm.doc.records.filter((r) => r.type === 'weight').map((r) => r.weightKg), kg);
+  const { seq } = farm.changesSince().at(-1);
+  const undone = farm.undoChange(seq);
+  assert.equal(undone.ok, true, JSON.stringify(undone));
+  assert.equal(JSON.stringify(farm.doc), before, 'the animals and records are as they were');
+  assert.deepEqual(farm.recordsOf(a.bess.id).filter((r) => r.type === 'weight'), [], 'the lookups follow');
+  assert.equal(farm.undoChange(farm.changesSince().at(-1).seq).ok, false, 'an undo is not undone again');
+
+  const again = farm.addRecords({ type: 'weight', date: '2027-01-14', notes: '' }, ids, [],
+    (id, i) => ({ weightKg: kg[i] }));
+  assert.equal(again.ok, true);
+  const later = farm.changesSince().at(-1).seq;
+  farm.addRecords({ type: 'note', date: '2027-01-15', notes: 'lame' }, [a.bess.id]);
+  const refused = farm.undoChange(later);
+  assert.deepEqual(refused.errors, ['The farm has changed since, so this can no longer be undone in one step.']);
+  assert.equal(farm.doc.records.filter((r) => r.type === 'weight' && !r.deleted).length, 3, 'nothing taken back');
 });

@@ -225,6 +225,30 @@ export class Farm {
     return result;
   }
 
+  // Takes back the change numbered `seq` in one change of its own, while it is the last one made:
+  // after that its facts may have been built on, and the farmer is told so instead.
+  undoChange(seq) {
+    return this.#change('undoChange', 'undo', (edit) => {
+      const change = this.stream.at(-1);
+      if (!change || change.seq !== seq || change.kind === 'replaceDocument' || change.kind === 'undoChange') {
+        return { ok: false, errors: ['The farm has changed since, so this can no longer be undone in one step.'] };
+      }
+      for (const step of [...change.edits].reverse()) this.#takeBack(edit, step);
+      this.#reindexAll();
+      return { ok: true, undone: change };
+    });
+  }
+
+  #takeBack(edit, step) {
+    const list = this.doc[step.part];
+    const item = step.part === 'farm' || step.part === 'settings' ? list
+      : (list || []).find((x) => x && x.id === step.id);
+    if (step.removed) edit.add(step.part, JSON.parse(JSON.stringify(step.removed)));
+    else if (!item) return;
+    else if (step.added) edit.remove(step.part, item);
+    else edit.set(step.part, item, Object.fromEntries(Object.entries(step.fields).map(([k, v]) => [k, v.before])));
+  }
+
   // A change refused or failed half-way is taken back out, and the lookups built again.
   #giveUp(change) {
     revertChange(this.doc, change);

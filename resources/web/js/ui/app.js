@@ -240,13 +240,17 @@ export class App {
     }
   }
 
-  notify(text, { error = false } = {}) {
+  // `action` ({ label, run }) is a button beside the text, such as the undo of what was just done;
+  // a notice with one stays longer, for the farmer to reach it.
+  notify(text, { error = false, action = null } = {}) {
     clear(this.toast);
     this.toast.className = error ? 'error' : '';
-    this.toast.append(h('span', text),
+    const act = action && h('button.toast-action', { type: 'button',
+      onclick: () => { clear(this.toast); action.run(); } }, action.label);
+    this.toast.append(h('span', text), act || '',
       h('button.link', { type: 'button', 'aria-label': 'Dismiss', onclick: () => clear(this.toast) }, '×'));
     clearTimeout(this.toastTimer);
-    if (!error) this.toastTimer = setTimeout(() => clear(this.toast), 6000);
+    if (!error) this.toastTimer = setTimeout(() => clear(this.toast), action ? 30000 : 6000);
   }
 
   // A change the farm refused is said, never dropped in silence.

@@ -11,7 +11,7 @@ import { notForMilkChoice } from './settings_views.js';
 import { cabinetBatchField } from './cabinet_picker.js';
 import { holdingFields } from './holding_fields.js';
 import { birthDetailFields, readYoung, youngRow, youngPlacing } from './birth_form.js';
-import { openGroupWeighing } from './weights_view.js';
+import { openGroupWeighing } from './group_weighing.js';
 import { recordType, treatmentFromMedicine } from '../rules/records.js';
 import { clearDates } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';

@@ -12,7 +12,7 @@ import { markDue } from '../core/due_state.js';
 import { dueColumns, dueWhat, dueWhen } from '../core/due_lines.js';
 import { forPrint, recordNames } from '../core/lists.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
-import { openGroupWeighing } from './weights_view.js';
+import { openGroupWeighing } from './group_weighing.js';
 import { untaggedAnimals, untaggedSummary } from '../rules/id_deadlines.js';
 import { isOnRegister } from '../rules/schema.js';
 
