@@ -2,7 +2,9 @@
 // to its own animal whatever the order, with the lines that match none, two, or an animal again.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { lineProblem, matchWeighList, parseWeighList } from '../../../resources/web/js/rules/weigh_list.js';
+import {
+  lineProblem, matchWeighList, parseWeighList, selectByTags,
+} from '../../../resources/web/js/rules/weigh_list.js';
 
 const lambs = [
   { id: 'a1', electronicTag: '826 012345600001', managementTag: '101', species: 'Sheep', status: 'active' },
@@ -66,4 +68,14 @@ test('the 300 lambs of a crate, in crossing order, each get their own weight', (
   const { lines } = matchWeighList(text, flock);
   assert.deepEqual(lines.map((l) => [l.animal.id, l.kg]), crossing.map(({ a, kg }) => [a.id, kg]));
   assert.equal(parseWeighList(text).delimiter, '\t');
+});
+
+test('a stick reader\'s list selects the animals it names, with the tags not found', () => {
+  const read = 'EID,Date,Time\n826012345600003,04/01/2027,10:21\n826012345600099,04/01/2027,10:22\n' +
+    '826 012345600003,04/01/2027,10:23\n';
+  const picked = selectByTags(read, lambs);
+  assert.deepEqual([picked.animals.map((a) => a.id), picked.notFound.map((l) => l.tags[0]), picked.repeats],
+    [['a3'], ['826012345600099'], 1]);
+  assert.deepEqual(selectByTags('102\n101\n', lambs).animals.map((a) => a.id), ['a2', 'a1'],
+    'management numbers alone are tags, not weights');
 });

@@ -134,9 +134,13 @@ function animalsNamed(index, tags) {
 export function matchWeighList(text, animals) {
   const parsed = parseWeighList(text);
   if (isBareWeights(text)) return { ...parsed, bareWeights: parseScaleReadings(text), lines: [] };
+  return { ...parsed, bareWeights: null, lines: matchRows(parsed.rows, animals) };
+}
+
+function matchRows(rows, animals) {
   const index = tagIndex(animals);
   const seen = new Map();
-  const lines = parsed.rows.map((row) => {
+  return rows.map((row) => {
     if (!row.tags.length) return { ...row, status: 'no tag', animal: null };
     const named = animalsNamed(index, row.tags);
     if (!named.length) return { ...row, status: 'unknown', animal: null };
@@ -146,7 +150,20 @@ export function matchWeighList(text, animals) {
     seen.set(animal.id, row.line);
     return { ...row, status: 'matched', animal };
   });
-  return { ...parsed, bareWeights: null, lines };
+}
+
+// A stick reader's list of tags (with weights or times beside them or not) as a selection: the
+// animals it names, each once, in the order read, and the lines it could not place. Every line
+// is a tag here, so a short number alone ("101") is a management tag, not a weight.
+export function selectByTags(text, animals) {
+  const rows = parseWeighList(text).rows.map((row) => (row.tags.length || row.kg === null ? row
+    : { ...row, tags: [row.text.split(/[\t;,]/)[0].trim()] }));
+  const lines = matchRows(rows, animals);
+  return {
+    animals: lines.filter((l) => l.status === 'matched').map((l) => l.animal),
+    notFound: lines.filter((l) => l.status === 'unknown' || l.status === 'twice'),
+    repeats: lines.filter((l) => l.status === 'repeat').length,
+  };
 }
 
 // Readings with no tag at all ("412 398,5 405", or one a line), as a scale without a reader gives.

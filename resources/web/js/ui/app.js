@@ -2,7 +2,7 @@
 // what every view shares: exporting, printing, back-ups and restoring.
 import { h, clear } from './dom.js';
 import { refuseForms } from './dialog.js';
-import { registerView } from './register_view.js';
+import { registerFilters, registerView } from './register_view.js';
 import { todayView, dueListView } from './today_view.js';
 import { weightsView } from './weights_view.js';
 import { weightColumns, weightRows } from '../core/weight_lines.js';
@@ -73,7 +73,7 @@ export class App {
     this.readOnly = startup.state === 'unreadable';
     this.state = {
       view: 'today', params: {}, query: '',
-      filters: { species: '', status: 'active', groupId: '', inWithdrawal: false, untagged: false },
+      filters: registerFilters(),
       sort: { key: 'managementTag', dir: 1 },
       selected: new Set(),
       book: { from: '', to: '', text: '' },

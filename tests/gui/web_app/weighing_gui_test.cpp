@@ -1,0 +1,144 @@
+// A weigh crate's list pasted into "Weigh a group" on real WebKitGTK: 300 lambs in the order they
+// crossed, each line an electronic tag, a tab and the weight, give each lamb its own weight on
+// disk; the preview names a line for no animal and a lamb weighed twice before anything is
+// saved; and the weighing's undo leaves the stored animals and records as they were.
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "store/whole_file.h"
+#include "tests/gui/web_app/page_driver.h"
+#include "tests/gui/web_host/farm_web_view_harness.h"
+
+namespace orvane::test_support {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kLambs = 300;
+
+std::string eidOf(int lamb) {
+    std::string number = std::to_string(lamb);
+    return "826 0123456" + std::string(5 - number.size(), '0') + number;
+}
+
+// A weight of its own for each lamb (in tenths of a kg, so that two lambs' weights differ).
+double weightOf(int lamb) { return 18.0 + lamb * 0.1; }
+
+json flock() {
+    json animals = json::array();
+    for (int lamb = 0; lamb < kLambs; ++lamb) {
+        animals.push_back({{"id", "a_" + std::to_string(lamb)}, {"electronicTag", eidOf(lamb)},
+                           {"managementTag", ""}, {"officialTag", ""}, {"species", "Sheep"}, {"sex", "male"},
+                           {"birthDate", "2026-03-01"}, {"origin", "born"}, {"status", "active"}, {"onFarm", true},
+                           {"photoIds", json::array()}});
+    }
+    return json{{"schemaVersion", 2},
+                {"farm", {{"name", "Cae Mawr"}}},
+                {"settings", {{"species", json::array()}, {"lastBackupAt", nullptr}, {"setupDone", true},
+                              {"dateOrder", "dmy"}}},
+                {"locations", json::array()}, {"groups", json::array()}, {"medicines", json::array()},
+                {"animals", animals}, {"records", json::array()}, {"photos", json::array()}};
+}
+
+// The lambs in the order they crossed the crate: never the register's order.
+std::string crateList() {
+    std::string list;
+    for (int step = 0; step < kLambs; ++step) {
+        const int lamb = (step * 7 + 11) % kLambs;
+        std::string eid = eidOf(lamb);
+        eid.erase(3, 1);  // the reader gives the 15 digits run together
+        char kg[16];
+        std::snprintf(kg, sizeof kg, "%.1f", weightOf(lamb));
+        list += eid + "\t" + kg + "\n";
+    }
+    return list;
+}
+
+class WeighingGui : public FarmWebViewHarness {
+protected:
+    void SetUp() override {
+        FarmWebViewHarness::SetUp();
+        serveFolder(ORVANE_WEB_APP_FOLDER);
+    }
+    json drive(const std::string& body) { return inPage(pageDriver() + body); }
+    json onDisk() {
+        const auto text = readWholeFile(store->documentPath());
+        return text ? json::parse(*text, nullptr, false) : json();
+    }
+    // Opens "Weigh a group…" from the weights screen and pastes `list` into it.
+    std::string pasting(const std::string& list) {
+        return "const list = " + json(list).dump() + ";\n" + R"JS(
+            await until(() => document.querySelector('#view > *'), 'the first screen');
+            buttonNamed(document.querySelector('nav.sidebar'), 'Weights').click();
+            buttonNamed(await until(() => document.querySelector('#view .toolbar .actions'), 'the weights'),
+                        'Weigh a group…').click();
+            const dialog = await until(openDialog, 'the weighing');
+            type(byLabel(dialog, 'The scale\'s list'), list);
+            const summary = text(await until(() => dialog.querySelector('.weigh-summary'), 'the preview'));
+        )JS";
+    }
+};
+
+TEST_F(WeighingGui, ThreeHundredLambsFromTheCrateEachGetTheirOwnWeightAndUndoPutsThemBack) {
+    storeDocument(flock().dump());
+    launch();
+    const json before = onDisk();
+    const json weighed = drive(pasting(crateList()) + R"JS(
+        const shown = dialog.querySelectorAll('.weigh-lines tbody tr').length;
+        buttonNamed(dialog, 'Record weights').click();
+        await until(() => !dialog.isConnected || text(dialog.querySelector('.form-errors')), 'the weighing saved');
+        if (dialog.isConnected) return 'refused: ' + text(dialog.querySelector('.form-errors'));
+        await window.kvFlushNow();
+        return { summary, shown };
+    )JS");
+    ASSERT_TRUE(weighed.is_object()) << weighed;
+    EXPECT_EQ(weighed["summary"], "300 of 300 lines to record.");
+    EXPECT_EQ(weighed["shown"], kLambs);
+
+    const json doc = onDisk();
+    std::map<std::string, double> kgOf;
+    for (const auto& record : doc["records"]) {
+        if (record["type"] == "weight") kgOf[record["animalId"].get<std::string>()] = record["weightKg"].get<double>();
+    }
+    ASSERT_EQ(kgOf.size(), static_cast<size_t>(kLambs));
+    int own = 0;
+    for (int lamb = 0; lamb < kLambs; ++lamb) {
+        const double kg = kgOf["a_" + std::to_string(lamb)];
+        if (kg > weightOf(lamb) - 0.01 && kg < weightOf(lamb) + 0.01) ++own;
+        else ADD_FAILURE() << "lamb " << lamb << " got " << kg << " kg, not " << weightOf(lamb);
+    }
+    EXPECT_EQ(own, kLambs);
+
+    const json undone = drive(R"JS(
+        buttonNamed(document.getElementById('toast'), 'Undo').click();
+        await until(() => text(document.querySelector('#view')).includes('No weights yet'), 'the weights gone');
+        await window.kvFlushNow();
+        return true;
+    )JS");
+    ASSERT_EQ(undone, true);
+    const json after = onDisk();
+    EXPECT_EQ(after["animals"], before["animals"]);
+    EXPECT_EQ(after["records"], before["records"]);
+}
+
+TEST_F(WeighingGui, AnUnknownTagAndALambWeighedTwiceAreShownBeforeAnythingIsSaved) {
+    storeDocument(flock().dump());
+    launch();
+    const std::string list = "EID\tkg\n826012345600001\t31.5\n826099999999999\t29\n826 012345600001\t30\n";
+    const json preview = drive(pasting(list) + R"JS(
+        const problems = [...dialog.querySelectorAll('.weigh-problem-lines tbody tr')]
+            .map((tr) => [...tr.cells].map(text).join(' | '));
+        return { summary, problems, open: dialog.isConnected };
+    )JS");
+    EXPECT_EQ(preview["summary"], "1 of 3 lines to record; 2 not recorded (listed below).") << preview;
+    EXPECT_EQ(preview["problems"],
+              json::array({"3 | 826099999999999 29 | No animal on the register has the tag \"826099999999999\".",
+                           "4 | 826 012345600001 30 | The same animal as line 2."}))
+        << preview;
+    EXPECT_EQ(preview["open"], true);
+    EXPECT_EQ(onDisk()["records"], json::array()) << "nothing is saved before the farmer records it";
+}
+
+}  // namespace
+}  // namespace orvane::test_support
