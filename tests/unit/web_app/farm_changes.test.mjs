@@ -48,6 +48,8 @@ const MUTATORS = {
   markDue: (x) => [[{ key: `tag:${x.a.lamb.id}`, date: '2027-01-23', animalId: x.a.lamb.id }], 'done'],
   addImported: () => [{ animals: [{ id: 'a_imported', officialTag: 'UK 100001 00010', species: 'Llamas',
     status: 'active', photoIds: [] }], species: ['Llamas'] }],
+  saveAnimals: () => [[{ officialTag: 'UK 100001 00011', species: 'Goats' },
+    { officialTag: 'UK 100001 00012', species: 'Goats' }], { recordsBegan: '2026-01-01' }],
   undoChange: (x) => [x.lastSeq],
 };
 
@@ -183,4 +185,18 @@ test('a group weighing is undone in one step while it is the last change, and no
   const refused = farm.undoChange(later);
   assert.deepEqual(refused.errors, ['The farm has changed since, so this can no longer be undone in one step.']);
   assert.equal(farm.doc.records.filter((r) => r.type === 'weight' && !r.deleted).length, 3, 'nothing taken back');
+});
+
+test('"Add several" is one change: refused whole on a clash, undone whole in one step', () => {
+  const { farm } = fixtureFarm();
+  const before = JSON.stringify(farm.doc);
+  const goats = ['UK 100001 00021', 'UK 100001 00022', 'UK 100001 00021'].map((officialTag) =>
+    ({ officialTag, species: 'Goats' }));
+  assert.equal(farm.saveAnimals(goats).ok, false, 'the third repeats the first');
+  assert.equal(JSON.stringify(farm.doc), before, 'none of them is added');
+  const added = farm.saveAnimals(goats.slice(0, 2), { recordsBegan: '2026-01-01' });
+  assert.equal(added.animals.length, 2);
+  assert.equal(farm.undoChange(farm.changesSince().at(-1).seq).ok, true);
+  assert.equal(JSON.stringify(farm.doc), before);
+  assert.equal(farm.animal(added.animals[0].id), null, 'the lookups follow');
 });

@@ -257,21 +257,38 @@ export class Farm {
 
   // Adds or updates an animal; refuses clashing tags with their messages.
   saveAnimal(fields) {
-    return this.#change('saveAnimal', 'animal', (edit) => {
-      const now = this.nowIso();
-      const existing = fields.id ? this.animalsById.get(fields.id) : null;
-      const candidate = existing ? { ...existing, ...fields } : newAnimal(fields, now);
-      Object.assign(candidate, canonicalTags(candidate));
-      const errors = [...this.animalDateProblems(existing, candidate),
-        ...findTagConflicts(this.doc.animals, candidate)];
-      if (errors.length) return { ok: false, errors };
-      candidate.updatedAt = now;
-      if (existing) edit.set('animals', existing, candidate);
-      else this.#addAnimal(edit, candidate);
-      this.#rememberSpecies(edit, candidate.species);
-      this.searchIndex = null;
-      return { ok: true, animal: existing || candidate };
+    return this.#change('saveAnimal', 'animal', (edit) => this.#putAnimal(edit, fields));
+  }
+
+  // Adds several animals in one change (one save, one undo), with `settings` that go with them;
+  // the first refusal leaves the farm as it was.
+  saveAnimals(fieldsList, settings = {}) {
+    return this.#change('saveAnimals', 'animal', (edit) => {
+      const animals = [];
+      for (const fields of fieldsList) {
+        const result = this.#putAnimal(edit, fields);
+        if (!result.ok) return result;
+        animals.push(result.animal);
+      }
+      if (Object.keys(settings).length) edit.set('settings', this.doc.settings, settings);
+      return { ok: true, animals };
     });
+  }
+
+  #putAnimal(edit, fields) {
+    const now = this.nowIso();
+    const existing = fields.id ? this.animalsById.get(fields.id) : null;
+    const candidate = existing ? { ...existing, ...fields } : newAnimal(fields, now);
+    Object.assign(candidate, canonicalTags(candidate));
+    const errors = [...this.animalDateProblems(existing, candidate),
+      ...findTagConflicts(this.doc.animals, candidate)];
+    if (errors.length) return { ok: false, errors };
+    candidate.updatedAt = now;
+    if (existing) edit.set('animals', existing, candidate);
+    else this.#addAnimal(edit, candidate);
+    this.#rememberSpecies(edit, candidate.species);
+    this.searchIndex = null;
+    return { ok: true, animal: existing || candidate };
   }
 
   // An animal entered by mistake is marked, never removed; put back, its tags must still be free.

@@ -62,14 +62,13 @@ function addSeveral(app, f, list) {
     groupId: f.group.value || null, locationId: f.location.value || null, origin: f.origin.value, ...came };
   problems.push(...animalDateProblems(shared));
   if (problems.length) return problems;
-  for (const c of list) {
-    const result = farm.saveAnimal({ ...shared, [f.kind.value]: c.canonical });
-    if (!result.ok) return result.errors;
-  }
-  if (came.originBeforeRecords && came.originDate !== farm.doc.settings.recordsBegan) {
-    farm.updateSettings({ recordsBegan: came.originDate });
-  }
-  app.notify(`${list.length} animals added.`);
+  const began = came.originBeforeRecords && came.originDate !== farm.doc.settings.recordsBegan;
+  const result = farm.saveAnimals(list.map((c) => ({ ...shared, [f.kind.value]: c.canonical })),
+    began ? { recordsBegan: came.originDate } : {});
+  if (!result.ok) return result.errors;
+  const seq = farm.changesSince().at(-1).seq;
+  app.notify(`${list.length} animals added.`,
+    { action: { label: 'Undo', run: () => app.tellRefusal(farm.undoChange(seq)) } });
   return null;
 }
 
