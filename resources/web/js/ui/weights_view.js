@@ -7,7 +7,9 @@ import { listOptions } from '../rules/list_choices.js';
 import { weightChart, distributionChart } from './charts.js';
 import { formatDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
-import { gainOver, gainsBetweenWeighings, weightBands } from '../rules/gains.js';
+import {
+  gainBetweenWeighingDays, gainOver, gainsBetweenWeighings, groupWeighingDays, weightBands,
+} from '../rules/gains.js';
 import { openGroupWeighing } from './group_weighing.js';
 import { weighingsOf } from '../core/farm_due.js';
 import { gainText, kgText, weightColumns, weightRows, weightRowsGain } from '../core/weight_lines.js';
@@ -116,6 +118,7 @@ export function weightsView(app, el) {
         h('button', { type: 'button', onclick: () => app.exportList('weights', rows) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     rows.length ? gainPanels(state, gain, weightBands(rows.map((r) => r.summary.last))) : null,
+    rows.length ? weighingDaysPanel(app, rows.map((r) => r.list), state) : null,
     weightsTable(app, rows));
   return {
     printDocument: () => app.printHtml('Weights and gains',
@@ -125,6 +128,32 @@ export function weightsView(app, el) {
       printTable(forPrint(weightColumns()), rows),
     state.groupId ? farm.groupName(state.groupId) : 'All animals on the register'),
   };
+}
+
+// The group over time: its mean weight on each weighing day, the gain a day from each to the
+// next, and the gain between two weighing days the farmer chooses.
+function weighingDaysPanel(app, lists, state) {
+  const days = groupWeighingDays(lists);
+  if (!days.length) return null;
+  const dayChoice = (key, fallback, label) => {
+    const box = select(days.map((d) => [d.date, formatDate(d.date)]), state[key] || fallback, { 'aria-label': label });
+    box.addEventListener('change', () => { state[key] = box.value; app.render(); });
+    return box;
+  };
+  const first = dayChoice('firstDay', days[0].date, 'First weighing');
+  const last = dayChoice('lastDay', days.at(-1).date, 'Second weighing');
+  const between = gainBetweenWeighingDays(lists, first.value, last.value);
+  return h('section.panel.weighing-days',
+    h('h2', 'The group\'s weighings'),
+    days.length > 1 ? weightChart(days, { label: 'Mean weight (kg)' }) : null,
+    h('table.plain.weighing-days-table',
+      h('thead', h('tr', h('th', 'Weighed on'), h('th', 'Animals'), h('th', 'Mean weight (kg)'),
+        h('th', 'Gain since the weighing before (kg a day)'))),
+      h('tbody', days.map((d) => h('tr', h('td', formatDate(d.date)), h('td', String(d.animals)),
+        h('td', kgText(d.kg)), h('td', gainText(d.gain && d.gain.kgPerDay)))))),
+    h('p.weighing-days-gain', 'Gain from ', first, ' to ', last, ': ', between.animals
+      ? `${gainText(between.kgPerDay)} kg a day over ${between.animals} animal${between.animals === 1 ? '' : 's'} ` +
+        'weighed on both days.' : 'no animal was weighed on both days, the first before the second.'));
 }
 
 function periodText(state) {
