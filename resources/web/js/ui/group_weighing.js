@@ -32,7 +32,7 @@ export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) 
   };
   group.addEventListener('change', draw);
   readings.addEventListener('input', draw);
-  date.input.addEventListener('change', draw);
+  date.input.addEventListener('input', draw);
   file.addEventListener('change', async () => {
     if (!file.files[0]) return;
     readings.value = await file.files[0].text();
@@ -143,7 +143,7 @@ function saveWeighing(app, date, entries, keepAsked) {
   }
   if (problems.length) return problems;
   const result = app.farm.addRecords({ type: 'weight', date: day, notes: '' }, good.map((e) => e.animal.id), [],
-    (id, i) => ({ weightKg: good[i].kg, date: good[i].day || day }));
+    (id, i) => ({ weightKg: good[i].kg, date: good[i].date ? good[i].day : day }));
   if (!result.ok) return result.errors;
   const seq = app.farm.changesSince().at(-1).seq;
   app.notify(`Weights recorded for ${good.length} animal${good.length === 1 ? '' : 's'}.`,
