@@ -1,7 +1,8 @@
 // A weigh crate's list pasted into "Weigh a group" on real WebKitGTK: 300 lambs in the order they
 // crossed, each line an electronic tag, a tab and the weight, give each lamb its own weight on
 // disk; the preview names a line for no animal and a lamb weighed twice before anything is
-// saved; and the weighing's undo leaves the stored animals and records as they were.
+// saved; the weighing's undo leaves the stored animals and records as they were; and a stick
+// reader's list selects its lambs on the register, naming the tag it holds that no lamb has.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -138,6 +139,25 @@ TEST_F(WeighingGui, AnUnknownTagAndALambWeighedTwiceAreShownBeforeAnythingIsSave
         << preview;
     EXPECT_EQ(preview["open"], true);
     EXPECT_EQ(onDisk()["records"], json::array()) << "nothing is saved before the farmer records it";
+}
+
+TEST_F(WeighingGui, AStickReadersListSelectsItsLambsOnTheRegisterAndNamesTheTagNotFound) {
+    storeDocument(flock().dump());
+    launch();
+    const json picked = drive(R"JS(
+        await registerReady();
+        buttonNamed(document.querySelector('#view .toolbar'), 'Select by tags…').click();
+        const dialog = await until(openDialog, 'the list');
+        type(byLabel(dialog, 'Tags read'), 'EID,Date,Time\n826012345600007,04/01/2027,10:21\n' +
+             '826012345699999,04/01/2027,10:22\n826 012345600250,04/01/2027,10:23\n');
+        buttonNamed(dialog, 'Select them').click();
+        await until(() => !dialog.isConnected, 'the selection');
+        return { button: text(document.querySelector('#view .toolbar .actions button:nth-child(2)')),
+                 told: text(document.querySelector('#toast span')) };
+    )JS");
+    EXPECT_EQ(picked["button"], "Record for 2 selected…") << picked;
+    EXPECT_EQ(picked["told"], "2 animals selected from the list. Not found on the register: 826012345699999.")
+        << picked;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) 
   const preview = h('div.weigh-preview', { 'aria-live': 'polite' });
   const draw = () => {
     state.entries = previewEntries(farm, pick(farm, group.value, animalIds), readings.value, date.reading().iso);
-    preview.replaceChildren(...previewParts(farm, state.entries, readings.value, asked));
+    preview.replaceChildren(...previewParts(farm, state.entries, readings.value, asked).filter(Boolean));
   };
   group.addEventListener('change', draw);
   readings.addEventListener('input', draw);
@@ -111,6 +111,7 @@ function previewParts(farm, entries, text, asked) {
     questions.length ? h('div.weigh-questions', h('h3', 'Unlikely weights'),
       h('ul', questions.map((e) => h('li', e.question))),
       h('label', asked, ' Record these weights as they are')) : null,
+    good.length ? h('h3', 'To record') : null,
     good.length ? weightTable(good) : null,
   ];
 }

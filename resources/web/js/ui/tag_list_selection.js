@@ -13,7 +13,7 @@ export function openTagListSelection(app, onChosen) {
   let picked = selectByTags('', []);
   const draw = () => {
     picked = selectByTags(tags.value, app.farm.doc.animals);
-    preview.replaceChildren(...previewParts(picked));
+    preview.replaceChildren(...previewParts(picked).filter(Boolean));
   };
   tags.addEventListener('input', draw);
   file.addEventListener('change', async () => {

@@ -151,9 +151,9 @@ function weighingDaysPanel(app, lists, state) {
         h('th', 'Gain since the weighing before (kg a day)'))),
       h('tbody', days.map((d) => h('tr', h('td', formatDate(d.date)), h('td', String(d.animals)),
         h('td', kgText(d.kg)), h('td', gainText(d.gain && d.gain.kgPerDay)))))),
-    h('p.weighing-days-gain', 'Gain from ', first, ' to ', last, ': ', between.animals
+    days.length > 1 ? h('p.weighing-days-gain', 'Gain from ', first, ' to ', last, ': ', between.animals
       ? `${gainText(between.kgPerDay)} kg a day over ${between.animals} animal${between.animals === 1 ? '' : 's'} ` +
-        'weighed on both days.' : 'no animal was weighed on both days, the first before the second.'));
+        'weighed on both days.' : 'no animal was weighed on both days, the first before the second.') : null);
 }
 
 function periodText(state) {
