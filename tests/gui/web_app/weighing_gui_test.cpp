@@ -139,6 +139,22 @@ TEST_F(WeighingGui, AnUnknownTagAndALambWeighedTwiceAreShownBeforeAnythingIsSave
         << preview;
     EXPECT_EQ(preview["open"], true);
     EXPECT_EQ(onDisk()["records"], json::array()) << "nothing is saved before the farmer records it";
+
+    // The tag not found becomes a new lamb through "Add several", and its line is matched at once.
+    const json added = drive(R"JS(
+        const weighing = openDialog();
+        buttonNamed(weighing, 'Add the 1 tag not found as new animals…').click();
+        const several = await until(() => [...document.querySelectorAll('dialog[open]')].find((d) => d !== weighing),
+                                    'the form for new animals');
+        const tags = byLabel(several, 'Tags').value;
+        choose(byLabel(several, 'Species'), 'Sheep');
+        buttonNamed(several, 'Add them').click();
+        await until(() => !several.isConnected || text(several.querySelector('.form-errors')), 'the lamb added');
+        if (several.isConnected) return 'refused: ' + text(several.querySelector('.form-errors'));
+        return { tags, summary: text(weighing.querySelector('.weigh-summary')) };
+    )JS");
+    EXPECT_EQ(added["tags"], "826099999999999") << added;
+    EXPECT_EQ(added["summary"], "2 of 3 lines to record; 1 not recorded (listed below).") << added;
 }
 
 TEST_F(WeighingGui, AStickReadersListSelectsItsLambsOnTheRegisterAndNamesTheTagNotFound) {

@@ -295,6 +295,14 @@ export class App {
     if (!error) this.toastTimer = setTimeout(() => clear(this.toast), action ? 30000 : 6000);
   }
 
+  // Tells what was just done with its undo: the farm's last change, taken back in one step while
+  // nothing has changed since (Farm.undoChange says so when something has).
+  notifyWithUndo(text) {
+    const last = this.farm.changesSince().at(-1);
+    const undo = last ? { label: 'Undo', run: () => this.tellRefusal(this.farm.undoChange(last.seq)) } : null;
+    this.notify(text, { action: undo });
+  }
+
   // A change the farm refused is said, never dropped in silence.
   tellRefusal(result) {
     if (result && !result.ok) this.notify(result.errors.join(' '), { error: true });

@@ -15,6 +15,7 @@ import { weighingsOf } from '../core/farm_due.js';
 import { gainText, kgText } from '../core/weight_lines.js';
 import { isOnRegister } from '../rules/schema.js';
 import { weightCheck } from '../rules/weight_checks.js';
+import { openSeveralAnimalsForm } from './several_animals_form.js';
 
 export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) {
   const farm = app.farm;
@@ -28,7 +29,8 @@ export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) 
   const preview = h('div.weigh-preview', { 'aria-live': 'polite' });
   const draw = () => {
     state.entries = previewEntries(farm, pick(farm, group.value, animalIds), readings.value, date.reading().iso);
-    preview.replaceChildren(...previewParts(farm, state.entries, readings.value, asked).filter(Boolean));
+    preview.replaceChildren(...previewParts(farm, state.entries, readings.value, asked).filter(Boolean),
+      addUnknownButton(app, state.entries) || '');
   };
   group.addEventListener('change', draw);
   readings.addEventListener('input', draw);
@@ -38,8 +40,11 @@ export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) 
     readings.value = await file.files[0].text();
     draw();
   });
+  // Animals added meanwhile ("Add them as new animals…") are matched at once.
+  const stopListening = farm.onChange(() => draw());
   draw();
   openDialog({
+    onClosed: stopListening,
     title: 'Weigh a group',
     wide: true,
     submitLabel: 'Record weights',
@@ -116,6 +121,14 @@ function previewParts(farm, entries, text, asked) {
   ];
 }
 
+// The tags that no animal has, offered to "Add several" (the farm's own form, with its checks).
+function addUnknownButton(app, entries) {
+  const unknown = [...new Set(entries.filter((e) => e.status === 'unknown').map((e) => e.tags[0]))];
+  if (!unknown.length) return null;
+  return h('button.add-unknown', { type: 'button', onclick: () => openSeveralAnimalsForm(app, { tags: unknown }) },
+    `Add the ${unknown.length} tag${unknown.length === 1 ? '' : 's'} not found as new animals…`);
+}
+
 function problemTable(bad) {
   return h('div.weigh-problems', h('h3', 'Lines not recorded'),
     h('table.plain.weigh-problem-lines',
@@ -146,8 +159,6 @@ function saveWeighing(app, date, entries, keepAsked) {
   const result = app.farm.addRecords({ type: 'weight', date: day, notes: '' }, good.map((e) => e.animal.id), [],
     (id, i) => ({ weightKg: good[i].kg, date: good[i].date ? good[i].day : day }));
   if (!result.ok) return result.errors;
-  const seq = app.farm.changesSince().at(-1).seq;
-  app.notify(`Weights recorded for ${good.length} animal${good.length === 1 ? '' : 's'}.`,
-    { action: { label: 'Undo', run: () => app.tellRefusal(app.farm.undoChange(seq)) } });
+  app.notifyWithUndo(`Weights recorded for ${good.length} animal${good.length === 1 ? '' : 's'}.`);
   return null;
 }

@@ -66,15 +66,15 @@ function addSeveral(app, f, list) {
   const result = farm.saveAnimals(list.map((c) => ({ ...shared, [f.kind.value]: c.canonical })),
     began ? { recordsBegan: came.originDate } : {});
   if (!result.ok) return result.errors;
-  const seq = farm.changesSince().at(-1).seq;
-  app.notify(`${list.length} animals added.`,
-    { action: { label: 'Undo', run: () => app.tellRefusal(farm.undoChange(seq)) } });
+  app.notifyWithUndo(`${list.length} animals added.`);
   return null;
 }
 
-export function openSeveralAnimalsForm(app) {
+// `tags`: a list to start from (the tags of a weighing that no animal has).
+export function openSeveralAnimalsForm(app, { tags = [] } = {}) {
   const farm = app.farm;
   const f = buildSharedFields(farm);
+  f.tags.value = tags.join('\n');
   const check = () => checkNewTags(farm.doc.animals.filter((a) => !isEnteredInError(a)), f.kind.value,
     parsePastedTags(f.tags.value), f.species.value);
   const show = () => refreshTagCheck(f.checked, check());
