@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import {
   lineProblem, matchWeighList, parseWeighList, selectByTags,
 } from '../../../resources/web/js/rules/weigh_list.js';
+import fc, { RUNS } from './fast_check.mjs';
 
 const lambs = [
   { id: 'a1', electronicTag: '826 012345600001', managementTag: '101', species: 'Sheep', status: 'active' },
@@ -24,6 +25,8 @@ const FORMS = {
     '826 012345600002;31,5;04/01/2027;10:21\n826 012345600001;28;04/01/2027;10:22',
   'VID only with heading': 'VID\tWeight\n102\t31.5\n101\t28 kg',
   'spaces, EID in its written form': '826 012345600002 31.5\n826 012345600001 28.0',
+  'spaces and decimal commas': '826 012345600002 31,5\n826 012345600001 28',
+  'comma, management numbers, no heading': '102,31.5\n101,28',
   'byte-order mark and blank lines': '\uFEFFEID;kg\n\n826012345600002;31,5\n\n826012345600001;28\n',
 };
 
@@ -78,4 +81,29 @@ test('a stick reader\'s list selects the animals it names, with the tags not fou
     [['a3'], ['826012345600099'], 1]);
   assert.deepEqual(selectByTags('102\n101\n', lambs).animals.map((a) => a.id), ['a2', 'a1'],
     'management numbers alone are tags, not weights');
+});
+
+// Whatever the order the lambs cross in, the separator and the spacing of their tags, each
+// weighed lamb gets the weight on its own line. (One line of two numbers split by a space is read
+// as two bare weights: the preview shows it so.)
+test('any crossing order, separator and tag spacing gives each lamb its own weight', () => {
+  const flock = Array.from({ length: 40 }, (_, i) => ({ id: `a${i}`, species: 'Sheep', status: 'active',
+    electronicTag: `826 0123456${String(i).padStart(5, '0')}`, managementTag: String(100 + i) }));
+  const weighing = fc.uniqueArray(fc.record({ lamb: fc.integer({ min: 0, max: 39 }),
+    tenths: fc.integer({ min: 10, max: 1999 }), byEid: fc.boolean(), spaced: fc.boolean() }),
+  { selector: (w) => w.lamb, minLength: 2, maxLength: 40 });
+  const form = fc.constantFrom('\t', ';', ',', ' ');
+  fc.assert(fc.property(weighing, form, fc.boolean(), (lines, sep, headed) => {
+    const tagOf = (w) => (w.byEid ? flock[w.lamb].electronicTag.replace(' ', w.spaced ? ' ' : '')
+      : flock[w.lamb].managementTag);
+    const kgOf = (w) => {
+      const kg = String(w.tenths / 10);
+      return sep === ',' ? kg : kg.replace('.', ',');
+    };
+    const text = (headed ? `EID${sep}kg\n` : '') +
+      lines.map((w) => `${tagOf(w)}${sep}${kgOf(w)}`).join('\n');
+    const { lines: read } = matchWeighList(text, flock);
+    assert.deepEqual(read.map((l) => [l.animal && l.animal.id, l.kg]),
+      lines.map((w) => [`a${w.lamb}`, w.tenths / 10]), text);
+  }), RUNS);
 });

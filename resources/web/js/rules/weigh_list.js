@@ -44,9 +44,17 @@ function cellsOf(line, delimiter) {
   return cells;
 }
 
+// A comma splits a line's cells unless it is the decimal comma of a weight in a line whose cells
+// are split otherwise ("826 012345600003 31,5"); a comma file's "101,28" is a tag and a weight.
+const DECIMAL_COMMA = /(^|[\s;])\d{1,4},\d+(?=[\s;]|$)/;
+function holds(line, delimiter) {
+  if (delimiter !== ',') return line.includes(delimiter);
+  return line.includes(',') && !(/[\s;]/.test(line.trim()) && DECIMAL_COMMA.test(line.trim()));
+}
+
 // The delimiter that most lines hold; spaces when none does.
 function delimiterOf(lines) {
-  const counts = DELIMITERS.map((d) => lines.filter((l) => l.includes(d)).length);
+  const counts = DELIMITERS.map((d) => lines.filter((l) => holds(l, d)).length);
   const best = Math.max(...counts);
   return best ? DELIMITERS[counts.indexOf(best)] : ' ';
 }
@@ -99,7 +107,8 @@ export function parseWeighList(text) {
   const body = headed ? numbered.slice(1) : numbered;
   const rows = body.map((l) => {
     const cells = cellsOf(l.text, delimiter);
-    const row = headed ? headedCells(cells, columns) : guessCells(cells);
+    // Spaces split a spaced tag too: there the heading says only that the first line is not an animal.
+    const row = headed && delimiter !== ' ' ? headedCells(cells, columns) : guessCells(cells);
     return { line: l.line, text: l.text.trim(), tags: row.tags || (row.tag ? [row.tag] : []), ...row };
   });
   return { headed, delimiter, rows };
@@ -166,8 +175,12 @@ export function selectByTags(text, animals) {
   };
 }
 
-// Readings with no tag at all ("412 398,5 405", or one a line), as a scale without a reader gives.
+// Readings with no tag at all: one a line, or a single line of them typed as a scale without a
+// reader shows them ("412 398,5 405"). Lines of two columns or more, or a tab, are tag and weight.
 function isBareWeights(text) {
+  const lines = String(text || '').split(/\r\n|\r|\n/).filter((l) => l.trim());
+  const oneLine = lines.length === 1 && !lines[0].includes('\t');
+  if (!oneLine && !lines.every((l) => parseScaleReadings(l).length === 1)) return false;
   const readings = parseScaleReadings(text);
   return readings.length > 0 && readings.every((kg) => kg !== null && kg < 10000);
 }
