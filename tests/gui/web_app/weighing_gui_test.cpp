@@ -111,13 +111,18 @@ TEST_F(WeighingGui, ThreeHundredLambsFromTheCrateEachGetTheirOwnWeightAndUndoPut
     }
     EXPECT_EQ(own, kLambs);
 
+    // Edit > Undo asks the page (window.kvUndo) first: in a field it is left to undo the typing.
     const json undone = drive(R"JS(
-        buttonNamed(document.getElementById('toast'), 'Undo').click();
+        const offered = !!buttonNamed(document.getElementById('toast'), 'Undo');
+        document.getElementById('global-search').focus();
+        const inField = window.kvUndo();
+        document.getElementById('global-search').blur();
+        const outside = window.kvUndo();
         await until(() => text(document.querySelector('#view')).includes('No weights yet'), 'the weights gone');
         await window.kvFlushNow();
-        return true;
+        return { offered, inField, outside, again: window.kvUndo() };
     )JS");
-    ASSERT_EQ(undone, true);
+    EXPECT_EQ(undone, json({{"offered", true}, {"inField", false}, {"outside", true}, {"again", false}}));
     const json after = onDisk();
     EXPECT_EQ(after["animals"], before["animals"]);
     EXPECT_EQ(after["records"], before["records"]);

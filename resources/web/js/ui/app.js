@@ -299,8 +299,22 @@ export class App {
   // nothing has changed since (Farm.undoChange says so when something has).
   notifyWithUndo(text) {
     const last = this.farm.changesSince().at(-1);
-    const undo = last ? { label: 'Undo', run: () => this.tellRefusal(this.farm.undoChange(last.seq)) } : null;
+    this.offeredUndo = last ? last.seq : null;
+    const undo = last ? { label: 'Undo', run: () => this.undoOffered({ fromNotice: true }) } : null;
     this.notify(text, { action: undo });
+  }
+
+  // Edit > Undo (and the notice's button): the change last offered is taken back, unless the
+  // menu's Undo is meant for the field being typed in. True when it was taken back or refused.
+  undoOffered({ fromNotice = false } = {}) {
+    const el = document.activeElement;
+    const typing = el && (el.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(el.tagName));
+    if (this.offeredUndo === null || this.offeredUndo === undefined || (typing && !fromNotice)) return false;
+    const seq = this.offeredUndo;
+    this.offeredUndo = null;
+    clear(this.toast);
+    this.tellRefusal(this.farm.undoChange(seq));
+    return true;
   }
 
   // A change the farm refused is said, never dropped in silence.
