@@ -60,7 +60,7 @@ function delimiterOf(lines) {
 }
 
 // A weight cell's kg, or null; a comma left in a cell is a decimal comma.
-export function readWeight(text) {
+function readWeight(text) {
   const t = String(text || '').trim();
   if (!WEIGHT.test(t)) return null;
   const n = Number(t.replace(/kg$/i, '').trim().replace(',', '.'));

@@ -19,14 +19,14 @@ import { openSeveralAnimalsForm } from './several_animals_form.js';
 
 export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) {
   const farm = app.farm;
-  const state = { entries: [], groupId };
+  const state = { entries: [] };
   const group = select(listOptions(farm.doc.groups, 'All animals on the farm'), groupId, { name: 'groupId' });
   const date = new DateField({ name: 'date', value: farm.today, today: farm.today });
   const readings = h('textarea', { name: 'readings', rows: 5, autofocus: true,
     placeholder: 'e.g. 826 012345600013<tab>31.5, one line a lamb; or weights only: 412 398,5 405 …' });
   const file = h('input', { type: 'file', accept: '.csv,.txt,.tsv,text/csv,text/plain', 'aria-label': 'Scale file' });
   const asked = h('input', { type: 'checkbox', name: 'keepAsked' });
-  const preview = h('div.weigh-preview', { 'aria-live': 'polite' });
+  const preview = h('div.weigh-preview');
   const draw = () => {
     state.entries = previewEntries(farm, pick(farm, group.value, animalIds), readings.value, date.reading().iso);
     preview.replaceChildren(...previewParts(farm, state.entries, readings.value, asked).filter(Boolean),
@@ -108,8 +108,10 @@ function previewParts(farm, entries, text, asked) {
   const questions = good.filter((e) => e.question);
   const byPlace = entries.some((e) => e.byPlace);
   return [
-    h('p.weigh-summary', `${good.length} of ${entries.length} line${entries.length === 1 ? '' : 's'} ` +
-      `to record${bad.length ? `; ${bad.length} not recorded (listed below)` : ''}.`),
+    // Only the count is spoken as it changes, not a table of hundreds of lines at every key.
+    h('p.weigh-summary', { role: 'status' },
+      `${good.length} of ${entries.length} line${entries.length === 1 ? '' : 's'} to record` +
+      `${bad.length ? `; ${bad.length} not recorded (listed below)` : ''}.`),
     byPlace ? h('p.notice.warn', 'These weights have no tags: each is given to the animal beside it below, ' +
       'in the order of this list. Check the order before recording.') : null,
     bad.length ? problemTable(bad) : null,
