@@ -1,7 +1,8 @@
 // A weigh crate's list pasted into "Weigh a group" on real WebKitGTK: 300 lambs in the order they
 // crossed, each line an electronic tag, a tab and the weight, give each lamb its own weight on
 // disk; the preview names a line for no animal and a lamb weighed twice before anything is
-// saved; the weighing's undo leaves the stored animals and records as they were; and a stick
+// saved; an unlikely weight is asked about and an impossible one left out; the weighing's undo
+// leaves the stored animals and records as they were; and a stick
 // reader's list selects its lambs on the register, naming the tag it holds that no lamb has.
 #include <cstdio>
 #include <map>
@@ -160,6 +161,34 @@ TEST_F(WeighingGui, AnUnknownTagAndALambWeighedTwiceAreShownBeforeAnythingIsSave
     )JS");
     EXPECT_EQ(added["tags"], "826099999999999") << added;
     EXPECT_EQ(added["summary"], "2 of 3 lines to record; 1 not recorded (listed below).") << added;
+}
+
+TEST_F(WeighingGui, AnUnlikelyWeightIsAskedAboutAndAnImpossibleOneIsNotRecorded) {
+    storeDocument(flock().dump());
+    launch();
+    // Lamb 5 on its fourth day at 15 kg (unlikely for a newborn), lamb 6 at 250 kg (no sheep weighs that).
+    const std::string list = "EID\tkg\tDate\n826012345600005\t15\t05/03/2026\n826012345600006\t250\t05/03/2026\n";
+    const json asked = drive(pasting(list) + R"JS(
+        const question = text(dialog.querySelector('.weigh-questions li'));
+        const refusal = text(dialog.querySelector('.weigh-problem-lines tbody td:nth-child(3)'));
+        buttonNamed(dialog, 'Record weights').click();
+        const first = await until(() => text(dialog.querySelector('.form-errors')), 'the question');
+        byLabel(dialog, 'Record these weights as they are').click();
+        buttonNamed(dialog, 'Record weights').click();
+        await until(() => !dialog.isConnected, 'the weighing saved');
+        await window.kvFlushNow();
+        return { question, refusal, first };
+    )JS");
+    EXPECT_EQ(asked["question"], "15 kg for 826 012345600005, newborn, is unlikely: newborn sheep weigh 10 kg or less.")
+        << asked;
+    EXPECT_EQ(asked["refusal"], "250 kg is more than any of the sheep weighs (200 kg at most): check the weight of "
+                                "826 012345600006.") << asked;
+    EXPECT_NE(asked["first"].get<std::string>().find("Record these weights as they are"), std::string::npos) << asked;
+    const json records = onDisk()["records"];
+    ASSERT_EQ(records.size(), 1u) << records;
+    EXPECT_EQ(records[0]["animalId"], "a_5");
+    EXPECT_EQ(records[0]["date"], "2026-03-05") << "the line's own date";
+    EXPECT_EQ(records[0]["weightKg"], 15);
 }
 
 TEST_F(WeighingGui, AStickReadersListSelectsItsLambsOnTheRegisterAndNamesTheTagNotFound) {
