@@ -2,7 +2,7 @@
 // what every view shares: exporting, printing, back-ups and restoring.
 import { h, clear } from './dom.js';
 import { refuseForms } from './dialog.js';
-import { registerView } from './register_view.js';
+import { registerFilters, registerView } from './register_view.js';
 import { todayView, dueListView } from './today_view.js';
 import { weightsView } from './weights_view.js';
 import { weightColumns, weightRows } from '../core/weight_lines.js';
@@ -77,7 +77,7 @@ export class App {
     this.readOnly = startup.state === 'unreadable';
     this.state = {
       view: 'today', params: {}, query: '',
-      filters: { species: '', status: 'active', groupId: '', inWithdrawal: false, untagged: false },
+      filters: registerFilters(),
       sort: { key: 'managementTag', dir: 1 },
       selected: new Set(),
       book: { from: '', to: '', text: '' },
@@ -285,13 +285,39 @@ export class App {
     }
   }
 
-  notify(text, { error = false } = {}) {
+  // `action` ({ label, run }) is a button beside the text, such as the undo of what was just done;
+  // a notice with one stays longer, for the farmer to reach it.
+  notify(text, { error = false, action = null } = {}) {
     clear(this.toast);
     this.toast.className = error ? 'error' : '';
-    this.toast.append(h('span', text),
+    const act = action && h('button.toast-action', { type: 'button',
+      onclick: () => { clear(this.toast); action.run(); } }, action.label);
+    this.toast.append(h('span', text), act || '',
       h('button.link', { type: 'button', 'aria-label': 'Dismiss', onclick: () => clear(this.toast) }, '×'));
     clearTimeout(this.toastTimer);
-    if (!error) this.toastTimer = setTimeout(() => clear(this.toast), 6000);
+    if (!error) this.toastTimer = setTimeout(() => clear(this.toast), action ? 30000 : 6000);
+  }
+
+  // Tells what was just done with its undo: the farm's last change, taken back in one step while
+  // nothing has changed since (Farm.undoChange says so when something has).
+  notifyWithUndo(text) {
+    const last = this.farm.changesSince().at(-1);
+    this.offeredUndo = last ? last.seq : null;
+    const undo = last ? { label: 'Undo', run: () => this.undoOffered({ fromNotice: true }) } : null;
+    this.notify(text, { action: undo });
+  }
+
+  // Edit > Undo (and the notice's button): the change last offered is taken back, unless the
+  // menu's Undo is meant for the field being typed in. True when it was taken back or refused.
+  undoOffered({ fromNotice = false } = {}) {
+    const el = document.activeElement;
+    const typing = el && (el.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(el.tagName));
+    if (this.offeredUndo === null || this.offeredUndo === undefined || (typing && !fromNotice)) return false;
+    const seq = this.offeredUndo;
+    this.offeredUndo = null;
+    clear(this.toast);
+    this.tellRefusal(this.farm.undoChange(seq));
+    return true;
   }
 
   // A change the farm refused is said, never dropped in silence.

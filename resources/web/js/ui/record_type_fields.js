@@ -14,7 +14,7 @@ import {
   birthDetailFields, litterCountFields, readYoung, youngKeptChoice, youngRow, youngPlacing,
 } from './birth_form.js';
 import { MOST_BORN, isCountedLitter } from '../rules/litters.js';
-import { openGroupWeighing } from './weights_view.js';
+import { openGroupWeighing } from './group_weighing.js';
 import { recordType, treatmentFromMedicine } from '../rules/records.js';
 import { clearDates } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
