@@ -54,14 +54,15 @@ test('a treatment keeps the withdrawal days it was given with; deleting it keeps
   const medicine = farm.saveListItem('medicines', { name: 'Oxytet LA', meatDays: 28, milkDays: 7, doseUnit: 'ml' },
     'm').item;
   const { records } = farm.addRecords({ type: 'treatment', date: '2026-03-08', lastDoseDate: '2026-03-09', dose: '10',
-    ...treatmentFromMedicine(medicine) }, [dam.id, bull.id]);
+    doseTime: '07:00', ...treatmentFromMedicine(medicine, 'Cattle') }, [dam.id, bull.id]);
   assert.equal(records.length, 2);
   assert.equal(records[0].eventId, records[1].eventId, 'recorded together');
-  assert.deepEqual([records[0].meatClearDate, records[0].milkClearDate], ['2026-04-06', '2026-03-16']);
+  assert.deepEqual([records[0].meatClearDate, records[0].milkClearDate, records[0].milkClearMilking],
+    ['2026-04-06', '2026-03-16', 'evening'], '7 days from 07:00: the first milking after');
   assert.equal(farm.withdrawalOf(dam.id).meatClear, '2026-04-06');
 
   farm.saveListItem('medicines', { ...medicine, meatDays: 60 }, 'm');
-  assert.equal(records[0].meatDays, 28, 'a changed medicine does not rewrite history');
+  assert.equal(records[0].periods.meat.amount, 28, 'a changed medicine does not rewrite history');
 
   farm.updateRecord(records[0].id, { lastDoseDate: '2026-03-20' });
   assert.deepEqual([records[0].meatClearDate, farm.withdrawalOf(dam.id).meatClear], ['2026-04-17', '2026-04-17'],

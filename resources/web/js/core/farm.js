@@ -5,6 +5,7 @@ import { newId } from '../rules/ids.js';
 import { canonicalTags, findTagConflicts } from '../rules/tags.js';
 import { buildSearchIndex } from '../rules/search.js';
 import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
+import { milkingMinutes } from '../rules/milkings.js';
 import {
   animalChanges, makeRecords, movementOrigin, offspringOf, statusFromRecords, withClearDates,
 } from '../rules/records.js';
@@ -116,8 +117,11 @@ export class Farm {
   withdrawalOn(animalId, dayIso) {
     const animal = this.animalsById.get(animalId);
     return withdrawalStatus(this.recordsByAnimal.get(animalId) || [], dayIso,
-      { milking: !animal || animal.sex !== 'male' });
+      { milking: !animal || animal.sex !== 'male', minutes: this.milkingMinutes() });
   }
+
+  // The farm's milking times, minutes of the day: where a milk withdrawal ends.
+  milkingMinutes() { return milkingMinutes(this.doc.settings); }
 
   locationName(id) { return (this.locationsById.get(id) || {}).name || ''; }
 
@@ -202,7 +206,7 @@ export class Farm {
   addRecords(fields, animalIds, young = [], perAnimal = () => ({})) {
     if (this.lockedReason) return this.refusal();
     const now = this.nowIso();
-    const records = makeRecords(fields, animalIds, now, (id, i) => ({
+    const records = makeRecords(fields, animalIds, now, this.milkingMinutes(), (id, i) => ({
       ...(fields.type === 'movement'
         ? { fromLocationId: movementOrigin(fields, this.animalsById.get(id), this.recordsByAnimal.get(id)) } : {}),
       ...perAnimal(id, i),
@@ -243,7 +247,8 @@ export class Farm {
     if (this.lockedReason) return this.refusal();
     const record = this.recordsById.get(id);
     if (!record) return { ok: false, errors: ['That record no longer exists.'] };
-    Object.assign(record, withClearDates({ ...record, ...fields, id, animalId: record.animalId, type: record.type }),
+    Object.assign(record, withClearDates({ ...record, ...fields, id, animalId: record.animalId, type: record.type },
+      this.milkingMinutes()),
       { updatedAt: this.nowIso() });
     this.applyToAnimal(record);
     this.recomputeWithdrawal(new Set([record.animalId]));
@@ -415,7 +420,7 @@ export class Farm {
     const now = this.nowIso();
     const record = withClearDates({
       ...fields, count: Number(fields.count), batchId, id: newId('br'), deleted: false, createdAt: now, updatedAt: now,
-    });
+    }, this.milkingMinutes());
     this.doc.batchRecords.push(record);
     this.changed({ kind: 'batchRecords', id: record.id });
     return { ok: true, record };

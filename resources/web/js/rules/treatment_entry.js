@@ -1,4 +1,7 @@
-// What the treatment form offers and checks beyond the medicine's own withdrawal.
+// What the treatment form offers and checks: doses, courses and the withdrawal it is recorded with.
+import { speciesKey } from './id_deadlines.js';
+import { PRODUCT_NAMES, isPeriod, labelPeriod, periodHours, periodText } from './withdrawal_periods.js';
+import { belowFloorProblem, cascadeFloor } from './cascade_floors.js';
 
 // Units offered under the dose box; any other can be typed.
 export const DOSE_UNITS = ['ml', 'ml/kg', 'mg', 'g', 'tablet', 'bolus'];
@@ -10,5 +13,44 @@ export function courseProblems({ doseCount, lastDoseDate, date }) {
     problems.push('The number of doses is a whole number.');
   }
   if (lastDoseDate && date && lastDoseDate < date) problems.push('The last dose is before the first.');
+  return problems;
+}
+
+const POULTRY = new Set(['poultry', 'chicken', 'chickens', 'hen', 'hens', 'duck', 'ducks', 'goose', 'geese',
+  'turkey', 'turkeys', 'quail']);
+const NO_MILK = new Set(['pigs', 'horses']);
+
+// The foods a species gives for people, whose withdrawal a treatment must carry.
+export function foodsOf(species) {
+  const key = speciesKey(species);
+  if (POULTRY.has(key)) return ['meat', 'eggs'];
+  return NO_MILK.has(key) ? ['meat'] : ['meat', 'milk'];
+}
+
+// Why the periods a treatment is recorded with for one species are refused. Without the cascade
+// they are the label's (a longer one is the farmer's choice, never a shorter one); a species or a
+// food the label does not name needs the cascade, and under it the vet's period is at least the
+// legal floor. `medicine` is null for a medicine typed in by name: its periods are as typed.
+export function withdrawalProblems({ medicine, species, periods, cascade, region, milkingsPerDay = 2 }) {
+  const problems = [];
+  for (const product of foodsOf(species)) {
+    if (product === 'milk' && medicine && medicine.notForMilk) continue;
+    const food = PRODUCT_NAMES[product];
+    const given = periods[product];
+    if (!isPeriod(given)) {
+      problems.push(`Give the withdrawal for ${food} (${species}).`);
+      continue;
+    }
+    const label = medicine ? labelPeriod(medicine, species, product) : null;
+    if (cascade) {
+      const problem = belowFloorProblem(given, cascadeFloor(medicine, product, region, milkingsPerDay), milkingsPerDay);
+      if (problem) problems.push(`${species}: ${problem}`);
+    } else if (medicine && !label) {
+      problems.push(`The label of ${medicine.name} gives no withdrawal for ${food} in ${species}: ` +
+        'the vet states it under the cascade.');
+    } else if (label && periodHours(given, milkingsPerDay) < periodHours(label, milkingsPerDay)) {
+      problems.push(`The withdrawal for ${food} (${species}) is shorter than the label's ${periodText(label)}.`);
+    }
+  }
   return problems;
 }
