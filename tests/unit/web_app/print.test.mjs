@@ -32,7 +32,7 @@ test('the printed medicine book holds what an inspector asks for, escaped, with 
   assert.match(html, /Heath &amp; Sons · Holding 12\/345\/6789/);
   // Dates as the screens write them, never cut short of their year.
   for (const text of ['1–3\u00a0Mar\u00a02026', 'UK\u00a0071339\u00a0300045 / 45', 'Oxytet &quot;LA&quot;', 'B-77',
-    '10 ml', 'Intramuscular', 'A. Vet', '28 / 7', '31 Mar 2026', '10 Mar 2026']) {
+    '10 ml', 'Intramuscular', 'A. Vet', '28 days / 7 days', '31 Mar 2026', '10 Mar 2026']) {
     assert.ok(html.includes(text), text);
   }
   assert.ok(!/\d{4}-\d{2}-\d{2}/.test(html.replace(/<head>[\s\S]*<\/head>/, '')), 'no ISO dates on paper');
@@ -46,8 +46,8 @@ test('the exported medicine book keeps every field in a column of its own', () =
   const cells = Object.fromEntries(head.split(',').map((title, i) => [title, first.split(',')[i]]));
   assert.deepEqual(
     [cells.Date, cells['Last dose'], cells['Official tag'], cells.Batch, cells.Dose, cells.Unit,
-      cells['Meat withdrawal (days)'], cells['Meat clear'], cells['Milk clear']],
-    ['2026-03-01', '2026-03-03', 'UK 071339 300045', 'B-77', '10', 'ml', '28', '2026-03-31', '2026-03-10']);
+      cells['Meat withdrawal'], cells['Meat clear from'], cells['Milk clear from']],
+    ['2026-03-01', '2026-03-03', 'UK 071339 300045', 'B-77', '10', 'ml', '28 days', '2026-03-31', '2026-03-10']);
 });
 
 test('a treatment given to a mob prints as one entry with its count and group, a differing dose apart', () => {

@@ -343,6 +343,7 @@ export class Farm {
       else this.doc.settings[key] = value;
     }
     if ('dateOrder' in fields) useDateOrder(this.doc.settings.dateOrder);
+    if ('milkingTimes' in fields) this.recomputeWithdrawal();
     this.changed({ kind: 'dateOrder' in fields ? 'display' : 'settings' });
   }
 

@@ -9,7 +9,11 @@
 //   key             names a column the screen sorts by.
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { animalLabel } from '../rules/tags.js';
-import { NOT_FOR_MILK, milkClearText } from '../rules/withdrawal.js';
+import {
+  NOT_FOR_MILK, milkClearWhen, recordMilkClear, statusMilkClear, treatmentPeriods,
+} from '../rules/withdrawal.js';
+import { milkingName, timeText } from '../rules/milkings.js';
+import { labelSummary, periodText } from '../rules/withdrawal_periods.js';
 import { ageText, formatDate, formatDateSpan, isIsoDate } from '../rules/dates.js';
 import { weightSummaryOf } from './farm_due.js';
 import { gainText, kgText } from './weight_lines.js';
@@ -38,6 +42,14 @@ export function screenColumns(columns) {
 }
 
 const yesNo = (v) => (v ? 'yes' : 'no');
+// The milking a status's milk clears at, for the files: "morning 06:00".
+function statusMilkingText(w, farm) {
+  const m = w && !w.milkBarred && w.milkClearMilking;
+  if (!m) return '';
+  const minutes = farm.milkingMinutes();
+  return [milkingName(m.index, minutes.length), timeText(minutes[m.index])].filter(Boolean).join(' ');
+}
+
 const statusMilk = (w) => (w && w.milkBarred ? NOT_FOR_MILK : (w && w.milkClear) || '');
 const sexText = (a) => ({ female: 'Female', male: 'Male' }[a.sex] || 'Unknown') + (a.castrated ? ' (castrated)' : '');
 const sexShort = (a) => ({ female: 'F', male: a.castrated ? 'M (c)' : 'M' }[a.sex] || '?');
@@ -121,7 +133,8 @@ function animalColumns(farm) {
   ];
 }
 
-const milkDaysText = (r) => (r.notForMilk ? NOT_FOR_MILK : Number(r.milkDays) || 0);
+// A treatment's period as recorded: "84 hours"; one from before periods, its whole days.
+const periodOf = (r, product) => periodText(treatmentPeriods(r)[product]);
 
 function bookGiven(farm) {
   const of = (r) => animalOf(farm, r);
@@ -157,14 +170,17 @@ function bookDose() {
 
 function bookWithdrawal() {
   return [
-    { title: 'Meat withdrawal (days)', value: (r) => Number(r.meatDays) || 0 },
-    { title: 'Milk withdrawal (days)', value: milkDaysText },
-    { title: 'Withdrawal days meat / milk', printOnly: true,
-      value: (r) => `${Number(r.meatDays) || 0} / ${milkDaysText(r)}` },
-    { title: 'Meat clear', nowrap: true, date: true, value: (r) => r.meatClearDate, print: true,
+    { title: 'Meat withdrawal', value: (r) => periodOf(r, 'meat') },
+    { title: 'Milk withdrawal', value: (r) => (r.notForMilk ? NOT_FOR_MILK : periodOf(r, 'milk')) },
+    { title: 'Cascade', value: (r) => yesNo(r.cascade) },
+    { title: 'Withdrawal meat / milk', printOnly: true,
+      value: (r) => `${periodOf(r, 'meat')} / ${r.notForMilk ? NOT_FOR_MILK : periodOf(r, 'milk')}` +
+        (r.cascade ? ' (cascade)' : '') },
+    { title: 'Meat clear from', nowrap: true, date: true, value: (r) => r.meatClearDate, print: true,
       screen: { at: 7, value: (r) => formatDate(r.meatClearDate) } },
-    { title: 'Milk clear', nowrap: true, date: true, value: (r) => (r.notForMilk ? NOT_FOR_MILK : r.milkClearDate),
-      print: true, screen: { at: 8, value: (r) => milkClearText(r.milkClearDate, r.notForMilk, formatDate) } },
+    { title: 'Milk clear from', nowrap: true, date: true, value: (r) => (r.notForMilk ? NOT_FOR_MILK : r.milkClearDate),
+      print: true, screen: { at: 8, value: (r) => milkClearWhen(recordMilkClear(r), formatDate) } },
+    { title: 'Milk clear at milking', value: (r) => [r.milkClearMilking, r.milkClearTime].filter(Boolean).join(' ') },
     { title: 'Notes', value: (r) => r.notes },
   ];
 }
@@ -213,19 +229,21 @@ export function recordColumns(farm) {
 export function withdrawalColumns(farm) {
   const w = (a) => farm.withdrawalOf(a.id) || {};
   const meatShown = (a) => (w(a).meatClear ? formatDate(w(a).meatClear) : 'clear');
-  const milkShown = (a) => (w(a).inMilk ? milkClearText(w(a).milkClear, w(a).milkBarred, formatDate) : 'clear');
+  const milkShown = (a) => (w(a).inMilk
+    ? milkClearWhen(statusMilkClear(w(a), farm.milkingMinutes().length), formatDate) : 'clear');
   return [
     { title: 'Animal', screenOnly: true, value: (a) => animalLabel(a), screen: { at: 0 } },
     { title: 'Official tag', nowrap: true, value: (a) => a.officialTag, print: true },
     { title: 'Management tag', nowrap: true, value: (a) => a.managementTag, print: true },
     { title: 'Name', value: (a) => a.name, print: true },
     { title: 'Species', value: (a) => a.species, print: true, screen: { at: 1 } },
-    { title: 'Meat clear on', nowrap: true, date: true, value: (a) => w(a).meatClear || '', print: true,
+    { title: 'Meat clear from', nowrap: true, date: true, value: (a) => w(a).meatClear || '', print: true,
       screen: { at: 2, value: meatShown } },
     { title: 'Meat: medicine', value: (a) => (w(a).meatCause || {}).medicine || '', print: true,
       screen: { at: 3, title: 'Because of' } },
-    { title: 'Milk clear on', nowrap: true, date: true, value: (a) => statusMilk(w(a)), print: true,
+    { title: 'Milk clear from', nowrap: true, date: true, value: (a) => statusMilk(w(a)), print: true,
       screen: { at: 4, value: milkShown } },
+    { title: 'Milk clear at milking', value: (a) => statusMilkingText(w(a), farm) },
     { title: 'Milk: medicine', value: (a) => (w(a).milkCause || {}).medicine || '', print: true,
       screen: { at: 5, title: 'Because of' } },
   ];
@@ -234,8 +252,7 @@ export function withdrawalColumns(farm) {
 export function medicineColumns() {
   return [
     { title: 'Medicine', value: (m) => m.name, print: true },
-    { title: 'Meat withdrawal (days)', value: (m) => Number(m.meatDays) || 0, print: true },
-    { title: 'Milk withdrawal (days)', value: milkDaysText, print: true },
+    { title: 'Withdrawal', value: (m) => labelSummary(m), print: true },
     { title: 'Dose unit', value: (m) => m.doseUnit, print: true },
     { title: 'Route', value: (m) => m.route, print: true },
     { title: 'Notes', value: (m) => m.notes, print: true },

@@ -31,10 +31,12 @@ export function foodsOf(species) {
 // they are the label's (a longer one is the farmer's choice, never a shorter one); a species or a
 // food the label does not name needs the cascade, and under it the vet's period is at least the
 // legal floor. `medicine` is null for a medicine typed in by name: its periods are as typed.
-export function withdrawalProblems({ medicine, species, periods, cascade, region, milkingsPerDay = 2 }) {
+export function withdrawalProblems({
+  medicine, species, periods, cascade, region, milkingsPerDay = 2, notForMilk = !!(medicine && medicine.notForMilk),
+}) {
   const problems = [];
   for (const product of foodsOf(species)) {
-    if (product === 'milk' && medicine && medicine.notForMilk) continue;
+    if (product === 'milk' && notForMilk) continue;
     const food = PRODUCT_NAMES[product];
     const given = periods[product];
     if (!isPeriod(given)) {
@@ -53,4 +55,17 @@ export function withdrawalProblems({ medicine, species, periods, cascade, region
     }
   }
   return problems;
+}
+
+// The next dose of a course as its form opens from the dose that fell due: the same medicine,
+// quantity, batch, time of day and withdrawal as the dose before it, on the day it fell due (or
+// today, when it falls due later: a record is of a dose given).
+export function nextDoseFields(last, dueDate, today) {
+  const keep = ['medicineId', 'medicine', 'dose', 'doseUnit', 'route', 'reason', 'givenBy', 'batch', 'purchaseId',
+    'notForMilk', 'periods', 'cascade', 'courseDoses', 'doseTime'];
+  const fields = Object.fromEntries(keep.filter((k) => last[k] !== undefined).map((k) => [k, last[k]]));
+  if (!last.periods && last.meatDays !== undefined) {
+    Object.assign(fields, { meatDays: last.meatDays, milkDays: last.milkDays });
+  }
+  return { ...fields, date: dueDate && dueDate < today ? dueDate : today };
 }

@@ -75,3 +75,14 @@ export function periodHours(p, milkingsPerDay = 2) {
   if (p.unit === 'milkings') return p.amount * (24 / milkingsPerDay);
   return p.amount;
 }
+
+// "Cattle: meat 28 days, milk 84 hours · Sheep: meat 20 days": the label in one line, for the
+// medicines list. `names` maps a species key to the name shown.
+export function labelSummary(medicine, names = {}) {
+  return Object.entries(medicinePeriods(medicine)).map(([key, row]) => {
+    const who = key === EVERY_SPECIES ? 'Every species' : names[key] || key;
+    const foods = PRODUCTS.filter((p) => row && isPeriod(row[p])).map((p) => `${p} ${periodText(row[p])}`);
+    if (medicine.notForMilk) foods.push('not for milk');
+    return `${who}: ${foods.join(', ') || 'no period'}`;
+  }).join(' · ');
+}

@@ -3,7 +3,7 @@ import { appendChildren, h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
-import { milkClearText } from '../rules/withdrawal.js';
+import { milkClearWhen, statusMilkClear } from '../rules/withdrawal.js';
 import { RECORD_TYPES, RECORD_LABELS } from '../rules/records.js';
 import { foldText } from '../rules/search.js';
 import { recordsMatching } from '../rules/record_search.js';
@@ -56,13 +56,13 @@ function textFilter(state, onChange, placeholder) {
   return input;
 }
 
-const BATCH_WITHDRAWAL_HEADS = ['Batch', 'Species', 'Meat clear on', 'Because of', 'Milk clear on', 'Because of'];
+const BATCH_WITHDRAWAL_HEADS = ['Batch', 'Species', 'Meat clear from', 'Because of', 'Milk clear from', 'Because of'];
 
-function batchWithdrawalTable(batches) {
+function batchWithdrawalTable(batches, milkingsPerDay) {
   if (!batches.length) return null;
   return h('table.plain.batch-withdrawal', { 'aria-label': 'Batches in withdrawal' },
     h('thead', h('tr', BATCH_WITHDRAWAL_HEADS.map((t) => h('th', t)))),
-    h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b).map((t) => h('td', t))))));
+    h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b, milkingsPerDay).map((t) => h('td', t))))));
 }
 
 export function withdrawalView(app, el) {
@@ -71,7 +71,8 @@ export function withdrawalView(app, el) {
   const columns = screenColumns(withdrawalColumns(farm));
   const onOpen = (a) => app.show('animal', { animalId: a.id });
   const list = gridList({ label: 'Animals in withdrawal', columns, onOpen });
-  const batchTable = batchWithdrawalTable(farm.batchesNow().filter((b) => b.inWithdrawal));
+  const batchTable = batchWithdrawalTable(farm.batchesNow().filter((b) => b.inWithdrawal),
+    farm.milkingMinutes().length);
   const notClear = `not clear on ${formatDate(farm.today)}`;
   appendChildren(el,
     h('div.toolbar',
@@ -91,10 +92,11 @@ export function withdrawalView(app, el) {
   };
 }
 
-function batchWithdrawalCells({ batch, count, withdrawal: w }) {
+function batchWithdrawalCells({ batch, count, withdrawal: w }, milkingsPerDay) {
   return [batchLabel(batch, count), batch.species || '',
     w.meatClear ? formatDate(w.meatClear) : 'clear', (w.meatCause || {}).medicine || '',
-    w.inMilk ? milkClearText(w.milkClear, w.milkBarred, formatDate) : 'clear', (w.milkCause || {}).medicine || ''];
+    w.inMilk ? milkClearWhen(statusMilkClear(w, milkingsPerDay), formatDate) : 'clear',
+    (w.milkCause || {}).medicine || ''];
 }
 
 export function medicineBookView(app, el) {
