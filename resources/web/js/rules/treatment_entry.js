@@ -59,13 +59,11 @@ export function withdrawalProblems({
 
 // The next dose of a course as its form opens from the dose that fell due: the same medicine,
 // quantity, batch, time of day and withdrawal as the dose before it, on the day it fell due (or
-// today, when it falls due later: a record is of a dose given).
+// today, when it falls due later: a record is of a dose given). A dose recorded before periods
+// carries whole days only: the form takes the label's periods instead.
 export function nextDoseFields(last, dueDate, today) {
   const keep = ['medicineId', 'medicine', 'dose', 'doseUnit', 'route', 'reason', 'givenBy', 'batch', 'purchaseId',
     'notForMilk', 'periods', 'cascade', 'courseDoses', 'doseTime'];
   const fields = Object.fromEntries(keep.filter((k) => last[k] !== undefined).map((k) => [k, last[k]]));
-  if (!last.periods && last.meatDays !== undefined) {
-    Object.assign(fields, { meatDays: last.meatDays, milkDays: last.milkDays });
-  }
   return { ...fields, date: dueDate && dueDate < today ? dueDate : today };
 }

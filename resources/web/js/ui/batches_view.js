@@ -34,7 +34,7 @@ function openBatchForm(app) {
   });
 }
 
-function kindFields(app, kind) {
+function kindFields(app, kind, species) {
   const input = (key, props = {}) => h('input', { name: key, ...props });
   const holding = input('holding', { placeholder: 'Holding number' });
   const documentRef = input('documentRef', { placeholder: 'Movement document' });
@@ -57,11 +57,11 @@ function kindFields(app, kind) {
     const cause = input('cause');
     return { el: [field('Cause', cause)], read: () => ({ type: 'death', cause: cause.value.trim() }) };
   }
-  if (kind === 'treatment') return treatmentFields(app);
+  if (kind === 'treatment') return treatmentFields(app, species);
   return { el: [], read: () => ({ type: kind }) };
 }
 
-function treatmentFields(app) {
+function treatmentFields(app, species) {
   const farm = app.farm;
   const meds = farm.doc.medicines.filter((m) => !m.archived).sort((a, b) => a.name.localeCompare(b.name));
   const medicine = select([['', 'Choose a medicine…'], ...meds.map((m) => [m.id, m.name])], '',
@@ -75,7 +75,12 @@ function treatmentFields(app) {
     read: (problems) => {
       const m = farm.medicinesById.get(medicine.value);
       if (!m) { problems.push('Choose the medicine (from the medicines list).'); return {}; }
-      return { type: 'treatment', ...treatmentFromMedicine(m), medicineId: m.id, medicine: m.name,
+      const given = treatmentFromMedicine(m, species);
+      if (!given.periods.meat) {
+        problems.push(`The label of ${m.name} gives no withdrawal for ${species || 'this batch'}: ` +
+          'a treatment under the cascade is recorded on each animal, with the vet\'s periods.');
+      }
+      return { type: 'treatment', ...given, medicineId: m.id, medicine: m.name,
         dose: dose.value.trim(), doseUnit: unit.value.trim() || m.doseUnit || '', batch: batchNo.value.trim() };
     },
   };
@@ -89,7 +94,7 @@ function openBatchRecordForm(app, batch) {
     value: String(batchCount(farm.doc.batchRecords, batch.id, farm.today) || '') });
   const slot = h('div');
   let current = null;
-  const showKind = () => { current = kindFields(app, kind.value); slot.replaceChildren(...current.el); };
+  const showKind = () => { current = kindFields(app, kind.value, batch.species); slot.replaceChildren(...current.el); };
   kind.addEventListener('change', showKind);
   showKind();
   openDialog({

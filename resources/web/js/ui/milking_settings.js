@@ -51,9 +51,9 @@ export function milkingSettingsPanel(app) {
     h('div.row.four', field('Milkings', f.count),
       ...f.inputs.map((input, i) => field(ORDINALS[i], input))),
     field('Usual time of a dose', f.usual, 'Where a treatment form starts; empty for the first milking'),
-    h('p.muted', `Milk withdrawal ends at the first milking at or after the last dose plus the period ` +
-      `(usual milkings ${DEFAULT_MILKING_TIMES.join(' and ')}). Under the cascade the floors of ${rule.name} ` +
-      `apply: ${rule.law}.`),
+    h('p.muted', 'Milk withdrawal ends at the first milking at or after the last dose plus the period ' +
+      `(a farm that sets none milks at ${DEFAULT_MILKING_TIMES.join(' and ')}). Under the cascade the floors of ` +
+      `${rule.name} apply: ${rule.law}.`),
     h('div.buttons', h('button.primary', { type: 'submit' }, 'Save the milkings'), ' ', f.saved));
   f.count.addEventListener('change', () => showCount(f));
   showCount(f);

@@ -91,7 +91,7 @@ function treatmentLayout(t) {
     t.lastDose ? t.lastDose.labelled('Date of the last dose given', 'Of a course recorded in one record') : null,
     t.notForMilkField,
     ...t.withdrawal.el,
-  ];
+  ].filter(Boolean);
 }
 
 function readTreatment(farm, t, problems) {
