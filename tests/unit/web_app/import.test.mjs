@@ -215,3 +215,16 @@ test('treatments match animals by any tag, medicines by name; a new medicine com
   ]);
   assert.equal(farm.withdrawalOf(ewe.id).meatClear, '2026-04-02');
 });
+
+test('a known medicine gives an imported treatment its label\'s days for the species, or asks for them', async () => {
+  const farm = newFarm();
+  farm.saveAnimal({ managementTag: '7', species: 'Sheep', sex: 'female' });
+  farm.saveAnimal({ managementTag: '8', species: 'Goats', sex: 'female' });
+  farm.saveListItem('medicines', { name: 'Tubes', periods: {
+    sheep: { meat: { amount: 20, unit: 'days' }, milk: { amount: 84, unit: 'hours' }, eggs: null } } }, 'm');
+  const csv = 'Date,Animal ID,Product\n05/03/2026,7,Tubes\n05/03/2026,8,Tubes\n';
+  const read = await readSpreadsheet(utf8(csv), 'book.csv');
+  const { plan } = proposeTreatments(read.sheets[0], registerOf(farm), { today: TODAY, order: 'dmy' });
+  assert.deepEqual([plan.rows[0].record.meatDays, plan.rows[0].record.milkDays], [20, 4], '84 hours: 4 whole days');
+  assert.match(plan.rows[1].problems.join(' '), /gives no meat withdrawal for Goats/);
+});
