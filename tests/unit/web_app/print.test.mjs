@@ -24,15 +24,18 @@ function farmWithTreatment() {
 test('the printed medicine book holds what an inspector asks for, escaped, with the print style sheet', () => {
   const farm = farmWithTreatment();
   farm.updateFarmDetails({ name: 'Heath & Sons', holdingNumber: '12/345/6789' });
+  // A course recorded in one record before each dose was a record of its own.
+  farm.addRecords({ type: 'treatment', date: '2026-01-10', lastDoseDate: '2026-01-11', medicine: 'Tubes', dose: '1',
+    doseUnit: 'tube', doseCount: 3, meatDays: 4, milkDays: 3.5 }, [farm.doc.animals[0].id]);
   const rows = medicineBook(farm);
-  assert.deepEqual(rows.map((r) => r.type), ['treatment', 'vaccination'], 'newest first, weights left out');
+  assert.deepEqual(rows.map((r) => r.type), ['treatment', 'vaccination', 'treatment'], 'newest first, no weights');
   const html = printDocument({ title: 'Medicine book', farm: farm.doc.farm, printedOn: '2026-03-10',
     body: printTable(forPrint(medicineBookColumns(farm)), rows) });
   assert.match(html, /<link rel="stylesheet" href="css\/print.css">/);
   assert.match(html, /Heath &amp; Sons · Holding 12\/345\/6789/);
   // Dates as the screens write them, never cut short of their year.
   for (const text of ['1–3\u00a0Mar\u00a02026', 'UK\u00a0071339\u00a0300045 / 45', 'Oxytet &quot;LA&quot;', 'B-77',
-    '10 ml', 'Intramuscular', 'A. Vet', '28 days / 7 days', '31 Mar 2026', '10 Mar 2026']) {
+    '10 ml', 'Intramuscular', 'A. Vet', '28 days / 7 days', '1 tube × 3 doses', '31 Mar 2026', '10 Mar 2026']) {
     assert.ok(html.includes(text), text);
   }
   assert.ok(!/\d{4}-\d{2}-\d{2}/.test(html.replace(/<head>[\s\S]*<\/head>/, '')), 'no ISO dates on paper');

@@ -156,12 +156,18 @@ function bookGiven(farm) {
   ];
 }
 
+// Each dose given is a treatment of its own; one recorded before that, as a course in one record,
+// counted its doses: "1 tube × 3 doses".
+const dosesIn = (r) => (Number(r.doseCount) > 1 ? Number(r.doseCount) : 1);
+const doseLine = (r) => [r.dose, r.doseUnit].filter(Boolean).join(' ') +
+  (dosesIn(r) > 1 ? ` × ${dosesIn(r)} doses` : '');
+
 function bookDose() {
   return [
     { title: 'Dose', value: (r) => r.dose },
     { title: 'Unit', value: (r) => r.doseUnit },
-    { title: 'Dose', printOnly: true, nowrap: true, value: (r) => [r.dose, r.doseUnit].filter(Boolean).join(' '),
-      screen: { at: 4, value: (r) => `${r.dose || ''} ${r.doseUnit || ''}` } },
+    { title: 'Doses given', value: (r) => dosesIn(r) },
+    { title: 'Dose', printOnly: true, nowrap: true, value: doseLine, screen: { at: 4, value: doseLine } },
     { title: 'Route', value: (r) => r.route, print: true, screen: { at: 5, cls: 'wide-only' } },
     { title: 'Reason', value: (r) => r.reason, print: true },
     { title: 'Given by', value: (r) => r.givenBy, print: true, screen: { at: 6, cls: 'wide-only' } },
