@@ -34,27 +34,28 @@ export function foodsOf(species) {
 export function withdrawalProblems({
   medicine, species, periods, cascade, region, milkingsPerDay = 2, notForMilk = !!(medicine && medicine.notForMilk),
 }) {
-  const problems = [];
-  for (const product of foodsOf(species)) {
-    if (product === 'milk' && notForMilk) continue;
-    const food = PRODUCT_NAMES[product];
-    const given = periods[product];
-    if (!isPeriod(given)) {
-      problems.push(`Give the withdrawal for ${food} (${species}).`);
-      continue;
-    }
-    const label = medicine ? labelPeriod(medicine, species, product) : null;
-    if (cascade) {
-      const problem = belowFloorProblem(given, cascadeFloor(medicine, product, region, milkingsPerDay), milkingsPerDay);
-      if (problem) problems.push(`${species}: ${problem}`);
-    } else if (medicine && !label) {
-      problems.push(`The label of ${medicine.name} gives no withdrawal for ${food} in ${species}: ` +
-        'the vet states it under the cascade.');
-    } else if (label && periodHours(given, milkingsPerDay) < periodHours(label, milkingsPerDay)) {
-      problems.push(`The withdrawal for ${food} (${species}) is shorter than the label's ${periodText(label)}.`);
-    }
+  return foodsOf(species).filter((product) => !(product === 'milk' && notForMilk))
+    .map((product) => foodProblem({ medicine, species, product, given: periods[product], cascade, region,
+      milkingsPerDay }))
+    .filter(Boolean);
+}
+
+function foodProblem({ medicine, species, product, given, cascade, region, milkingsPerDay }) {
+  const food = PRODUCT_NAMES[product];
+  const label = medicine ? labelPeriod(medicine, species, product) : null;
+  if (!cascade && medicine && !label) {
+    return `The label of ${medicine.name} gives no withdrawal for ${food} in ${species}: ` +
+      'the vet states it under the cascade.';
   }
-  return problems;
+  if (!isPeriod(given)) return `Give the withdrawal for ${food} (${species}).`;
+  if (cascade) {
+    const problem = belowFloorProblem(given, cascadeFloor(medicine, product, region, milkingsPerDay), milkingsPerDay);
+    return problem ? `${species}: ${problem}` : null;
+  }
+  if (label && periodHours(given, milkingsPerDay) < periodHours(label, milkingsPerDay)) {
+    return `The withdrawal for ${food} (${species}) is shorter than the label's ${periodText(label)}.`;
+  }
+  return null;
 }
 
 // The next dose of a course as its form opens from the dose that fell due: the same medicine,
