@@ -5,6 +5,7 @@
 const SHARED = [
   'type', 'date', 'lastDoseDate', 'medicine', 'medicineId', 'batch', 'dose', 'doseUnit', 'route', 'reason',
   'givenBy', 'meatDays', 'milkDays', 'notForMilk', 'meatClearDate', 'milkClearDate', 'notes',
+  'periods', 'cascade', 'doseTime', 'milkClearMilking', 'eggsClearDate', 'doseCount',
 ];
 
 const entryKey = (r) => (r.eventId
