@@ -67,6 +67,7 @@ function refreshFromMedicine(farm, t) {
   const m = farm.medicinesById.get(t.medicine.value);
   if (!m) return;
   t.notForMilk.checked = !!m.notForMilk;
+  t.courseDoses.placeholder = String(Math.max(1, Number(m.courseDoses) || 1));
   if (m.doseUnit) t.doseUnit.value = m.doseUnit;
   if (m.route) t.route.value = m.route;
   t.withdrawal.fillFromLabel();
