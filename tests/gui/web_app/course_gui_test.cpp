@@ -110,5 +110,54 @@ TEST_F(CourseGui, ADueDoseMarkedDoneIsATreatmentInTheBookThatTakesItsTubeFromThe
     EXPECT_EQ(second["milkClearMilking"], "evening");
 }
 
+// A goat given the cow's tubes: the label names cattle only, so the vet states the periods under
+// the cascade, and one below Great Britain's floor (1.5 times the label's longest) is refused.
+TEST_F(CourseGui, APeriodTheVetStatesBelowTheCascadesFloorIsRefusedAndSaysWhy) {
+    json farm = dairyWithACourseBegun(dayFromToday(-1));
+    farm["animals"].push_back({{"id", "a_nanny"}, {"officialTag", ""}, {"managementTag", "G1"}, {"electronicTag", ""},
+                               {"name", "Nanny"}, {"species", "Goats"}, {"sex", "female"}, {"status", "active"},
+                               {"onFarm", true}, {"photoIds", json::array()}});
+    storeDocument(farm.dump());
+    launch();
+    const json tried = inPage(pageDriver() + R"JS(
+        await registerReady();
+        const row = await until(() => registerRows().find((r) => text(r).includes('Nanny')), "Nanny's row");
+        row.querySelector('.cell:not(.sel)').click();
+        const addRecord = await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "the card");
+        type(addRecord, 'treatment');
+        const form = await until(openDialog, 'the record form');
+        choose(byLabel(form, 'Medicine'), 'Mastitis tubes');
+        const offLabel = await submitDialog([], 'Record').then(() => 'accepted', (e) => e.message);
+        form.querySelector('.form-errors').textContent = '';
+        byLabel(form, 'Cascade: the vet states the withdrawal').click();
+        const floors = text(form.querySelector('.withdrawal-source'));
+        type(byLabel(form, 'Meat withdrawal'), '5');
+        type(byLabel(form, 'Milk withdrawal'), '126');
+        choose(form.querySelector('[name=milkPeriodUnit]'), 'hours');
+        // Each refusal is read afresh: the last one's words are cleared first.
+        const refused = () => submitDialog([], 'Record').then(() => 'accepted', (e) => e.message);
+        form.querySelector('.form-errors').textContent = '';
+        const belowFloor = await refused();
+        form.querySelector('.form-errors').textContent = '';
+        type(byLabel(form, 'Meat withdrawal'), '6');
+        await submitDialog([], 'Record');
+        return { offLabel, floors, belowFloor, flushed: await window.kvFlushNow() };
+    )JS");
+    ASSERT_TRUE(tried.contains("floors")) << tried;
+    EXPECT_NE(tried["offLabel"].get<std::string>().find("gives no withdrawal for meat and offal in Goats"),
+              std::string::npos) << tried;
+    EXPECT_NE(tried["floors"].get<std::string>().find("meat and offal at least 6 days"), std::string::npos) << tried;
+    EXPECT_NE(tried["belowFloor"].get<std::string>().find("at least 6 days: 1.5 times"), std::string::npos) << tried;
+    EXPECT_EQ(tried["flushed"], true);
+
+    const json saved = documentOnDisk();
+    ASSERT_EQ(saved["records"].size(), 2u) << saved["records"];
+    const json& given = saved["records"][1];
+    EXPECT_EQ(given["animalId"], "a_nanny");
+    EXPECT_EQ(given["cascade"], true);
+    EXPECT_EQ(given["periods"]["meat"], json({{"amount", 6}, {"unit", "days"}})) << given;
+    EXPECT_EQ(given["periods"]["milk"], json({{"amount", 126}, {"unit", "hours"}}));
+}
+
 }  // namespace
 }  // namespace orvane::test_support
