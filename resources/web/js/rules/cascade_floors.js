@@ -10,6 +10,9 @@ import { longestHours, periodHours, PRODUCT_NAMES } from './withdrawal_periods.j
 // when not authorised for laying birds; milk 1.5 times the longest, 7 days when not authorised
 // for milking animals, 1 day where the label's milk period is zero hours; meat and offal 1.5
 // times the longest for meat and offal, or 28 days when not authorised for food-producing animals.
+// The eggs and milk figures were checked against the amended paragraph's text; its meat
+// sub-paragraph was not at hand in full, and the meat figures are those of the NOAH compendium's
+// summary of the Great Britain rule (guide to its withdrawal period tables), which agree.
 //
 // Northern Ireland: Regulation (EU) 2019/6, Article 115(1), which applies there. These figures
 // (eggs 10 days when not authorised, a zero-day meat period giving at least 1 day) are the
