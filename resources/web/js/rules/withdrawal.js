@@ -15,11 +15,6 @@ export const TREATMENT_TYPES = new Set(['treatment', 'vaccination']);
 // date of milk would stand, this stands instead.
 export const NOT_FOR_MILK = 'not for milk';
 
-// What a list shows for the milk of a treatment or of an animal's status, given how dates are shown.
-export function milkClearText(clearIso, barred, formatDate) {
-  return barred ? NOT_FOR_MILK : formatDate(clearIso);
-}
-
 // "meat clear from 16 Jan 2027".
 export function meatClearWords(iso, formatDate) {
   return `meat clear from ${formatDate(iso)}`;
