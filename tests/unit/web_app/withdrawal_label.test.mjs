@@ -3,8 +3,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fc from '../../../tools/fast-check/node_modules/fast-check/lib/fast-check.js';
-import { clearTimes, clearDates, milkClearWords, recordMilkClear, withdrawalStatus,
-  statusMilkClear } from '../../../resources/web/js/rules/withdrawal.js';
+import { clearTimes, clearDates, withdrawalStatus } from '../../../resources/web/js/rules/withdrawal.js';
+import { milkClearWords, recordMilkClear,
+  statusMilkClear } from '../../../resources/web/js/rules/withdrawal_words.js';
 import { MINUTES_PER_DAY, firstMilkingAtOrAfter, milkingMinutes, nextMilking,
   stampOf } from '../../../resources/web/js/rules/milkings.js';
 import { periodHours } from '../../../resources/web/js/rules/withdrawal_periods.js';

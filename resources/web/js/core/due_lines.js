@@ -1,7 +1,7 @@
 // How due items read, on the screen, on paper and in a spreadsheet alike.
 import { DUE_KINDS } from '../rules/due.js';
 import { formatDate } from '../rules/dates.js';
-import { milkClearWhen } from '../rules/withdrawal.js';
+import { milkClearWhen } from '../rules/withdrawal_words.js';
 import { animalLabel } from '../rules/tags.js';
 import { speciesKey } from '../rules/id_deadlines.js';
 

@@ -9,9 +9,8 @@
 //   key             names a column the screen sorts by.
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { animalLabel } from '../rules/tags.js';
-import {
-  NOT_FOR_MILK, milkClearWhen, recordMilkClear, statusMilkClear, treatmentPeriods,
-} from '../rules/withdrawal.js';
+import { NOT_FOR_MILK, treatmentPeriods } from '../rules/withdrawal.js';
+import { milkClearWhen, recordMilkClear, statusMilkClear } from '../rules/withdrawal_words.js';
 import { milkingName, timeText } from '../rules/milkings.js';
 import { labelSummary, periodText } from '../rules/withdrawal_periods.js';
 import { ageText, formatDate, formatDateSpan, isIsoDate } from '../rules/dates.js';

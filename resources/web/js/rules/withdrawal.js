@@ -3,7 +3,7 @@
 import { dayNumber, isIsoDate, isoFromDayNumber } from './dates.js';
 import { isPeriod } from './withdrawal_periods.js';
 import {
-  DEFAULT_MILKING_TIMES, MINUTES_PER_DAY, firstMilkingAtOrAfter, milkingAfterCount, milkingName, minuteOfDay, stampOf,
+  DEFAULT_MILKING_TIMES, MINUTES_PER_DAY, firstMilkingAtOrAfter, milkingAfterCount, minuteOfDay, stampOf,
 } from './milkings.js';
 
 const DEFAULT_MINUTES = DEFAULT_MILKING_TIMES.map(minuteOfDay);
@@ -14,37 +14,6 @@ export const TREATMENT_TYPES = new Set(['treatment', 'vaccination']);
 // to count down: milk from an animal given it is never shown clear by the treatment. Where a clear
 // date of milk would stand, this stands instead.
 export const NOT_FOR_MILK = 'not for milk';
-
-// "meat clear from 16 Jan 2027".
-export function meatClearWords(iso, formatDate) {
-  return `meat clear from ${formatDate(iso)}`;
-}
-
-// "milk clear from the morning milking of 8 Jan 2027"; `clear` is { date, milking } with the
-// milking's name ('' on a farm that milks once a day), no milking for a treatment recorded before
-// milkings (its whole day is clear).
-export function milkClearWords(clear, formatDate) {
-  return clear === NOT_FOR_MILK ? `milk ${NOT_FOR_MILK}` : `milk clear from ${milkClearWhen(clear, formatDate)}`;
-}
-
-// "the morning milking of 8 Jan 2027" (a column headed "Milk clear from"), or NOT_FOR_MILK.
-export function milkClearWhen(clear, formatDate) {
-  if (clear === NOT_FOR_MILK) return NOT_FOR_MILK;
-  if (typeof clear.milking !== 'string') return formatDate(clear.date);
-  return `the ${clear.milking ? `${clear.milking} ` : ''}milking of ${formatDate(clear.date)}`;
-}
-
-// The milk clear time a treatment record carries, for milkClearWords.
-export function recordMilkClear(record) {
-  return record.notForMilk ? NOT_FOR_MILK : { date: record.milkClearDate, milking: record.milkClearMilking };
-}
-
-// The milk clear time of an animal's status, for milkClearWords, given how many milkings a day.
-export function statusMilkClear(status, milkingsPerDay) {
-  if (status.milkBarred) return NOT_FOR_MILK;
-  const m = status.milkClearMilking;
-  return { date: status.milkClear, milking: m ? milkingName(m.index, milkingsPerDay) : undefined };
-}
 
 export function isLiveTreatment(record) {
   return TREATMENT_TYPES.has(record.type) && !record.deleted && isIsoDate(record.date);
@@ -191,22 +160,4 @@ export function withdrawalWarning(record, status) {
   const meat = status.inMeat ? status.meatClear : null;
   const milk = status.inMilk && !meatOnly ? (status.milkBarred ? NOT_FOR_MILK : status.milkClear) : null;
   return meat || milk ? { meat, milk } : null;
-}
-
-// An animal's withdrawal in the one wording every screen, print and warning uses:
-// ["meat clear from 16 Jan 2027", "milk clear from the morning milking of 8 Jan 2027"].
-export function statusWords(status, milkingsPerDay, formatDate) {
-  const words = [];
-  if (status.meatClear) words.push(meatClearWords(status.meatClear, formatDate));
-  if (status.inMilk) words.push(milkClearWords(statusMilkClear(status, milkingsPerDay), formatDate));
-  return words;
-}
-
-// A treatment's own clear times in the same wording, with "(cascade)" where the vet stated them.
-export function treatmentClearWords(record, formatDate) {
-  const words = [];
-  if (record.meatClearDate) words.push(meatClearWords(record.meatClearDate, formatDate));
-  if (record.notForMilk || record.milkClearDate) words.push(milkClearWords(recordMilkClear(record), formatDate));
-  if (record.eggsClearDate) words.push(`eggs clear from ${formatDate(record.eggsClearDate)}`);
-  return words.join(' · ') + (record.cascade ? ' (cascade)' : '');
 }

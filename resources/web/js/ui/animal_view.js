@@ -1,7 +1,7 @@
 // One animal's card: its identity and details, family, photos, withdrawal and every record.
 import { h, select } from './dom.js';
 import { formatDate, ageText } from '../rules/dates.js';
-import { meatClearWords, milkClearWords, statusMilkClear, treatmentClearWords } from '../rules/withdrawal.js';
+import { meatClearWords, milkClearWords, statusMilkClear, treatmentClearWords } from '../rules/withdrawal_words.js';
 import { animalLabel } from '../rules/tags.js';
 import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { forPrint, placeText, recordNames, registerColumns } from '../core/lists.js';

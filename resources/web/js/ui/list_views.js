@@ -3,7 +3,7 @@ import { appendChildren, h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
-import { milkClearWhen, statusMilkClear } from '../rules/withdrawal.js';
+import { milkClearWhen, statusMilkClear } from '../rules/withdrawal_words.js';
 import { RECORD_TYPES, RECORD_LABELS } from '../rules/records.js';
 import { foldText } from '../rules/search.js';
 import { recordsMatching } from '../rules/record_search.js';

@@ -1,7 +1,7 @@
 // The herd or flock register: every animal, filtered by the search box and the filters, sorted by
 // a column, drawn row by row only where it can be seen.
 import { h, select } from './dom.js';
-import { meatClearWords, statusWords } from '../rules/withdrawal.js';
+import { meatClearWords, statusWords } from '../rules/withdrawal_words.js';
 import { VirtualList } from './virtual_list.js';
 import { NarrowingSearch } from '../rules/search.js';
 import { formatDate } from '../rules/dates.js';

@@ -8,7 +8,8 @@ import { foodsOf, withdrawalProblems } from '../rules/treatment_entry.js';
 import { cascadeFloor, cascadeRegion, floorText } from '../rules/cascade_floors.js';
 import { farmCountry } from '../rules/id_deadlines.js';
 import { milkingMinutes, milkingName, minuteOfDay, timeText } from '../rules/milkings.js';
-import { clearDates, meatClearWords, milkClearWords, treatmentPeriods } from '../rules/withdrawal.js';
+import { clearDates, treatmentPeriods } from '../rules/withdrawal.js';
+import { meatClearWords, milkClearWords } from '../rules/withdrawal_words.js';
 import { formatDate, isIsoDate } from '../rules/dates.js';
 
 const FOOD_LABELS = { meat: 'Meat withdrawal', milk: 'Milk withdrawal', eggs: 'Eggs withdrawal' };
