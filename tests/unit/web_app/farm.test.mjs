@@ -209,7 +209,7 @@ test('a record of a thing done cannot lie after today, nor can the last dose giv
 test('the same medicine on the same day is found for the animals that had it, not for others', () => {
   const { farm, dam, bull } = newFarm();
   const wormer = farm.saveListItem('medicines', { name: 'Zolvix', meatDays: 7, milkDays: 0 }, 'm').item;
-  const given = { type: 'treatment', date: '2026-03-09', ...treatmentFromMedicine(wormer) };
+  const given = { type: 'treatment', date: '2026-03-09', doseTime: '06:00', ...treatmentFromMedicine(wormer, 'Cattle') };
   const [first] = farm.addRecords(given, [dam.id]).records;
   const recordsOf = (id) => farm.recordsByAnimal.get(id);
   const cases = [
@@ -219,6 +219,8 @@ test('the same medicine on the same day is found for the animals that had it, no
     ['by name when not on the list', { type: 'treatment', date: '2026-03-09', medicineId: null, medicine: ' zolvix ' },
       [dam.id]],
     ['not a treatment', { ...given, type: 'note' }, []],
+    ['the next dose of a course, at the evening milking', { ...given, doseTime: '18:00' }, []],
+    ['a time not given is the same dose', { ...given, doseTime: '' }, [dam.id]],
   ];
   for (const [what, fields, expected] of cases) assert.deepEqual(alreadyGiven(fields, recordsOf, [dam.id, bull.id]),
     expected, what);

@@ -96,8 +96,10 @@ export function alreadyGiven(fields, recordsOf, animalIds) {
   const sameMedicine = (r) => (fields.medicineId
     ? r.medicineId === fields.medicineId
     : medicineName(r.medicine) === medicineName(fields.medicine));
+  // Doses of a course given at two milkings of one day are two doses, not one entered twice.
+  const sameTime = (r) => !(r.doseTime && fields.doseTime && r.doseTime !== fields.doseTime);
   const same = (r) => !r.deleted && (r.type === 'treatment' || r.type === 'vaccination') && r.date === fields.date &&
-    sameMedicine(r);
+    sameMedicine(r) && sameTime(r);
   return animalIds.filter((id) => (recordsOf(id) || []).some(same));
 }
 
