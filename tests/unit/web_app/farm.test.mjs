@@ -209,7 +209,8 @@ test('a record of a thing done cannot lie after today, nor can the last dose giv
 test('the same medicine on the same day is found for the animals that had it, not for others', () => {
   const { farm, dam, bull } = newFarm();
   const wormer = farm.saveListItem('medicines', { name: 'Zolvix', meatDays: 7, milkDays: 0 }, 'm').item;
-  const given = { type: 'treatment', date: '2026-03-09', doseTime: '06:00', ...treatmentFromMedicine(wormer, 'Cattle') };
+  const given = { type: 'treatment', date: '2026-03-09', doseTime: '06:00',
+    ...treatmentFromMedicine(wormer, 'Cattle') };
   const [first] = farm.addRecords(given, [dam.id]).records;
   const recordsOf = (id) => farm.recordsByAnimal.get(id);
   const cases = [
