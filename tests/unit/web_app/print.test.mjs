@@ -70,3 +70,21 @@ test('a treatment given to a mob prints as one entry with its count and group, a
   assert.ok(html.includes(`3 animals (Ewe mob B): ${tags}`), html);
   assert.equal((html.match(/Zolvix/g) || []).length, 2, 'the medicine once per entry');
 });
+
+test('on paper a milk withdrawal ends at its milking, in the one wording; the file keeps the date', () => {
+  const farm = new Farm(createEmptyDocument(''), { today: '2027-01-08', nowIso: () => '2027-01-08T09:00:00Z' });
+  farm.updateSettings({ milkingTimes: ['06:00', '16:00'] });
+  const cow = farm.saveAnimal({ officialTag: 'UK 0713393 00045', species: 'Cattle', sex: 'female' }).animal;
+  farm.addRecords({ type: 'treatment', date: '2027-01-04', doseTime: '18:00', medicine: 'Tubes', cascade: true,
+    periods: { meat: { amount: 4, unit: 'days' }, milk: { amount: 84, unit: 'hours' }, eggs: null } }, [cow.id]);
+  const rows = medicineBook(farm);
+  const html = printTable(forPrint(medicineBookColumns(farm)), rows);
+  for (const text of ['the morning milking of 8\u00a0Jan\u00a02027', '4 days / 84 hours (cascade)', '8 Jan 2027']) {
+    assert.ok(html.includes(text) || html.includes(text.replace(/\u00a0/g, ' ')), text);
+  }
+  const columns = medicineBookColumns(farm).filter((c) => !c.printOnly);
+  const [head, first] = toCsv(columns, rows).slice(1).split('\r\n');
+  const cells = Object.fromEntries(head.split(',').map((title, i) => [title, first.split(',')[i]]));
+  assert.deepEqual([cells['Milk clear from'], cells['Milk clear at milking'], cells.Cascade],
+    ['2027-01-08', 'morning 06:00', 'yes']);
+});

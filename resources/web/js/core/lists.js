@@ -184,7 +184,9 @@ function bookWithdrawal() {
     { title: 'Meat clear from', nowrap: true, date: true, value: (r) => r.meatClearDate, print: true,
       screen: { at: 7, value: (r) => formatDate(r.meatClearDate) } },
     { title: 'Milk clear from', nowrap: true, date: true, value: (r) => (r.notForMilk ? NOT_FOR_MILK : r.milkClearDate),
-      print: true, screen: { at: 8, value: (r) => milkClearWhen(recordMilkClear(r), formatDate) } },
+      screen: { at: 8, value: (r) => milkClearWhen(recordMilkClear(r), formatDate) } },
+    // On paper the milking is named: "the morning milking of 8 Jan 2027".
+    { title: 'Milk clear from', printOnly: true, value: (r) => milkClearWhen(recordMilkClear(r), formatDate) },
     { title: 'Milk clear at milking', value: (r) => [r.milkClearMilking, r.milkClearTime].filter(Boolean).join(' ') },
     { title: 'Notes', value: (r) => r.notes },
   ];
@@ -246,8 +248,9 @@ export function withdrawalColumns(farm) {
       screen: { at: 2, value: meatShown } },
     { title: 'Meat: medicine', value: (a) => (w(a).meatCause || {}).medicine || '', print: true,
       screen: { at: 3, title: 'Because of' } },
-    { title: 'Milk clear from', nowrap: true, date: true, value: (a) => statusMilk(w(a)), print: true,
+    { title: 'Milk clear from', nowrap: true, date: true, value: (a) => statusMilk(w(a)),
       screen: { at: 4, value: milkShown } },
+    { title: 'Milk clear from', printOnly: true, value: (a) => (w(a).inMilk ? milkShown(a) : '') },
     { title: 'Milk clear at milking', value: (a) => statusMilkingText(w(a), farm) },
     { title: 'Milk: medicine', value: (a) => (w(a).milkCause || {}).medicine || '', print: true,
       screen: { at: 5, title: 'Because of' } },
