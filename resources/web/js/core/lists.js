@@ -65,6 +65,8 @@ export function placeText(farm, a) {
 // On paper a course may wrap at its dash, never inside a date, and a tag never inside itself.
 const unbroken = (text) => (text || '').replace(/ /g, '\u00a0');
 const unbrokenDates = (span) => span.split(' – ').map(unbroken).join(' – ');
+// A date on paper never breaks across lines; the words around it may.
+const unbrokenDate = (iso) => unbroken(formatDate(iso));
 
 export function parentText(farm, id, text) {
   const parent = id ? farm.animal(id) : null;
@@ -186,7 +188,8 @@ function bookWithdrawal() {
     { title: 'Milk clear from', nowrap: true, date: true, value: (r) => (r.notForMilk ? NOT_FOR_MILK : r.milkClearDate),
       screen: { at: 8, value: (r) => milkClearWhen(recordMilkClear(r), formatDate) } },
     // On paper the milking is named: "the morning milking of 8 Jan 2027".
-    { title: 'Milk clear from', printOnly: true, value: (r) => milkClearWhen(recordMilkClear(r), formatDate) },
+    { title: 'Milk clear from', printOnly: true,
+      value: (r) => milkClearWhen(recordMilkClear(r), unbrokenDate) },
     { title: 'Milk clear at milking', value: (r) => [r.milkClearMilking, r.milkClearTime].filter(Boolean).join(' ') },
     { title: 'Notes', value: (r) => r.notes },
   ];
@@ -250,7 +253,8 @@ export function withdrawalColumns(farm) {
       screen: { at: 3, title: 'Because of' } },
     { title: 'Milk clear from', nowrap: true, date: true, value: (a) => statusMilk(w(a)),
       screen: { at: 4, value: milkShown } },
-    { title: 'Milk clear from', printOnly: true, value: (a) => (w(a).inMilk ? milkShown(a) : '') },
+    { title: 'Milk clear from', printOnly: true, value: (a) => (w(a).inMilk
+      ? milkClearWhen(statusMilkClear(w(a), farm.milkingMinutes().length), unbrokenDate) : '') },
     { title: 'Milk clear at milking', value: (a) => statusMilkingText(w(a), farm) },
     { title: 'Milk: medicine', value: (a) => (w(a).milkCause || {}).medicine || '', print: true,
       screen: { at: 5, title: 'Because of' } },
