@@ -21,7 +21,10 @@ function openMedicineForm(app, m = null) {
   const archived = h('input', { type: 'checkbox', checked: !!v.archived });
   const notForMilk = h('input', { type: 'checkbox', name: 'notForMilk', checked: !!v.notForMilk });
   const notForMilkField = h('div.field.check', h('label', notForMilk, ' Not for animals producing milk for people'));
-  const periods = new MedicinePeriods(m, app.farm.speciesList(), notForMilk);
+  // The species the farm keeps come first: a new medicine's label starts with the first of them.
+  const kept = app.farm.doc.settings.keptSpecies || [];
+  const species = [...kept, ...app.farm.speciesList().filter((s) => !kept.includes(s))];
+  const periods = new MedicinePeriods(m, species, notForMilk);
   const course = courseFields(v);
   openDialog({
     title: m ? `Edit ${m.name}` : 'Add a medicine',
