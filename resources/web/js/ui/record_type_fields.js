@@ -68,13 +68,19 @@ function refreshFromMedicine(farm, t) {
   const m = farm.medicinesById.get(t.medicine.value);
   if (!m) return;
   t.notForMilk.checked = !!m.notForMilk;
-  t.courseDoses.placeholder = String(Math.max(1, Number(m.courseDoses) || 1));
+  showPlan(t, m);
   if (m.doseUnit) t.doseUnit.value = m.doseUnit;
   if (m.route) t.route.value = m.route;
   t.withdrawal.fillFromLabel();
 }
 
+// An empty plan is the medicine's: its number of doses shows greyed.
+function showPlan(t, medicine) {
+  t.courseDoses.placeholder = String(Math.max(1, Number(medicine && medicine.courseDoses) || 1));
+}
+
 function bindTreatmentFields(farm, t) {
+  showPlan(t, farm.medicinesById.get(t.medicine.value));
   t.medicine.addEventListener('change', () => refreshFromMedicine(farm, t));
   t.medicineNameField.hidden = t.medicine.value !== OTHER_MEDICINE;
   t.fromCabinet.fill(t.medicine.value);
