@@ -57,7 +57,8 @@ export class WithdrawalFields {
 
   species() {
     const names = [...new Set(this.chosen().map((a) => a.species).filter(Boolean))];
-    return names.length ? names : ['Cattle'];
+    // Until animals are chosen, the label is read for the first species the farm keeps.
+    return names.length ? names : [(this.farm.doc.settings.keptSpecies || [])[0] || 'Cattle'];
   }
 
   region() {
