@@ -7,6 +7,7 @@ import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
 import { batchCount, batchLabel, recordsOfBatch } from '../rules/batches.js';
 import { treatmentFromMedicine } from '../rules/records.js';
+import { withdrawalProblems } from '../rules/treatment_entry.js';
 import { officialTagStart } from '../rules/farm_marks.js';
 
 const KINDS = [
@@ -75,11 +76,9 @@ function treatmentFields(app, species) {
     read: (problems) => {
       const m = farm.medicinesById.get(medicine.value);
       if (!m) { problems.push('Choose the medicine (from the medicines list).'); return {}; }
+      // A batch takes the label's periods; under the cascade each animal is recorded with the vet's.
       const given = treatmentFromMedicine(m, species);
-      if (!given.periods.meat) {
-        problems.push(`The label of ${m.name} gives no withdrawal for ${species || 'this batch'}: ` +
-          'a treatment under the cascade is recorded on each animal, with the vet\'s periods.');
-      }
+      problems.push(...withdrawalProblems({ medicine: m, species: species || 'this batch', periods: given.periods }));
       return { type: 'treatment', ...given, medicineId: m.id, medicine: m.name,
         dose: dose.value.trim(), doseUnit: unit.value.trim() || m.doseUnit || '', batch: batchNo.value.trim() };
     },
