@@ -203,3 +203,13 @@ test('property: no stated cascade period below the floor is accepted, and none a
       return below === (problems.length > 0);
     }), { numRuns: 1000 });
 });
+
+test('property: meat clears on the first whole day after the period, never within it', () => {
+  fc.assert(fc.property(doseArb, fc.integer({ min: 0, max: 2000 }), (dose, h) => {
+    const record = treated({ date: isoFromDayNumber(dose.day), doseTime: timeOf(dose.minute),
+      periods: { meat: hours(h), milk: null, eggs: null } });
+    const start = clearTimes(record, TWICE).meat * MINUTES_PER_DAY;
+    const ends = stampOf(isoFromDayNumber(dose.day), dose.minute) + h * 60;
+    return start >= ends && start - ends < MINUTES_PER_DAY;
+  }), { numRuns: 1000 });
+});
