@@ -2,7 +2,7 @@
 // farm's milkings; the cascade's legal floors; and documents from before keeping their periods.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fc from '../../../tools/fast-check/node_modules/fast-check/lib/fast-check.js';
+import fc from './fast_check.mjs';
 import { clearTimes, clearDates, withdrawalStatus } from '../../../resources/web/js/rules/withdrawal.js';
 import { milkClearWords, recordMilkClear,
   statusMilkClear } from '../../../resources/web/js/rules/withdrawal_words.js';

@@ -63,8 +63,27 @@ function foodProblem({ medicine, species, product, given, cascade, region, milki
 // today, when it falls due later: a record is of a dose given). A dose recorded before periods
 // carries whole days only: the form takes the label's periods instead.
 export function nextDoseFields(last, dueDate, today) {
-  const keep = ['medicineId', 'medicine', 'dose', 'doseUnit', 'route', 'reason', 'givenBy', 'batch', 'purchaseId',
+  // Who gives it is chosen again, as for every treatment (givenByChoices).
+  const keep = ['medicineId', 'medicine', 'dose', 'doseUnit', 'route', 'reason', 'batch', 'purchaseId',
     'notForMilk', 'periods', 'cascade', 'courseDoses', 'doseTime'];
   const fields = Object.fromEntries(keep.filter((k) => last[k] !== undefined).map((k) => [k, last[k]]));
   return { ...fields, date: dueDate && dueDate < today ? dueDate : today };
+}
+
+// Who gave a treatment is chosen, never carried over from the last one (a farmer's own doses
+// were saved as given by the vet): the box starts with the farm's keeper, and the names given
+// before are offered, the most used first.
+export function givenByChoices(doc, { count = 5 } = {}) {
+  const uses = new Map();
+  for (const r of doc.records) {
+    const name = (r.givenBy || '').trim();
+    if (!name || r.deleted) continue;
+    const key = name.toLowerCase();
+    const seen = uses.get(key);
+    if (seen) seen.n += 1; else uses.set(key, { name, n: 1 });
+  }
+  const start = ((doc.farm || {}).keeper || '').trim();
+  const names = [...uses.values()].filter((u) => u.name.toLowerCase() !== start.toLowerCase())
+    .sort((a, b) => b.n - a.n || a.name.localeCompare(b.name)).slice(0, count).map((u) => u.name);
+  return { start, names };
 }
