@@ -10,7 +10,7 @@ import { MINUTES_PER_DAY, firstMilkingAtOrAfter, milkingMinutes, nextMilking,
   stampOf } from '../../../resources/web/js/rules/milkings.js';
 import { periodHours } from '../../../resources/web/js/rules/withdrawal_periods.js';
 import { cascadeFloor } from '../../../resources/web/js/rules/cascade_floors.js';
-import { withdrawalProblems } from '../../../resources/web/js/rules/treatment_entry.js';
+import { nextDoseFields, withdrawalProblems } from '../../../resources/web/js/rules/treatment_entry.js';
 import { treatmentFromMedicine, withClearDates } from '../../../resources/web/js/rules/records.js';
 import { migrateDocument } from '../../../resources/web/js/rules/migrations.js';
 import { formatDate, isoFromDayNumber } from '../../../resources/web/js/rules/dates.js';
@@ -212,4 +212,14 @@ test('property: meat clears on the first whole day after the period, never withi
     const ends = stampOf(isoFromDayNumber(dose.day), dose.minute) + h * 60;
     return start >= ends && start - ends < MINUTES_PER_DAY;
   }), { numRuns: 1000 });
+});
+
+test('the next dose of a course opens as the last, on its due day or today, its giver chosen afresh', () => {
+  const last = treated({ id: 't1', date: '2027-01-03', doseTime: '18:00', medicineId: 'm1', medicine: 'Tubes',
+    dose: '1', doseUnit: 'tube', batch: 'T-118', purchaseId: 'mp1', givenBy: 'A. Vet', cascade: true,
+    periods: { meat: days(4), milk: hours(84), eggs: null }, meatClearDate: '2027-01-07', notes: 'left quarter' });
+  const next = nextDoseFields(last, '2027-01-04', '2027-01-05');
+  assert.deepEqual(next, { medicineId: 'm1', medicine: 'Tubes', dose: '1', doseUnit: 'tube', batch: 'T-118',
+    purchaseId: 'mp1', cascade: true, periods: last.periods, doseTime: '18:00', date: '2027-01-04' });
+  assert.equal(nextDoseFields(last, '2027-01-09', '2027-01-05').date, '2027-01-05', 'never a day ahead');
 });
