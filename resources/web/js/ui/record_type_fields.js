@@ -59,8 +59,9 @@ function buildTreatmentInputs(farm, r) {
     reason: h('input', { name: 'reason', value: r.reason || '' }),
     givenByBox,
     givenBy: givenByBox.input,
-    // A course recorded in one record before doses were records of their own keeps its last day.
-    lastDose: r.lastDoseDate ? new DateField({ name: 'lastDoseDate', value: r.lastDoseDate, today: farm.today }) : null,
+    // Medicine given over several days (in feed or water) ends on its last day; a course of doses
+    // is recorded dose by dose.
+    lastDose: new DateField({ name: 'lastDoseDate', value: r.lastDoseDate || '', today: farm.today }),
     notForMilk,
     notForMilkField: h('div.field.check', h('label', notForMilk, ' Not for animals producing milk for people')),
     // The record's date field, once the form attaches it.
@@ -103,7 +104,8 @@ function treatmentLayout(t) {
       field('Route', t.route)),
     h('div.row', field('Batch number', t.batch), t.fromCabinet.el),
     h('div.row', field('Reason', t.reason), t.givenByBox.labelled('Given by')),
-    t.lastDose ? t.lastDose.labelled('Date of the last dose given', 'Of a course recorded in one record') : null,
+    t.lastDose.labelled('Date of the last dose given', 'For medicine given over several days, as in feed or water; ' +
+      'empty for one dose'),
     t.notForMilkField,
     ...t.withdrawal.el,
   ].filter(Boolean);
