@@ -11,7 +11,10 @@
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { batchLabel, batchRecordSummary } from '../rules/batches.js';
 import { NO_IDENTITY, animalIdentity, animalLabel } from '../rules/tags.js';
-import { NOT_FOR_MILK, milkClearText } from '../rules/withdrawal.js';
+import { NOT_FOR_MILK, treatmentPeriods } from '../rules/withdrawal.js';
+import { milkClearWhen, recordMilkClear, statusMilkClear } from '../rules/withdrawal_words.js';
+import { milkingName, timeText } from '../rules/milkings.js';
+import { labelSummary, periodText } from '../rules/withdrawal_periods.js';
 import { ageText, formatDate, formatDateSpan, isIsoDate } from '../rules/dates.js';
 import { weightSummaryOf } from './farm_due.js';
 import { gainText, kgText } from './weight_lines.js';
@@ -42,6 +45,14 @@ export function screenColumns(columns) {
 }
 
 const yesNo = (v) => (v ? 'yes' : 'no');
+// The milking a status's milk clears at, for the files: "morning 06:00".
+function statusMilkingText(w, farm) {
+  const m = w && !w.milkBarred && w.milkClearMilking;
+  if (!m) return '';
+  const minutes = farm.milkingMinutes();
+  return [milkingName(m.index, minutes.length), timeText(minutes[m.index])].filter(Boolean).join(' ');
+}
+
 const statusMilk = (w) => (w && w.milkBarred ? NOT_FOR_MILK : (w && w.milkClear) || '');
 const sexText = (a) => ({ female: 'Female', male: 'Male' }[a.sex] || 'Unknown') + (a.castrated ? ' (castrated)' : '');
 const sexShort = (a) => ({ female: 'F', male: a.castrated ? 'M (c)' : 'M' }[a.sex] || '?');
@@ -72,6 +83,8 @@ export function placeText(farm, a) {
 // On paper a course may wrap at its dash, never inside a date, and a tag never inside itself.
 const unbroken = (text) => (text || '').replace(/ /g, '\u00a0');
 const unbrokenDates = (span) => span.split(' – ').map(unbroken).join(' – ');
+// A date on paper never breaks across lines; the words around it may.
+const unbrokenDate = (iso) => unbroken(formatDate(iso));
 
 export function parentText(farm, id, text) {
   const parent = id ? farm.animal(id) : null;
@@ -148,12 +161,13 @@ function animalColumns(farm) {
   ];
 }
 
+// A treatment's period as recorded: "84 hours"; one from before periods, its whole days.
+const periodOf = (r, product) => periodText(treatmentPeriods(r)[product]);
+
 // An animal on paper: its official tag (else its electronic tag) and its management tag, else
 // its name; never a blank or a "?".
 const printedAnimal = (a) => [a.officialTag || a.electronicTag, a.managementTag].filter(Boolean).map(unbroken)
   .join(' / ') || a.name || NO_IDENTITY;
-
-const milkDaysText = (r) => (r.notForMilk ? NOT_FOR_MILK : Number(r.milkDays) || 0);
 
 function bookGiven(farm) {
   const of = (r) => animalOf(farm, r);
@@ -179,13 +193,19 @@ function bookGiven(farm) {
   ];
 }
 
+// Each dose given is a treatment of its own; one recorded before that, as a course in one record,
+// counted its doses: "1 tube × 3 doses".
+const dosesIn = (r) => (Number(r.doseCount) > 1 ? Number(r.doseCount) : 1);
+const doseLine = (r) => [r.dose, r.doseUnit].filter(Boolean).join(' ') +
+  (dosesIn(r) > 1 ? ` × ${dosesIn(r)} doses` : '');
+
 function bookDose() {
   return [
     { title: 'Dose', value: (r) => r.dose },
     { title: 'Unit', value: (r) => r.doseUnit },
-    { title: 'Number of doses', value: (r) => r.doseCount || 1 },
+    { title: 'Doses given', value: (r) => dosesIn(r) },
     { title: 'Quantity', printOnly: true, lines: true, value: (r) => entryQuantity(r, 1).join('\n'),
-      screen: { at: 4, title: 'Dose', value: (r) => `${r.dose || ''} ${r.doseUnit || ''}` } },
+      screen: { at: 4, title: 'Dose', value: doseLine } },
     { title: 'Route', value: (r) => r.route, print: true, screen: { at: 5, cls: 'wide-only' } },
     { title: 'Reason', value: (r) => r.reason, print: true },
     { title: 'Given by', value: (r) => r.givenBy, print: true, screen: { at: 6, cls: 'wide-only' } },
@@ -195,14 +215,20 @@ function bookDose() {
 
 function bookWithdrawal() {
   return [
-    { title: 'Meat withdrawal (days)', value: (r) => Number(r.meatDays) || 0 },
-    { title: 'Milk withdrawal (days)', value: milkDaysText },
-    { title: 'Withdrawal days meat / milk', printOnly: true,
-      value: (r) => `${Number(r.meatDays) || 0} / ${milkDaysText(r)}` },
-    { title: 'Meat clear', nowrap: true, date: true, value: (r) => r.meatClearDate, print: true,
+    { title: 'Meat withdrawal', value: (r) => periodOf(r, 'meat') },
+    { title: 'Milk withdrawal', value: (r) => (r.notForMilk ? NOT_FOR_MILK : periodOf(r, 'milk')) },
+    { title: 'Cascade', value: (r) => yesNo(r.cascade) },
+    { title: 'Withdrawal meat / milk', printOnly: true,
+      value: (r) => `${periodOf(r, 'meat')} / ${r.notForMilk ? NOT_FOR_MILK : periodOf(r, 'milk')}` +
+        (r.cascade ? ' (cascade)' : '') },
+    { title: 'Meat clear from', nowrap: true, date: true, value: (r) => r.meatClearDate, print: true,
       screen: { at: 7, value: (r) => formatDate(r.meatClearDate) } },
-    { title: 'Milk clear', nowrap: true, date: true, value: (r) => (r.notForMilk ? NOT_FOR_MILK : r.milkClearDate),
-      print: true, screen: { at: 8, value: (r) => milkClearText(r.milkClearDate, r.notForMilk, formatDate) } },
+    { title: 'Milk clear from', nowrap: true, date: true, value: (r) => (r.notForMilk ? NOT_FOR_MILK : r.milkClearDate),
+      screen: { at: 8, value: (r) => milkClearWhen(recordMilkClear(r), formatDate) } },
+    // On paper the milking is named: "the morning milking of 8 Jan 2027".
+    { title: 'Milk clear from', printOnly: true,
+      value: (r) => milkClearWhen(recordMilkClear(r), unbrokenDate) },
+    { title: 'Milk clear at milking', value: (r) => [r.milkClearMilking, r.milkClearTime].filter(Boolean).join(' ') },
     { title: 'Notes', value: (r) => r.notes },
   ];
 }
@@ -274,7 +300,8 @@ export function recordColumns(farm) {
 export function withdrawalColumns(farm) {
   const w = (a) => farm.withdrawalOf(a.id) || {};
   const meatShown = (a) => (w(a).meatClear ? formatDate(w(a).meatClear) : 'clear');
-  const milkShown = (a) => (w(a).inMilk ? milkClearText(w(a).milkClear, w(a).milkBarred, formatDate) : 'clear');
+  const milkShown = (a) => (w(a).inMilk
+    ? milkClearWhen(statusMilkClear(w(a), farm.milkingMinutes().length), formatDate) : 'clear');
   return [
     { title: 'Animal', screenOnly: true, value: (a) => animalLabel(a), screen: { at: 0 } },
     { title: 'Official tag', nowrap: true, text: true, value: (a) => a.officialTag, print: true },
@@ -282,12 +309,15 @@ export function withdrawalColumns(farm) {
     { title: 'Management tag', nowrap: true, text: true, value: (a) => a.managementTag, print: true },
     { title: 'Name', value: (a) => a.name, print: true },
     { title: 'Species', value: (a) => a.species, print: true, screen: { at: 1 } },
-    { title: 'Meat clear on', nowrap: true, date: true, value: (a) => w(a).meatClear || '', print: true,
+    { title: 'Meat clear from', nowrap: true, date: true, value: (a) => w(a).meatClear || '', print: true,
       screen: { at: 2, value: meatShown } },
     { title: 'Meat: medicine', value: (a) => (w(a).meatCause || {}).medicine || '', print: true,
       screen: { at: 3, title: 'Because of' } },
-    { title: 'Milk clear on', nowrap: true, date: true, value: (a) => statusMilk(w(a)), print: true,
+    { title: 'Milk clear from', nowrap: true, date: true, value: (a) => statusMilk(w(a)),
       screen: { at: 4, value: milkShown } },
+    { title: 'Milk clear from', printOnly: true, value: (a) => (w(a).inMilk
+      ? milkClearWhen(statusMilkClear(w(a), farm.milkingMinutes().length), unbrokenDate) : '') },
+    { title: 'Milk clear at milking', value: (a) => statusMilkingText(w(a), farm) },
     { title: 'Milk: medicine', value: (a) => (w(a).milkCause || {}).medicine || '', print: true,
       screen: { at: 5, title: 'Because of' } },
   ];
@@ -296,8 +326,7 @@ export function withdrawalColumns(farm) {
 export function medicineColumns() {
   return [
     { title: 'Medicine', value: (m) => m.name, print: true },
-    { title: 'Meat withdrawal (days)', value: (m) => Number(m.meatDays) || 0, print: true },
-    { title: 'Milk withdrawal (days)', value: milkDaysText, print: true },
+    { title: 'Withdrawal', value: (m) => labelSummary(m), print: true },
     { title: 'Dose unit', value: (m) => m.doseUnit, print: true },
     { title: 'Route', value: (m) => m.route, print: true },
     { title: 'Notes', value: (m) => m.notes, print: true },

@@ -82,7 +82,7 @@ function kindFields(app, kind, record, batch) {
         collectionRef: collectionRef.value.trim() }),
     };
   }
-  if (kind === 'treatment' || kind === 'vaccination') return treatmentFields(app, kind, record);
+  if (kind === 'treatment' || kind === 'vaccination') return treatmentFields(app, kind, record, batch);
   if (kind === 'weaning') return weaningFields(app, record, batch);
   return { el: [], read: () => ({ type: kind }) };
 }
@@ -98,8 +98,9 @@ function placeField(farm) {
 // cabinet, its batch number, dose and unit, doses given, route, reason, given by, withdrawal and
 // the last day of a course), and says whether the dose was per head or for the whole batch (in
 // feed or water), which tells how much it took from the cabinet.
-function treatmentFields(app, type, record) {
-  const given = typeFields(app, type, record || {}, () => [], !!record);
+function treatmentFields(app, type, record, batch) {
+  // The label is read for the batch's species, as for an animal of it.
+  const given = typeFields(app, type, record || {}, () => (batch ? [{ species: batch.species }] : []), !!record);
   const per = select([['head', 'Per head'], ['batch', 'For the whole batch (in feed or water)']],
     (record && record.dosePer) || 'head', { name: 'dosePer' });
   return {

@@ -3,7 +3,7 @@ import { appendChildren, h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
-import { milkClearText } from '../rules/withdrawal.js';
+import { milkClearWhen, statusMilkClear } from '../rules/withdrawal_words.js';
 import { RECORD_TYPES, RECORD_LABELS } from '../rules/records.js';
 import { foldText } from '../rules/search.js';
 import { recordsMatching } from '../rules/record_search.js';
@@ -58,13 +58,13 @@ function textFilter(state, onChange, placeholder) {
   return input;
 }
 
-const BATCH_WITHDRAWAL_HEADS = ['Batch', 'Species', 'Meat clear on', 'Because of', 'Milk clear on', 'Because of'];
+const BATCH_WITHDRAWAL_HEADS = ['Batch', 'Species', 'Meat clear from', 'Because of', 'Milk clear from', 'Because of'];
 
-function batchWithdrawalTable(batches) {
+function batchWithdrawalTable(batches, milkingsPerDay) {
   if (!batches.length) return null;
   return h('table.plain.batch-withdrawal', { 'aria-label': 'Batches in withdrawal' },
     h('thead', h('tr', BATCH_WITHDRAWAL_HEADS.map((t) => h('th', t)))),
-    h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b).map((t) => h('td', t))))));
+    h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b, milkingsPerDay).map((t) => h('td', t))))));
 }
 
 // "3 animals and 28 head in 1 batch": the side bar's figure, said in full.
@@ -82,7 +82,7 @@ export function withdrawalView(app, el) {
   const onOpen = (a) => app.show('animal', { animalId: a.id });
   const list = gridList({ label: 'Animals in withdrawal', columns, onOpen });
   const batches = farm.batchesNow().filter((b) => b.inWithdrawal);
-  const batchTable = batchWithdrawalTable(batches);
+  const batchTable = batchWithdrawalTable(batches, farm.milkingMinutes().length);
   appendChildren(el,
     h('div.toolbar',
       h('h1', 'In withdrawal'),
@@ -105,17 +105,18 @@ function printWithdrawal(app, animals, batches) {
   const farm = app.farm;
   const columns = withdrawalColumns(farm);
   const batchColumns = BATCH_WITHDRAWAL_HEADS.map((title, i) => ({ title, print: true,
-    value: (b) => batchWithdrawalCells(b)[i] }));
+    value: (b) => batchWithdrawalCells(b, farm.milkingMinutes().length)[i] }));
   const body = printTable(forPrint(columns), animals) +
     (batches.length ? `\n<h2>Batches in withdrawal</h2>\n${printTable(batchColumns, batches)}` : '');
   return app.printHtml('Animals in withdrawal', body, `Not clear on ${formatDate(farm.today)}`, null,
     { wide: isWideTable(columns) });
 }
 
-function batchWithdrawalCells({ batch, count, withdrawal: w }) {
+function batchWithdrawalCells({ batch, count, withdrawal: w }, milkingsPerDay) {
   return [batchLabel(batch, count), batch.species || '',
     w.meatClear ? formatDate(w.meatClear) : 'clear', (w.meatCause || {}).medicine || '',
-    w.inMilk ? milkClearText(w.milkClear, w.milkBarred, formatDate) : 'clear', (w.milkCause || {}).medicine || ''];
+    w.inMilk ? milkClearWhen(statusMilkClear(w, milkingsPerDay), formatDate) : 'clear',
+    (w.milkCause || {}).medicine || ''];
 }
 
 export function medicineBookView(app, el) {
