@@ -78,6 +78,8 @@ void MacWindow::removeHiddenWebView(platform::WebView& webView) {
     NSView* view = viewOf(webView);
     if (!view || view == content_ || view.superview != container_) return;
     [view removeFromSuperview];
+    // A removed view that held the keys leaves them with the window.
+    focusInitialFirstResponder(window_);
 }
 
 void MacWindow::minimise() { [window_ miniaturize:nil]; }
