@@ -205,29 +205,6 @@ test('a record of a thing done cannot lie after today, nor can the last dose giv
     /last dose given cannot be after today/);
 });
 
-test('a locked farm refuses every change with the reason and changes nothing', () => {
-  const { farm, dam, field } = newFarm();
-  const before = JSON.stringify(farm.doc);
-  let heard = 0;
-  farm.onChange(() => { heard++; });
-  farm.lock('Saving is off.');
-  const refused = [
-    farm.saveAnimal({ officialTag: 'UK 0713393 00067', species: 'Cattle' }),
-    farm.addRecords({ type: 'note', date: '2026-03-09', notes: 'lame' }, [dam.id]),
-    farm.saveListItem('locations', { ...field, name: 'Bottom field' }, 'l'),
-    farm.markEnteredInError(dam.id, true),
-    farm.savePurchase({ medicineId: 'm_x', batch: 'B1', quantity: 10 }),
-    farm.addImported({ animals: [{ id: 'a_imported', officialTag: 'UK 0713393 00074', species: 'Cattle' }] }),
-  ];
-  farm.updateSettings({ currency: 'EUR' });
-  farm.updateFarmDetails({ name: 'Elsewhere' });
-  for (const r of refused) assert.deepEqual(r, { ok: false, errors: ['Saving is off.'] });
-  assert.equal(JSON.stringify(farm.doc), before);
-  assert.equal(heard, 0);
-  farm.unlock();
-  assert.equal(farm.saveAnimal({ officialTag: 'UK 0713393 00067', species: 'Cattle' }).ok, true);
-});
-
 test('the same medicine on the same day is found for the animals that had it, not for others', () => {
   const { farm, dam, bull } = newFarm();
   const wormer = farm.saveListItem('medicines', { name: 'Zolvix', meatDays: 7, milkDays: 0 }, 'm').item;

@@ -9,17 +9,27 @@ import { canonicalTag } from './tags.js';
 import { easeLabel } from './births.js';
 import { formatDate } from './dates.js';
 
+// The one table of record types, which the rules and the screens key on: each type's label, what
+// it adds to its one-line summary (below), and whether it is notes-only (nothing but its date
+// and notes). Every other type has its fields in the record form (ui/record_type_fields.js).
 export const RECORD_TYPES = [
-  { type: 'treatment', label: 'Treatment' },
-  { type: 'vaccination', label: 'Vaccination' },
-  { type: 'weight', label: 'Weight' },
-  { type: 'breeding', label: 'Breeding' },
-  { type: 'birth', label: 'Birth' },
-  { type: 'movement', label: 'Movement' },
-  { type: 'sale', label: 'Sale' },
-  { type: 'death', label: 'Death' },
-  { type: 'note', label: 'Note' },
+  { type: 'treatment', label: 'Treatment', summary: medicineBits },
+  { type: 'vaccination', label: 'Vaccination', summary: medicineBits },
+  { type: 'weight', label: 'Weight', summary: weightBits },
+  { type: 'breeding', label: 'Breeding', summary: breedingBits },
+  { type: 'birth', label: 'Birth', summary: birthBits },
+  { type: 'movement', label: 'Movement', summary: movementBits },
+  { type: 'sale', label: 'Sale', summary: saleBits },
+  { type: 'death', label: 'Death', summary: deathBits },
+  { type: 'note', label: 'Note', notesOnly: true },
 ];
+
+const TYPES_BY_NAME = new Map(RECORD_TYPES.map((t) => [t.type, t]));
+
+// The row of the table for a record's type, or null for a type it does not know.
+export function recordType(type) {
+  return TYPES_BY_NAME.get(type) || null;
+}
 
 export const RECORD_LABELS = Object.fromEntries(RECORD_TYPES.map((t) => [t.type, t.label]));
 
@@ -229,20 +239,10 @@ function deathBits(record, bits) {
   if (record.cause) bits.push(record.cause);
 }
 
-const SUMMARY_BITS = {
-  treatment: medicineBits,
-  vaccination: medicineBits,
-  weight: weightBits,
-  breeding: breedingBits,
-  birth: birthBits,
-  movement: movementBits,
-  sale: saleBits,
-  death: deathBits,
-};
-
 export function recordSummary(record, names = {}) {
   const bits = [];
-  if (Object.hasOwn(SUMMARY_BITS, record.type)) SUMMARY_BITS[record.type](record, bits, names);
+  const kind = recordType(record.type);
+  if (kind && kind.summary) kind.summary(record, bits, names);
   if (record.documentRef) bits.push(`document ${record.documentRef}`);
   if (record.headCount) bits.push(`${record.headCount} head in all`);
   if (record.notes) bits.push(record.notes);

@@ -29,7 +29,7 @@ export function photoStrip(app, owner, { editable = true } = {}) {
     h('button.thumb', { type: 'button', onclick: () => showPhoto(p), 'aria-label': `Show photo ${p.name || ''}` },
       h('img', { src: photoSrc(p), alt: p.name || 'Photo', loading: 'lazy', width: 120, height: 90 })),
     editable ? h('button.link.remove', { type: 'button', onclick: () => {
-      if (window.confirm('Remove this photo?')) farm.removePhoto(p.id, owner);
+      if (window.confirm('Remove this photo?')) app.tellRefusal(farm.removePhoto(p.id, owner));
     } }, 'Remove') : null)));
 }
 
@@ -39,7 +39,11 @@ export async function addPhotosTo(app, owner) {
   app.notify('Preparing photos…');
   const { photos: prepared, failed } = await preparePhotos(files);
   const { photos, failed: unsaved } = await storePhotos(app.bridge, prepared);
-  if (photos.length) app.farm.addPhotos(photos, owner);
+  const added = app.farm.addPhotos(photos, owner);
+  if (!added.ok) {
+    app.notify(`The photos were not added: ${added.errors.join(' ')}`, { error: true });
+    return;
+  }
   app.notify(`${photos.length} photo${photos.length === 1 ? '' : 's'} added.` +
     (failed.length ? ` Not images: ${failed.join(', ')}.` : '') +
     unsaved.map((u) => ` ${u.name} was not saved: ${u.error}`).join(''), { error: unsaved.length > 0 });
@@ -119,7 +123,7 @@ async function confirmRecordInError(app, r) {
       'register); it stays in the data and the back-ups, marked.'),
     safeLabel: 'Keep the record', goLabel: 'Mark it entered in error',
   });
-  if (sure) app.farm.deleteRecord(r.id);
+  if (sure) app.tellRefusal(app.farm.deleteRecord(r.id));
 }
 
 function buildRecordRow(app, r) {
@@ -222,10 +226,9 @@ async function markInError(app, a) {
       'put back from the register\'s "Entered in error" list.'),
     safeLabel: 'Keep it on the register', goLabel: 'Mark it entered in error',
   });
-  if (sure) app.farm.markEnteredInError(a.id, true);
+  if (sure) app.tellRefusal(app.farm.markEnteredInError(a.id, true));
 }
 
 function putBack(app, a) {
-  const result = app.farm.markEnteredInError(a.id, false);
-  if (!result.ok) app.notify(result.errors.join(' '), { error: true });
+  app.tellRefusal(app.farm.markEnteredInError(a.id, false));
 }

@@ -248,6 +248,11 @@ export class App {
     if (!error) this.toastTimer = setTimeout(() => clear(this.toast), 6000);
   }
 
+  // A change the farm refused is said, never dropped in silence.
+  tellRefusal(result) {
+    if (result && !result.ok) this.notify(result.errors.join(' '), { error: true });
+  }
+
   // --- saving is off ---------------------------------------------------------------------------
 
   // Saving has been turned off on a farm that is shown (its records could not be brought up to

@@ -59,7 +59,7 @@ function openPurchaseForm(app, purchase = null) {
   const inError = purchase ? h('button.link.danger', { type: 'button', onclick: () => {
     if (!window.confirm(`Mark batch ${purchase.batch} of ${purchase.medicine} as entered in error? It leaves the ` +
       'cabinet; treatments given from it keep their batch number.')) return;
-    farm.markPurchaseInError(purchase.id);
+    app.tellRefusal(farm.markPurchaseInError(purchase.id));
     dialog.close();
   } }, 'Entered in error') : null;
   const dialog = openDialog({

@@ -12,7 +12,7 @@ import { cabinetBatchField } from './cabinet_picker.js';
 import { holdingFields } from './holding_fields.js';
 import { birthDetailFields, readYoung, youngRow, youngPlacing } from './birth_form.js';
 import { openGroupWeighing } from './weights_view.js';
-import { treatmentFromMedicine } from '../rules/records.js';
+import { recordType, treatmentFromMedicine } from '../rules/records.js';
 import { clearDates } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
 import { currencyOf, splitLotPrice } from '../rules/money.js';
@@ -314,7 +314,8 @@ function deathFields(app, r) {
   };
 }
 
-const TYPE_FIELDS = {
+// The fields of each record type that is not notes-only in the table of types (rules/records.js).
+export const TYPE_FIELDS = {
   treatment: treatmentFields,
   vaccination: treatmentFields,
   weight: weightFields,
@@ -327,6 +328,7 @@ const TYPE_FIELDS = {
 
 // `chosen()` gives the animals chosen in the form now: the farmer may choose them after the type.
 export function typeFields(app, type, r, chosen, editing) {
-  const build = TYPE_FIELDS[type];
-  return build ? build(app, r, chosen, editing) : { el: [], read: () => ({}) };
+  const kind = recordType(type);
+  if (!kind || kind.notesOnly) return { el: [], read: () => ({}) };
+  return TYPE_FIELDS[type](app, r, chosen, editing);
 }
