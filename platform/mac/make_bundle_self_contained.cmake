@@ -6,7 +6,8 @@
 # Every library the executable loads, directly or through another, that is not the system's
 # (/usr/lib, /System/Library) is copied into Contents/Frameworks under its own file name; its id
 # becomes @rpath/NAME and every reference to it is rewritten to match. The executable finds them
-# through the run path @executable_path/../Frameworks, the copies through @loader_path. Then the
+# through its one run path, @executable_path/../Frameworks, the copies through theirs, @loader_path
+# (the build's run paths are dropped). Then the
 # copies and the bundle are signed, inside out, as Apple asks of nested code: install_name_tool
 # breaks a signature, and on Apple silicon unsigned code does not run at all. Last, the result is
 # checked: `otool -L` of every binary names only system libraries and @rpath, and the signature
@@ -105,9 +106,23 @@ function(library_file name binary origin result)
   endif()
 endfunction()
 
-function(add_run_path binary path)
+# Leaves `binary` the one run path `path`. A run path of the build, such as Homebrew's lib folder,
+# would have the bundle load Homebrew's copy wherever one is installed, and a Developer ID app
+# refuses a library signed by another.
+function(keep_only_run_path binary path)
   run(otool -l "${binary}")
-  if(NOT run_output MATCHES "path ${path} \\(")
+  string(REGEX MATCHALL "cmd LC_RPATH[^\n]*\n[^\n]*\n[ \t]*path ([^\n(]+)" commands "${run_output}")
+  set(found FALSE)
+  foreach(command IN LISTS commands)
+    string(REGEX REPLACE ".*path ([^\n(]+)" "\\1" existing "${command}")
+    string(STRIP "${existing}" existing)
+    if(existing STREQUAL path)
+      set(found TRUE)
+    else()
+      run(install_name_tool -delete_rpath "${existing}" "${binary}")
+    endif()
+  endforeach()
+  if(NOT found)
     run(install_name_tool -add_rpath "${path}" "${binary}")
   endif()
 endfunction()
@@ -137,7 +152,6 @@ while(pending)
       file(COPY_FILE "${real_source}" "${copy}")
       file(CHMOD "${copy}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
       run(install_name_tool -id "@rpath/${file_name}" "${copy}")
-      add_run_path("${copy}" "@loader_path")
       list(APPEND copied "${file_name}")
       list(APPEND pending "${copy}")
       list(APPEND origins "${real_source}")
@@ -147,14 +161,18 @@ while(pending)
     endif()
   endforeach()
 endwhile()
-add_run_path("${EXECUTABLE}" "@executable_path/../Frameworks")
+# Only now: the walk read the original run paths to find what @rpath names.
+keep_only_run_path("${EXECUTABLE}" "@executable_path/../Frameworks")
+file(GLOB libraries "${frameworks}/*.dylib")
+foreach(library IN LISTS libraries)
+  keep_only_run_path("${library}" "@loader_path")
+endforeach()
 
 # A Developer ID signature is made for notarisation: the hardened runtime and a secure timestamp.
 set(signing_options --force --sign "${SIGNING_IDENTITY}")
 if(NOT SIGNING_IDENTITY STREQUAL "-")
   list(APPEND signing_options --options runtime --timestamp)
 endif()
-file(GLOB libraries "${frameworks}/*.dylib")
 foreach(library IN LISTS libraries)
   run(codesign ${signing_options} "${library}")
 endforeach()

@@ -51,7 +51,7 @@ function layOutBundle() {
     '/System/Library/Frameworks/WebKit.framework/Versions/A/WebKit', `${homebrew}/icu4c/lib/libicuuc.74.dylib`,
     `${homebrew}/icu4c/lib/libicui18n.74.dylib`, `${homebrew}/libarchive/lib/libarchive.13.dylib`,
     '/usr/lib/libc++.1.dylib',
-  ]);
+  ], { rpaths: [join(homebrew, '../lib')] });  // as a build against Homebrew may leave
 }
 
 function makeSelfContained(identity = '-') {
@@ -82,13 +82,13 @@ test('every library outside the system is copied in, named through @rpath and fo
   for (const name of copies) {
     const copy = read(join(frameworks(), name));
     assert.equal(copy.id, `@rpath/${name}`);
-    assert.ok(copy.rpaths.includes('@loader_path'), `${name} finds its neighbours`);
+    assert.deepEqual(copy.rpaths, ['@loader_path'], `${name} finds its neighbours, and only them`);
     assert.ok(copy.libs.every(isSystemOrBundled), `${name}: ${copy.libs}`);
   }
   const main = read(executable);
   assert.ok(main.libs.every(isSystemOrBundled), main.libs.join(', '));
   assert.ok(main.libs.includes('/System/Library/Frameworks/WebKit.framework/Versions/A/WebKit'), 'the system is kept');
-  assert.deepEqual(main.rpaths, ['@executable_path/../Frameworks']);
+  assert.deepEqual(main.rpaths, ['@executable_path/../Frameworks'], 'Homebrew\'s lib folder is no longer searched');
   assert.equal(read(join(frameworks(), 'libicudata.74.dylib')).id, '@rpath/libicudata.74.dylib',
     'a link is copied as the file it points to, under the name it is referred by');
 });

@@ -76,6 +76,10 @@ sub install_name_tool {
         fail("for: $path (for architecture arm64) would duplicate path: $rest[0]")
           if grep { $_ eq $rest[0] } @{ $binary->{rpaths} };
         push @{ $binary->{rpaths} }, $rest[0];
+    } elsif ($option eq '-delete_rpath') {
+        fail("no LC_RPATH load command with path: $rest[0] found in: $path (for architecture arm64)")
+          if !grep { $_ eq $rest[0] } @{ $binary->{rpaths} };
+        $binary->{rpaths} = [grep { $_ ne $rest[0] } @{ $binary->{rpaths} }];
     } else {
         fail("unknown option $option");
     }
