@@ -27,6 +27,7 @@ function photo(id) {
 const MUTATORS = {
   saveAnimal: () => [{ officialTag: 'UK 100001 00009', species: 'Goats' }],
   markEnteredInError: (x) => [x.a.bess.id, true],
+  setGroup: (x) => [[x.a.bess.id, x.a.blod.id], null],
   addRecords: (x) => [{ type: 'sale', date: '2027-01-12', buyer: 'Mart' }, [x.a.bess.id, x.a.blod.id]],
   updateRecord: (x) => [x.note.id, { notes: 'walking better' }],
   deleteRecord: (x) => [x.sold[0].id],
@@ -50,7 +51,7 @@ const MUTATORS = {
 
 const QUERIES = ['animal', 'recordsOf', 'withdrawalOf', 'isInWithdrawalNow', 'countInWithdrawalNow', 'withdrawalOn',
   'locationName', 'groupName', 'speciesList', 'getSearchIndex', 'children', 'documentBackedUpAt', 'batchesNow',
-  'changesSince'];
+  'changesSince', 'lifeOf', 'animalDateProblems', 'recordLifeProblems'];
 
 // Outside the lock: the lock itself, a restore (how a locked farm gets out), listening, and the
 // day, which changes what is shown but not the document.

@@ -10,8 +10,10 @@ import { canonicalTags, findTagConflicts } from '../rules/tags.js';
 import { buildSearchIndex } from '../rules/search.js';
 import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
 import {
-  animalChanges, makeRecords, movementOrigin, offspringOf, statusFromRecords, withClearDates,
+  animalChanges, makeRecords, movementOrigin, offspringOf, withClearDates,
 } from '../rules/records.js';
+import { lifeOf, lifeStatus } from '../rules/life.js';
+import { animalDateProblems, batchDateProblem, recordDateProblems } from '../rules/life_dates.js';
 import { COMMON_SPECIES, isOnRegister } from '../rules/schema.js';
 import { useDateOrder } from '../rules/dates.js';
 import { batchCount, batchRecordProblem, batchesOnHolding } from '../rules/batches.js';
@@ -158,6 +160,39 @@ export class Farm {
 
   batchesNow() { return batchesOnHolding(this.doc, this.today); }
 
+  lifeOf(animalId) {
+    const animal = this.animalsById.get(animalId);
+    return animal ? lifeOf(animal, this.recordsByAnimal.get(animalId) || []) : null;
+  }
+
+  // The register entry's dates against its dam's and its records; checked when they change, so
+  // that an older entry that does not fit can still be edited otherwise.
+  animalDateProblems(existing, candidate) {
+    const dated = ['birthDate', 'origin', 'originDate', 'damId'];
+    if (existing && dated.every((k) => existing[k] === candidate[k])) return [];
+    const records = existing ? this.recordsOf(existing.id).filter((r) => r.type !== 'birth') : [];
+    return animalDateProblems(candidate, {
+      dam: candidate.damId ? this.animalsById.get(candidate.damId) : null,
+      earliestRecord: records[records.length - 1] || null,
+    });
+  }
+
+  // What keeps a record of `fields` from fitting the lives of these animals (rules/life_dates.js);
+  // `exceptId` is the record being corrected, left out of the life it is checked against.
+  recordLifeProblems(fields, animalIds, exceptId = null) {
+    const purchase = fields.purchaseId ? (this.doc.purchases || []).find((p) => p.id === fields.purchaseId) : null;
+    const problems = [batchDateProblem(fields, purchase)].filter(Boolean);
+    for (const id of animalIds) {
+      const animal = this.animalsById.get(id);
+      if (!animal) continue;
+      // Marked, not dropped: a status its own record explains is not read as a departure of its own.
+      const records = (this.recordsByAnimal.get(id) || [])
+        .map((r) => (r.id === exceptId ? { ...r, deleted: true } : r));
+      problems.push(...recordDateProblems(fields, animal, lifeOf(animal, records)));
+    }
+    return problems.length > 6 ? [...problems.slice(0, 5), `And ${problems.length - 5} more like these.`] : problems;
+  }
+
   // The changes made after the one numbered `seq` (all of them for 0), oldest first.
   changesSince(seq = 0) { return this.stream.filter((change) => change.seq > seq); }
 
@@ -203,7 +238,8 @@ export class Farm {
       const existing = fields.id ? this.animalsById.get(fields.id) : null;
       const candidate = existing ? { ...existing, ...fields } : newAnimal(fields, now);
       Object.assign(candidate, canonicalTags(candidate));
-      const errors = findTagConflicts(this.doc.animals, candidate);
+      const errors = [...this.animalDateProblems(existing, candidate),
+        ...findTagConflicts(this.doc.animals, candidate)];
       if (errors.length) return { ok: false, errors };
       candidate.updatedAt = now;
       if (existing) edit.set('animals', existing, candidate);
@@ -232,6 +268,19 @@ export class Farm {
     });
   }
 
+  // Puts the animals into one group (or none) in one change: one save, one redraw.
+  setGroup(animalIds, groupId) {
+    return this.#change('setGroup', 'animal', (edit) => {
+      const now = this.nowIso();
+      for (const id of animalIds) {
+        const animal = this.animalsById.get(id);
+        if (animal) edit.set('animals', animal, { groupId: groupId || null, updatedAt: now });
+      }
+      this.searchIndex = null;
+      return { ok: true };
+    });
+  }
+
   #addAnimal(edit, animal) {
     edit.add('animals', animal);
     this.animalsById.set(animal.id, animal);
@@ -250,6 +299,8 @@ export class Farm {
   // place at the time. Returns what was added.
   addRecords(fields, animalIds, young = [], perAnimal = () => ({})) {
     return this.#change('addRecords', 'records', (edit) => {
+      const unfit = this.recordLifeProblems(fields, animalIds);
+      if (unfit.length) return { ok: false, errors: unfit };
       const now = this.nowIso();
       const records = makeRecords(fields, animalIds, now, (id, i) => ({
         ...(fields.type === 'movement'
@@ -288,12 +339,25 @@ export class Farm {
     const animal = this.animalsById.get(record.animalId);
     const change = animal && animalChanges(animal, record);
     if (change) edit.set('animals', animal, { ...change, updatedAt: this.nowIso() });
+    if (animal) this.#settleStatus(edit, animal);
+  }
+
+  // The register's status is the animal's life as its records now give it (rules/life.js): a
+  // sale, a death or a move off the holding ends its time on the register, a move back on or a
+  // record entered in error brings it back.
+  #settleStatus(edit, animal) {
+    const status = lifeStatus(this.lifeOf(animal.id), animal);
+    if (status.status === animal.status && status.statusDate === animal.statusDate) return;
+    edit.set('animals', animal, { ...status, updatedAt: this.nowIso() });
+    this.searchIndex = null;
   }
 
   updateRecord(id, fields) {
     return this.#change('updateRecord', 'records', (edit) => {
       const record = this.recordsById.get(id);
       if (!record) return { ok: false, errors: ['That record no longer exists.'] };
+      const unfit = this.recordLifeProblems({ ...record, ...fields }, [record.animalId], id);
+      if (unfit.length) return { ok: false, errors: unfit };
       const next = { ...withClearDates({ ...record, ...fields, id, animalId: record.animalId, type: record.type }),
         updatedAt: this.nowIso() };
       if (fields.deleted === true && !record.deleted) edit.markInError('records', record, next);
@@ -311,11 +375,7 @@ export class Farm {
       const marked = this.#markInError(edit, 'records', record, 'record');
       if (!marked.ok) return marked;
       const animal = this.animalsById.get(record.animalId);
-      if (animal && (record.type === 'sale' || record.type === 'death')) {
-        const status = statusFromRecords(this.recordsByAnimal.get(animal.id) || []);
-        edit.set('animals', animal, { ...status, updatedAt: this.nowIso() });
-        this.searchIndex = null;
-      }
+      if (animal) this.#settleStatus(edit, animal);
       this.#recomputeWithdrawal(new Set([record.animalId]));
       return marked;
     });

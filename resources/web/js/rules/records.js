@@ -117,41 +117,14 @@ export function makeRecords(fields, animalIds, nowIso, perAnimal = () => ({})) {
   }));
 }
 
-// What the record changes on its animal, or null. Changes of place and status follow the record
-// only when it is not older than what the animal already shows, so back-dated entries do not
-// move an animal back in time.
+// Where a movement puts its animal, or null. It follows the record only when the record is not
+// older than the place the animal already shows, so back-dated entries do not move an animal back
+// in time. Whether the animal is on the register follows from its whole life (rules/life.js).
 export function animalChanges(animal, record) {
-  const newer = (since) => !since || record.date >= since;
-  switch (record.type) {
-    case 'movement':
-      if (!newer(animal.locationSince)) return null;
-      if (record.direction === 'off') return { onFarm: false, locationId: null, locationSince: record.date };
-      return { onFarm: true, locationId: record.toLocationId || null, locationSince: record.date };
-    case 'sale':
-      if (animal.status !== 'active' && !newer(animal.statusDate)) return null;
-      return {
-        status: 'sold', statusDate: record.date, statusReason: record.buyer ? `Sold to ${record.buyer}` : 'Sold',
-      };
-    case 'death':
-      if (animal.status !== 'active' && !newer(animal.statusDate)) return null;
-      return {
-        status: record.kind === 'culled' ? 'culled' : 'dead',
-        statusDate: record.date,
-        statusReason: record.cause || (record.forMeat ? 'Slaughtered' : ''),
-      };
-    default:
-      return null;
-  }
-}
-
-// An animal's place on the register as its live sale and death records give it: the latest one
-// decides, and with none the animal is on the farm. Used when such a record is marked as entered
-// in error, so that the animal comes back.
-export function statusFromRecords(records) {
-  const departures = records.filter((r) => !r.deleted && (r.type === 'sale' || r.type === 'death'))
-    .sort((x, y) => (x.date || '').localeCompare(y.date || '') || (x.createdAt || '').localeCompare(y.createdAt || ''));
-  const last = departures[departures.length - 1];
-  return last ? animalChanges({ status: 'active' }, last) : { status: 'active', statusDate: null, statusReason: '' };
+  if (record.type !== 'movement') return null;
+  if (animal.locationSince && record.date < animal.locationSince) return null;
+  if (record.direction === 'off') return { onFarm: false, locationId: null, locationSince: record.date };
+  return { onFarm: true, locationId: record.toLocationId || null, locationSince: record.date };
 }
 
 // The animals a birth adds: the dam's species and place, born on the day. Breed and group are

@@ -14,6 +14,8 @@ import { pickFiles, preparePhotos, photoSrc, showPhoto } from './photos.js';
 import { storePhotos } from '../core/photo_files.js';
 import { weightSection, weightSectionHtml } from './weights_view.js';
 import { birthHistorySection, birthHistoryHtml, birthNote } from './birth_history.js';
+import { STATUS_LABELS } from '../rules/life.js';
+import { recordsOutsideLife } from '../rules/life_dates.js';
 
 function animalLink(app, id, text) {
   const a = app.farm.animal(id);
@@ -63,7 +65,7 @@ function originText(a) {
 function statusText(a) {
   if (a.status === 'active') return 'Active';
   const on = a.statusDate ? ' on ' + formatDate(a.statusDate) : '';
-  return `${a.status}${on}${a.statusReason ? ' — ' + a.statusReason : ''}`;
+  return `${STATUS_LABELS[a.status] || a.status}${on}${a.statusReason ? ' — ' + a.statusReason : ''}`;
 }
 
 // The card's facts, those with a value.
@@ -94,9 +96,21 @@ function buildToolbar(app, a, addRecord) {
       h('button', { type: 'button', onclick: () => app.printPage() }, 'Print card')));
 }
 
+// Records that do not fit the animal's life (made on another computer, or before dates were
+// checked): shown, each with why, for the farmer to correct or mark entered in error.
+function lifeConflicts(app, a) {
+  const conflicts = recordsOutsideLife(a, app.farm.recordsByAnimal.get(a.id) || []);
+  if (!conflicts.length) return null;
+  return h('div.notice.warn.life-conflicts', { role: 'note' },
+    h('p', `${conflicts.length === 1 ? 'A record does' : `${conflicts.length} records do`} not fit this ` +
+      'animal\'s dates: correct the record or the animal\'s dates, or mark the record entered in error.'),
+    h('ul', conflicts.map((c) => h('li', `${RECORD_LABELS[c.record.type] || c.record.type}: ${c.problem}`))));
+}
+
 function buildNotices(app, a, w) {
   const cause = (c) => (c || {}).medicine || '';
   return [
+    lifeConflicts(app, a),
     a.enteredInError ? h('div.notice.warn', { role: 'note' },
       'Entered in error: this animal is left out of every list and count. ',
       h('button', { type: 'button', onclick: () => putBack(app, a) }, 'Put back on the register')) : null,
@@ -108,12 +122,21 @@ function buildNotices(app, a, w) {
   ];
 }
 
+// The young fostered onto this dam, from the litters of the births they were born at.
+function fosteredOnto(farm, damId) {
+  return farm.doc.records.filter((r) => r.type === 'birth' && !r.deleted && Array.isArray(r.litter))
+    .flatMap((r) => r.litter.filter((y) => y.fosterDamId === damId && y.animalId).map((y) => y.animalId));
+}
+
 function buildFamily(app, a, children) {
+  const fostered = fosteredOnto(app.farm, a.id);
+  const links = (ids) => ids.map((id, i) => [i ? ', ' : '', animalLink(app, id)]);
   return h('dl.facts',
     h('dt', 'Dam'), h('dd', a.damId ? animalLink(app, a.damId) : (a.damText || '—')),
     h('dt', 'Sire'), h('dd', a.sireId ? animalLink(app, a.sireId) : (a.sireText || '—')),
     h('dt', 'Offspring'),
-    h('dd', children.length ? children.map((c, i) => [i ? ', ' : '', animalLink(app, c.id)]) : '—'));
+    h('dd', children.length ? links(children.map((c) => c.id)) : '—'),
+    fostered.length ? [h('dt', 'Fostered on'), h('dd', links(fostered))] : null);
 }
 
 async function confirmRecordInError(app, r) {

@@ -41,7 +41,7 @@ function openPurchaseForm(app, purchase = null) {
   const input = (key, props = {}) => h('input', { name: key, value: p[key] ?? '', ...props });
   const supplier = input('supplier');
   const batch = input('batch');
-  const expiry = new DateField({ name: 'expiry', value: p.expiry || '', today: farm.today });
+  const expiry = new DateField({ name: 'expiry', value: p.expiry || '', today: farm.today, ahead: true });
   const quantity = input('quantity', { inputmode: 'decimal' });
   const unit = input('unit', { list: 'cabinet-units', placeholder: 'ml' });
   const date = new DateField({ name: 'date', value: p.date || '', today: farm.today });

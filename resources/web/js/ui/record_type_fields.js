@@ -19,7 +19,7 @@ import { currencyOf, splitLotPrice } from '../rules/money.js';
 import { litterOf } from '../rules/births.js';
 import { gestationDays } from '../rules/due.js';
 import { listOptions } from '../rules/list_choices.js';
-import { DOSE_UNITS, courseProblems } from '../rules/treatment_entry.js';
+import { DOSE_UNITS, courseProblems, givenByChoices } from '../rules/treatment_entry.js';
 
 const OTHER_MEDICINE = '__other';
 
@@ -37,6 +37,9 @@ function buildTreatmentInputs(farm, r) {
   const medicine = select([['', 'Choose a medicine…'], ...meds.map((m) => [m.id, m.name]),
     [OTHER_MEDICINE, 'Not on the list…']], chosen, { name: 'medicineId', required: true });
   const medicineName = h('input', { name: 'medicine', value: r.medicineId ? '' : r.medicine || '' });
+  const givers = givenByChoices(farm.doc);
+  const givenByBox = new SuggestedInput({ name: 'givenBy', value: r.givenBy ?? givers.start,
+    suggestions: givers.names });
   const doseUnitBox = new SuggestedInput({
     name: 'doseUnit', value: r.doseUnit || '', placeholder: 'ml', suggestions: DOSE_UNITS,
   });
@@ -52,7 +55,8 @@ function buildTreatmentInputs(farm, r) {
     doseUnit: doseUnitBox.input,
     route: routeSelect(r.route),
     reason: h('input', { name: 'reason', value: r.reason || '' }),
-    givenBy: h('input', { name: 'givenBy', value: r.givenBy ?? (farm.doc.settings.lastGivenBy || '') }),
+    givenByBox,
+    givenBy: givenByBox.input,
     meatDays: numberInput('meatDays', r.meatDays, { required: true }),
     milkDays,
     lastDose: new DateField({ name: 'lastDoseDate', value: r.lastDoseDate || '', today: farm.today }),
@@ -109,7 +113,7 @@ function treatmentLayout(t) {
     h('div.row.four', field('Dose', t.dose), t.doseUnitBox.labelled('Unit'), field('Number of doses', t.doseCount),
       field('Route', t.route)),
     h('div.row', field('Batch number', t.batch), t.fromCabinet.el),
-    h('div.row', field('Reason', t.reason), field('Given by', t.givenBy)),
+    h('div.row', field('Reason', t.reason), t.givenByBox.labelled('Given by')),
     h('div.row.three', field('Meat withdrawal (days)', t.meatDays), field('Milk withdrawal (days)', t.milkDays),
       t.lastDose.labelled('Date of the last dose given', 'For a course already given; empty for a single dose')),
     t.milkChoice.field,
@@ -193,7 +197,8 @@ function breedingFields(app, r, chosen) {
   const method = select([['natural', 'Natural service'], ['ai', 'Artificial insemination']], r.method || 'natural',
     { name: 'method' });
   const sire = sirePicker(app, r);
-  const due = new DateField({ name: 'expectedDate', value: r.expectedDate || '', today: farm.today });
+  const due = new DateField({ name: 'expectedDate', value: r.expectedDate || '', today: farm.today,
+    ahead: true });
   let touched = false;
   return {
     el: [field('Method', method), sire.el,
