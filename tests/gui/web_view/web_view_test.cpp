@@ -5,6 +5,7 @@
 
 #include "platform/gtk/gtk_scheme_task.h"
 #include "platform/gtk/gtk_script_reply.h"
+#include "print/print_content_policy.h"
 #include "tests/gui/web_view/web_view_harness.h"
 
 namespace orvane::test_support {
@@ -153,7 +154,7 @@ TEST_F(GtkWebViewTest, EvaluationEndsOnceWhateverTheScriptDoes) {
 }
 
 // The print view waits for the fonts this way, in a view where the document's own scripts never
-// run: the answer is the settled promise's value, not the promise.
+// run, under its policy of no script: the answer is the settled promise's value, not the promise.
 TEST_F(GtkWebViewTest, AsyncCallsAnswerWithTheSettledValueAlsoWhereTheDocumentsScriptsAreOff) {
     RecordingDelegate delegates[2];  // outlive the views, which the next open() and TearDown release
     for (const bool markup : {true, false}) {
@@ -162,7 +163,10 @@ TEST_F(GtkWebViewTest, AsyncCallsAnswerWithTheSettledValueAlsoWhereTheDocumentsS
         auto settings = configuration();
         settings.javaScriptMarkupEnabled = markup;
         auto& view = open(settings, delegate);
-        view.loadHTML("<!doctype html><p>page</p>", url("/"));
+        // The print view's own policy, which allows no script of the document's.
+        view.loadHTML(std::string("<!doctype html><meta http-equiv='Content-Security-Policy' content=\"") +
+                          kPrintViewContentPolicy + "\"><p>page</p>",
+                      url("/"));
         ASSERT_TRUE(runUntil([&] { return delegate.finished == 1; }));
 
         const std::pair<const char*, std::optional<json>> cases[] = {
