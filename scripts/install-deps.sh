@@ -13,7 +13,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus-daemon xdotool x11-utils
   unicode-data poppler-utils fiu-utils xfsprogs util-linux
-  clang libfuzzer-14-dev libclang-rt-14-dev clang-tidy cppcheck
+  clang libfuzzer-14-dev libclang-rt-14-dev clang-tidy cppcheck libc++-14-dev libc6-dev-arm64-cross
   desktop-file-utils appstream nodejs libreoffice-calc-nogui
 )
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Lints the page's code and its JavaScript tests with the pinned ESLint (tools/eslint/). The
+# Lints the page's code, its JavaScript tests and the scripts' JavaScript with the pinned ESLint (tools/eslint/). The
 # linter is installed into tools/eslint/node_modules with npm ci, again only when the lock file
 # has changed since the last install, so that a second run needs no network.
 #   scripts/lint-web.sh
@@ -20,4 +20,4 @@ fi
 
 # The config's patterns are relative to the folder ESLint runs in: the repository's root.
 cd "$root"
-"$tools/node_modules/.bin/eslint" --config "$tools/eslint.config.mjs" --max-warnings 0 resources/web tests
+"$tools/node_modules/.bin/eslint" --config "$tools/eslint.config.mjs" --max-warnings 0 resources/web tests scripts
