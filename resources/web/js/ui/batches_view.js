@@ -1,7 +1,7 @@
 // Batches: animals kept as a count under one batch identity (lambs for slaughter under the flock
 // mark). Each batch shows its count today; a record says how many were born, moved, treated,
 // sold or died (rules/batches.js works out the count from them).
-import { h, field, select } from './dom.js';
+import { h, field, headCell, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
@@ -115,7 +115,7 @@ export function batchesView(app, el) {
       h('h1', 'Batches'),
       h('div.actions', h('button.primary', { type: 'button', onclick: () => openBatchForm(app) }, 'Add a batch…'))),
     batches.length ? h('table.plain.batches-table',
-      h('thead', h('tr', ['Batch', 'Species', 'Today', 'Last record', ''].map((t) => h('th', t)))),
+      h('thead', h('tr', ['Batch', 'Species', 'Today', 'Last record', ''].map((t) => headCell(t)))),
       h('tbody', batches.map((b) => {
         const last = recordsOfBatch(farm.doc.batchRecords, b.id).sort((x, y) => (x.date < y.date ? 1 : -1))[0];
         return h('tr',

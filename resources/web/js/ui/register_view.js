@@ -130,9 +130,10 @@ function buildRegister(app) {
     onOpen: (a) => app.show('animal', { animalId: a.id }),
     onToggle: (a) => toggleSelected(app, view, a.id),
     renderRow: (a) => buildRow(app, view, a),
+    head: view.head,
   });
   view.toolbar = buildToolbar(app, view);
-  view.table = app.farm.doc.animals.length ? h('div.table', { role: 'presentation' }, view.head, view.list.el)
+  view.table = app.farm.doc.animals.length ? view.list.table
     : h('div.empty', h('p', EMPTY_TEXT));
   return view;
 }
