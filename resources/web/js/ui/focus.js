@@ -26,23 +26,33 @@ export function openModal() {
   return open[open.length - 1] || null;
 }
 
-// Tab from the last stop goes to the first, Shift+Tab from the first to the last, and from
-// anywhere that is not a stop (the dialog itself, the body) to the nearest end.
+// Tab from the last stop goes to the first, Shift+Tab from the first to the last. From an element
+// that is not a stop itself (a heading that was given focus) the engine goes on in document
+// order, unless no stop lies that way; from the dialog itself or from nothing, to the nearest end.
 function onTab(e) {
   if (e.key !== 'Tab' || e.altKey || e.ctrlKey || e.metaKey) return;
   const scope = openModal() || document.body;
   const stops = tabStops(scope);
   if (!stops.length) { e.preventDefault(); return; }
-  const at = stops.indexOf(document.activeElement);
-  const first = stops[0];
-  const last = stops[stops.length - 1];
-  let next = null;
-  if (at < 0) next = e.shiftKey ? last : first;
-  else if (e.shiftKey && at === 0) next = last;
-  else if (!e.shiftKey && at === stops.length - 1) next = first;
+  const next = wrapTarget(stops, document.activeElement, scope, e.shiftKey);
   if (!next) return;
   e.preventDefault();
   next.focus();
+}
+
+function wrapTarget(stops, active, scope, backwards) {
+  const first = stops[0];
+  const last = stops[stops.length - 1];
+  if (!active || active === scope || active === document.body || !scope.contains(active)) {
+    return backwards ? last : first;
+  }
+  if (backwards) return precedes(first, active) ? null : last;
+  return precedes(active, last) ? null : first;
+}
+
+// True when `a` comes before `b` in the document (and is not `b`).
+function precedes(a, b) {
+  return a !== b && Boolean(a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING);
 }
 
 let pointerAt = 0;
@@ -96,7 +106,7 @@ export function focusHeading(main) {
   const heading = main.querySelector('h1');
   if (!heading) { main.focus(); return; }
   heading.tabIndex = -1;
-  heading.focus({ preventScroll: true });
+  heading.focus();
 }
 
 // Focus back to the control that opened a dialog, or to its twin when the screen was redrawn,
