@@ -22,10 +22,12 @@ build: configure
 FUZZ_SECONDS ?= 20
 FUZZ_LONG_SECONDS ?= 300
 
-# The page's linter (scripts/lint-web.sh) runs before the tests: it takes seconds.
+# The pinned npm tools (tools/: the linter, the accessibility checker) are installed first; the
+# page's linter (scripts/lint-web.sh) runs before the tests: it takes seconds.
 # GUI tests share one X display: a test whose window loses the focus to another test's, or
 # whose process is slow to end under a full machine, gets one more try; a fault that repeats fails.
 test: build
+	@scripts/install-node-tools.sh
 	@scripts/lint-web.sh
 	@scripts/check-mac-backend.sh
 	@scripts/with-display.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --repeat until-pass:2
