@@ -13,6 +13,7 @@
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/gui/web_host/page_script.h"
 #include "tests/support/command_output.h"
+#include "tests/gui/menus/x11_window.h"
 #include "tests/support/gtk/main_loop.h"
 
 namespace orvane::test_support {
@@ -127,6 +128,28 @@ protected:
     }
 
     json inAxeWorld(const std::string& body) { return test_support::inPage(view(), body, 120, kAxeWorld); }
+
+    // The X window that real key presses go to; 0 when they cannot be sent.
+    unsigned long keyboardWindow() {
+        gchar* found = g_find_program_in_path("xdotool");
+        const bool installed = found != nullptr;
+        g_free(found);
+        const unsigned long xid = installed ? x11WindowOf(GTK_WINDOW(window)) : 0;
+        if (xid == 0) return 0;
+        const std::string focus = "xdotool windowfocus --sync " + std::to_string(xid);
+        if (!g_spawn_command_line_sync(focus.c_str(), nullptr, nullptr, nullptr, nullptr)) return 0;
+        runUntil([&] { return gtk_window_is_active(GTK_WINDOW(window)); });
+        gtk_widget_grab_focus(GTK_WIDGET(view()));
+        return xid;
+    }
+
+    // Presses `keys` as the farmer does, then lets the page take them in.
+    void press(unsigned long xid, const std::string& keys) {
+        const std::string command = "xdotool key --window " + std::to_string(xid) + " " + keys;
+        ASSERT_TRUE(g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, nullptr, nullptr)) << keys;
+        const gint64 until = g_get_monotonic_time() + 200 * 1000;
+        runUntil([&] { return g_get_monotonic_time() > until; }, 5);
+    }
     json drive(const std::string& body) { return inPage(pageDriver() + kSceneHelpers + body); }
 };
 
@@ -153,6 +176,83 @@ TEST_F(AccessibilityGui, EveryScreenAndDialogOfASmallFarmHasNoSeriousViolation) 
         ASSERT_TRUE(found.is_array()) << scene.name << ": " << found.dump();
         EXPECT_TRUE(found.empty()) << scene.name << ":\n" << found.dump(2);
     }
+}
+
+// The Tab stops of the open dialog, or else of the page, in document order.
+constexpr const char* kTabStops = R"JS(
+    const scope = [...document.querySelectorAll('dialog[open]')].pop() || document.body;
+    const stops = [...scope.querySelectorAll('a[href], button, input, select, textarea, [tabindex]')]
+      .filter((el) => !el.disabled && el.tabIndex >= 0 && el.type !== 'hidden' && el.getClientRects().length > 0);
+)JS";
+
+// Where the keyboard is, in words a failure can show, and the ends of the Tab order.
+constexpr const char* kWhereFocusIs = R"JS(
+    const name = (el) => (el ? (el.id ? '#' + el.id : '') + el.tagName + ' ' + (text(el) || el.getAttribute('aria-label') || '') : 'nothing');
+    const active = document.activeElement;
+    return { focused: name(active), inPage: document.hasFocus(), first: name(stops[0]), last: name(stops[stops.length - 1]),
+             inDialog: scope !== document.body && scope.contains(active) && active !== scope };
+)JS";
+
+TEST_F(AccessibilityGui, TabPastTheEndsOfACardAndOfADialogStaysInThePage) {
+    storeDocument(commandOutput(std::string("'") + ORVANE_NODE + "' '" + ORVANE_SMALL_FARM + "'"));
+    launch();
+    const unsigned long xid = keyboardWindow();
+    if (xid == 0) GTEST_SKIP() << "key presses are sent with xdotool on X11";
+    auto where = [&] { return drive(std::string(kTabStops) + kWhereFocusIs); };
+
+    // The card of an animal with no records, its last control focused.
+    ASSERT_EQ(drive(R"JS(
+        await registerReady();
+        registerRows().find((r) => text(r).includes('UK 123450 600007')).click();
+        await until(() => text(document.querySelector('#view h1')).includes('600007'), 'the card');
+        return true;)JS"), json(true));
+    ASSERT_EQ(drive(std::string(kTabStops) + "stops[stops.length - 1].focus(); return document.hasFocus();"), json(true));
+    press(xid, "Tab");
+    json at = where();
+    EXPECT_TRUE(at.value("inPage", false)) << at.dump();
+    EXPECT_EQ(at.value("focused", ""), at.value("first", "")) << "Tab after the card's last control";
+    press(xid, "shift+Tab");
+    at = where();
+    EXPECT_EQ(at.value("focused", ""), at.value("last", "")) << "Shift+Tab from the page's first control";
+
+    // A dialog: Tab and Shift+Tab go round inside it, never to the dialog itself or out.
+    ASSERT_EQ(drive("window.__opener = buttonNamed(document.getElementById('view'), 'Edit…'); window.__opener.focus();"
+                    " window.__opener.click(); await until(openDialog, 'the form'); return true;"),
+              json(true));
+    const json opened = where();
+    for (int i = 0; i < 40; ++i) {
+        at = where();
+        if (at.value("focused", "") == at.value("last", "")) break;
+        press(xid, "Tab");
+    }
+    EXPECT_EQ(at.value("focused", ""), at.value("last", "")) << at.dump();
+    press(xid, "Tab");
+    at = where();
+    EXPECT_TRUE(at.value("inDialog", false)) << at.dump();
+    EXPECT_EQ(at.value("focused", ""), opened.value("first", "")) << "Tab after the dialog's last control";
+    press(xid, "shift+Tab");
+    at = where();
+    EXPECT_TRUE(at.value("inDialog", false)) << at.dump();
+    EXPECT_EQ(at.value("focused", ""), opened.value("last", "")) << "Shift+Tab from the dialog's first control";
+
+    // Escape closes it and the keyboard goes back to the button that opened it.
+    press(xid, "Escape");
+    EXPECT_EQ(drive("await until(() => !openDialog(), 'the form to close');"
+                    " return document.activeElement === window.__opener;"),
+              json(true));
+
+    // After a save the card is drawn anew: the new "Edit…" takes the keyboard.
+    EXPECT_EQ(drive(R"JS(
+        window.__opener.click();
+        const dialog = await until(openDialog, 'the form');
+        type(byLabel(dialog, 'Name'), 'Primrose');
+        dialog.querySelector('button[type=submit]').click();
+        await until(() => !openDialog() && text(document.querySelector('#view h1')), 'the card drawn anew');
+        await until(() => document.activeElement !== document.body, 'the keyboard back');
+        const active = document.activeElement;
+        return { redrawn: !window.__opener.isConnected, twin: text(active), inView: document.getElementById('view').contains(active) };
+    )JS"),
+              json({{"redrawn", true}, {"twin", "Edit…"}, {"inView", true}}));
 }
 
 }  // namespace

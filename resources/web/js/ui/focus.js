@@ -30,7 +30,7 @@ export function openModal() {
 // that is not a stop itself (a heading that was given focus) the engine goes on in document
 // order, unless no stop lies that way; from the dialog itself or from nothing, to the nearest end.
 function onTab(e) {
-  if (e.key !== 'Tab' || e.altKey || e.ctrlKey || e.metaKey) return;
+  if (!isTab(e) || e.altKey || e.ctrlKey || e.metaKey) return;
   const scope = openModal() || document.body;
   const stops = tabStops(scope);
   if (!stops.length) { e.preventDefault(); return; }
@@ -38,6 +38,11 @@ function onTab(e) {
   if (!next) return;
   e.preventDefault();
   next.focus();
+}
+
+// WebKitGTK names the key of Shift+Tab (X's ISO_Left_Tab) "Unidentified"; its code is still Tab.
+function isTab(e) {
+  return e.key === 'Tab' || (e.code === 'Tab' && e.key === 'Unidentified');
 }
 
 function wrapTarget(stops, active, scope, backwards) {
