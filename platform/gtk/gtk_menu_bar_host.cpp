@@ -64,7 +64,7 @@ std::string withoutMnemonics(std::string_view title) {
 }  // namespace
 
 std::string GtkMenuBarHost::topLevelLabelWithMnemonic(std::string_view title, std::string& lettersTaken) {
-    const std::string label = withoutMnemonics(title);
+    std::string label = withoutMnemonics(title);
     for (size_t i = 0; i < label.size(); ++i) {
         const auto c = static_cast<unsigned char>(label[i]);
         if (!g_ascii_isalpha(c)) continue;

@@ -147,7 +147,7 @@ protected:
     void press(unsigned long xid, const std::string& keys) {
         const std::string command = "xdotool key --window " + std::to_string(xid) + " " + keys;
         ASSERT_TRUE(g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, nullptr, nullptr)) << keys;
-        const gint64 until = g_get_monotonic_time() + 200 * 1000;
+        const gint64 until = g_get_monotonic_time() + gint64{200} * 1000;
         runUntil([&] { return g_get_monotonic_time() > until; }, 5);
     }
     json drive(const std::string& body) { return inPage(pageDriver() + kSceneHelpers + body); }
