@@ -28,10 +28,18 @@ void onMapped(GtkWidget* window, gpointer) {
     focusWhenShown(window);
 }
 
+// Over `parent` itself or over a dialog of it (the print dialog's own file chooser, say).
+bool isOver(GtkWindow* window, gpointer parent) {
+    for (GtkWindow* under = gtk_window_get_transient_for(window); under; under = gtk_window_get_transient_for(under)) {
+        if (under == parent) return true;
+    }
+    return false;
+}
+
 // A new top-level window is told its parent only after it is listed: it is looked at once shown.
 void onNewWindowMapped(GtkWidget* window, gpointer parent) {
     g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(onNewWindowMapped), parent);
-    if (gtk_window_get_transient_for(GTK_WINDOW(window)) == parent) focusWhenShown(window);
+    if (isOver(GTK_WINDOW(window), parent)) focusWhenShown(window);
 }
 
 }  // namespace
