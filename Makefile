@@ -22,15 +22,13 @@ build: configure
 FUZZ_SECONDS ?= 20
 FUZZ_LONG_SECONDS ?= 300
 
-# The pinned npm tools (tools/: the linter, the accessibility checker) are installed first; the
-# page's linter (scripts/lint-web.sh) runs before the tests: it takes seconds.
-# GUI tests share one X display: a test whose window loses the focus to another test's, or
-# whose process is slow to end under a full machine, gets one more try; a fault that repeats fails.
+# The page's linter (scripts/lint-web.sh) runs before the tests: it takes seconds.
+# No test is tried twice: one that fails by chance is mended with a wait on the event it needs,
+# or runs alone (cmake/Testing.cmake), so a race shows the first time it loses.
 test: build
-	@scripts/install-node-tools.sh
 	@scripts/lint-web.sh
 	@scripts/check-mac-backend.sh
-	@scripts/with-display.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --repeat until-pass:2
+	@scripts/with-display.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@scripts/run-fuzzers.sh $(FUZZ_SECONDS)
 	@scripts/run-static-analysis.sh $(BUILD_DIR) build-fuzz
 	@CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/run-sanitizers.sh

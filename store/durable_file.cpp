@@ -128,9 +128,7 @@ std::error_code flushFolder(const std::filesystem::path& folder) {
 mode_t modeFor(const std::filesystem::path& target, mode_t newFileMode) {
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return newFileMode & ~mask & 07777;
+    return newFileMode & ~processUmask() & 07777;
 }
 
 std::error_code writeDurably(const std::filesystem::path& target, mode_t mode, Placing placing,
@@ -145,6 +143,15 @@ std::error_code writeDurably(const std::filesystem::path& target, mode_t mode, P
 }
 
 }  // namespace
+
+mode_t processUmask() {
+    static const mode_t mask = [] {
+        const mode_t current = ::umask(0);
+        ::umask(current);
+        return current;
+    }();
+    return mask;
+}
 
 std::string temporaryFileName(long processId, unsigned long counter) {
     char name[64];

@@ -16,10 +16,15 @@ enum class Placing {
     NeverReplace,  // an existing entry at the target stays, and the write fails with file_exists
 };
 
+// The process's umask as it was at start-up. Reading a umask means setting it, so it is read once
+// (the store reads it when it is made): a write never changes the mask that another thread's
+// new file, or the rest of the process, is made with.
+mode_t processUmask();
+
 // Writes `bytes` to `target` so that the change survives a kill or a power cut: the bytes go to
 // a temporary file in the target's folder, are flushed to the disk, and the file is renamed to
 // the target; then the folder itself is flushed so that the rename is on the disk too. A file
-// that is replaced keeps its permissions; a new one gets `newFileMode` (less the umask).
+// that is replaced keeps its permissions; a new one gets `newFileMode` (less `processUmask()`).
 //
 // Returns nothing on success. On failure returns a text naming the file and the system's reason;
 // a failure before the rename leaves the target exactly as it was and no temporary file behind.
@@ -33,7 +38,7 @@ enum class Placing {
 std::optional<std::string> writeFileDurablyWith(const std::filesystem::path& target, mode_t newFileMode,
                                                 const std::function<std::error_code(int fd)>& fill);
 
-// Writes `bytes` durably as a new file at `target` with `newFileMode` (less the umask): an entry
+// Writes `bytes` durably as a new file at `target` with `newFileMode` (less `processUmask()`): an entry
 // already at the target stays as it is, and the write fails with file_exists.
 std::error_code writeNewFileDurably(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode);
 

@@ -46,6 +46,8 @@ FarmStore::FarmStore(const platform::Directories& directories, const platform::C
       workspace_(workspace),
       folder_(prepareDataFolder(applicationSupportBase(directories))),
       lock_(folder_) {
+    // Read before any write, on this thread: from then on no write sets the process's umask.
+    static_cast<void>(processUmask());
     if (!lock_.held()) return;
     // A write that a kill or a power cut interrupted leaves its temporary file; it is not data.
     removeStrayTemporaryFiles(folder_);

@@ -3,7 +3,7 @@
 // is the one the protocol names for that body; "save" hands the reply on and sends none itself;
 // "print" replies before its print task runs, and the task runs once; and a "persist" that does
 // not carry a text document, or names a save whose parts are not all there, leaves the document
-// on disk as it was.
+// on disk as it was; "draft" answers a value, a refusal with its reason.
 // Input: a JSON text (anything else is posted as a text body).
 
 #include <cstdint>
@@ -67,10 +67,13 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
+// A draft asked for when none is kept answers null in its place: the one null a reply holds.
 bool isReplyValue(const json& value) {
     if (!value.is_object()) return false;
     for (const auto& entry : value.items()) {
-        if (!entry.value().is_string() && !entry.value().is_number_integer() && !entry.value().is_boolean()) return false;
+        const json& field = entry.value();
+        if (field.is_null() && entry.key() == "draft") continue;
+        if (!field.is_string() && !field.is_number_integer() && !field.is_boolean()) return false;
     }
     return true;
 }
@@ -152,8 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (*action == "persistPart") {
         // Kept for its save, or refused with the reason: a part is never answered both ways.
         if (reply.value) require(*reply.value == json({{"ok", true}}));
-    } else if (*action == "photo" || *action == "tidyPhotos") {
-        // Stored or refused, always as a value: a photo that is not one is no error of the bridge.
+    } else if (*action == "photo" || *action == "tidyPhotos" || *action == "draft") {
+        // Stored or refused, always as a value: a photo or draft that is not one is no error of the bridge.
         require(reply.value && reply.value->at("ok").is_boolean());
         if (reply.value->at("ok") == false) require(reply.value->at("error").is_string());
     } else {

@@ -75,6 +75,7 @@ async function bringForward(fromVersion) {
 
 // Photo files go only when no save, snapshot or previous copy names them any more.
 farm.onChange((what) => {
-  if (!what || what.kind !== 'photos' || !what.removed || !bridge.available) return;
+  const removed = what && what.change && what.change.edits.some((e) => e.part === 'photos' && e.removed);
+  if (!removed || !bridge.available) return;
   saver.flushNow().then((saved) => { if (saved) bridge.post('tidyPhotos').catch(() => {}); });
 });

@@ -28,7 +28,7 @@ json flock() {
                 {"farm", {{"name", "Top Ffridd"}}},
                 {"settings", {{"species", json::array()}, {"lastBackupAt", nullptr}}},
                 {"locations", json::array()},
-                {"groups", {{{"id", "g_ewes"}, {"name", "Ewe mob B"}}, {{"id", "g_lambs"}, {"name", "Lambs 2026"}}}},
+                {"groups", {{{"id", "g_ewes"}, {"name", "Ewe mob B"}}, {{"id", "g_lambs"}, {"name", "Lambs"}}}},
                 {"medicines", json::array()},
                 {"animals",
                  {animal("a_ewe", "UK0 713393 00011", "Heather", "female", "Welsh Mule", "g_ewes"),
@@ -95,7 +95,7 @@ TEST_F(FlockGui, ABirthRecordedFromTheRegisterForADamChosenInTheFormAsksTheYoung
         await submitDialog([['Breed of the young', 'Texel cross']], 'Record');
         return { defaultGroup, refused, flushed: await window.kvFlushNow() };
     )JS");
-    EXPECT_EQ(made["defaultGroup"], "Lambs 2026") << made;
+    EXPECT_EQ(made["defaultGroup"], "Lambs") << made;
     EXPECT_NE(made["refused"].get<std::string>().find("Say the young's breed: Texel (the sire's) or Welsh Mule (the dam's)"),
               std::string::npos) << made;
     EXPECT_EQ(made["refused"].get<std::string>().find("one dam at a time"), std::string::npos) << made;

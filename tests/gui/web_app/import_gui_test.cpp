@@ -92,10 +92,15 @@ TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack
     g_object_unref(file);
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
 
+    // The sheet does not say where its animals come from: the farmer says, or nothing comes in.
     const json preview = drive(R"JS(
-        const apply = await until(() => document.getElementById('import-apply'), 'the preview');
-        return { button: text(apply), problems: text(document.querySelector('.import-problems')) };
+        const asked = text(await until(() => document.getElementById('import-apply'), 'the preview'));
+        choose(document.querySelector('select[name="defaultOrigin"]'), 'Born here');
+        const apply = await until(() => text(document.getElementById('import-apply')) !== asked &&
+                                        document.getElementById('import-apply'), 'the farmer\'s answer');
+        return { asked, button: text(apply), problems: text(document.querySelector('.import-problems')) };
     )JS");
+    EXPECT_EQ(preview["asked"], "Import 0 animals") << preview;
     EXPECT_EQ(preview["button"], "Import 2 animals") << preview;
     EXPECT_NE(preview["problems"].get<std::string>().find("Row 6"), std::string::npos) << preview;
 
@@ -140,7 +145,8 @@ TEST_F(ImportGui, WorkbooksAndAMedicineBookAreReadUnderThePagesContentPolicy) {
           XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet([['Ear tag', 'DOB'], ['uk123450600001', 43538]]), 'Herd');
           await window.__kvApp.importSpreadsheet(new Uint8Array(XLSX.write(book, { type: 'array', bookType: kind })), `herd.${kind}`);
           await until(() => document.getElementById('import-apply'), 'the preview');
-          seen[kind] = text(document.querySelector('.import-ready tbody'));
+          choose(document.querySelector('select[name="defaultOrigin"]'), 'Born here');
+          seen[kind] = text(await until(() => document.querySelector('.import-ready tbody'), 'the rows to import'));
         }
         const book = 'Date,Tag,Medicine,Withdrawal\n01/03/2024,UK123450200004,Zolvix,14\n';
         await window.__kvApp.importSpreadsheet(new TextEncoder().encode(book), 'medicine book.csv');

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,30 +14,13 @@
 #include "tests/support/fake_directories.h"
 #include "tests/support/gtk/print_session.h"
 #include "tests/gui/web_app/page_driver.h"
+#include "tests/gui/web_app/page_text.h"
 #include "web/farm_web_view.h"
 
 namespace orvane::test_support {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The text that an async script in the page resolves to (the print session brings its own main
-// loop helpers, so the web host's page script helper is not used here).
-std::string pageText(WebKitWebView* view, const std::string& body) {
-    const std::string wrapped = "return (async () => { " + body + " })().then(String, e => 'failed: ' + e.message);";
-    std::optional<std::string> result;
-    webkit_web_view_call_async_javascript_function(
-        view, wrapped.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-        +[](GObject* source, GAsyncResult* outcome, gpointer target) {
-            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), outcome, nullptr);
-            char* text = value ? jsc_value_to_string(value) : nullptr;
-            *static_cast<std::optional<std::string>*>(target) = text ? text : "the script did not run";
-            g_free(text);
-            if (value) g_object_unref(value);
-        },
-        &result);
-    return runUntil([&] { return result.has_value(); }, 60) ? *result : "timed out";
-}
 
 // Two ewes sold as a lot of 40 at the year end, a lamb born after it, and a purchase the year
 // before: only the year's movements belong in its report. The buyer's name holds markup.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,19 +24,35 @@ TEST(DurableFileTest, CreatesAndReplacesTheTargetWithExactlyTheBytes) {
     }
 }
 
-TEST(DurableFileTest, ANewFileGetsTheModeAskedLessTheUmaskAndAReplacedOneKeepsItsOwn) {
+// Runs `body` in a child process, whose umask and first read of it are its own; true when it ran.
+bool ranInChildProcess(const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(DurableFileTest, ANewFileGetsTheModeAskedLessTheStartUmaskAndAReplacedOneKeepsItsOwn) {
     test_support::TemporaryFolder folder;
     const fs::path target = folder.path() / "a.json";
-    const mode_t previousMask = ::umask(022);
-    ASSERT_EQ(writeFileDurably(folder.path() / "usual.csv", "{}"), std::nullopt);
-    ASSERT_EQ(writeFileDurably(target, "{}", 0600), std::nullopt);
+    // The mask is read once: a later change of it (here to 077) is not taken up by a write, and
+    // no write sets it, so no other thread's new file is ever made under a mask of 0.
+    ASSERT_TRUE(ranInChildProcess([&] {
+        ::umask(022);
+        static_cast<void>(processUmask());
+        ::umask(077);
+        if (writeFileDurably(folder.path() / "usual.csv", "{}") || writeFileDurably(target, "{}", 0600)) ::_exit(1);
+        if (::umask(077) != 077) ::_exit(2);
+    }));
     const fs::perms mine = fs::perms::owner_read | fs::perms::owner_write;
     EXPECT_EQ(fs::status(folder.path() / "usual.csv").permissions(),
               mine | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(fs::status(target).permissions(), mine);
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_EQ(writeFileDurably(target, "{\"v\":2}", 0600), std::nullopt);
-    ::umask(previousMask);
     EXPECT_EQ(fs::status(target).permissions(), mine | fs::perms::group_read);
 }
 

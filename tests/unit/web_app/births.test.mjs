@@ -1,4 +1,5 @@
 import { test } from 'node:test';
+import { defaultYoungGroup } from '../../../resources/web/js/rules/young_stock.js';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
@@ -91,4 +92,13 @@ test('correcting a weight adds the correction and keeps the old record, marked r
   const old = farm.recordsById.get(typo.id);
   assert.deepEqual([old.weightKg, old.supersededBy, old.deleted], [700, result.record.id, true]);
   assert.deepEqual(farm.recordsOf(dam.id).map((r) => r.weightKg), [70, 60], 'the lists show the correction only');
+});
+
+test('the young-stock group offered follows the year of the birth', () => {
+  const groups = [{ id: 'g1', name: 'Ewes' }, { id: 'g2', name: 'Lambs 2026' }, { id: 'g3', name: 'Lambs 2027' },
+    { id: 'g4', name: 'Calves' }];
+  const cases = [['2027', 'g3'], ['2026', 'g2'], ['2028', '']];
+  for (const [year, group] of cases) assert.equal(defaultYoungGroup(groups, { groupId: 'g1' }, year), group, year);
+  assert.equal(defaultYoungGroup(groups.filter((g) => g.id === 'g4' || g.id === 'g1'), null, '2027'), 'g4',
+    'groups with no year in their name are offered as before');
 });

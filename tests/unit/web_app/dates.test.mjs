@@ -1,7 +1,8 @@
 // Dates as farmers type them, read the farm's way, and shown with their year.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { formatDate, formatDateSpan, readDate } from '../../../resources/web/js/rules/dates.js';
+import { addDays, formatDate, formatDateSpan, readDate } from '../../../resources/web/js/rules/dates.js';
+import fc, { RUNS } from './fast_check.mjs';
 
 const today = '2026-12-18';
 const read = (text, order = 'dmy') => {
@@ -33,6 +34,34 @@ test('the forms a farmer types are read day first, or month first when the farm 
     assert.equal(read(typed, 'dmy'), dayFirst, `${typed} day first`);
     assert.equal(read(typed, 'mdy'), monthFirst, `${typed} month first`);
   }
+});
+
+test('a day typed without its year is the latest such day not after today, or the next one ahead', () => {
+  const cases = [
+    // typed, today, read, read ahead
+    ['1 Dec', '2027-01-04', '2026-12-01', '2027-12-01'],
+    ['1/12', '2027-01-04', '2026-12-01', '2027-12-01'],
+    ['4/1', '2027-01-04', '2027-01-04', '2027-01-04'],
+    ['5/1', '2027-01-04', '2026-01-05', '2027-01-05'],
+    ['29/2', '2027-01-04', '2024-02-29', '2028-02-29'],
+  ];
+  for (const [typed, on, past, ahead] of cases) {
+    assert.deepEqual([readDate(typed, { order: 'dmy', today: on }).iso,
+      readDate(typed, { order: 'dmy', today: on, ahead: true }).iso], [past, ahead], `${typed} on ${on}`);
+  }
+});
+
+test('property: a day typed without its year is never in the future and less than a year back', () => {
+  const day = fc.integer({ min: 0, max: 20000 }).map((n) => addDays('1990-01-01', n));
+  fc.assert(fc.property(day, day, fc.constantFrom('dmy', 'mdy'), fc.boolean(), (on, date, order, named) => {
+    const [, m, d] = date.split('-');
+    const typed = named ? `${Number(d)} ${formatDate(date, 'dmy').split(' ')[1]}` :
+      order === 'dmy' ? `${d}/${m}` : `${m}/${d}`;
+    const iso = readDate(typed, { order, today: on }).iso;
+    assert.ok(iso <= on, `${typed} on ${on} read ${iso}`);
+    assert.equal(iso.slice(5), date.slice(5));
+    if (date.slice(5) !== '02-29') assert.ok(iso > addDays(on, -366), `${typed} on ${on} read ${iso}`);
+  }), RUNS);
 });
 
 test('what is not a date is refused with a message, never read as nothing', () => {

@@ -3,7 +3,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createEmptyDocument, CURRENT_SCHEMA_VERSION } from '../../../resources/web/js/rules/schema.js';
 import { migrateDocument } from '../../../resources/web/js/rules/migrations.js';
-import { checkBackup, backupFileName, serialiseDocument } from '../../../resources/web/js/rules/backup.js';
+import { animalsText, checkBackup, backupFileName, serialiseDocument } from '../../../resources/web/js/rules/backup.js';
 import { readStoredDocument, base64ToBytes } from '../../../resources/web/js/rules/bootstrap.js';
 
 function sampleDocument() {
@@ -86,7 +86,12 @@ test('older documents are brought forward one step at a time; newer ones are ref
 test('a back-up of the right shape is accepted and summarised', () => {
   const result = checkBackup('\uFEFF' + serialiseDocument(sampleDocument()));
   assert.equal(result.ok, true);
-  assert.deepEqual(result.summary, { farmName: 'Hêath Farm', animals: 1, records: 1, lastBackupAt: null });
+  assert.deepEqual(result.summary,
+    { farmName: 'Hêath Farm', animals: 1, animalsText: '1 on the register', records: 1, lastBackupAt: null });
+  const animals = [{ status: 'active' }, { status: 'active' }, { status: 'sold' }, { status: 'off' },
+    { status: 'active', enteredInError: true }];
+  assert.equal(animalsText(animals), '2 on the register, 2 sold, dead or moved off, 1 entered in error',
+    'the restore question counts as the register does, and says so');
   assert.equal(backupFileName('2026-12-18'), 'Ploverly backup 2026-12-18.json');
 });
 

@@ -1,7 +1,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { dueItems, groupDueItems } from '../../../resources/web/js/rules/due.js';
-import { countryOfHolding, farmCountry } from '../../../resources/web/js/rules/id_deadlines.js';
+import {
+  countryOfHolding, farmCountry, untaggedAnimals, untaggedSummary,
+} from '../../../resources/web/js/rules/id_deadlines.js';
+import { isOnRegister } from '../../../resources/web/js/rules/schema.js';
+import { buildSearchIndex, searchAnimals } from '../../../resources/web/js/rules/search.js';
 import { addMonths } from '../../../resources/web/js/rules/dates.js';
 import { registerCounts } from '../../../resources/web/js/rules/farm_counts.js';
 
@@ -111,6 +115,24 @@ test('tagging and registration after a birth, by species, with the edge days', (
   const registerItem = dueItems(farmDoc({ animals: [calf], holding: '66/123/4567' }), '2026-03-28')
     .find((i) => i.kind === 'register');
   assert.equal(registerItem.subject, 'ScotEID');
+});
+
+test('a legal deadline never vanishes: overdue until tagged, listed with its deadline, whatever the settings', () => {
+  const calf = animal('c1', { species: 'Cattle', origin: 'born', birthDate: '2026-03-01', officialTag: '' });
+  const ewe = animal('e1', { species: 'Sheep', origin: 'born', birthDate: '2025-01-01', officialTag: '',
+    electronicTag: '826 012345600001' });
+  const bought = animal('b1', { species: 'Cattle', officialTag: '' });
+  const settings = { dueAheadDays: 0, overdueWindowDays: 90 };
+  const long = summary(dueItems(farmDoc({ animals: [calf, ewe, bought], settings }), '2026-12-01'));
+  assert.ok(long.includes('tag c1 2026-03-21 overdue'), '255 days on, still overdue');
+  assert.ok(!long.some((l) => l.includes('e1')), 'a sheep\'s electronic tag is its official identity');
+  const untagged = untaggedAnimals([calf, ewe, bought, { ...calf, id: 'c2', status: 'sold' }], {}, isOnRegister);
+  assert.deepEqual(untagged.map((u) => [u.animal.id, u.deadline]), [['c1', '2026-03-21'], ['b1', null]]);
+  assert.deepEqual(untaggedSummary(untagged, '2026-03-10'), { count: 2, overdue: 0, nextDeadline: '2026-03-21' });
+  assert.deepEqual(untaggedSummary(untagged, '2026-12-01'), { count: 2, overdue: 1, nextDeadline: null });
+  const index = buildSearchIndex([calf, ewe, bought], () => ({}));
+  assert.deepEqual(searchAnimals(index, '', { status: 'active', untagged: true }).map((a) => a.id), ['c1', 'b1'],
+    'the register\'s "No official tag" filter');
 });
 
 test('the holding number decides the country, unless the farm has chosen one', () => {

@@ -18,6 +18,6 @@ test('what falls due is worked out again for every change that can alter it, not
   const afterAnimal = dueOf(farm);
   assert.notEqual(afterAnimal, afterHolding);
 
-  farm.load(createEmptyDocument(''));
-  assert.deepEqual(dueOf(farm), [], 'a document loaded in place is worked out afresh');
+  farm.replaceDocument(createEmptyDocument(''));
+  assert.deepEqual(dueOf(farm), [], 'a document restored in place is worked out afresh');
 });

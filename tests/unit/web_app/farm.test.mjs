@@ -1,6 +1,7 @@
 // The farm in memory: what records do to animals, and what stays in the document.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { givenByChoices } from '../../../resources/web/js/rules/treatment_entry.js';
 import { Farm } from '../../../resources/web/js/core/farm.js';
 import { createEmptyDocument, shapeError } from '../../../resources/web/js/rules/schema.js';
 import { alreadyGiven, futureDateProblems, recordSummary,
@@ -84,6 +85,10 @@ test('movements, sales and deaths change the animal, but older entries do not un
   farm.addRecords({ type: 'movement', direction: 'off', date: '2026-03-06', holding: 'Show ground' }, [dam.id]);
   assert.deepEqual([dam.onFarm, dam.locationId], [false, null]);
 
+  assert.deepEqual([dam.status, dam.statusReason], ['off', 'Moved off to Show ground'], 'off the register');
+  farm.addRecords({ type: 'movement', direction: 'on', date: '2026-03-08', toLocationId: shed.id }, [dam.id]);
+  assert.deepEqual([dam.status, dam.onFarm, dam.locationId], ['active', true, shed.id], 'back from the show');
+
   farm.addRecords({ type: 'sale', date: '2026-03-09', buyer: 'J. Smith' }, [bull.id]);
   assert.deepEqual([bull.status, bull.statusDate, bull.statusReason], ['sold', '2026-03-09', 'Sold to J. Smith']);
   farm.addRecords({ type: 'death', kind: 'culled', date: '2026-03-10', cause: 'Lame' }, [dam.id]);
@@ -124,11 +129,13 @@ test('an animal entered in error leaves every list, keeps its place in the docum
 
 test('a sale or death marked entered in error gives the animal back its place on the register', () => {
   const { farm, dam } = newFarm();
-  const [first] = farm.addRecords({ type: 'sale', date: '2026-03-01', buyer: 'Mart' }, [dam.id]).records;
-  const [second] = farm.addRecords({ type: 'death', kind: 'culled', date: '2026-03-05' }, [dam.id]).records;
-  farm.deleteRecord(second.id);
-  assert.deepEqual([dam.status, dam.statusDate, dam.statusReason], ['sold', '2026-03-01', 'Sold to Mart']);
-  farm.deleteRecord(first.id);
+  const [sale] = farm.addRecords({ type: 'sale', date: '2026-03-05', buyer: 'Mart' }, [dam.id]).records;
+  const cull = farm.addRecords({ type: 'death', kind: 'culled', date: '2026-03-01' }, [dam.id]);
+  assert.equal(cull.ok, true, 'a death entered late, dated before the sale');
+  assert.equal(dam.status, 'sold', 'the latest decides');
+  farm.deleteRecord(sale.id);
+  assert.deepEqual([dam.status, dam.statusDate], ['culled', '2026-03-01']);
+  farm.deleteRecord(cull.records[0].id);
   assert.deepEqual([dam.status, dam.statusDate, dam.statusReason], ['active', null, '']);
 });
 
@@ -205,29 +212,6 @@ test('a record of a thing done cannot lie after today, nor can the last dose giv
     /last dose given cannot be after today/);
 });
 
-test('a locked farm refuses every change with the reason and changes nothing', () => {
-  const { farm, dam, field } = newFarm();
-  const before = JSON.stringify(farm.doc);
-  let heard = 0;
-  farm.onChange(() => { heard++; });
-  farm.lock('Saving is off.');
-  const refused = [
-    farm.saveAnimal({ officialTag: 'UK 0713393 00067', species: 'Cattle' }),
-    farm.addRecords({ type: 'note', date: '2026-03-09', notes: 'lame' }, [dam.id]),
-    farm.saveListItem('locations', { ...field, name: 'Bottom field' }, 'l'),
-    farm.markEnteredInError(dam.id, true),
-    farm.savePurchase({ medicineId: 'm_x', batch: 'B1', quantity: 10 }),
-    farm.addImported({ animals: [{ id: 'a_imported', officialTag: 'UK 0713393 00074', species: 'Cattle' }] }),
-  ];
-  farm.updateSettings({ currency: 'EUR' });
-  farm.updateFarmDetails({ name: 'Elsewhere' });
-  for (const r of refused) assert.deepEqual(r, { ok: false, errors: ['Saving is off.'] });
-  assert.equal(JSON.stringify(farm.doc), before);
-  assert.equal(heard, 0);
-  farm.unlock();
-  assert.equal(farm.saveAnimal({ officialTag: 'UK 0713393 00067', species: 'Cattle' }).ok, true);
-});
-
 test('the same medicine on the same day is found for the animals that had it, not for others', () => {
   const { farm, dam, bull } = newFarm();
   const wormer = farm.saveListItem('medicines', { name: 'Zolvix', meatDays: 7, milkDays: 0 }, 'm').item;
@@ -246,4 +230,27 @@ test('the same medicine on the same day is found for the animals that had it, no
     expected, what);
   farm.deleteRecord(first.id);
   assert.deepEqual(alreadyGiven(given, recordsOf, [dam.id, bull.id]), [], 'one entered in error does not count');
+});
+
+test('"Given by" starts with the farm\'s keeper, never the last name typed, and offers the names used before', () => {
+  const { farm, dam, bull } = newFarm();
+  farm.updateFarmDetails({ keeper: 'Ffion Lloyd' });
+  const give = (givenBy, ids) =>
+    farm.addRecords({ type: 'treatment', date: '2026-03-01', medicine: 'Pen', givenBy }, ids);
+  give('Dafydd Rhys (vet)', [dam.id]);
+  give('Ffion Lloyd', [dam.id, bull.id]);
+  give('Sion', [bull.id]);
+  give('Sion', [dam.id]);
+  assert.deepEqual(givenByChoices(farm.doc), { start: 'Ffion Lloyd', names: ['Sion', 'Dafydd Rhys (vet)'] });
+});
+
+test('a selection is put into a group in one change', () => {
+  const { farm, dam, bull } = newFarm();
+  const group = farm.saveListItem('groups', { name: 'Finishers' }, 'g').item;
+  const heard = [];
+  farm.onChange((what) => heard.push(what.kind));
+  assert.equal(farm.setGroup([dam.id, bull.id], group.id).ok, true);
+  assert.deepEqual([dam.groupId, bull.groupId, heard], [group.id, group.id, ['animal']]);
+  farm.lock('Saving is off.');
+  assert.deepEqual(farm.setGroup([dam.id], null).errors, ['Saving is off.']);
 });

@@ -9,15 +9,19 @@ import { toCsv } from '../../../resources/web/js/rules/csv.js';
 import { readSpreadsheet } from '../../../resources/web/js/rules/import_read.js';
 import { findHeadingRow, guessColumns } from '../../../resources/web/js/rules/import_columns.js';
 import { guessDateOrder, readCellDate } from '../../../resources/web/js/rules/import_dates.js';
-import { importChange, planAnimals, proposeAnimals } from '../../../resources/web/js/rules/import_animals.js';
+import {
+  ARRIVAL_NOT_GIVEN, ORIGIN_NOT_GIVEN, importChange, planAnimals, proposeAnimals,
+} from '../../../resources/web/js/rules/import_animals.js';
+import { movementReport } from '../../../resources/web/js/rules/reports.js';
 import { proposeTreatments, treatmentChange } from '../../../resources/web/js/rules/import_treatments.js';
 
 const TODAY = '2026-03-10';
 const NOW = '2026-03-10T09:00:00Z';
 const empty = () => ({ animals: [], groups: [], locations: [], species: [] });
 const utf8 = (text) => new TextEncoder().encode(text);
+// The farmer's answer for rows that say nothing of their origin, as the screen asks it.
 const propose = (csv, register = empty(), options = {}) =>
-  proposeAnimals(utf8(csv), 'herd.csv', register, { today: TODAY, ...options });
+  proposeAnimals(utf8(csv), 'herd.csv', register, { today: TODAY, defaultOrigin: 'born', ...options });
 const newFarm = () => new Farm(createEmptyDocument(NOW), { today: TODAY, nowIso: () => NOW });
 const registerOf = (farm) => ({ ...farm.doc, species: farm.doc.settings.species });
 
@@ -105,6 +109,24 @@ test('rows without a species take the one the farm keeps, and their tags are rea
   const chosen = planAnimals(unknown.sheet, empty(), { ...unknown.options, defaultSpecies: 'Sheep' });
   assert.equal(chosen.rows[0].animal.officialTag, 'UK0 123456 00027');
 });
+
+test('born here only from the sheet or the farmer; a bought animal\'s arrival is asked, never the import day',
+  async () => {
+    const csv = 'Tag,Origin,Date on farm\nUK 123450 600001,,\nUK 123450 700002,bought,\nUK 123450 500003,bought,' +
+      '02/01/2026\n';
+    const asked = await propose(csv, empty(), { defaultOrigin: '' });
+    assert.deepEqual(asked.plan.rows.map((r) => r.problems), [[ORIGIN_NOT_GIVEN], [ARRIVAL_NOT_GIVEN], []]);
+    const answered = planAnimals(asked.sheet, empty(),
+      { ...asked.options, defaultOrigin: 'bought', recordsBegan: '2025-10-01' });
+    assert.deepEqual(answered.rows.map((r) => [r.problems.length, r.animal.origin, r.animal.originDate,
+      !!r.animal.originBeforeRecords]), [[0, 'bought', '2025-10-01', true], [0, 'bought', '2025-10-01', true],
+      [0, 'bought', '2026-01-02', false]]);
+    const farm = newFarm();
+    farm.addImported(importChange(answered, empty(), NOW));
+    const moves = movementReport(farm.doc, '2025-01-01', TODAY);
+    assert.deepEqual(moves.rows.map((r) => [r.date, r.movement]), [['2026-01-02', 'Bought in']],
+      'no purchase is made up for the animals there before records began');
+  });
 
 test('a dam is found by tag, also further down the sheet; one left out is kept as written', async () => {
   const csv = 'Tag,Dam,DOB\nUK 123450 700002,uk123450200004,02/11/2020\nUK 123450 200004,,30/04/2015\n' +
@@ -214,4 +236,9 @@ test('treatments match animals by any tag, medicines by name; a new medicine com
     [ram.id, zolvix.id, 'Z9', '10', 'ml', '2026-03-20'],
   ]);
   assert.equal(farm.withdrawalOf(ewe.id).meatClear, '2026-04-02');
+  const lamb = farm.saveAnimal({ managementTag: 'L9', species: 'Sheep', birthDate: '2026-02-20' }).animal;
+  const early = await readSpreadsheet(utf8('Date,Animal ID,Product\n10/02/2026,L9,Alamycin LA\n'), 'lamb.csv');
+  const lambPlan = proposeTreatments(early.sheets[0], registerOf(farm), { today: TODAY, order: 'dmy' }).plan;
+  assert.deepEqual(lambPlan.rows[0].problems, [`The date 10 Feb 2026 is before ${lamb.managementTag} was born ` +
+    '(20 Feb 2026).'], 'a treatment from a sheet fits the life as a typed one does');
 });

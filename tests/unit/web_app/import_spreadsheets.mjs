@@ -75,7 +75,9 @@ test('an .xlsx, an .ods and a Windows-1252 CSV from a spreadsheet program propos
     for (const name of ['herd.xlsx', 'herd.ods', 'herd.csv']) {
       const bytes = readFileSync(join(dir, name));
       const register = { animals: [], groups: [], locations: [], species: [] };
-      const result = await proposeAnimals(new Uint8Array(bytes), name, register, { today: '2026-03-10' });
+      // The sheet gives no origin: the farmer's answer, as the screen asks it.
+      const result = await proposeAnimals(new Uint8Array(bytes), name, register,
+        { today: '2026-03-10', defaultOrigin: 'born' });
       assert.equal(result.ok, true, `${name}: ${result.error}`);
       if (name !== 'herd.csv') assert.deepEqual(result.sheets.map((s) => s.name), ['Herd', 'Medicines'], name);
       assert.equal(result.options.headingRow, 2, name);

@@ -57,6 +57,7 @@ test('a period across the year end lists movements in date order, a lot as one l
   assert.deepEqual([sale.holding, sale.documentRef, sale.party, sale.tags],
     ['98/765/4321', 'ARAMS 5501', 'Welshpool market', `${a.eira.officialTag}, ${a.ffion.officialTag}`]);
   assert.equal(report.rows[1].party, `Dam ${a.dilys.officialTag}`);
+  assert.equal(report.rows[2].party, `Dam ${a.dilys.officialTag}`, 'a stillborn shows its dam too');
   const sheep = report.totals.find((t) => t.species === 'Sheep');
   assert.deepEqual([sheep.sale, sheep.birth, sheep.stillborn], [40, 1, 1]);
 
@@ -140,7 +141,7 @@ test('the other holding\'s number is checked against the country\'s form', () =>
   assert.equal(holdingCountry({ holdingNumber: '', country: 'IE' }), 'IE');
 });
 
-test('a bought animal\'s move onto the farm is one arrival, and a move off and back counts both ways', () => {
+test('a bought animal\'s move onto the farm is one purchase, and a move off and back counts both ways', () => {
   const { farm, doc } = fixtureFarm();
   const tup = farm.saveAnimal({ officialTag: 'UK 0799999 00001', species: 'Sheep', sex: 'male', birthDate: '2022-04-01',
     origin: 'bought', originDate: '2026-10-02', originFrom: 'Tan y Bryn' }).animal;
@@ -150,7 +151,11 @@ test('a bought animal\'s move onto the farm is one arrival, and a move off and b
   farm.addRecords({ type: 'movement', date: '2026-11-20', direction: 'on', holding: '12/345/6789' }, [tup.id]);
   const rows = movementReport(doc, '2026-10-01', '2026-11-30').rows.filter((r) => r.tags === tup.officialTag);
   assert.deepEqual(rows.map((r) => [r.date, r.movement, r.documentRef]),
-    [['2026-10-02', 'Moved on', 'ARAMS 77'], ['2026-11-01', 'Moved off', ''], ['2026-11-20', 'Moved on', '']]);
+    [['2026-10-02', 'Bought in', 'ARAMS 77'], ['2026-11-01', 'Moved off', ''], ['2026-11-20', 'Moved on', '']]);
+  const bull = farm.saveAnimal({ managementTag: 'BULL', species: 'Cattle', origin: 'bought' }).animal;
+  farm.addRecords({ type: 'movement', date: '2026-10-05', direction: 'on', holding: '12/345/6789' }, [bull.id]);
+  const totals = movementReport(doc, '2026-10-01', '2026-10-31').totals.find((t) => t.species === 'Cattle');
+  assert.deepEqual([totals.bought, totals.on], [1, 0], 'with no arrival date, its move on is its purchase');
   const on = (day) => tagsOf(inventoryReport(doc, day)).includes(tup.officialTag);
   assert.deepEqual(['2026-10-01', '2026-10-02', '2026-11-01', '2026-11-19', '2026-11-20'].map(on),
     [false, true, false, false, true]);

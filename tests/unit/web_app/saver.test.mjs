@@ -64,6 +64,18 @@ test('a failed write keeps the data, shows the shell\'s text and is retried with
   assert.equal(statuses.at(-1), 'error: Bad message', 'a rejected request counts as a failed write');
 });
 
+test('a failed write is still pending: the flush at quitting sends it again', async () => {
+  const { saver, sent, edit, advance, settle } = rig();
+  edit(); advance(400);
+  sent[0].resolve({ ok: false, error: 'No space left on device' });
+  await settle();
+  const flushed = saver.flushNow();
+  assert.deepEqual(sent.map((s) => s.text), ['doc v1', 'doc v1'], 'sent again with no change since');
+  sent[1].resolve({ ok: true });
+  assert.equal(await flushed, true);
+  assert.equal(saver.status.state, 'saved');
+});
+
 test('flushNow posts the pending change before it returns', async () => {
   const { saver, sent, edit, settle } = rig();
   edit();

@@ -42,6 +42,7 @@ test('a query that reads as a tag matches tags as one string; other words must a
     { id: 'c2', officialTag: 'UK 123456 100002', name: 'Bluebell', breed: 'Hereford',
       notes: 'calved 6000 m up the hill', status: 'active' },
     { id: 'c3', managementTag: '6000', name: 'Nell', breed: 'Angus', status: 'active' },
+    { id: 'r1', name: 'Ram 1', breed: 'Texel', status: 'active' },
   ];
   const herdIndex = buildSearchIndex(herd);
   const cases = [
@@ -53,10 +54,12 @@ test('a query that reads as a tag matches tags as one string; other words must a
     ['angus nell', ['c3']],
     ['daisy bluebell', []],
     ['bluebell 6000', ['c2']],
+    ['Ram 1', ['r1']],
   ];
   for (const [query, expected] of cases) {
     assert.deepEqual(searchAnimals(herdIndex, query).map((a) => a.id), expected, query);
-    assert.equal(parseQuery(query).tagOnly, /^[\d uk]+$/i.test(query) && query.includes(' '), `${query} read as a tag`);
+    const asTag = (/^[\d uk]+$/i.test(query) && query.includes(' ')) || query === 'Ram 1';
+    assert.equal(parseQuery(query).tagOnly, asTag, `${query} read as a tag`);
   }
 });
 

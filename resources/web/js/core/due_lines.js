@@ -51,6 +51,7 @@ export function dueColumns(farm) {
     { title: 'What', value: (i) => dueWhat(i), print: true },
     { title: 'Animal', value: (i) => (i.animalId ? animalLabel(of(i)) : ''), print: true },
     { title: 'Official tag', value: (i) => of(i).officialTag || '' },
+    { title: 'Electronic tag', value: (i) => of(i).electronicTag || '' },
     { title: 'Management tag', value: (i) => of(i).managementTag || '' },
     { title: 'Species', value: (i) => of(i).species || '', print: true },
   ];

@@ -1,13 +1,19 @@
 // The farm in memory: the document plus the lookups that the screens need (animals by id, records
-// by animal, who is in withdrawal today, the search index). Every change goes through here, so
-// the lookups stay true and listeners (the screens and the saver) hear about it once.
+// by animal, who is in withdrawal today, the search index). Every change of the document goes
+// through one step, #change: refused while saving is off, written through an edit that tells it
+// as data (the stream of changes, see resources/web/README.md), and announced once, so that the
+// lookups stay true and listeners (the screens and the saver) hear about it once.
+import { FarmEdit, revertChange } from './farm_edit.js';
+import { DUE_STATES } from './due_state.js';
 import { newId } from '../rules/ids.js';
 import { canonicalTags, findTagConflicts } from '../rules/tags.js';
 import { buildSearchIndex } from '../rules/search.js';
 import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
 import {
-  animalChanges, makeRecords, movementOrigin, offspringOf, statusFromRecords, withClearDates,
+  animalChanges, makeRecords, movementOrigin, offspringOf, withClearDates,
 } from '../rules/records.js';
+import { lifeOf, lifeStatus } from '../rules/life.js';
+import { animalDateProblems, batchDateProblem, recordDateProblems } from '../rules/life_dates.js';
 import { COMMON_SPECIES, isOnRegister } from '../rules/schema.js';
 import { useDateOrder } from '../rules/dates.js';
 import { batchCount, batchRecordProblem, batchesOnHolding } from '../rules/batches.js';
@@ -17,14 +23,17 @@ export class Farm {
     this.today = today;
     this.nowIso = nowIso;
     this.listeners = new Set();
-    this.load(doc);
+    // The changes made in this run, oldest first (never part of the document).
+    this.stream = [];
+    this.lastSeq = 0;
+    this.#load(doc);
   }
 
-  load(doc) {
+  #load(doc) {
     this.doc = doc;
     useDateOrder(doc.settings.dateOrder);
     this.version = (this.version || 0) + 1;
-    this.reindexAll();
+    this.#reindexAll();
   }
 
   // While saving is off nothing typed could be kept: every change is refused with the reason, so
@@ -33,14 +42,12 @@ export class Farm {
 
   unlock() { this.lockedReason = null; }
 
-  refusal() { return this.lockedReason ? { ok: false, errors: [this.lockedReason] } : null; }
-
   onChange(listener) {
     this.listeners.add(listener);
     return () => this.listeners.delete(listener);
   }
 
-  changed(what) {
+  #announce(what) {
     this.version++;
     for (const l of this.listeners) {
       // A failing screen must not undo or hide a change that has been made.
@@ -48,7 +55,7 @@ export class Farm {
     }
   }
 
-  reindexAll() {
+  #reindexAll() {
     const d = this.doc;
     this.animalsById = new Map(d.animals.map((a) => [a.id, a]));
     this.locationsById = new Map(d.locations.map((x) => [x.id, x]));
@@ -57,19 +64,19 @@ export class Farm {
     this.photosById = new Map(d.photos.map((x) => [x.id, x]));
     this.recordsById = new Map();
     this.recordsByAnimal = new Map();
-    for (const r of d.records) this.indexRecord(r);
-    this.recomputeWithdrawal();
+    for (const r of d.records) this.#indexRecord(r);
+    this.#recomputeWithdrawal();
     this.searchIndex = null;
   }
 
-  indexRecord(r) {
+  #indexRecord(r) {
     this.recordsById.set(r.id, r);
     let list = this.recordsByAnimal.get(r.animalId);
     if (!list) this.recordsByAnimal.set(r.animalId, (list = []));
     list.push(r);
   }
 
-  recomputeWithdrawal(animalIds = null) {
+  #recomputeWithdrawal(animalIds = null) {
     if (!animalIds) this.withdrawal = new Map();
     const ids = animalIds || new Set(this.doc.records.filter(isLiveTreatment).map((r) => r.animalId));
     for (const id of ids) {
@@ -79,11 +86,12 @@ export class Farm {
     }
   }
 
+  // A new day changes what is shown, not the document: announced, with no change in the stream.
   setToday(today) {
     if (today === this.today) return;
     this.today = today;
-    this.recomputeWithdrawal();
-    this.changed({ kind: 'day' });
+    this.#recomputeWithdrawal();
+    this.#announce({ kind: 'day' });
   }
 
   // --- reading -----------------------------------------------------------------------------
@@ -144,312 +152,469 @@ export class Farm {
     return this.doc.animals.filter((a) => (a.damId === animalId || a.sireId === animalId) && !a.enteredInError);
   }
 
-  // --- changing ----------------------------------------------------------------------------
-
-  // Adds or updates an animal; refuses clashing tags with their messages.
-  saveAnimal(fields) {
-    if (this.lockedReason) return this.refusal();
-    const now = this.nowIso();
-    const existing = fields.id ? this.animalsById.get(fields.id) : null;
-    const candidate = existing ? { ...existing, ...fields } : {
-      officialTag: '', managementTag: '', electronicTag: '', name: '', species: '', breed: '', sex: 'unknown',
-      castrated: false, birthDate: '', damId: null, sireId: null, sireText: '', origin: 'born', originDate: '',
-      originFrom: '', groupId: null, locationId: null, onFarm: true, status: 'active', statusDate: null,
-      statusReason: '', notes: '', photoIds: [], createdAt: now, ...fields, id: newId('a'),
-    };
-    Object.assign(candidate, canonicalTags(candidate));
-    const errors = findTagConflicts(this.doc.animals, candidate);
-    if (errors.length) return { ok: false, errors };
-    candidate.updatedAt = now;
-    if (existing) {
-      Object.assign(existing, candidate);
-    } else {
-      this.doc.animals.push(candidate);
-      this.animalsById.set(candidate.id, candidate);
-    }
-    this.rememberSpecies(candidate.species);
-    this.searchIndex = null;
-    this.changed({ kind: 'animal', id: candidate.id });
-    return { ok: true, animal: existing || candidate };
-  }
-
-  // An animal entered by mistake is marked, never removed; put back, its tags must still be free.
-  markEnteredInError(animalId, inError) {
-    if (this.lockedReason) return this.refusal();
-    const animal = this.animalsById.get(animalId);
-    if (!animal) return { ok: false, errors: ['That animal is not in the register.'] };
-    if (!inError) {
-      const errors = findTagConflicts(this.doc.animals, { ...animal, enteredInError: false });
-      if (errors.length) return { ok: false, errors };
-    }
-    const now = this.nowIso();
-    Object.assign(animal, { enteredInError: inError, enteredInErrorAt: inError ? now : null, updatedAt: now });
-    this.searchIndex = null;
-    this.changed({ kind: 'animal', id: animalId });
-    return { ok: true, animal };
-  }
-
-  rememberSpecies(species) {
-    const s = (species || '').trim();
-    if (!s) return;
-    const known = [...COMMON_SPECIES, ...this.doc.settings.species].some((x) => x.toLowerCase() === s.toLowerCase());
-    if (!known) this.doc.settings.species.push(s);
-  }
-
-  // Records `fields` for each animal; a birth also adds its young. `perAnimal(id, i)` adds the
-  // fields that differ per animal (a share of a lot's price). A move's origin is each animal's
-  // place at the time. Returns what was added.
-  addRecords(fields, animalIds, young = [], perAnimal = () => ({})) {
-    if (this.lockedReason) return this.refusal();
-    const now = this.nowIso();
-    const records = makeRecords(fields, animalIds, now, (id, i) => ({
-      ...(fields.type === 'movement'
-        ? { fromLocationId: movementOrigin(fields, this.animalsById.get(id), this.recordsByAnimal.get(id)) } : {}),
-      ...perAnimal(id, i),
-    }));
-    const offspring = [];
-    if (fields.type === 'birth') {
-      for (const record of records) {
-        const dam = this.animalsById.get(record.animalId);
-        const born = offspringOf(dam, record, young, now);
-        const clash = born.flatMap((b) => findTagConflicts([...this.doc.animals, ...offspring, ...born], b));
-        if (clash.length) return { ok: false, errors: clash };
-        record.offspringIds = born.map((b) => b.id);
-        offspring.push(...born);
-      }
-    }
-    for (const animal of offspring) {
-      this.doc.animals.push(animal);
-      this.animalsById.set(animal.id, animal);
-    }
-    for (const record of records) {
-      this.doc.records.push(record);
-      this.indexRecord(record);
-      this.applyToAnimal(record);
-    }
-    this.recomputeWithdrawal(new Set(animalIds));
-    this.searchIndex = null;
-    this.changed({ kind: 'records', ids: records.map((r) => r.id) });
-    return { ok: true, records, offspring };
-  }
-
-  applyToAnimal(record) {
-    const animal = this.animalsById.get(record.animalId);
-    const change = animal && animalChanges(animal, record);
-    if (change) Object.assign(animal, change, { updatedAt: this.nowIso() });
-  }
-
-  updateRecord(id, fields) {
-    if (this.lockedReason) return this.refusal();
-    const record = this.recordsById.get(id);
-    if (!record) return { ok: false, errors: ['That record no longer exists.'] };
-    Object.assign(record, withClearDates({ ...record, ...fields, id, animalId: record.animalId, type: record.type }),
-      { updatedAt: this.nowIso() });
-    this.applyToAnimal(record);
-    this.recomputeWithdrawal(new Set([record.animalId]));
-    this.changed({ kind: 'records', ids: [id] });
-    return { ok: true, record };
-  }
-
-  deleteRecord(id) {
-    if (this.lockedReason) return;
-    const record = this.recordsById.get(id);
-    if (!record || record.deleted) return;
-    record.deleted = true;
-    record.deletedAt = this.nowIso();
-    const animal = this.animalsById.get(record.animalId);
-    if (animal && (record.type === 'sale' || record.type === 'death')) {
-      Object.assign(animal, statusFromRecords(this.recordsByAnimal.get(animal.id) || []), { updatedAt: this.nowIso() });
-      this.searchIndex = null;
-    }
-    this.recomputeWithdrawal(new Set([record.animalId]));
-    this.changed({ kind: 'records', ids: [id] });
-  }
-
-  saveListItem(listName, fields, prefix) {
-    if (this.lockedReason) return this.refusal();
-    const list = this.doc[listName];
-    const map = { locations: this.locationsById, groups: this.groupsById, medicines: this.medicinesById }[listName];
-    const name = (fields.name || '').trim();
-    if (!name) return { ok: false, errors: ['A name is needed.'] };
-    const clash = list.find((x) => x.id !== fields.id && !x.archived
-      && x.name.trim().toLowerCase() === name.toLowerCase());
-    if (clash) return { ok: false, errors: [`"${name}" is already on the list.`] };
-    let item = fields.id ? map.get(fields.id) : null;
-    if (item) {
-      Object.assign(item, fields, { name, updatedAt: this.nowIso() });
-    } else {
-      item = { archived: false, ...fields, name, id: newId(prefix), createdAt: this.nowIso() };
-      list.push(item);
-      map.set(item.id, item);
-    }
-    this.searchIndex = null;
-    this.changed({ kind: listName, id: item.id });
-    return { ok: true, item };
-  }
-
-  addPhotos(photos, owner) {
-    if (this.lockedReason) return;
-    for (const p of photos) {
-      // Stored photos come with the id their files bear.
-      const photo = { ...p, id: p.id || newId('p'), addedAt: this.nowIso() };
-      this.doc.photos.push(photo);
-      this.photosById.set(photo.id, photo);
-      owner.photoIds = [...(owner.photoIds || []), photo.id];
-    }
-    owner.updatedAt = this.nowIso();
-    this.changed({ kind: 'photos' });
-  }
-
-  // Records made together share one copy of each photo in the document.
-  addSharedPhotos(photos, records) {
-    if (this.lockedReason || !records.length) return;
-    const [first, ...others] = records;
-    for (const record of others) record.photoIds = [];
-    this.addPhotos(photos, first);
-    for (const record of others) record.photoIds = [...first.photoIds];
-  }
-
-  removePhoto(photoId, owner) {
-    if (this.lockedReason) return;
-    owner.photoIds = (owner.photoIds || []).filter((id) => id !== photoId);
-    const stillUsed = this.doc.animals.some((a) => a.photoIds.includes(photoId)) ||
-      this.doc.records.some((r) => (r.photoIds || []).includes(photoId));
-    if (!stillUsed) {
-      this.doc.photos = this.doc.photos.filter((p) => p.id !== photoId);
-      this.photosById.delete(photoId);
-    }
-    // The files stay until a tidy-up finds that no snapshot names them either.
-    this.changed({ kind: 'photos', removed: !stillUsed });
-  }
-
-  updateFarmDetails(fields) {
-    if (this.lockedReason) return;
-    Object.assign(this.doc.farm, fields);
-    this.changed({ kind: 'farm' });
-  }
-
-  // A change of how dates are written redraws every screen; the others only what shows them. A
-  // field given as undefined is removed, so that its usual value applies again.
-  updateSettings(fields) {
-    if (this.lockedReason) return;
-    for (const [key, value] of Object.entries(fields)) {
-      if (value === undefined) delete this.doc.settings[key];
-      else this.doc.settings[key] = value;
-    }
-    if ('dateOrder' in fields) useDateOrder(this.doc.settings.dateOrder);
-    this.changed({ kind: 'dateOrder' in fields ? 'display' : 'settings' });
-  }
-
-  noteBackup(whenIso) {
-    if (this.lockedReason) return;
-    this.doc.settings.lastBackupAt = whenIso;
-    this.changed({ kind: 'settings' });
-  }
-
   // The document as a back-up taken at `whenIso` holds it, the farm itself left as it is (a
   // download that is never saved must not count as a back-up).
   documentBackedUpAt(whenIso) {
     return { ...this.doc, settings: { ...this.doc.settings, lastBackupAt: whenIso } };
   }
 
-  // Who gave the last treatment, offered in the next one; kept with the records being added,
-  // whose change saves it.
+  batchesNow() { return batchesOnHolding(this.doc, this.today); }
+
+  lifeOf(animalId) {
+    const animal = this.animalsById.get(animalId);
+    return animal ? lifeOf(animal, this.recordsByAnimal.get(animalId) || []) : null;
+  }
+
+  // The register entry's dates against its dam's and its records; checked when they change, so
+  // that an older entry that does not fit can still be edited otherwise.
+  animalDateProblems(existing, candidate) {
+    const dated = ['birthDate', 'origin', 'originDate', 'damId'];
+    if (existing && dated.every((k) => existing[k] === candidate[k])) return [];
+    const records = existing ? this.recordsOf(existing.id).filter((r) => r.type !== 'birth') : [];
+    return animalDateProblems(candidate, {
+      dam: candidate.damId ? this.animalsById.get(candidate.damId) : null,
+      earliestRecord: records[records.length - 1] || null,
+    });
+  }
+
+  // What keeps a record of `fields` from fitting the lives of these animals (rules/life_dates.js);
+  // `exceptId` is the record being corrected, left out of the life it is checked against.
+  recordLifeProblems(fields, animalIds, exceptId = null) {
+    const purchase = fields.purchaseId ? (this.doc.purchases || []).find((p) => p.id === fields.purchaseId) : null;
+    const problems = [batchDateProblem(fields, purchase)].filter(Boolean);
+    for (const id of animalIds) {
+      const animal = this.animalsById.get(id);
+      if (!animal) continue;
+      // Marked, not dropped: a status its own record explains is not read as a departure of its own.
+      const records = (this.recordsByAnimal.get(id) || [])
+        .map((r) => (r.id === exceptId ? { ...r, deleted: true } : r));
+      problems.push(...recordDateProblems(fields, animal, lifeOf(animal, records)));
+    }
+    return problems.length > 6 ? [...problems.slice(0, 5), `And ${problems.length - 5} more like these.`] : problems;
+  }
+
+  // The changes made after the one numbered `seq` (all of them for 0), oldest first.
+  changesSince(seq = 0) { return this.stream.filter((change) => change.seq > seq); }
+
+  // --- changing ----------------------------------------------------------------------------
+
+  // The one way the farm changes. `apply(edit)` makes the change through `edit` and returns the
+  // mutator's answer; a refusal ({ ok: false, errors }) or a fault leaves the document as it was.
+  // A change that wrote something is kept in the stream and announced as `{ kind: screens,
+  // change }`, `screens` telling the screens what to draw again.
+  #change(kind, screens, apply) {
+    if (this.lockedReason) return { ok: false, errors: [this.lockedReason] };
+    const edit = new FarmEdit(this.doc);
+    let result;
+    try {
+      result = apply(edit);
+    } catch (e) {
+      console.error(e);
+      result = { ok: false, errors: [`The change could not be made: ${(e && e.message) || e}`] };
+    }
+    const change = edit.describe(kind, this.lastSeq + 1, this.nowIso());
+    if (!result.ok) {
+      if (change.edits.length) this.#giveUp(change);
+      return result;
+    }
+    if (change.edits.length) {
+      this.lastSeq = change.seq;
+      this.stream.push(change);
+      this.#announce({ kind: screens, change });
+    }
+    return result;
+  }
+
+  // A change refused or failed half-way is taken back out, and the lookups built again.
+  #giveUp(change) {
+    revertChange(this.doc, change);
+    this.#load(this.doc);
+  }
+
+  // Adds or updates an animal; refuses clashing tags with their messages.
+  saveAnimal(fields) {
+    return this.#change('saveAnimal', 'animal', (edit) => {
+      const now = this.nowIso();
+      const existing = fields.id ? this.animalsById.get(fields.id) : null;
+      const candidate = existing ? { ...existing, ...fields } : newAnimal(fields, now);
+      Object.assign(candidate, canonicalTags(candidate));
+      const errors = [...this.animalDateProblems(existing, candidate),
+        ...findTagConflicts(this.doc.animals, candidate)];
+      if (errors.length) return { ok: false, errors };
+      candidate.updatedAt = now;
+      if (existing) edit.set('animals', existing, candidate);
+      else this.#addAnimal(edit, candidate);
+      this.#rememberSpecies(edit, candidate.species);
+      this.searchIndex = null;
+      return { ok: true, animal: existing || candidate };
+    });
+  }
+
+  // An animal entered by mistake is marked, never removed; put back, its tags must still be free.
+  markEnteredInError(animalId, inError) {
+    return this.#change('markEnteredInError', 'animal', (edit) => {
+      const animal = this.animalsById.get(animalId);
+      if (!animal) return { ok: false, errors: ['That animal is not in the register.'] };
+      if (!inError) {
+        const errors = findTagConflicts(this.doc.animals, { ...animal, enteredInError: false });
+        if (errors.length) return { ok: false, errors };
+      }
+      const now = this.nowIso();
+      const fields = { enteredInError: inError, enteredInErrorAt: inError ? now : null, updatedAt: now };
+      if (inError) edit.markInError('animals', animal, fields);
+      else edit.set('animals', animal, fields);
+      this.searchIndex = null;
+      return { ok: true, animal };
+    });
+  }
+
+  // Puts the animals into one group (or none) in one change: one save, one redraw.
+  setGroup(animalIds, groupId) {
+    return this.#change('setGroup', 'animal', (edit) => {
+      const now = this.nowIso();
+      for (const id of animalIds) {
+        const animal = this.animalsById.get(id);
+        if (animal) edit.set('animals', animal, { groupId: groupId || null, updatedAt: now });
+      }
+      this.searchIndex = null;
+      return { ok: true };
+    });
+  }
+
+  #addAnimal(edit, animal) {
+    edit.add('animals', animal);
+    this.animalsById.set(animal.id, animal);
+  }
+
+  #rememberSpecies(edit, species) {
+    const s = (species || '').trim();
+    if (!s) return;
+    const own = this.doc.settings.species;
+    const known = [...COMMON_SPECIES, ...own].some((x) => x.toLowerCase() === s.toLowerCase());
+    if (!known) edit.set('settings', this.doc.settings, { species: [...own, s] });
+  }
+
+  // Records `fields` for each animal; a birth also adds its young. `perAnimal(id, i)` adds the
+  // fields that differ per animal (a share of a lot's price). A move's origin is each animal's
+  // place at the time. Returns what was added.
+  addRecords(fields, animalIds, young = [], perAnimal = () => ({})) {
+    return this.#change('addRecords', 'records', (edit) => {
+      const unfit = this.recordLifeProblems(fields, animalIds);
+      if (unfit.length) return { ok: false, errors: unfit };
+      const now = this.nowIso();
+      const records = makeRecords(fields, animalIds, now, (id, i) => ({
+        ...(fields.type === 'movement'
+          ? { fromLocationId: movementOrigin(fields, this.animalsById.get(id), this.recordsByAnimal.get(id)) } : {}),
+        ...perAnimal(id, i),
+      }));
+      const born = fields.type === 'birth' ? this.#youngOf(records, young, now) : { offspring: [] };
+      if (born.errors) return { ok: false, errors: born.errors };
+      for (const animal of born.offspring) this.#addAnimal(edit, animal);
+      for (const record of records) {
+        edit.add('records', record);
+        this.#indexRecord(record);
+        this.#applyToAnimal(edit, record);
+      }
+      this.#recomputeWithdrawal(new Set(animalIds));
+      this.searchIndex = null;
+      return { ok: true, records, offspring: born.offspring };
+    });
+  }
+
+  // The young each birth record adds, named on it; `{ errors }` when their tags clash.
+  #youngOf(records, young, now) {
+    const offspring = [];
+    for (const record of records) {
+      const dam = this.animalsById.get(record.animalId);
+      const born = offspringOf(dam, record, young, now);
+      const errors = born.flatMap((b) => findTagConflicts([...this.doc.animals, ...offspring, ...born], b));
+      if (errors.length) return { errors };
+      record.offspringIds = born.map((b) => b.id);
+      offspring.push(...born);
+    }
+    return { offspring };
+  }
+
+  #applyToAnimal(edit, record) {
+    const animal = this.animalsById.get(record.animalId);
+    const change = animal && animalChanges(animal, record);
+    if (change) edit.set('animals', animal, { ...change, updatedAt: this.nowIso() });
+    if (animal) this.#settleStatus(edit, animal);
+  }
+
+  // The register's status is the animal's life as its records now give it (rules/life.js): a
+  // sale, a death or a move off the holding ends its time on the register, a move back on or a
+  // record entered in error brings it back.
+  #settleStatus(edit, animal) {
+    const status = lifeStatus(this.lifeOf(animal.id), animal);
+    if (status.status === animal.status && status.statusDate === animal.statusDate) return;
+    edit.set('animals', animal, { ...status, updatedAt: this.nowIso() });
+    this.searchIndex = null;
+  }
+
+  updateRecord(id, fields) {
+    return this.#change('updateRecord', 'records', (edit) => {
+      const record = this.recordsById.get(id);
+      if (!record) return { ok: false, errors: ['That record no longer exists.'] };
+      const unfit = this.recordLifeProblems({ ...record, ...fields }, [record.animalId], id);
+      if (unfit.length) return { ok: false, errors: unfit };
+      const next = { ...withClearDates({ ...record, ...fields, id, animalId: record.animalId, type: record.type }),
+        updatedAt: this.nowIso() };
+      if (fields.deleted === true && !record.deleted) edit.markInError('records', record, next);
+      else edit.set('records', record, next);
+      this.#applyToAnimal(edit, record);
+      this.#recomputeWithdrawal(new Set([record.animalId]));
+      return { ok: true, record };
+    });
+  }
+
+  // Entered in error: the record stays, marked; a sale or death no longer takes the animal off.
+  deleteRecord(id) {
+    return this.#change('deleteRecord', 'records', (edit) => {
+      const record = this.recordsById.get(id);
+      const marked = this.#markInError(edit, 'records', record, 'record');
+      if (!marked.ok) return marked;
+      const animal = this.animalsById.get(record.animalId);
+      if (animal) this.#settleStatus(edit, animal);
+      this.#recomputeWithdrawal(new Set([record.animalId]));
+      return marked;
+    });
+  }
+
+  // Marks a fact (a record, a purchase, a batch's record) entered in error: kept, marked.
+  #markInError(edit, part, item, noun) {
+    if (!item) return { ok: false, errors: [`That ${noun} no longer exists.`] };
+    if (item.deleted) return { ok: false, errors: [`That ${noun} is already marked entered in error.`] };
+    edit.markInError(part, item, { deleted: true, deletedAt: this.nowIso() });
+    return { ok: true, [noun]: item };
+  }
+
+  saveListItem(listName, fields, prefix) {
+    return this.#change('saveListItem', listName, (edit) => {
+      const map = { locations: this.locationsById, groups: this.groupsById, medicines: this.medicinesById }[listName];
+      if (!map) return { ok: false, errors: [`There is no list of ${listName}.`] };
+      const name = (fields.name || '').trim();
+      if (!name) return { ok: false, errors: ['A name is needed.'] };
+      const clash = this.doc[listName].find((x) => x.id !== fields.id && !x.archived
+        && x.name.trim().toLowerCase() === name.toLowerCase());
+      if (clash) return { ok: false, errors: [`"${name}" is already on the list.`] };
+      let item = fields.id ? map.get(fields.id) : null;
+      if (item) {
+        edit.set(listName, item, { ...fields, name, updatedAt: this.nowIso() });
+      } else {
+        item = { archived: false, ...fields, name, id: newId(prefix), createdAt: this.nowIso() };
+        edit.add(listName, item);
+        map.set(item.id, item);
+      }
+      this.searchIndex = null;
+      return { ok: true, item };
+    });
+  }
+
+  // Photos of an animal or a record (`owner`), whose files the shell already holds.
+  addPhotos(photos, owner) {
+    return this.#change('addPhotos', 'photos', (edit) => {
+      const part = this.#partOf(owner);
+      if (!part) return { ok: false, errors: [NO_OWNER] };
+      return { ok: true, photos: this.#attachPhotos(edit, photos, part, owner) };
+    });
+  }
+
+  // Records made together share one copy of each photo in the document.
+  addSharedPhotos(photos, records) {
+    return this.#change('addSharedPhotos', 'photos', (edit) => {
+      if (!records.length) return { ok: true, photos: [] };
+      if (records.some((r) => this.#partOf(r) !== 'records')) return { ok: false, errors: [NO_OWNER] };
+      const [first, ...others] = records;
+      const added = this.#attachPhotos(edit, photos, 'records', first);
+      for (const record of others) edit.set('records', record, { photoIds: [...first.photoIds] });
+      return { ok: true, photos: added };
+    });
+  }
+
+  #attachPhotos(edit, photos, part, owner) {
+    if (!photos.length) return [];
+    // Stored photos come with the id their files bear.
+    const added = photos.map((p) => ({ ...p, id: p.id || newId('p'), addedAt: this.nowIso() }));
+    for (const photo of added) {
+      edit.add('photos', photo);
+      this.photosById.set(photo.id, photo);
+    }
+    edit.set(part, owner,
+      { photoIds: [...(owner.photoIds || []), ...added.map((p) => p.id)], updatedAt: this.nowIso() });
+    return added;
+  }
+
+  // Which list of the document holds this very object: photos belong to animals and records.
+  #partOf(item) {
+    if (item && this.animalsById.get(item.id) === item) return 'animals';
+    if (item && this.recordsById.get(item.id) === item) return 'records';
+    return null;
+  }
+
+  removePhoto(photoId, owner) {
+    return this.#change('removePhoto', 'photos', (edit) => {
+      const part = this.#partOf(owner);
+      if (!part) return { ok: false, errors: [NO_OWNER] };
+      edit.set(part, owner, { photoIds: (owner.photoIds || []).filter((id) => id !== photoId) });
+      const stillUsed = this.doc.animals.some((a) => (a.photoIds || []).includes(photoId)) ||
+        this.doc.records.some((r) => (r.photoIds || []).includes(photoId));
+      const photo = this.photosById.get(photoId);
+      // The files stay until a tidy-up finds that no snapshot names them either.
+      if (!stillUsed && photo) {
+        edit.remove('photos', photo);
+        this.photosById.delete(photoId);
+      }
+      return { ok: true, removed: !stillUsed };
+    });
+  }
+
+  updateFarmDetails(fields) {
+    return this.#change('updateFarmDetails', 'farm', (edit) => {
+      edit.set('farm', this.doc.farm, fields);
+      return { ok: true };
+    });
+  }
+
+  // A change of how dates are written redraws every screen; the others only what shows them. A
+  // field given as undefined is removed, so that its usual value applies again.
+  updateSettings(fields) {
+    return this.#change('updateSettings', 'dateOrder' in fields ? 'display' : 'settings', (edit) => {
+      edit.set('settings', this.doc.settings, fields);
+      if ('dateOrder' in fields) useDateOrder(this.doc.settings.dateOrder);
+      return { ok: true };
+    });
+  }
+
+  noteBackup(whenIso) {
+    return this.#change('noteBackup', 'settings', (edit) => {
+      edit.set('settings', this.doc.settings, { lastBackupAt: whenIso });
+      return { ok: true };
+    });
+  }
+
+  // Who gave the last treatment, offered in the next one.
   rememberGivenBy(name) {
-    if (this.lockedReason || !name) return;
-    this.doc.settings.lastGivenBy = name;
+    return this.#change('rememberGivenBy', 'settings', (edit) => {
+      if (name) edit.set('settings', this.doc.settings, { lastGivenBy: name });
+      return { ok: true };
+    });
   }
 
   // A purchase for the medicine cabinet; a correction keeps the purchase's id, so the
   // treatments given from it still point to it.
   savePurchase(fields) {
-    if (this.lockedReason) return this.refusal();
-    const now = this.nowIso();
-    if (!Array.isArray(this.doc.purchases)) this.doc.purchases = [];
-    let purchase = fields.id ? this.doc.purchases.find((p) => p.id === fields.id) : null;
-    if (purchase) {
-      Object.assign(purchase, fields, { id: purchase.id, updatedAt: now });
-    } else {
-      purchase = { ...fields, id: newId('mp'), deleted: false, createdAt: now, updatedAt: now };
-      this.doc.purchases.push(purchase);
-    }
-    this.changed({ kind: 'purchases', id: purchase.id });
-    return { ok: true, purchase };
+    return this.#change('savePurchase', 'purchases', (edit) => {
+      const now = this.nowIso();
+      let purchase = fields.id ? (this.doc.purchases || []).find((p) => p.id === fields.id) : null;
+      if (purchase) {
+        edit.set('purchases', purchase, { ...fields, id: purchase.id, updatedAt: now });
+      } else {
+        purchase = { ...fields, id: newId('mp'), deleted: false, createdAt: now, updatedAt: now };
+        edit.add('purchases', purchase);
+      }
+      return { ok: true, purchase };
+    });
   }
 
   // Entered in error: kept in the document, left out of the cabinet and its stock.
   markPurchaseInError(id) {
-    if (this.lockedReason) return;
-    const purchase = (this.doc.purchases || []).find((p) => p.id === id);
-    if (!purchase || purchase.deleted) return;
-    Object.assign(purchase, { deleted: true, deletedAt: this.nowIso() });
-    this.changed({ kind: 'purchases', id });
+    return this.#change('markPurchaseInError', 'purchases', (edit) =>
+      this.#markInError(edit, 'purchases', (this.doc.purchases || []).find((p) => p.id === id), 'purchase'));
   }
 
   // A batch: animals of a species kept as a count under one identity (rules/batches.js).
   saveBatch(fields) {
-    if (this.lockedReason) return this.refusal();
-    const species = (fields.species || '').trim();
-    const mark = (fields.mark || '').trim();
-    if (!species) return { ok: false, errors: ['Say which species the batch is.'] };
-    if (!mark) return { ok: false, errors: ['Give the batch its identity (the batch tag, as the flock mark).'] };
-    if (!Array.isArray(this.doc.batches)) this.doc.batches = [];
-    let batch = fields.id ? this.doc.batches.find((b) => b.id === fields.id) : null;
-    if (batch) {
-      Object.assign(batch, fields, { id: batch.id, species, mark, updatedAt: this.nowIso() });
-    } else {
-      batch = { name: '', ...fields, species, mark, id: newId('b'), createdAt: this.nowIso() };
-      this.doc.batches.push(batch);
-    }
-    this.changed({ kind: 'batches', id: batch.id });
-    return { ok: true, batch };
+    return this.#change('saveBatch', 'batches', (edit) => {
+      const species = (fields.species || '').trim();
+      const mark = (fields.mark || '').trim();
+      if (!species) return { ok: false, errors: ['Say which species the batch is.'] };
+      if (!mark) return { ok: false, errors: ['Give the batch its identity (the batch tag, as the flock mark).'] };
+      let batch = fields.id ? (this.doc.batches || []).find((b) => b.id === fields.id) : null;
+      if (batch) {
+        edit.set('batches', batch, { ...fields, id: batch.id, species, mark, updatedAt: this.nowIso() });
+      } else {
+        batch = { name: '', ...fields, species, mark, id: newId('b'), createdAt: this.nowIso() };
+        edit.add('batches', batch);
+      }
+      return { ok: true, batch };
+    });
   }
 
   // One fact about a batch with its count; refused when more would leave than it holds that day.
   addBatchRecord(batchId, fields) {
-    if (this.lockedReason) return this.refusal();
-    if (!(this.doc.batches || []).some((b) => b.id === batchId)) return { ok: false, errors: ['No such batch.'] };
-    const problem = batchRecordProblem(fields, batchCount(this.doc.batchRecords, batchId, fields.date), this.today);
-    if (problem) return { ok: false, errors: [problem] };
-    if (!Array.isArray(this.doc.batchRecords)) this.doc.batchRecords = [];
-    const now = this.nowIso();
-    const record = withClearDates({
-      ...fields, count: Number(fields.count), batchId, id: newId('br'), deleted: false, createdAt: now, updatedAt: now,
+    return this.#change('addBatchRecord', 'batchRecords', (edit) => {
+      if (!(this.doc.batches || []).some((b) => b.id === batchId)) return { ok: false, errors: ['No such batch.'] };
+      const problem = batchRecordProblem(fields, batchCount(this.doc.batchRecords, batchId, fields.date), this.today);
+      if (problem) return { ok: false, errors: [problem] };
+      const now = this.nowIso();
+      const record = withClearDates({
+        ...fields, count: Number(fields.count), batchId, id: newId('br'), deleted: false,
+        createdAt: now, updatedAt: now,
+      });
+      edit.add('batchRecords', record);
+      return { ok: true, record };
     });
-    this.doc.batchRecords.push(record);
-    this.changed({ kind: 'batchRecords', id: record.id });
-    return { ok: true, record };
   }
 
   markBatchRecordInError(id) {
-    if (this.lockedReason) return;
-    const record = (this.doc.batchRecords || []).find((r) => r.id === id);
-    if (!record || record.deleted) return;
-    Object.assign(record, { deleted: true, deletedAt: this.nowIso() });
-    this.changed({ kind: 'batchRecords', id });
+    return this.#change('markBatchRecordInError', 'batchRecords', (edit) =>
+      this.#markInError(edit, 'batchRecords', (this.doc.batchRecords || []).find((r) => r.id === id), 'record'));
   }
 
-  batchesNow() { return batchesOnHolding(this.doc, this.today); }
+  // The farmer's answer to due items: one `dueStates` entry per key, updated in place.
+  markDue(items, state) {
+    return this.#change('markDue', 'due', (edit) => {
+      if (!DUE_STATES.includes(state)) return { ok: false, errors: [`"${state}" is no answer to what falls due.`] };
+      const entries = (this.doc.dueStates || []).filter((s) => s && typeof s.key === 'string');
+      const byKey = new Map(entries.map((s) => [s.key, s]));
+      const at = this.nowIso();
+      for (const item of items) {
+        const entry = byKey.get(item.key);
+        if (entry) {
+          edit.set('dueStates', entry, { state, at, dueDate: item.date });
+        } else {
+          const animalId = item.animalId || null;
+          const added = { id: newId('d'), key: item.key, state, at, dueDate: item.date, animalId };
+          edit.add('dueStates', added);
+          byKey.set(item.key, added);
+        }
+      }
+      return { ok: true };
+    });
+  }
 
   // A whole import is one change (one save, one redraw); the sale and death records among it set
   // the status of the animals they belong to, as recorded ones do.
   addImported({ animals = [], records = [], groups = [], locations = [], medicines = [], species = [] }) {
-    if (this.lockedReason) return this.refusal();
-    const d = this.doc;
-    const lists = [[d.groups, groups], [d.locations, locations], [d.medicines, medicines], [d.animals, animals],
-      [d.records, records]];
-    for (const list of lists) {
-      for (const item of list[1]) list[0].push(item);
-    }
-    for (const s of species) this.rememberSpecies(s);
-    this.reindexAll();
-    for (const record of records) this.applyToAnimal(record);
-    this.changed({ kind: 'import' });
-    return { ok: true };
+    return this.#change('addImported', 'import', (edit) => {
+      for (const [part, items] of Object.entries({ groups, locations, medicines, animals, records })) {
+        for (const item of items) edit.add(part, item);
+      }
+      for (const s of species) this.#rememberSpecies(edit, s);
+      this.#reindexAll();
+      for (const record of records) this.#applyToAnimal(edit, record);
+      return { ok: true };
+    });
   }
 
+  // A restore stays outside the lock: it is how a locked farm gets out. The stream starts again
+  // with it, since the changes before it were of a document that is gone.
   replaceDocument(doc) {
-    this.load(doc);
-    this.changed({ kind: 'replaced' });
+    this.#load(doc);
+    const change = { seq: ++this.lastSeq, at: this.nowIso(), kind: 'replaceDocument', ids: [], edits: [] };
+    this.stream = [change];
+    this.#announce({ kind: 'replaced', change });
   }
+}
+
+const NO_OWNER = 'That animal or record is no longer in the farm.';
+
+function newAnimal(fields, now) {
+  return {
+    officialTag: '', managementTag: '', electronicTag: '', name: '', species: '', breed: '', sex: 'unknown',
+    castrated: false, birthDate: '', damId: null, sireId: null, sireText: '', origin: 'born', originDate: '',
+    originFrom: '', groupId: null, locationId: null, onFarm: true, status: 'active', statusDate: null,
+    statusReason: '', notes: '', photoIds: [], createdAt: now, ...fields, id: newId('a'),
+  };
 }

@@ -16,6 +16,7 @@ import { ageText, formatDate, formatDateSpan, isIsoDate } from '../rules/dates.j
 import { weightSummaryOf } from './farm_due.js';
 import { gainText, kgText } from './weight_lines.js';
 import { bookEntries, entryAnimals } from '../rules/medicine_book.js';
+import { STATUS_LABELS } from '../rules/life.js';
 
 // Spreadsheets get "YYYY-MM-DD" (it sorts and reads back as a date); paper gets the dates as the
 // screens write them, with the year.
@@ -62,13 +63,20 @@ export function parentText(farm, id, text) {
   return parent ? animalLabel(parent) : (text || '');
 }
 
-function registerIdentity() {
+// Whether any animal of the farm has an electronic tag: the lists then give it a column.
+export function anyElectronicTag(farm) {
+  return farm.doc.animals.some((a) => a.electronicTag && !a.enteredInError);
+}
+
+function registerIdentity(farm) {
+  const eid = anyElectronicTag(farm);
   return [
     { key: 'officialTag', title: 'Official tag', nowrap: true, value: (a) => a.officialTag, print: true,
       screen: { at: 0 } },
     { key: 'managementTag', title: 'Management tag', nowrap: true, value: (a) => a.managementTag, print: true,
       screen: { at: 1, title: 'Mgmt' } },
-    { title: 'Electronic tag', value: (a) => a.electronicTag },
+    { key: 'electronicTag', title: 'Electronic tag', nowrap: true, value: (a) => a.electronicTag, print: eid,
+      screen: eid ? { at: 0.5, title: 'EID' } : undefined },
     { key: 'name', title: 'Name', value: (a) => a.name, print: true, screen: { at: 2 } },
     { key: 'species', title: 'Species', value: (a) => a.species, print: true, screen: { at: 3, cls: 'drop-2' } },
     { key: 'breed', title: 'Breed', value: (a) => a.breed, print: true, screen: { at: 4, cls: 'drop-2' } },
@@ -95,7 +103,7 @@ function registerNow(farm) {
   return [
     { key: 'group', title: 'Group', value: (a) => farm.groupName(a.groupId), screen: { at: 9, cls: 'drop-2' } },
     { key: 'location', title: 'Location', value: (a) => placeText(farm, a), screen: { at: 10, cls: 'drop-3' } },
-    { title: 'Status', value: (a) => a.status, print: true },
+    { title: 'Status', value: (a) => STATUS_LABELS[a.status] || a.status, print: true },
     { title: 'Status date', nowrap: true, date: true, value: (a) => a.statusDate || '', print: true },
     { title: 'Status reason', value: (a) => a.statusReason || '' },
     { title: 'Meat clear', nowrap: true, date: true, value: (a) => (farm.withdrawalOf(a.id) || {}).meatClear || '' },
@@ -110,24 +118,29 @@ function registerNow(farm) {
 }
 
 export function registerColumns(farm) {
-  return [...registerIdentity(), ...registerOrigin(farm), ...registerNow(farm)];
+  return [...registerIdentity(farm), ...registerOrigin(farm), ...registerNow(farm)];
 }
 
 function animalColumns(farm) {
   const of = (r) => animalOf(farm, r);
   return [
     { title: 'Official tag', nowrap: true, value: (r) => of(r).officialTag, print: true },
+    { title: 'Electronic tag', nowrap: true, value: (r) => of(r).electronicTag, print: anyElectronicTag(farm) },
     { title: 'Management tag', nowrap: true, value: (r) => of(r).managementTag, print: true },
     { title: 'Name', value: (r) => of(r).name },
     { title: 'Species', value: (r) => of(r).species },
   ];
 }
 
+// An animal on paper: its official tag (else its electronic tag) and its management tag, else
+// its name; never a blank or a "?" while it has any of them.
+const printedAnimal = (a) => [a.officialTag || a.electronicTag, a.managementTag].filter(Boolean).map(unbroken)
+  .join(' / ') || a.name || '';
+
 const milkDaysText = (r) => (r.notForMilk ? NOT_FOR_MILK : Number(r.milkDays) || 0);
 
 function bookGiven(farm) {
   const of = (r) => animalOf(farm, r);
-  const both = (a, b) => [a, b].filter((x) => x !== '' && x !== undefined && x !== null).join(' / ');
   return [
     { title: 'Date', nowrap: true, date: true, value: (r) => r.date },
     { title: 'Last dose', nowrap: true, date: true,
@@ -137,7 +150,7 @@ function bookGiven(farm) {
       screen: { at: 0, title: 'Date', value: (r) => formatDateSpan(r.date, r.lastDoseDate) } },
     ...animalColumns(farm).map((c) => ({ ...c, print: false })),
     { title: 'Animal', printOnly: true,
-      value: (r) => both(unbroken(of(r).officialTag), unbroken(of(r).managementTag)) || of(r).name,
+      value: (r) => printedAnimal(of(r)),
       screen: { at: 1, value: (r) => animalCell(farm, r) } },
     { title: 'Kind', value: (r) => RECORD_LABELS[r.type] },
     { title: 'Medicine', value: (r) => r.medicine, print: true, screen: { at: 2, cls: 'drop-4' } },
@@ -181,8 +194,7 @@ export function medicineBookColumns(farm) {
 // A batch's treatments (rules/batches.js batchBookEntries) are entries of their own, with the count.
 export function medicineBookPrint(farm, records, batchEntries = []) {
   const of = (id) => farm.animal(id) || {};
-  const labelOf = (id) => [unbroken(of(id).officialTag), unbroken(of(id).managementTag)].filter(Boolean).join(' / ')
-    || of(id).name || '?';
+  const labelOf = (id) => printedAnimal(of(id)) || '?';
   const groupOf = (id) => farm.groupName(of(id).groupId);
   const columns = medicineBookColumns(farm).map((c) => (c.printOnly && c.title === 'Animal'
     ? { ...c, title: 'Animals', value: (e) => e.animalsText || entryAnimals(e, labelOf, groupOf) } : c));
@@ -219,6 +231,7 @@ export function withdrawalColumns(farm) {
   return [
     { title: 'Animal', screenOnly: true, value: (a) => animalLabel(a), screen: { at: 0 } },
     { title: 'Official tag', nowrap: true, value: (a) => a.officialTag, print: true },
+    { title: 'Electronic tag', nowrap: true, value: (a) => a.electronicTag, print: anyElectronicTag(farm) },
     { title: 'Management tag', nowrap: true, value: (a) => a.managementTag, print: true },
     { title: 'Name', value: (a) => a.name, print: true },
     { title: 'Species', value: (a) => a.species, print: true, screen: { at: 1, cls: 'drop-3' } },

@@ -1,8 +1,9 @@
 // Each report as titled tables, with the columns shared by the screen, the printed document and
 // the CSV files, so that what is shown, printed and exported says the same thing.
 import { formatDate } from '../rules/dates.js';
+import { animalIdentity } from '../rules/tags.js';
 import { inventoryReport, medicineUseReport, movementReport, mortalityReport } from '../rules/reports.js';
-import { MOVEMENT_LABELS } from '../rules/holdings.js';
+import { MOVEMENT_LABELS, unplacedNote } from '../rules/life.js';
 
 const col = (title, value, extra = {}) => ({ title, value, print: true, ...extra });
 // Date columns hold "YYYY-MM-DD" for the CSV files; the screen and paper show them as every
@@ -13,6 +14,18 @@ const rate = (n) => (n === null ? '' : `${n}%`);
 
 function periodText({ from, to }) {
   return `${formatDate(from)} to ${formatDate(to)}`;
+}
+
+// The animals whose dates the report cannot place, under its totals, so the farmer can mend them.
+function unplacedTables(farm, animals) {
+  if (!animals.length) return [];
+  return [{ heading: unplacedNote(animals.length), name: 'animals not counted', rows: animals,
+    columns: [
+      col('Animal', (a) => animalIdentity(a), { nowrap: true }), col('Species', (a) => a.species),
+      col('Origin', (a) => (a.origin === 'bought' ? 'Bought in' : 'Born here')),
+      date('Birth date', (a) => a.birthDate), date('Arrived on', (a) => a.originDate || ''),
+      date('Entered on', (a) => (a.createdAt || '').slice(0, 10)),
+    ] }];
 }
 
 function inventoryTables(farm, { date: day }) {
@@ -35,6 +48,7 @@ function inventoryTables(farm, { date: day }) {
           col('Age', (r) => r.band), date('Birth date', (r) => r.animal.birthDate),
           col('Group', (r) => farm.groupName(r.animal.groupId), { print: false }),
         ] },
+      ...unplacedTables(farm, report.unplaced),
     ],
   };
 }
@@ -58,6 +72,7 @@ function movementTables(farm, period) {
         ] },
       { heading: 'Totals by species', name: 'movement totals', rows: report.totals,
         columns: [col('Species', (r) => r.species), ...kinds.map((k) => col(MOVEMENT_LABELS[k], (r) => r[k]))] },
+      ...unplacedTables(farm, report.unplaced),
     ],
   };
 }
@@ -106,6 +121,7 @@ function mortalityTables(farm, period) {
           col('Culls', (r) => rate(r.cullRate)), col('Stillbirths', (r) => rate(r.stillbirthRate)),
           col('Born per 100 females', (r) => (r.birthsPer100Females === null ? '' : r.birthsPer100Females)),
         ] },
+      ...unplacedTables(farm, report.unplaced),
     ],
   };
 }

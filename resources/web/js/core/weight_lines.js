@@ -27,6 +27,7 @@ export function weightColumns() {
   return [
     { title: 'Animal', value: (r) => animalLabel(r.animal), print: true },
     { title: 'Official tag', value: (r) => r.animal.officialTag || '' },
+    { title: 'Electronic tag', value: (r) => r.animal.electronicTag || '' },
     { title: 'Management tag', value: (r) => r.animal.managementTag || '' },
     { title: 'Species', value: (r) => r.animal.species || '', print: true },
     { title: 'Weighings', value: (r) => r.list.length, print: true },

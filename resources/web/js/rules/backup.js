@@ -3,6 +3,7 @@
 // replaces every record on the farm, so the document is checked first: it must read as a farm
 // document of a version we understand.
 import { migrateDocument } from './migrations.js';
+import { isEnteredInError, isOnRegister } from './schema.js';
 
 export function backupFileName(dayIso, { archive = false } = {}) {
   return `Ploverly backup ${dayIso}.${archive ? 'zip' : 'json'}`;
@@ -34,8 +35,19 @@ export function checkBackup(text) {
     summary: {
       farmName: doc.farm.name || '',
       animals: doc.animals.length,
+      animalsText: animalsText(doc.animals),
       records: doc.records.filter((r) => !r.deleted).length,
       lastBackupAt: doc.settings.lastBackupAt || null,
     },
   };
+}
+
+// How a farm's animals stand, as the register counts them: "89 on the register, 3 sold or dead"
+// (the animals that left and those entered in error are in the document too).
+export function animalsText(animals) {
+  const wrong = animals.filter(isEnteredInError).length;
+  const here = animals.filter(isOnRegister).length;
+  const gone = animals.length - wrong - here;
+  return [`${here} on the register`, gone ? `${gone} sold, dead or moved off` : '',
+    wrong ? `${wrong} entered in error` : ''].filter(Boolean).join(', ');
 }

@@ -159,41 +159,53 @@ function fromDigits(digits, order, todayIso) {
 
 const allDigits = (parts) => parts.every((p) => /^\d+$/.test(p));
 
+// A day typed without its year is the latest such day not after today (records are of things
+// done: "1 Dec" typed in January is last December), or with `ahead` the first one not before
+// today (an expiry, a day a birth is due). 29 February goes to the nearest leap year.
+function yearlessDay(month, dayOfMonth, todayIso, ahead) {
+  const step = ahead ? 1 : -1;
+  for (let y = Number(todayIso.slice(0, 4)), tries = 0; tries < 9; y += step, tries++) {
+    const iso = isoOf(y, month, dayOfMonth);
+    if (iso && (ahead ? iso >= todayIso : iso <= todayIso)) return iso;
+  }
+  return null;
+}
+
 // "14 Mar 2019", "Mar 14", "2019 March 14": the named month and a day, with or without a year.
-function fromNamedMonth(parts, named, todayIso) {
+function fromNamedMonth(parts, named, todayIso, ahead) {
   const month = monthFromName(parts[named]);
   const rest = parts.filter((_, i) => i !== named);
   if (!month || rest.length < 1 || rest.length > 2 || !allDigits(rest)) return null;
   const [day, year] = rest[0].length === 4 ? [rest[1], rest[0]] : rest;
   if (!day || day.length > 2 || (year && year.length !== 2 && year.length !== 4)) return null;
-  return isoOf(year ? fullYear(year, todayIso) : todayIso.slice(0, 4), month, day);
+  return year ? isoOf(fullYear(year, todayIso), month, day) : yearlessDay(month, day, todayIso, ahead);
 }
 
-function fromNumbers(parts, order, todayIso) {
+function fromNumbers(parts, order, todayIso, ahead) {
   if (!allDigits(parts)) return null;
   if (parts.length === 3 && parts[0].length === 4) return isoOf(parts[0], parts[1], parts[2]);
   if (parts.length !== 2 && parts.length !== 3) return null;
   if (parts.some((p, i) => (i === 2 ? p.length !== 2 && p.length !== 4 : p.length > 2))) return null;
-  const [first, second] = parts;
-  const year = parts[2] ? fullYear(parts[2], todayIso) : todayIso.slice(0, 4);
-  return order === 'mdy' ? isoOf(year, first, second) : isoOf(year, second, first);
+  const [month, dayOfMonth] = order === 'mdy' ? [parts[0], parts[1]] : [parts[1], parts[0]];
+  if (!parts[2]) return yearlessDay(month, dayOfMonth, todayIso, ahead);
+  return isoOf(fullYear(parts[2], todayIso), month, dayOfMonth);
 }
 
-function fromParts(parts, order, todayIso) {
+function fromParts(parts, order, todayIso, ahead) {
   const named = parts.findIndex((p) => /^[a-z]+$/i.test(p));
-  return named >= 0 ? fromNamedMonth(parts, named, todayIso) : fromNumbers(parts, order, todayIso);
+  return named >= 0 ? fromNamedMonth(parts, named, todayIso, ahead) : fromNumbers(parts, order, todayIso, ahead);
 }
 
 // Reads a date as a farmer types it: "14/03/2019", "14.3.19", "14-3-2019", "14032019",
-// "2019-03-14", "14 Mar 2019", or "14/3" for this year. `order` says whether the day or the month
-// comes first. Returns { ok: true, iso }, { ok: true, iso: '' } for nothing typed, or
+// "2019-03-14", "14 Mar 2019", or "14/3" without its year (see yearlessDay). `order` says
+// whether the day or the month comes first. Returns { ok: true, iso }, { ok: true, iso: '' } for nothing typed, or
 // { ok: false, error } for text that is not a date.
-export function readDate(text, { order = shownOrder, today = todayIso() } = {}) {
+export function readDate(text, { order = shownOrder, today = todayIso(), ahead = false } = {}) {
   const typed = String(text ?? '').trim();
   if (typed === '') return { ok: true, iso: '' };
   const parts = typed.split(/[\s/.\-,]+/).filter(Boolean);
   const oneNumber = parts.length === 1 && /^\d+$/.test(parts[0]);
-  const iso = oneNumber ? fromDigits(parts[0], order, today) : fromParts(parts, order, today);
+  const iso = oneNumber ? fromDigits(parts[0], order, today) : fromParts(parts, order, today, ahead);
   if (iso) return { ok: true, iso };
   return { ok: false, error: `"${typed}" is not a date: type it as ${datePattern(order)}.` };
 }

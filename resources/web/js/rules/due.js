@@ -4,7 +4,9 @@
 // when the record that settles it is made (the second dose given, the young tagged).
 import { addDays, dayNumber, isIsoDate, isoFromDayNumber } from './dates.js';
 import { isOnRegister } from './schema.js';
-import { farmCountry, idRule, registerDueDate, speciesKey, tagDueDate, COUNTRIES } from './id_deadlines.js';
+import {
+  farmCountry, hasOfficialIdentity, idRule, registerDueDate, speciesKey, tagDueDate, COUNTRIES,
+} from './id_deadlines.js';
 import { expiringBatches } from './cabinet.js';
 
 export const DEFAULT_GESTATION_DAYS = { cattle: 283, sheep: 147, goats: 150, pigs: 114, horses: 340 };
@@ -26,6 +28,9 @@ export const DUE_KINDS = {
   weigh: 'Weigh',
   'batch-expiry': 'Cabinet batch expires',
 };
+
+// Deadlines the law sets: overdue until the animal is tagged or the birth registered.
+const LEGAL_DEADLINES = new Set(['tag', 'register']);
 
 const wholeDays = (v) => (Number.isFinite(Number(v)) && Number(v) > 0 ? Math.round(Number(v)) : 0);
 
@@ -93,7 +98,8 @@ export function dueItems(doc, today, { recordsByAnimal = null, medicinesById = n
   const todayDay = dayNumber(today);
   const add = (item) => {
     const day = dayOf(item.date);
-    if (day < first || day > last) return;
+    // A legal deadline missed stays until it is met: the overdue window is for the farm's own work.
+    if ((day < first && !LEGAL_DEADLINES.has(item.kind)) || day > last) return;
     const state = states.get(item.key);
     if (state && state.state !== 'open') return;
     item.when = day < todayDay ? 'overdue' : day === todayDay ? 'today' : 'coming';
@@ -252,7 +258,7 @@ function identityDeadlines(animal, settings, country, add) {
   if (animal.origin !== 'born' || dayOf(animal.birthDate) === null) return;
   const rule = idRule(animal.species, settings);
   const species = speciesKey(animal.species);
-  const tagBy = String(animal.officialTag || '').trim() ? null : tagDueDate(animal.birthDate, rule);
+  const tagBy = hasOfficialIdentity(animal) ? null : tagDueDate(animal.birthDate, rule);
   if (tagBy) {
     add({ kind: 'tag', key: `tag:${animal.id}`, animalId: animal.id, date: tagBy, subject: animal.species || '',
       group: `tag:${species}:${tagBy}` });

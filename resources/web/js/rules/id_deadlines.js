@@ -68,3 +68,33 @@ export function tagDueDate(birthDate, rule) {
 export function registerDueDate(birthDate, rule) {
   return positive(rule.registerDays) ? addDays(birthDate, Number(rule.registerDays)) : null;
 }
+
+// Identified as the law asks: an official tag, or for sheep and goats an electronic one (their
+// electronic tag is an official identifier, its number holding the flock mark).
+export function hasOfficialIdentity(animal) {
+  if (String(animal.officialTag || '').trim()) return true;
+  const key = speciesKey(animal.species);
+  return (key === 'sheep' || key === 'goats') && !!String(animal.electronicTag || '').trim();
+}
+
+// The last day an animal on the register may still go without its official tag: young born here
+// by their species' deadline; null when it is identified, or when no date applies (bought in, pigs).
+export function officialTagDeadline(animal, settings = {}) {
+  if (hasOfficialIdentity(animal) || animal.origin !== 'born' || !animal.birthDate) return null;
+  return tagDueDate(animal.birthDate, idRule(animal.species, settings));
+}
+
+// The animals on the register without an official tag, the soonest deadline first: a legal
+// deadline never drops out of sight, whatever the days ahead or the overdue window.
+export function untaggedAnimals(animals, settings, isOnRegister) {
+  const list = animals.filter((a) => isOnRegister(a) && !hasOfficialIdentity(a))
+    .map((animal) => ({ animal, deadline: officialTagDeadline(animal, settings) }));
+  return list.sort((a, b) => (a.deadline || '9999').localeCompare(b.deadline || '9999'));
+}
+
+// What Today says of them: how many, how many overdue, and the next deadline.
+export function untaggedSummary(untagged, today) {
+  const overdue = untagged.filter((u) => u.deadline && u.deadline < today).length;
+  const next = untagged.find((u) => u.deadline && u.deadline >= today);
+  return { count: untagged.length, overdue, nextDeadline: next ? next.deadline : null };
+}

@@ -126,13 +126,26 @@ function readRowDates(animal, values, ctx, problems) {
   }
 }
 
-function readOrigin(animal, values, problems) {
+// "Born here" comes only from the sheet or from the farmer's choice for the rows that give no
+// origin, and a bought animal's arrival is a date, or "before records began" with the day they
+// began: never the day of the import.
+function readOrigin(animal, values, ctx, problems) {
   const origin = text(values.origin);
-  if (!origin) animal.origin = animal.originDate || animal.originFrom ? 'bought' : 'born';
+  if (!origin && (animal.originDate || animal.originFrom)) animal.origin = 'bought';
+  else if (!origin && ctx.defaultOrigin) animal.origin = ctx.defaultOrigin;
+  else if (!origin) problems.push(ORIGIN_NOT_GIVEN);
   else if (BOUGHT.test(origin)) animal.origin = 'bought';
   else if (BORN.test(origin)) animal.origin = 'born';
   else problems.push(`"${origin}" is not an origin: write born (here) or bought (in).`);
+  if (animal.origin !== 'bought' || animal.originDate) return;
+  if (ctx.recordsBegan) Object.assign(animal, { originDate: ctx.recordsBegan, originBeforeRecords: true });
+  else problems.push(ARRIVAL_NOT_GIVEN);
 }
+
+export const ORIGIN_NOT_GIVEN = 'The row does not say whether the animal was born here or bought in: ' +
+  'add an origin column, or choose above for the rows that give none.';
+export const ARRIVAL_NOT_GIVEN = 'A bought-in animal needs the date it came on the farm, or choose above that ' +
+  'it was on the holding before records began, with the day they began.';
 
 function readStatus(animal, values, problems) {
   const status = text(values.status).toLowerCase();
@@ -156,7 +169,7 @@ function readRow(values, ctx, line) {
   readTags(animal, values, problems, warnings);
   readRowSex(animal, values, problems);
   readRowDates(animal, values, ctx, problems);
-  readOrigin(animal, values, problems);
+  readOrigin(animal, values, ctx, problems);
   readStatus(animal, values, problems);
   animal.statusReason = text(values.statusReason);
   animal.groupName = ctx.listItem('group', text(values.group), line, problems);
@@ -229,6 +242,7 @@ function makeContext(register, options) {
   return {
     order: options.order || 'dmy', today: options.today, dateBase: options.dateBase || 0,
     defaultSpecies: options.defaultSpecies || '',
+    defaultOrigin: options.defaultOrigin || '', recordsBegan: options.recordsBegan || '',
     species: knownSpecies(register),
     wanted,
     note(kind, name, line, problems) {
@@ -248,7 +262,9 @@ function makeContext(register, options) {
 }
 
 // sheet: { rows, dateBase }; options: { headingRow, columns, order, today, defaultSpecies (for
-// rows that name none: it also decides how their official tags are read), fixes: Map(row index ->
+// rows that name none: it also decides how their official tags are read), defaultOrigin ('born'
+// or 'bought', for rows that give no origin), recordsBegan (the day records began, the arrival of
+// bought rows that give no date on the farm), fixes: Map(row index ->
 // { field: text }), leftOut: Set(row index), declined: { species|group|location: Set(lower-case name) } }.
 export function planAnimals(sheet, register, options) {
   const ctx = makeContext(register, { ...options, dateBase: sheet.dateBase });
@@ -335,14 +351,16 @@ export function importChange(plan, register, nowIso) {
 
 // The whole first step, from the file's bytes: its sheets, the one chosen, where its headings
 // are, the columns guessed and the animals it proposes. Never throws.
-export async function proposeAnimals(bytes, fileName, register, { today, order, sheetIndex = 0 } = {}) {
+export async function proposeAnimals(bytes, fileName, register, { sheetIndex = 0, ...choices } = {}) {
   const read = await readSpreadsheet(bytes, fileName);
   if (!read.ok) return read;
   const sheet = read.sheets[Math.min(sheetIndex, read.sheets.length - 1)];
-  return { ok: true, sheets: read.sheets, ...proposeFromSheet(sheet, register, { today, order }) };
+  return { ok: true, sheets: read.sheets, ...proposeFromSheet(sheet, register, choices) };
 }
 
-export function proposeFromSheet(sheet, register, { today, order }) {
+// `defaultOrigin` and `recordsBegan`: the farmer's answers for rows that give no origin and for
+// bought rows that give no date on the farm (see readOrigin).
+export function proposeFromSheet(sheet, register, { today, order, defaultOrigin = '', recordsBegan = '' }) {
   const headingRow = findHeadingRow(sheet.rows);
   const headings = (sheet.rows[headingRow] || []).map(text);
   const sample = sheet.rows.slice(headingRow + 1, headingRow + 51);
@@ -352,6 +370,7 @@ export function proposeFromSheet(sheet, register, { today, order }) {
   const dateOrder = guessDateOrder(dates, order || 'dmy');
   // A farm that keeps one species has its animals' species even when the sheet never says it.
   const kept = register.keptSpecies || [];
-  const options = { headingRow, columns, order: dateOrder, today, defaultSpecies: kept.length === 1 ? kept[0] : '' };
+  const options = { headingRow, columns, order: dateOrder, today, defaultSpecies: kept.length === 1 ? kept[0] : '',
+    defaultOrigin, recordsBegan };
   return { sheet, headings, options, plan: planAnimals(sheet, register, options) };
 }

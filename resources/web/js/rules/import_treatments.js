@@ -7,6 +7,8 @@ import { findHeadingRow, guessColumns, rowValues } from './import_columns.js';
 import { readCellDate, guessDateOrder } from './import_dates.js';
 import { makeRecords } from './records.js';
 import { newId } from './ids.js';
+import { lifeOf, recordsByAnimal } from './life.js';
+import { recordDateProblems } from './life_dates.js';
 
 export const TREATMENT_FIELDS = [
   {
@@ -150,10 +152,16 @@ function readTreatment(values, ctx, line) {
   if (medicine && !known) ctx.note(medicine, line, withdrawal.meatDays, withdrawal.milkDays);
   const warnings = newMedicineWarnings(medicine, known, withdrawal);
   const record = treatmentRecord(values, date, medicine, known, withdrawal);
-  if (held && date.iso && medicine && ctx.recorded.has(recordKey(held.animal.id, date.iso, record.medicine))) {
-    problems.push(`${record.medicine} on ${date.iso} is already recorded for this animal.`);
-  }
+  if (held && date.iso) problems.push(...heldProblems(record, held.animal, ctx));
   return { record, animal: held ? held.animal : null, medicineId: known ? known.id : null, problems, warnings };
+}
+
+// A treatment recorded twice, or outside the animal's life: refused as a typed one would be.
+function heldProblems(record, animal, ctx) {
+  if (record.medicine && ctx.recorded.has(recordKey(animal.id, record.date, record.medicine))) {
+    return [`${record.medicine} on ${record.date} is already recorded for this animal.`];
+  }
+  return recordDateProblems(record, animal, ctx.lifeOf(animal));
 }
 
 const recordedTreatments = (records) => new Set((records || [])
@@ -167,6 +175,10 @@ export function planTreatments(sheet, register, options) {
     animals: animalIndex(register.animals),
     medicines: new Map((register.medicines || []).map((m) => [m.name.trim().toLowerCase(), m])),
     recorded: recordedTreatments(register.records),
+    lifeOf(animal) {
+      this.byAnimal = this.byAnimal || recordsByAnimal(register.records || []);
+      return lifeOf(animal, this.byAnimal.get(animal.id) || []);
+    },
     note(name, line, meatDays, milkDays) {
       const key = name.toLowerCase();
       if (!wanted.has(key)) wanted.set(key, { name, rows: [], meatDays, milkDays });

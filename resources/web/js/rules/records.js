@@ -9,17 +9,27 @@ import { canonicalTag } from './tags.js';
 import { easeLabel } from './births.js';
 import { formatDate } from './dates.js';
 
+// The one table of record types, which the rules and the screens key on: each type's label, what
+// it adds to its one-line summary (below), and whether it is notes-only (nothing but its date
+// and notes). Every other type has its fields in the record form (ui/record_type_fields.js).
 export const RECORD_TYPES = [
-  { type: 'treatment', label: 'Treatment' },
-  { type: 'vaccination', label: 'Vaccination' },
-  { type: 'weight', label: 'Weight' },
-  { type: 'breeding', label: 'Breeding' },
-  { type: 'birth', label: 'Birth' },
-  { type: 'movement', label: 'Movement' },
-  { type: 'sale', label: 'Sale' },
-  { type: 'death', label: 'Death' },
-  { type: 'note', label: 'Note' },
+  { type: 'treatment', label: 'Treatment', summary: medicineBits },
+  { type: 'vaccination', label: 'Vaccination', summary: medicineBits },
+  { type: 'weight', label: 'Weight', summary: weightBits },
+  { type: 'breeding', label: 'Breeding', summary: breedingBits },
+  { type: 'birth', label: 'Birth', summary: birthBits },
+  { type: 'movement', label: 'Movement', summary: movementBits },
+  { type: 'sale', label: 'Sale', summary: saleBits },
+  { type: 'death', label: 'Death', summary: deathBits },
+  { type: 'note', label: 'Note', notesOnly: true },
 ];
+
+const TYPES_BY_NAME = new Map(RECORD_TYPES.map((t) => [t.type, t]));
+
+// The row of the table for a record's type, or null for a type it does not know.
+export function recordType(type) {
+  return TYPES_BY_NAME.get(type) || null;
+}
 
 export const RECORD_LABELS = Object.fromEntries(RECORD_TYPES.map((t) => [t.type, t.label]));
 
@@ -107,41 +117,14 @@ export function makeRecords(fields, animalIds, nowIso, perAnimal = () => ({})) {
   }));
 }
 
-// What the record changes on its animal, or null. Changes of place and status follow the record
-// only when it is not older than what the animal already shows, so back-dated entries do not
-// move an animal back in time.
+// Where a movement puts its animal, or null. It follows the record only when the record is not
+// older than the place the animal already shows, so back-dated entries do not move an animal back
+// in time. Whether the animal is on the register follows from its whole life (rules/life.js).
 export function animalChanges(animal, record) {
-  const newer = (since) => !since || record.date >= since;
-  switch (record.type) {
-    case 'movement':
-      if (!newer(animal.locationSince)) return null;
-      if (record.direction === 'off') return { onFarm: false, locationId: null, locationSince: record.date };
-      return { onFarm: true, locationId: record.toLocationId || null, locationSince: record.date };
-    case 'sale':
-      if (animal.status !== 'active' && !newer(animal.statusDate)) return null;
-      return {
-        status: 'sold', statusDate: record.date, statusReason: record.buyer ? `Sold to ${record.buyer}` : 'Sold',
-      };
-    case 'death':
-      if (animal.status !== 'active' && !newer(animal.statusDate)) return null;
-      return {
-        status: record.kind === 'culled' ? 'culled' : 'dead',
-        statusDate: record.date,
-        statusReason: record.cause || (record.forMeat ? 'Slaughtered' : ''),
-      };
-    default:
-      return null;
-  }
-}
-
-// An animal's place on the register as its live sale and death records give it: the latest one
-// decides, and with none the animal is on the farm. Used when such a record is marked as entered
-// in error, so that the animal comes back.
-export function statusFromRecords(records) {
-  const departures = records.filter((r) => !r.deleted && (r.type === 'sale' || r.type === 'death'))
-    .sort((x, y) => (x.date || '').localeCompare(y.date || '') || (x.createdAt || '').localeCompare(y.createdAt || ''));
-  const last = departures[departures.length - 1];
-  return last ? animalChanges({ status: 'active' }, last) : { status: 'active', statusDate: null, statusReason: '' };
+  if (record.type !== 'movement') return null;
+  if (animal.locationSince && record.date < animal.locationSince) return null;
+  if (record.direction === 'off') return { onFarm: false, locationId: null, locationSince: record.date };
+  return { onFarm: true, locationId: record.toLocationId || null, locationSince: record.date };
 }
 
 // The animals a birth adds: the dam's species and place, born on the day. Breed and group are
@@ -229,20 +212,10 @@ function deathBits(record, bits) {
   if (record.cause) bits.push(record.cause);
 }
 
-const SUMMARY_BITS = {
-  treatment: medicineBits,
-  vaccination: medicineBits,
-  weight: weightBits,
-  breeding: breedingBits,
-  birth: birthBits,
-  movement: movementBits,
-  sale: saleBits,
-  death: deathBits,
-};
-
 export function recordSummary(record, names = {}) {
   const bits = [];
-  if (Object.hasOwn(SUMMARY_BITS, record.type)) SUMMARY_BITS[record.type](record, bits, names);
+  const kind = recordType(record.type);
+  if (kind && kind.summary) kind.summary(record, bits, names);
   if (record.documentRef) bits.push(`document ${record.documentRef}`);
   if (record.headCount) bits.push(`${record.headCount} head in all`);
   if (record.notes) bits.push(record.notes);

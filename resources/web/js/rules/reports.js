@@ -3,8 +3,8 @@
 // the document as it stands, so correcting a record corrects every report.
 import { addDays, isIsoDate } from './dates.js';
 import { isLiveTreatment } from './withdrawal.js';
-import { animalLabel } from './tags.js';
-import { ARRIVALS, MOVEMENT_LABELS, holdingTimeline, onHoldingOn } from './holdings.js';
+import { animalIdentity, animalLabel } from './tags.js';
+import { ARRIVALS, MOVEMENT_LABELS, livesOf, presentOn, unknownDuring } from './life.js';
 import { roundQuantity } from './cabinet.js';
 import { isEnteredInError } from './schema.js';
 import { batchMovements, batchesOnHolding } from './batches.js';
@@ -47,29 +47,13 @@ export function countedDocument(doc) {
   };
 }
 
-function recordsByAnimal(doc) {
-  const map = new Map();
-  for (const r of doc.records) {
-    let list = map.get(r.animalId);
-    if (!list) map.set(r.animalId, (list = []));
-    list.push(r);
-  }
-  return map;
-}
-
-function timelines(doc) {
-  const records = recordsByAnimal(doc);
-  return doc.animals.map((animal) => ({ animal, timeline: holdingTimeline(animal, records.get(animal.id) || []) }));
-}
-
 // One collator for every sort: tags in number order ("UK 9" before "UK 10"), and fast enough
 // for a register of thousands, which localeCompare with options is not.
 const collate = new Intl.Collator(undefined, { numeric: true }).compare;
 const byText = (a, b) => collate(a || '', b || '');
 const byIso = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
 
-const bySpeciesThenTag = (a, b) => byText(a.species, b.species) ||
-  byText(a.officialTag || a.managementTag, b.officialTag || b.managementTag);
+const bySpeciesThenTag = (a, b) => byText(a.species, b.species) || byText(animalIdentity(a), animalIdentity(b));
 
 const countUp = (map, key, n = 1) => map.set(key, (map.get(key) || 0) + n);
 
@@ -77,8 +61,11 @@ const countUp = (map, key, n = 1) => map.set(key, (map.get(key) || 0) + n);
 
 export function inventoryReport(wholeDoc, dayIso) {
   const doc = countedDocument(wholeDoc);
-  const animals = timelines(doc).filter(({ timeline }) => onHoldingOn(timeline, dayIso))
+  const lives = livesOf(doc);
+  const animals = lives.filter(({ life }) => presentOn(life, dayIso) === true)
     .map(({ animal }) => animal).sort(bySpeciesThenTag);
+  const unplaced = lives.filter(({ life }) => presentOn(life, dayIso) === null).map(({ animal }) => animal)
+    .sort(bySpeciesThenTag);
   const lines = new Map();
   const species = new Map();
   for (const a of animals) {
@@ -105,6 +92,7 @@ export function inventoryReport(wholeDoc, dayIso) {
     date: dayIso,
     total: animals.length + batches.reduce((n, b) => n + b.count, 0),
     batches,
+    unplaced,
     animals: animals.map((a) => ({ animal: a, sex: sexLabel(a), band: ageBand(a.birthDate, dayIso) })),
     bySpecies: [...species].map(([name, count]) => ({ species: name, count }))
       .sort((a, b) => byText(a.species, b.species)),
@@ -140,7 +128,7 @@ function otherParty(event, animal, animalsById) {
   if (r && r.type === 'sale') return r.buyer || '';
   if (r && r.type === 'death') return r.cause || (r.forMeat ? 'Slaughtered' : '');
   if (event.kind === 'bought') return animal.originFrom || '';
-  if (event.kind === 'birth') {
+  if (event.kind === 'birth' || event.kind === 'stillborn') {
     const dam = animalsById.get(animal.damId);
     return dam ? `Dam ${animalLabel(dam)}` : '';
   }
@@ -153,7 +141,10 @@ export function movementReport(wholeDoc, from, to) {
   const birthOf = birthRecordsByYoung(doc);
   const animalsById = new Map(doc.animals.map((a) => [a.id, a]));
   const rows = new Map();
-  for (const { animal, timeline } of timelines(doc)) {
+  const unplaced = [];
+  for (const { animal, life } of livesOf(doc)) {
+    if (unknownDuring(life, from, to)) unplaced.push(animal);
+    const timeline = life.events;
     const stillborn = timeline.some((e) => e.kind === 'stillborn');
     for (const event of timeline) {
       if (event.date < from || event.date > to || !MOVEMENT_LABELS[event.kind]) continue;
@@ -176,7 +167,7 @@ export function movementReport(wholeDoc, from, to) {
   const list = [...rows.values()].map(finishMovement).concat(batchMovements(doc, from, to).map(batchMovementRow))
     .sort((a, b) => byIso(a.date, b.date) || KIND_ORDER.indexOf(a.kind) - KIND_ORDER.indexOf(b.kind) ||
       byText(a.tags, b.tags));
-  return { from, to, rows: list, totals: movementTotals(list) };
+  return { from, to, rows: list, totals: movementTotals(list), unplaced: unplaced.sort(bySpeciesThenTag) };
 }
 
 function finishMovement(row) {
@@ -184,7 +175,7 @@ function finishMovement(row) {
   // A batch moved as a count says so on the record; the animals named are then only part of it.
   const { stated, ...rest } = row;
   const extra = Math.max(0, stated - animals.length);
-  const tagList = animals.map((a) => a.officialTag || a.managementTag || a.electronicTag || a.name || '?');
+  const tagList = animals.map((a) => animalIdentity(a) || '?');
   return {
     ...rest, animals, headCount: animals.length + extra, extraHead: extra,
     species: [...new Set(animals.map((a) => a.species || ''))].join(', '),
@@ -350,15 +341,21 @@ export function mortalityReport(wholeDoc, from, to) {
     if (!table.has(species)) table.set(species, emptyMortalityLine(species));
     return table.get(species);
   };
-  for (const { animal, timeline } of timelines(doc)) {
+  const unplaced = [];
+  for (const { animal, life } of livesOf(doc)) {
+    // An animal the records cannot place would make the period's sums disagree: it is listed.
+    if (unknownDuring(life, dayBefore, to)) {
+      unplaced.push(animal);
+      continue;
+    }
     const l = line(animal.species || '');
-    if (onHoldingOn(timeline, dayBefore)) {
+    if (presentOn(life, dayBefore)) {
       l.atStart += 1;
       if (animal.sex === 'female') l.femalesAtStart += 1;
     }
-    if (onHoldingOn(timeline, to)) l.atEnd += 1;
-    countPeriodEvents(l, timeline, from, to);
+    if (presentOn(life, to)) l.atEnd += 1;
+    countPeriodEvents(l, life.events, from, to);
   }
   const rows = [...table.values()].filter(anyMovement).map(withRates).sort((a, b) => byText(a.species, b.species));
-  return { from, to, rows };
+  return { from, to, rows, unplaced: unplaced.sort(bySpeciesThenTag) };
 }

@@ -1,4 +1,5 @@
 import { canonicalTags } from './tags.js';
+import { lifeOf, lifeStatus, recordsByAnimal } from './life.js';
 
 // The farm document: one JSON object holding the whole farm. Records point to animals by id;
 // photos live in their own list so that the lists of animals and records stay small.
@@ -13,7 +14,8 @@ export const LATER_COLLECTIONS = ['purchases', 'batches', 'batchRecords'];
 
 export const COMMON_SPECIES = ['Cattle', 'Sheep', 'Goats', 'Pigs', 'Poultry', 'Horses'];
 
-export const STATUSES = ['active', 'sold', 'dead', 'culled'];
+// "off": moved off to another holding, which ends the animal's time on the register like a sale.
+export const STATUSES = ['active', 'sold', 'dead', 'culled', 'off'];
 
 // An animal entered by mistake stays in the document, marked, and leaves every list and count.
 export function isEnteredInError(animal) {
@@ -109,5 +111,19 @@ export function withDefaults(doc) {
   for (const r of doc.records) {
     if (!Array.isArray(r.photoIds)) r.photoIds = [];
   }
+  settleStatuses(doc);
   return doc;
+}
+
+// The status kept on each animal is a copy of what its life gives (rules/life.js), made again at
+// every start: a document written before moves off ended an animal's time on the register, or
+// merged from another computer, is read as its records say.
+function settleStatuses(doc) {
+  const records = recordsByAnimal(doc.records);
+  for (const a of doc.animals) {
+    const settled = lifeStatus(lifeOf(a, records.get(a.id) || []), a);
+    // Only what differs is written, so an entry the records agree with is read as it was stored.
+    const differs = settled.status !== a.status || (settled.statusDate || null) !== (a.statusDate || null);
+    if (differs) Object.assign(a, settled);
+  }
 }

@@ -6,6 +6,7 @@
 // hits come first, then tags that start with the query.
 import { TAG_FIELDS, normaliseTag } from './tags.js';
 import { isEnteredInError } from './schema.js';
+import { hasOfficialIdentity } from './id_deadlines.js';
 
 export function foldText(text) {
   return String(text ?? '').normalize('NFD').replace(/\p{M}/gu, '').toLowerCase();
@@ -47,6 +48,7 @@ function passesFilters(animal, filters, inWithdrawal) {
   if (filters.species && foldText(animal.species) !== foldText(filters.species)) return false;
   if (filters.groupId && animal.groupId !== filters.groupId) return false;
   if (filters.inWithdrawal && !(inWithdrawal && inWithdrawal(animal.id))) return false;
+  if (filters.untagged && hasOfficialIdentity(animal)) return false;
   return true;
 }
 
@@ -61,9 +63,11 @@ function tagRank(tags, tag) {
   return rank;
 }
 
+// A query that reads as a tag still finds a name written the same way ("Ram 1"), word for word.
 function entryRank(entry, { terms, tag, tagOnly }) {
   const rank = tag ? tagRank(entry.tags, tag) : 3;
   if (rank === 3 && !tagOnly && terms.every((term) => entry.text.includes(term))) return 2;
+  if (rank === 3 && tagOnly && foldText(entry.animal.name).startsWith(terms.join(' '))) return 2;
   return rank;
 }
 

@@ -1,5 +1,6 @@
 // Ear tags are written many ways ("UK 0713393 00045", "uk071339300045", "UK-0713393-00045"):
 // the normalised form keeps only letters and digits, in upper case, and is what we compare.
+import { STATUS_LABELS } from './life.js';
 
 export const TAG_FIELDS = ['officialTag', 'managementTag', 'electronicTag'];
 
@@ -23,8 +24,14 @@ function clashes(field, otherField, other) {
   return otherField === 'managementTag' && other.status === 'active';
 }
 
+// What every list, picker, print and export knows an animal by: its official tag, else its
+// electronic tag, else the farm's management tag, else its name ('' when it has none of them).
+export function animalIdentity(animal) {
+  return animal.officialTag || animal.electronicTag || animal.managementTag || animal.name || '';
+}
+
 export function animalLabel(animal) {
-  const tag = animal.officialTag || animal.managementTag || animal.electronicTag || '';
+  const tag = animal.officialTag || animal.electronicTag || animal.managementTag || '';
   if (animal.name && tag) return `${animal.name} (${tag})`;
   return animal.name || tag || 'an animal without a tag';
 }
@@ -41,7 +48,8 @@ export function findTagConflicts(animals, candidate) {
       if (other.id === candidate.id || other.enteredInError === true) continue;
       const hit = TAG_FIELDS.find((f) => normaliseTag(other[f]) === wanted && clashes(field, f, other));
       if (hit) {
-        const status = other.status === 'active' ? '' : `, ${other.status}`;
+        const left = (STATUS_LABELS[other.status] || other.status || '').toLowerCase();
+        const status = other.status === 'active' ? '' : `, ${left}`;
         messages.push(`The ${TAG_LABELS[field]} "${activeCandidate[field].trim()}" is already the ` +
           `${TAG_LABELS[hit]} of ${animalLabel(other)}${status}.`);
         break;

@@ -4,12 +4,15 @@ import { openDialog } from './dialog.js';
 import { AnimalPicker } from './animal_picker.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
-import { animalLabel, tagWarning } from '../rules/tags.js';
+import { animalIdentity, animalLabel, tagWarning } from '../rules/tags.js';
 import { speciesChoice } from './kind_of_animal_choice.js';
 import { officialTagStart } from '../rules/farm_marks.js';
 import { CARRIED_FIELDS, DEPARTURES, animalEntryProblems } from '../rules/animal_entry.js';
 import { listOptions } from '../rules/list_choices.js';
 import { openRecordForm } from './record_form.js';
+import { STATUS_LABELS } from '../rules/life.js';
+import { birthOf } from '../core/farm_due.js';
+import { weightCheck } from '../rules/weight_checks.js';
 
 const withHint = (fieldEl, hint) => { fieldEl.append(hint); return fieldEl; };
 
@@ -17,7 +20,7 @@ const withHint = (fieldEl, hint) => { fieldEl.append(hint); return fieldEl; };
 function departedText(a) {
   const on = a.statusDate ? ` on ${formatDate(a.statusDate)}` : '';
   const why = a.statusReason ? ` — ${a.statusReason}` : '';
-  return `${a.status[0].toUpperCase()}${a.status.slice(1)}${on}${why}`;
+  return `${STATUS_LABELS[a.status] || a.status}${on}${why}`;
 }
 
 function buildIdentityInputs(farm, a, input) {
@@ -47,6 +50,8 @@ function buildFamilyInputs(farm, a, input) {
     castrated,
     castratedField: h('div.field.check', h('label', castrated, ' Castrated')),
     birthDate: new DateField({ name: 'birthDate', value: a.birthDate || '', today: farm.today }),
+    // A young's birth weight is kept in its dam's birth record; it is corrected here.
+    birth: a.id ? birthOf(farm, a) : null,
     dam: parent(a.damId, 'male'),
     sire: parent(a.sireId, 'female'),
     sireText: input('sireText', { placeholder: 'or a bull / ram / AI straw not in the register' }),
@@ -61,7 +66,8 @@ function buildFarmInputs(farm, a, input, departed) {
   const statusNote = h('small.hint', { 'aria-live': 'polite' });
   const statusField = departed
     ? field('Status', h('p.static', departedText(a)),
-      'Recorded by its sale or death record; mark that record "entered in error" on the animal\'s card to undo it.')
+      'Recorded by its sale, death or move off the holding; mark that record "entered in error" on the ' +
+      'animal\'s card to undo it.')
     : h('div.field', h('label', { for: status.id || (status.id = 'animal-status') }, 'Status'), status, statusNote);
   return {
     origin: select([['born', 'Born here'], ['bought', 'Bought in']], a.origin || 'born', { name: 'origin' }),
@@ -86,11 +92,19 @@ function buildAnimalForm(farm, animal, carried) {
     ...buildIdentityInputs(farm, a, input), ...buildFamilyInputs(farm, a, input),
     ...buildFarmInputs(farm, a, input, departed),
     departed,
+    birthWeight: null,
     officialHint: h('small.hint.warn', { 'aria-live': 'polite' }),
     electronicHint: h('small.hint.warn', { 'aria-live': 'polite' }),
     // The start of the official tag put in from the farm's mark, taken back if left as it is.
     prefilled: '',
   };
+  if (f.birth) {
+    f.birthWeight = h('input', { name: 'birthWeightKg', type: 'number', min: '0', step: 'any', inputmode: 'decimal',
+      value: f.birth.young.birthWeightKg ?? '' });
+    const { fosterDamId } = f.birth.young;
+    f.foster = new AnimalPicker({ farm, value: fosterDamId ? [fosterDamId] : [], status: 'active',
+      accept: (x) => x.id !== a.id && x.id !== a.damId && x.sex !== 'male' && x.species === a.species });
+  }
   f.body = [
     h('fieldset', h('legend', 'Identity'),
       h('div.row', withHint(field('Official tag', f.official), f.officialHint), field('Management tag', f.management)),
@@ -99,6 +113,8 @@ function buildAnimalForm(farm, animal, carried) {
       h('div.row', ...f.speciesPick.el),
       h('div.row', field('Breed', f.breed), h('div')),
       h('div.row', field('Sex', f.sex), f.birthDate.labelled('Birth date')),
+      f.birthWeight ? h('div.row', field('Birth weight (kg)', f.birthWeight), field('Fostered on', f.foster.el))
+        : null,
       f.castratedField,
       h('div.row', field('Dam', f.dam.el), field('Sire', f.sire.el)),
       field('Sire not in the register', f.sireText)),
@@ -177,11 +193,34 @@ function readAnimalForm(farm, f, animal) {
 }
 
 // Saves the animal; `then` is what the closing form leads into (the next animal, a departure).
+// The young's entry in its dam's birth record as corrected in its own form (birth weight, sex,
+// the dam it was fostered on): the litter changed in that one entry; null when it is as it was.
+function litterChange(f, animal, fields, problems) {
+  if (!f.birthWeight) return null;
+  const was = f.birth.young;
+  const typed = f.birthWeight.value.trim();
+  const kg = typed === '' ? null : Number(typed);
+  const sameKg = kg === (was.birthWeightKg ?? null) || String(kg) === String(was.birthWeightKg);
+  const entry = { ...was, birthWeightKg: sameKg ? was.birthWeightKg ?? null : kg, sex: fields.sex,
+    fosterDamId: f.foster.value[0] || null };
+  if (sameKg && entry.sex === was.sex && entry.fosterDamId === (was.fosterDamId || null)) return null;
+  if (!sameKg && kg !== null) {
+    const { refusal } = weightCheck(kg, { species: animal.species, label: animalLabel(animal) });
+    if (refusal) problems.push(refusal);
+  }
+  return f.birth.record.litter.map((y) => (y.animalId === animal.id ? entry : y));
+}
+
 function submitAnimalForm(app, f, { animal, onSaved, another }) {
   const { fields, problems } = readAnimalForm(app.farm, f, animal);
+  const litter = animal ? litterChange(f, animal, fields, problems) : null;
   if (problems.length) return { errors: problems };
   const result = app.farm.saveAnimal(fields);
   if (!result.ok) return { errors: result.errors };
+  if (litter) {
+    const corrected = app.farm.updateRecord(f.birth.record.id, { litter });
+    if (!corrected.ok) return { errors: corrected.errors };
+  }
   if (another) {
     // The form comes back for the next animal with what they share; the cursor in its tag.
     const kept = Object.fromEntries(CARRIED_FIELDS.map((k) => [k, fields[k]]));
@@ -212,7 +251,7 @@ export function openAnimalForm(app, animal = null, onSaved = () => {}, carried =
       label: () => (animal ? animalLabel(animal) : 'a new animal'),
     },
     onClosed: () => next(),
-    title: animal ? `Edit ${animal.name || animal.officialTag || animal.managementTag || 'animal'}` : 'Add an animal',
+    title: animal ? `Edit ${animal.name || animalIdentity(animal) || 'animal'}` : 'Add an animal',
     body: f.body,
     wide: true,
     submitLabel: animal ? 'Save changes' : 'Add to register',

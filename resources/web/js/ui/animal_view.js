@@ -14,6 +14,8 @@ import { pickFiles, preparePhotos, photoSrc, showPhoto } from './photos.js';
 import { storePhotos } from '../core/photo_files.js';
 import { weightSection, weightSectionHtml } from './weights_view.js';
 import { birthHistorySection, birthHistoryHtml, birthNote } from './birth_history.js';
+import { STATUS_LABELS } from '../rules/life.js';
+import { recordsOutsideLife } from '../rules/life_dates.js';
 
 function animalLink(app, id, text) {
   const a = app.farm.animal(id);
@@ -29,7 +31,7 @@ export function photoStrip(app, owner, { editable = true } = {}) {
     h('button.thumb', { type: 'button', onclick: () => showPhoto(p), 'aria-label': `Show photo ${p.name || ''}` },
       h('img', { src: photoSrc(p), alt: p.name || 'Photo', loading: 'lazy', width: 120, height: 90 })),
     editable ? h('button.link.remove', { type: 'button', onclick: () => {
-      if (window.confirm('Remove this photo?')) farm.removePhoto(p.id, owner);
+      if (window.confirm('Remove this photo?')) app.tellRefusal(farm.removePhoto(p.id, owner));
     } }, 'Remove') : null)));
 }
 
@@ -39,7 +41,11 @@ export async function addPhotosTo(app, owner) {
   app.notify('Preparing photos…');
   const { photos: prepared, failed } = await preparePhotos(files);
   const { photos, failed: unsaved } = await storePhotos(app.bridge, prepared);
-  if (photos.length) app.farm.addPhotos(photos, owner);
+  const added = app.farm.addPhotos(photos, owner);
+  if (!added.ok) {
+    app.notify(`The photos were not added: ${added.errors.join(' ')}`, { error: true });
+    return;
+  }
   app.notify(`${photos.length} photo${photos.length === 1 ? '' : 's'} added.` +
     (failed.length ? ` Not images: ${failed.join(', ')}.` : '') +
     unsaved.map((u) => ` ${u.name} was not saved: ${u.error}`).join(''), { error: unsaved.length > 0 });
@@ -59,7 +65,7 @@ function originText(a) {
 function statusText(a) {
   if (a.status === 'active') return 'Active';
   const on = a.statusDate ? ' on ' + formatDate(a.statusDate) : '';
-  return `${a.status}${on}${a.statusReason ? ' — ' + a.statusReason : ''}`;
+  return `${STATUS_LABELS[a.status] || a.status}${on}${a.statusReason ? ' — ' + a.statusReason : ''}`;
 }
 
 // The card's facts, those with a value.
@@ -90,9 +96,21 @@ function buildToolbar(app, a, addRecord) {
       h('button', { type: 'button', onclick: () => app.printPage() }, 'Print card')));
 }
 
+// Records that do not fit the animal's life (made on another computer, or before dates were
+// checked): shown, each with why, for the farmer to correct or mark entered in error.
+function lifeConflicts(app, a) {
+  const conflicts = recordsOutsideLife(a, app.farm.recordsByAnimal.get(a.id) || []);
+  if (!conflicts.length) return null;
+  return h('div.notice.warn.life-conflicts', { role: 'note' },
+    h('p', `${conflicts.length === 1 ? 'A record does' : `${conflicts.length} records do`} not fit this ` +
+      'animal\'s dates: correct the record or the animal\'s dates, or mark the record entered in error.'),
+    h('ul', conflicts.map((c) => h('li', `${RECORD_LABELS[c.record.type] || c.record.type}: ${c.problem}`))));
+}
+
 function buildNotices(app, a, w) {
   const cause = (c) => (c || {}).medicine || '';
   return [
+    lifeConflicts(app, a),
     a.enteredInError ? h('div.notice.warn', { role: 'note' },
       'Entered in error: this animal is left out of every list and count. ',
       h('button', { type: 'button', onclick: () => putBack(app, a) }, 'Put back on the register')) : null,
@@ -104,12 +122,21 @@ function buildNotices(app, a, w) {
   ];
 }
 
+// The young fostered onto this dam, from the litters of the births they were born at.
+function fosteredOnto(farm, damId) {
+  return farm.doc.records.filter((r) => r.type === 'birth' && !r.deleted && Array.isArray(r.litter))
+    .flatMap((r) => r.litter.filter((y) => y.fosterDamId === damId && y.animalId).map((y) => y.animalId));
+}
+
 function buildFamily(app, a, children) {
+  const fostered = fosteredOnto(app.farm, a.id);
+  const links = (ids) => ids.map((id, i) => [i ? ', ' : '', animalLink(app, id)]);
   return h('dl.facts',
     h('dt', 'Dam'), h('dd', a.damId ? animalLink(app, a.damId) : (a.damText || '—')),
     h('dt', 'Sire'), h('dd', a.sireId ? animalLink(app, a.sireId) : (a.sireText || '—')),
     h('dt', 'Offspring'),
-    h('dd', children.length ? children.map((c, i) => [i ? ', ' : '', animalLink(app, c.id)]) : '—'));
+    h('dd', children.length ? links(children.map((c) => c.id)) : '—'),
+    fostered.length ? [h('dt', 'Fostered on'), h('dd', links(fostered))] : null);
 }
 
 async function confirmRecordInError(app, r) {
@@ -119,7 +146,7 @@ async function confirmRecordInError(app, r) {
       'register); it stays in the data and the back-ups, marked.'),
     safeLabel: 'Keep the record', goLabel: 'Mark it entered in error',
   });
-  if (sure) app.farm.deleteRecord(r.id);
+  if (sure) app.tellRefusal(app.farm.deleteRecord(r.id));
 }
 
 function buildRecordRow(app, r) {
@@ -222,10 +249,9 @@ async function markInError(app, a) {
       'put back from the register\'s "Entered in error" list.'),
     safeLabel: 'Keep it on the register', goLabel: 'Mark it entered in error',
   });
-  if (sure) app.farm.markEnteredInError(a.id, true);
+  if (sure) app.tellRefusal(app.farm.markEnteredInError(a.id, true));
 }
 
 function putBack(app, a) {
-  const result = app.farm.markEnteredInError(a.id, false);
-  if (!result.ok) app.notify(result.errors.join(' '), { error: true });
+  app.tellRefusal(app.farm.markEnteredInError(a.id, false));
 }

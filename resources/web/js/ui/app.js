@@ -26,8 +26,9 @@ import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
 import { isEnteredInError } from '../rules/schema.js';
 import { formatDate } from '../rules/dates.js';
-import { backupFileName, checkBackup, serialiseDocument } from '../rules/backup.js';
+import { animalsText, backupFileName, checkBackup, serialiseDocument } from '../rules/backup.js';
 import { printDocument, printTable } from '../core/print_html.js';
+import { animalIdentity } from '../rules/tags.js';
 import {
   animalsInWithdrawal, byDateDesc, csvColumns, forPrint, medicineBook, medicineBookColumns, medicineColumns,
   recordColumns, registerColumns, withdrawalColumns,
@@ -73,7 +74,7 @@ export class App {
     this.readOnly = startup.state === 'unreadable';
     this.state = {
       view: 'today', params: {}, query: '',
-      filters: { species: '', status: 'active', groupId: '', inWithdrawal: false },
+      filters: { species: '', status: 'active', groupId: '', inWithdrawal: false, untagged: false },
       sort: { key: 'managementTag', dir: 1 },
       selected: new Set(),
       book: { from: '', to: '', text: '' },
@@ -110,11 +111,11 @@ export class App {
       this.banner.append(h('p.notice', 'Saving is unavailable: this page is not running inside Orvane Ploverly. ' +
         'Changes stay in memory until the page is closed.'));
     }
+    keepFocusInPage();
     if (this.readOnly) {
       this.renderRecovery();
       return;
     }
-    keepFocusInPage();
     this.farm.onChange((what) => this.onFarmChange(what));
     this.buildNav();
     this.show('today');
@@ -195,7 +196,7 @@ export class App {
   viewTitle() {
     if (this.state.view === 'animal') {
       const a = this.farm.animal(this.state.params.animalId);
-      return a ? `Animal record ${a.officialTag || a.managementTag || a.name}` : 'Animal record';
+      return a ? `Animal record ${animalIdentity(a)}` : 'Animal record';
     }
     return (VIEWS[this.state.view] || VIEWS.register).title;
   }
@@ -286,6 +287,11 @@ export class App {
       h('button.link', { type: 'button', 'aria-label': 'Dismiss', onclick: () => clear(this.toast) }, '×'));
     clearTimeout(this.toastTimer);
     if (!error) this.toastTimer = setTimeout(() => clear(this.toast), 6000);
+  }
+
+  // A change the farm refused is said, never dropped in silence.
+  tellRefusal(result) {
+    if (result && !result.ok) this.notify(result.errors.join(' '), { error: true });
   }
 
   // --- saving is off ---------------------------------------------------------------------------
@@ -443,10 +449,10 @@ export class App {
     }
     const s = check.summary;
     const now = this.readOnly ? 'The stored data that could not be read' :
-      `Now: ${this.farm.doc.animals.length} animals and ` +
+      `Now: ${animalsText(this.farm.doc.animals)}; ` +
       `${this.farm.doc.records.filter((r) => !r.deleted).length} records`;
     const question = `Replace all the farm's data with this back-up?\n\n` +
-      `Back-up "${fileName}": ${s.farmName ? s.farmName + ', ' : ''}${s.animals} animals and ${s.records} records` +
+      `Back-up "${fileName}": ${s.farmName ? s.farmName + ', ' : ''}${s.animalsText}; ${s.records} records` +
       `${s.lastBackupAt ? `, made ${formatDate(s.lastBackupAt.slice(0, 10))}` : ''}.\n${now} will be replaced.\n\n` +
       'A safety snapshot of the current data is taken first.';
     if (!window.confirm(question)) return;
@@ -475,6 +481,7 @@ export class App {
       clear(this.banner);
       this.search.disabled = false;
       this.nav.hidden = false;
+      this.buildNav();
       this.farm.onChange((what) => this.onFarmChange(what));
     }
     this.saver.changed();

@@ -61,8 +61,8 @@ export function youngPlacing(app, damOf, sireOf) {
   const farm = app.farm;
   const breedBox = new SuggestedInput({ name: 'youngBreed' });
   const breed = breedBox.input;
-  const group = select(listOptions(farm.doc.groups, 'No group'), defaultYoungGroup(farm.doc.groups, damOf()),
-    { name: 'youngGroupId' });
+  const group = select(listOptions(farm.doc.groups, 'No group'), defaultYoungGroup(farm.doc.groups, damOf(),
+    farm.today.slice(0, 4)), { name: 'youngGroupId' });
   let typed = false;
   let groupChosen = false;
   breed.addEventListener('input', () => { typed = true; });
@@ -76,7 +76,7 @@ export function youngPlacing(app, damOf, sireOf) {
     const choices = offered();
     breedBox.suggest(choices);
     if (!typed) breed.value = choices.length === 1 ? choices[0] : '';
-    if (!groupChosen) group.value = defaultYoungGroup(farm.doc.groups, damOf());
+    if (!groupChosen) group.value = defaultYoungGroup(farm.doc.groups, damOf(), farm.today.slice(0, 4));
   };
   offer();
   return {

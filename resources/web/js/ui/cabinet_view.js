@@ -41,7 +41,7 @@ function openPurchaseForm(app, purchase = null) {
   const input = (key, props = {}) => h('input', { name: key, value: p[key] ?? '', ...props });
   const supplier = input('supplier');
   const batch = input('batch');
-  const expiry = new DateField({ name: 'expiry', value: p.expiry || '', today: farm.today });
+  const expiry = new DateField({ name: 'expiry', value: p.expiry || '', today: farm.today, ahead: true });
   const quantity = input('quantity', { inputmode: 'decimal' });
   const unit = input('unit', { list: 'cabinet-units', placeholder: 'ml' });
   const date = new DateField({ name: 'date', value: p.date || '', today: farm.today });
@@ -59,7 +59,7 @@ function openPurchaseForm(app, purchase = null) {
   const inError = purchase ? h('button.link.danger', { type: 'button', onclick: () => {
     if (!window.confirm(`Mark batch ${purchase.batch} of ${purchase.medicine} as entered in error? It leaves the ` +
       'cabinet; treatments given from it keep their batch number.')) return;
-    farm.markPurchaseInError(purchase.id);
+    app.tellRefusal(farm.markPurchaseInError(purchase.id));
     dialog.close();
   } }, 'Entered in error') : null;
   const dialog = openDialog({

@@ -15,8 +15,12 @@ export function typedForm(iso, order) {
 }
 
 export class DateField {
-  constructor({ value = '', name = '', placeholder = '', label = '', today = null, onChange = () => {} } = {}) {
+  // `ahead`: the date is of something to come (an expiry), so a day typed without its year is the
+  // next such day, not the last.
+  constructor({ value = '', name = '', placeholder = '', label = '', today = null, ahead = false,
+    onChange = () => {} } = {}) {
     this.today = today;
+    this.ahead = ahead;
     this.onChange = onChange;
     this.input = h('input', {
       type: 'text', name, id: uniqueId('date'), autocomplete: 'off', spellcheck: false,
@@ -31,7 +35,7 @@ export class DateField {
   }
 
   reading() {
-    const options = this.today ? { today: this.today } : {};
+    const options = this.today ? { today: this.today, ahead: this.ahead } : { ahead: this.ahead };
     return readDate(this.input.value, options);
   }
 

@@ -110,7 +110,8 @@ function saveDueSettings(farm, f) {
   const next = readDueSettings(f, problems);
   f.errors.textContent = problems.join(' ');
   if (problems.length) return;
-  farm.updateSettings(next);
+  const result = farm.updateSettings(next);
+  if (!result.ok) { f.errors.textContent = result.errors.join(' '); return; }
   f.saved.textContent = 'Settings for what falls due updated.';
 }
 

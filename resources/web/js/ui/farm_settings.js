@@ -105,7 +105,8 @@ export function openFirstStart(app) {
     onSubmit: () => {
       const typed = readDetails(details);
       if (!typed.name) return ['Give the farm\'s name.'];
-      farm.updateFarmDetails({ name: typed.name, holdingNumber: typed.holdingNumber });
+      const saved = farm.updateFarmDetails({ name: typed.name, holdingNumber: typed.holdingNumber });
+      if (!saved.ok) return saved.errors;
       farm.updateSettings({
         dateOrder: settings.dateOrder.value, currency: settings.currency.value,
         keptSpecies: checkedSpecies(species), setupDone: true,

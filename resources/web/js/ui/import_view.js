@@ -8,6 +8,8 @@ import { ANIMAL_FIELDS } from '../rules/import_columns.js';
 import { importChange, planAnimals, proposeAnimals, proposeFromSheet } from '../rules/import_animals.js';
 import { TREATMENT_FIELDS, planTreatments, proposeTreatments, treatmentChange } from '../rules/import_treatments.js';
 import { formatDate } from '../rules/dates.js';
+import { DateField } from './date_field.js';
+import { animalIdentity } from '../rules/tags.js';
 
 const ACCEPT = '.csv,.txt,.tsv,.xlsx,.ods,.xls,text/csv';
 const SHOWN_ROWS = 100;
@@ -17,7 +19,7 @@ export const SNAPSHOT_REASON = 'before import';
 const registerOf = (farm) => ({
   ...farm.doc, species: farm.doc.settings.species, keptSpecies: farm.doc.settings.keptSpecies || [],
 });
-const readOptions = (farm, order) => ({ today: farm.today, order });
+const readOptions = (farm, order) => ({ today: farm.today, order, recordsBegan: farm.doc.settings.recordsBegan || '' });
 const freshChoices = () => ({ fixes: new Map(), leftOut: new Set(), declined: emptyDeclined() });
 
 // What a sheet can hold: the animals themselves, or the medicine book of animals already here.
@@ -25,19 +27,25 @@ const KINDS = {
   animals: {
     label: 'Animals', one: 'animal', many: 'animals', fields: ANIMAL_FIELDS,
     plan: planAnimals, propose: proposeFromSheet, change: importChange,
-    heads: ['Official tag', 'Management tag', 'Name', 'Species', 'Sex', 'Born', 'Dam'],
-    cells: (r, parent) => [r.animal.officialTag, r.animal.managementTag, r.animal.name, r.animal.species, r.animal.sex,
-      formatDate(r.animal.birthDate), parent(r.dam)],
+    heads: ['Official tag', 'Electronic tag', 'Management tag', 'Name', 'Species', 'Sex', 'Born', 'Origin', 'Dam'],
+    cells: (r, parent) => [r.animal.officialTag, r.animal.electronicTag, r.animal.managementTag, r.animal.name,
+      r.animal.species, r.animal.sex, formatDate(r.animal.birthDate), originText(r.animal), parent(r.dam)],
   },
   treatments: {
     label: 'Medicine records', one: 'medicine record', many: 'medicine records', fields: TREATMENT_FIELDS,
     plan: planTreatments, propose: proposeTreatments, change: treatmentChange,
     heads: ['Date', 'Animal', 'Medicine', 'Batch', 'Dose', 'Withdrawal (meat / milk)', 'Given by'],
     cells: (r) => [formatDate(r.record.date),
-      r.animal ? r.animal.officialTag || r.animal.managementTag || r.animal.electronicTag : '', r.record.medicine,
+      r.animal ? animalIdentity(r.animal) : '', r.record.medicine,
       r.record.batch, `${r.record.dose} ${r.record.doseUnit}`.trim(),
       `${r.record.meatDays} / ${r.record.notForMilk ? 'not for milk' : r.record.milkDays} days`, r.record.givenBy],
   },
+};
+const originText = (a) => {
+  if (a.origin === 'born') return 'Born here';
+  if (a.origin !== 'bought') return '';
+  const on = formatDate(a.originDate);
+  return a.originBeforeRecords ? `Before records began (${on})` : `Bought in ${on}`.trim();
 };
 const kindOf = (st) => KINDS[st.kind || 'animals'];
 const counted = (n, kind) => `${n} ${n === 1 ? kind.one : kind.many}`;
@@ -144,7 +152,33 @@ function sourcePanel(app) {
   return h('section.panel.import-source',
     h('div.row', h('label', 'The sheet holds ', kind), sheetChoice, h('label', 'Headings are on ', rowChoice),
       h('label', 'Dates are written ', order),
-      st.kind === 'treatments' ? null : defaultSpeciesChoice(app)));
+      ...(st.kind === 'treatments' ? []
+        : [defaultSpeciesChoice(app), defaultOriginChoice(app), recordsBeganChoice(app)])));
+}
+
+// Rows that give no origin are born here or bought in as the farmer says, never by default.
+function defaultOriginChoice(app) {
+  const st = app.importState;
+  const choices = [['', 'not chosen'], ['born', 'Born here'], ['bought', 'Bought in']];
+  const el = select(choices, st.options.defaultOrigin || '', { name: 'defaultOrigin' });
+  el.addEventListener('change', () => { st.options.defaultOrigin = el.value; replan(app); });
+  return h('label', 'Origin where the sheet gives none ', el);
+}
+
+// Bought animals with no date on the farm: on the holding before records began, from this day.
+function recordsBeganChoice(app) {
+  const st = app.importState;
+  const day = new DateField({ name: 'recordsBegan', value: st.options.recordsBegan || '', today: app.farm.today,
+    label: 'Records began on' });
+  // Read when the box is left, not at each key: a new plan draws the screen again.
+  day.input.addEventListener('change', () => {
+    const iso = day.iso;
+    if (iso === (st.options.recordsBegan || '') || (iso && iso > app.farm.today)) return;
+    st.options.recordsBegan = iso;
+    replan(app);
+  });
+  return h('label.records-began', 'Bought in with no date on the farm: on the holding before records began on ',
+    day.el);
 }
 
 // The species of rows that give none; it also decides whether an official tag is read as a

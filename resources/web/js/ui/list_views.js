@@ -136,7 +136,7 @@ function printBook(app, rows, state) {
   const matches = (e) => foldText(`${e.medicine || ''} ${e.batch || ''}`).includes(foldText(state.text));
   const batches = batchBookEntries(farm.doc, state).filter((e) => !state.text || matches(e));
   const book = medicineBookPrint(farm, rows, batches);
-  app.printTable('Medicine book', book.columns, book.rows,
+  return app.printTable('Medicine book', book.columns, book.rows,
     [periodText(state, farm.today) || 'All treatments and vaccinations',
       state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · '));
 }

@@ -16,6 +16,8 @@ import { isOnRegister } from '../rules/schema.js';
 import { correctWeight } from '../core/corrections.js';
 import { listOptions } from '../rules/list_choices.js';
 import { typeFields } from './record_type_fields.js';
+import { recordWeightChecks } from '../rules/weight_checks.js';
+import { STATUS_LABELS } from '../rules/life.js';
 
 const listed = (lines) => h('ul', lines.slice(0, 12).map((t) => h('li', t)),
   lines.length > 12 ? h('li', `…and ${lines.length - 12} more`) : null);
@@ -67,7 +69,8 @@ async function confirmRepeat(app, fields, animalIds) {
 async function confirmDeparted(app, type, animalIds) {
   const gone = animalIds.map((id) => app.farm.animal(id)).filter((a) => a && !isOnRegister(a));
   if (!gone.length) return true;
-  const lines = gone.map((a) => `${animalLabel(a)}: ${a.enteredInError ? 'entered in error' : a.status}` +
+  const left = (a) => (STATUS_LABELS[a.status] || a.status).toLowerCase();
+  const lines = gone.map((a) => `${animalLabel(a)}: ${a.enteredInError ? 'entered in error' : left(a)}` +
     (a.statusDate ? ` on ${formatDate(a.statusDate)}` : ''));
   return askDialog({
     title: `${gone.length === 1 ? 'This animal is' : `${gone.length} animals are`} no longer on the register`,
@@ -184,11 +187,18 @@ function readRecordForm(app, f, ids) {
   problems.push(...futureDateProblems({ date: day, lastDoseDate: specificFields.lastDoseDate }, app.farm.today));
   const { young, perAnimal, ...rest } = specificFields;
   const fields = { type: f.type, date: day, notes: f.notes.value.trim(), ...rest };
-  return { problems, fields, young, perAnimal };
+  if (!problems.length) problems.push(...app.farm.recordLifeProblems(fields, ids, f.editing ? f.record.id : null));
+  const named = ids.map((id) => app.farm.animal(id)).filter(Boolean).map((a) => ({ ...a, label: animalLabel(a) }));
+  const weights = problems.length ? [] : recordWeightChecks(fields, named);
+  problems.push(...weights.map((c) => c.refusal).filter(Boolean));
+  const questions = weights.map((c) => c.question).filter(Boolean);
+  return { problems, fields, young, perAnimal, questions };
 }
 
 // Every question the record raises, asked in turn; false when the farmer goes back.
-async function confirmRecord(app, f, fields, ids) {
+async function confirmRecord(app, f, fields, ids, questions = []) {
+  if (questions.length && !(await askDialog({ title: 'Is this weight right?', message: listed(questions),
+    safeLabel: 'Go back and correct it', goLabel: 'Save it as it is' }))) return false;
   if (!f.editing && !(await confirmDeparted(app, f.type, ids))) return false;
   if (!f.editing && !(await confirmRepeat(app, fields, ids))) return false;
   const outgoing = ['sale', 'death', 'movement'].includes(f.type);
@@ -199,9 +209,9 @@ async function confirmRecord(app, f, fields, ids) {
 async function submitRecordForm(app, f) {
   const farm = app.farm;
   const ids = chosenIds(f);
-  const { problems, fields, young, perAnimal } = readRecordForm(app, f, ids);
+  const { problems, fields, young, perAnimal, questions } = readRecordForm(app, f, ids);
   if (problems.length) return problems;
-  if (!(await confirmRecord(app, f, fields, ids))) return false;
+  if (!(await confirmRecord(app, f, fields, ids, questions))) return false;
   farm.rememberGivenBy(fields.givenBy);
   if (f.editing) {
     const result = f.record.type === 'weight'

@@ -12,14 +12,14 @@ import { cabinetBatchField } from './cabinet_picker.js';
 import { holdingFields } from './holding_fields.js';
 import { birthDetailFields, readYoung, youngRow, youngPlacing } from './birth_form.js';
 import { openGroupWeighing } from './weights_view.js';
-import { treatmentFromMedicine } from '../rules/records.js';
+import { recordType, treatmentFromMedicine } from '../rules/records.js';
 import { clearDates } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
 import { currencyOf, splitLotPrice } from '../rules/money.js';
 import { litterOf } from '../rules/births.js';
 import { gestationDays } from '../rules/due.js';
 import { listOptions } from '../rules/list_choices.js';
-import { DOSE_UNITS, courseProblems } from '../rules/treatment_entry.js';
+import { DOSE_UNITS, courseProblems, givenByChoices } from '../rules/treatment_entry.js';
 
 const OTHER_MEDICINE = '__other';
 
@@ -37,6 +37,9 @@ function buildTreatmentInputs(farm, r) {
   const medicine = select([['', 'Choose a medicine…'], ...meds.map((m) => [m.id, m.name]),
     [OTHER_MEDICINE, 'Not on the list…']], chosen, { name: 'medicineId', required: true });
   const medicineName = h('input', { name: 'medicine', value: r.medicineId ? '' : r.medicine || '' });
+  const givers = givenByChoices(farm.doc);
+  const givenByBox = new SuggestedInput({ name: 'givenBy', value: r.givenBy ?? givers.start,
+    suggestions: givers.names });
   const doseUnitBox = new SuggestedInput({
     name: 'doseUnit', value: r.doseUnit || '', placeholder: 'ml', suggestions: DOSE_UNITS,
   });
@@ -52,7 +55,8 @@ function buildTreatmentInputs(farm, r) {
     doseUnit: doseUnitBox.input,
     route: routeSelect(r.route),
     reason: h('input', { name: 'reason', value: r.reason || '' }),
-    givenBy: h('input', { name: 'givenBy', value: r.givenBy ?? (farm.doc.settings.lastGivenBy || '') }),
+    givenByBox,
+    givenBy: givenByBox.input,
     meatDays: numberInput('meatDays', r.meatDays, { required: true }),
     milkDays,
     lastDose: new DateField({ name: 'lastDoseDate', value: r.lastDoseDate || '', today: farm.today }),
@@ -109,7 +113,7 @@ function treatmentLayout(t) {
     h('div.row.four', field('Dose', t.dose), t.doseUnitBox.labelled('Unit'), field('Number of doses', t.doseCount),
       field('Route', t.route)),
     h('div.row', field('Batch number', t.batch), t.fromCabinet.el),
-    h('div.row', field('Reason', t.reason), field('Given by', t.givenBy)),
+    h('div.row', field('Reason', t.reason), t.givenByBox.labelled('Given by')),
     h('div.row.three', field('Meat withdrawal (days)', t.meatDays), field('Milk withdrawal (days)', t.milkDays),
       t.lastDose.labelled('Date of the last dose given', 'For a course already given; empty for a single dose')),
     t.milkChoice.field,
@@ -193,7 +197,8 @@ function breedingFields(app, r, chosen) {
   const method = select([['natural', 'Natural service'], ['ai', 'Artificial insemination']], r.method || 'natural',
     { name: 'method' });
   const sire = sirePicker(app, r);
-  const due = new DateField({ name: 'expectedDate', value: r.expectedDate || '', today: farm.today });
+  const due = new DateField({ name: 'expectedDate', value: r.expectedDate || '', today: farm.today,
+    ahead: true });
   let touched = false;
   return {
     el: [field('Method', method), sire.el,
@@ -314,7 +319,8 @@ function deathFields(app, r) {
   };
 }
 
-const TYPE_FIELDS = {
+// The fields of each record type that is not notes-only in the table of types (rules/records.js).
+export const TYPE_FIELDS = {
   treatment: treatmentFields,
   vaccination: treatmentFields,
   weight: weightFields,
@@ -327,6 +333,7 @@ const TYPE_FIELDS = {
 
 // `chosen()` gives the animals chosen in the form now: the farmer may choose them after the type.
 export function typeFields(app, type, r, chosen, editing) {
-  const build = TYPE_FIELDS[type];
-  return build ? build(app, r, chosen, editing) : { el: [], read: () => ({}) };
+  const kind = recordType(type);
+  if (!kind || kind.notesOnly) return { el: [], read: () => ({}) };
+  return TYPE_FIELDS[type](app, r, chosen, editing);
 }

@@ -1,26 +1,41 @@
 // The herd or flock register: every animal, filtered by the search box and the filters, sorted by
 // a column, drawn row by row only where it can be seen.
-import { h, select } from './dom.js';
+import { clear, field, h, select } from './dom.js';
+import { openDialog } from './dialog.js';
 import { VirtualList } from './virtual_list.js';
 import { NarrowingSearch } from '../rules/search.js';
 import { formatDate } from '../rules/dates.js';
-import { registerColumns, screenColumns } from '../core/lists.js';
+import { anyElectronicTag, registerColumns, screenColumns } from '../core/lists.js';
 import { isEnteredInError, isOnRegister } from '../rules/schema.js';
 import { openAnimalForm } from './animal_form.js';
 import { openSeveralAnimalsForm } from './several_animals_form.js';
 import { clickSelection } from '../rules/selection.js';
 import { openRecordForm } from './record_form.js';
+import { STATUS_LABELS } from '../rules/life.js';
+import { hasOfficialIdentity, officialTagDeadline } from '../rules/id_deadlines.js';
+import { animalIdentity, animalLabel } from '../rules/tags.js';
 
 const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
 
 const STATUS_CHOICES = [['active', 'On the register now'], ['all', 'All, departed too'], ['sold', 'Sold'],
-  ['dead', 'Dead'], ['culled', 'Culled'], ['error', 'Entered in error']];
+  ['dead', 'Dead'], ['culled', 'Culled'], ['off', 'Moved off'], ['error', 'Entered in error']];
 
 const cellClass = (c) => (c.cls ? '.' + c.cls : '');
 
+// An animal on the register without its official tag shows its deadline, overdue until tagged.
+function tagBadge(farm, a) {
+  if (!isOnRegister(a) || hasOfficialIdentity(a)) return null;
+  const by = officialTagDeadline(a, farm.doc.settings);
+  if (!by) return h('span.badge.untagged', 'no official tag');
+  const late = by < farm.today;
+  return h(`span.badge.untagged${late ? '.overdue' : ''}`, { title: late ? 'The tagging deadline has passed' : null },
+    `tag by ${formatDate(by)}`);
+}
+
 export function statusBadges(farm, a) {
-  const badges = [];
-  if (a.status !== 'active') badges.push(h(`span.badge.${a.status}`, a.status));
+  const badges = [tagBadge(farm, a)].filter(Boolean);
+  const left = (STATUS_LABELS[a.status] || a.status).toLowerCase();
+  if (a.status !== 'active') badges.push(h(`span.badge.${a.status}`, left));
   const w = farm.withdrawalOf(a.id);
   if (a.enteredInError) badges.push(h('span.badge.error', 'entered in error'));
   if (w && isOnRegister(a)) {
@@ -41,7 +56,7 @@ function sortedSearchIndex(farm, state, view) {
   if (view.sortedFor && view.sortedFor.index === index && view.sortedFor.key === key) return view.sortedIndex;
   const col = view.cols.find((c) => c.key === state.sort.key) || view.cols[1];
   const value = col.sortValue || col.value;
-  const tieBreak = (a) => a.managementTag || a.officialTag || a.name || '';
+  const tieBreak = (a) => a.managementTag || animalIdentity(a);
   view.sortedIndex = index.slice().sort((x, y) => state.sort.dir * (
     collator.compare(value(x.animal), value(y.animal)) || collator.compare(tieBreak(x.animal), tieBreak(y.animal))));
   view.sortedFor = { index, key };
@@ -56,6 +71,7 @@ function buildFilters(farm, state) {
     status: select(STATUS_CHOICES, state.filters.status, { 'aria-label': 'Status' }),
     group: select([['', 'All groups'], ...groups], state.filters.groupId, { 'aria-label': 'Group' }),
     inWithdrawal: h('input', { type: 'checkbox', checked: state.filters.inWithdrawal }),
+    untagged: h('input', { type: 'checkbox', checked: !!state.filters.untagged }),
   };
 }
 
@@ -74,7 +90,7 @@ function buildRow(app, view, a) {
   const state = app.state;
   const check = h('input', {
     type: 'checkbox', checked: state.selected.has(a.id),
-    'aria-label': `Select ${a.name || a.officialTag || a.managementTag}`, tabIndex: -1,
+    'aria-label': `Select ${animalLabel(a)}`, tabIndex: -1,
     onclick: (e) => toggleSelected(app, view, a.id, { range: e.shiftKey }),
   });
   const rowClass = `${a.status !== 'active' ? '.departed' : ''}${state.selected.has(a.id) ? '.selected' : ''}`;
@@ -92,11 +108,12 @@ function buildToolbar(app, view) {
   return h('div.toolbar',
     h('h1', 'Register'),
     h('div.filters', { 'data-reads': '' }, f.species, f.status, f.group,
-      h('label.check', f.inWithdrawal, ' In withdrawal')),
+      h('label.check', f.inWithdrawal, ' In withdrawal'), h('label.check', f.untagged, ' No official tag')),
     view.count,
     h('div.actions',
       view.clearSelection,
       view.recordSelected,
+      view.groupSelected,
       view.addAnimal,
       h('button', { type: 'button', onclick: () => openSeveralAnimalsForm(app) }, 'Add several…'),
       h('button', { type: 'button', onclick: () => app.chooseImportFile() }, 'Import…'),
@@ -119,6 +136,7 @@ function buildRegister(app) {
     filters: buildFilters(app.farm, app.state),
     count: h('span.count', { 'aria-live': 'polite' }),
     recordSelected: h('button', { type: 'button' }),
+    groupSelected: h('button', { type: 'button' }, 'Put in a group…'),
     clearSelection: h('button.link', { type: 'button' }, 'Clear selection'),
     selectAll: h('input', { type: 'checkbox', 'aria-label': 'Select every animal in the list' }),
     addAnimal: h('button.primary', { type: 'button' }, 'Add an animal…'),
@@ -131,11 +149,30 @@ function buildRegister(app) {
     onToggle: (a) => toggleSelected(app, view, a.id),
     renderRow: (a) => buildRow(app, view, a),
     head: view.head,
+    className: anyElectronicTag(app.farm) ? 'with-eid' : '',
   });
   view.toolbar = buildToolbar(app, view);
   view.table = app.farm.doc.animals.length ? view.list.table
     : h('div.empty', h('p', EMPTY_TEXT));
   return view;
+}
+
+// The animals selected, put into one group in one step.
+function openGroupChoice(app, ids) {
+  const groups = app.farm.doc.groups.filter((g) => !g.archived).map((g) => [g.id, g.name]);
+  const group = select([['', 'No group'], ...groups], '', { name: 'groupId' });
+  return openDialog({
+    title: `Put ${ids.length} animal${ids.length === 1 ? '' : 's'} in a group`,
+    body: [field('Group', group)],
+    submitLabel: 'Put them in it',
+    onSubmit: () => {
+      const result = app.farm.setGroup(ids, group.value);
+      if (!result.ok) return result.errors;
+      app.notify(`${ids.length} animal${ids.length === 1 ? '' : 's'} ${group.value
+        ? `put in ${app.farm.groupName(group.value)}` : 'taken out of their groups'}.`);
+      return null;
+    },
+  });
 }
 
 function toggleSelected(app, view, id, { range = false } = {}) {
@@ -160,14 +197,16 @@ function bindRegister(app, view) {
   const readFilters = () => {
     Object.assign(state.filters, {
       species: f.species.value, status: f.status.value, groupId: f.group.value, inWithdrawal: f.inWithdrawal.checked,
+      untagged: f.untagged.checked,
     });
     refreshRegister(app, view, { top: true });
   };
-  [f.species, f.status, f.group, f.inWithdrawal].forEach((x) => x.addEventListener('change', readFilters));
+  [f.species, f.status, f.group, f.inWithdrawal, f.untagged].forEach((x) => x.addEventListener('change', readFilters));
   for (const button of view.head.querySelectorAll('button.sort')) {
     button.addEventListener('click', () => sortBy(app, button.dataset.sort));
   }
   view.recordSelected.addEventListener('click', () => openRecordForm(app, { animalIds: [...state.selected] }));
+  view.groupSelected.addEventListener('click', () => openGroupChoice(app, [...state.selected]));
   view.clearSelection.addEventListener('click', () => { state.selected.clear(); refreshRegister(app, view); });
   view.selectAll.addEventListener('change', () => {
     if (view.selectAll.checked) view.results.forEach((a) => state.selected.add(a.id));
@@ -185,6 +224,7 @@ function refreshSelection(app, view) {
   const n = selected.size;
   view.recordSelected.textContent = n ? `Record for ${n} selected…` : 'Add a record…';
   view.clearSelection.hidden = n === 0;
+  view.groupSelected.hidden = n === 0;
   view.selectAll.checked = view.results.length > 0 && view.results.every((a) => selected.has(a.id));
 }
 
@@ -197,8 +237,14 @@ function refreshRegister(app, view, { top = false } = {}) {
   // "n of m": m is what the status filter covers (the animals on the register now, by default).
   const covered = (a) => (state.filters.status === 'active' ? isOnRegister(a) : !isEnteredInError(a));
   const total = farm.doc.animals.filter(covered).length;
-  view.count.textContent = results.length === total ? `${total} animal${total === 1 ? '' : 's'}`
+  const limits = filterLimits(app);
+  const counted = results.length === total ? `${total} animal${total === 1 ? '' : 's'}`
     : `${results.length} of ${total} animals`;
+  // A search under a filter says what limits it, and how to look among every animal instead.
+  clear(view.count).append(limits.length ? `${counted} ${limits.join(', ')}` : counted);
+  if (limits.length && state.query) {
+    view.count.append(h('button.link', { type: 'button', onclick: () => searchAll(app, view) }, ': search all'));
+  }
   // What is selected is always in sight: an animal that leaves the list (sold, filtered out)
   // leaves the selection, so "Record for n selected" never reaches an animal not shown.
   const shown = new Set(results.map((a) => a.id));
@@ -226,14 +272,29 @@ export function registerView(app, el) {
   };
 }
 
+// The filters besides the status that narrow the list, in words.
+function filterLimits(app) {
+  const f = app.state.filters;
+  return [f.species ? `of ${f.species}` : '', f.groupId ? `in group ${app.farm.groupName(f.groupId)}` : '',
+    f.inWithdrawal ? 'in withdrawal' : '', f.untagged ? 'with no official tag' : ''].filter(Boolean);
+}
+
+function searchAll(app, view) {
+  Object.assign(app.state.filters, { species: '', groupId: '', inWithdrawal: false, untagged: false });
+  const f = view.filters;
+  [f.species.value, f.group.value, f.inWithdrawal.checked, f.untagged.checked] = ['', '', false, false];
+  refreshRegister(app, view, { top: true });
+}
+
 function describeFilters(app) {
   const f = app.state.filters;
   const bits = [];
   if (app.state.query) bits.push(`matching "${app.state.query}"`);
   if (f.species) bits.push(f.species);
   const statusText = { active: 'on the register now', all: 'all animals, departed too', error: 'entered in error' };
-  bits.push(statusText[f.status] || f.status);
+  bits.push(statusText[f.status] || (STATUS_LABELS[f.status] || f.status).toLowerCase());
   if (f.groupId) bits.push(`group ${app.farm.groupName(f.groupId)}`);
   if (f.inWithdrawal) bits.push('in withdrawal');
+  if (f.untagged) bits.push('no official tag');
   return bits.join(' · ');
 }

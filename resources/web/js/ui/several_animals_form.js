@@ -8,6 +8,8 @@ import { listOptions } from '../rules/list_choices.js';
 import { speciesChoice } from './kind_of_animal_choice.js';
 import { checkNewTags, parsePastedTags } from '../rules/tag_list.js';
 import { isEnteredInError } from '../rules/schema.js';
+import { ArrivalFields } from './arrival_fields.js';
+import { animalDateProblems } from '../rules/life_dates.js';
 
 const TAG_KINDS = [['electronicTag', 'Electronic tags (EID)'], ['officialTag', 'Official tags'],
   ['managementTag', 'Management tags']];
@@ -23,27 +25,62 @@ function refreshTagCheck(checked, list) {
       ...warned.slice(0, 5).map((c) => h('li', `"${c.tag}": ${c.warning}`))]) : null);
 }
 
+function buildSharedFields(farm) {
+  const kept = farm.doc.settings.keptSpecies || [];
+  const f = {
+    tags: h('textarea', {
+      name: 'tags', rows: 8, placeholder: 'One tag per line, as the reader gives them', spellcheck: false,
+    }),
+    kind: select(TAG_KINDS, 'electronicTag', { name: 'tagKind' }),
+    species: speciesChoice(farm, kept.length === 1 ? kept[0] : ''),
+    breed: h('input', { name: 'breed' }),
+    sex: select([['female', 'Female'], ['male', 'Male'], ['unknown', 'Not known']], 'female', { name: 'sex' }),
+    birthDate: new DateField({ name: 'birthDate', today: farm.today }),
+    origin: select([['born', 'Born here'], ['bought', 'Bought in']], 'born', { name: 'origin' }),
+    arrival: new ArrivalFields(farm),
+    group: select(listOptions(farm.doc.groups, 'No group'), '', { name: 'groupId' }),
+    location: select(listOptions(farm.doc.locations, 'Not set'), '', { name: 'locationId' }),
+    checked: h('div.tag-check', { 'aria-live': 'polite' }),
+  };
+  const showArrival = () => { f.arrival.el.hidden = f.origin.value !== 'bought'; };
+  f.origin.addEventListener('change', showArrival);
+  showArrival();
+  return f;
+}
+
+// Every problem of the list and the shared fields, or the animals are added and null returned.
+function addSeveral(app, f, list) {
+  const farm = app.farm;
+  const problems = [];
+  if (!list.length) problems.push('Paste or type the tags, one per line.');
+  problems.push(...list.flatMap((c) => c.problems));
+  if (!f.species.value) problems.push('Say which species they are.');
+  const born = f.birthDate.read(problems, 'birth date');
+  if (born && born > farm.today) problems.push('The birth date is in the future.');
+  const came = f.origin.value === 'bought' ? f.arrival.read(problems) : { originDate: '', originBeforeRecords: false };
+  const shared = { species: f.species.value, breed: f.breed.value.trim(), sex: f.sex.value, birthDate: born,
+    groupId: f.group.value || null, locationId: f.location.value || null, origin: f.origin.value, ...came };
+  problems.push(...animalDateProblems(shared));
+  if (problems.length) return problems;
+  for (const c of list) {
+    const result = farm.saveAnimal({ ...shared, [f.kind.value]: c.canonical });
+    if (!result.ok) return result.errors;
+  }
+  if (came.originBeforeRecords && came.originDate !== farm.doc.settings.recordsBegan) {
+    farm.updateSettings({ recordsBegan: came.originDate });
+  }
+  app.notify(`${list.length} animals added.`);
+  return null;
+}
+
 export function openSeveralAnimalsForm(app) {
   const farm = app.farm;
-  const kept = farm.doc.settings.keptSpecies || [];
-  const tags = h('textarea', {
-    name: 'tags', rows: 8, placeholder: 'One tag per line, as the reader gives them', spellcheck: false,
-  });
-  const kind = select(TAG_KINDS, 'electronicTag', { name: 'tagKind' });
-  const species = speciesChoice(farm, kept.length === 1 ? kept[0] : '');
-  const breed = h('input', { name: 'breed' });
-  const sex = select([['female', 'Female'], ['male', 'Male'], ['unknown', 'Not known']], 'female', { name: 'sex' });
-  const birthDate = new DateField({ name: 'birthDate', today: farm.today });
-  const origin = select([['born', 'Born here'], ['bought', 'Bought in']], 'born', { name: 'origin' });
-  const group = select(listOptions(farm.doc.groups, 'No group'), '', { name: 'groupId' });
-  const location = select(listOptions(farm.doc.locations, 'Not set'), '', { name: 'locationId' });
-  const checked = h('div.tag-check', { 'aria-live': 'polite' });
-
-  const check = () => checkNewTags(farm.doc.animals.filter((a) => !isEnteredInError(a)), kind.value,
-    parsePastedTags(tags.value), species.value);
-  const show = () => refreshTagCheck(checked, check());
-  [tags, kind].forEach((el) => el.addEventListener('input', show));
-  [kind, species.select].forEach((el) => el.addEventListener('change', show));
+  const f = buildSharedFields(farm);
+  const check = () => checkNewTags(farm.doc.animals.filter((a) => !isEnteredInError(a)), f.kind.value,
+    parsePastedTags(f.tags.value), f.species.value);
+  const show = () => refreshTagCheck(f.checked, check());
+  [f.tags, f.kind].forEach((el) => el.addEventListener('input', show));
+  [f.kind, f.species.select].forEach((el) => el.addEventListener('change', show));
   show();
 
   return openDialog({
@@ -51,30 +88,14 @@ export function openSeveralAnimalsForm(app) {
     wide: true,
     submitLabel: 'Add them',
     body: [
-      h('div.row', field('Tags', tags), h('div', field('The tags are', kind), checked)),
+      h('div.row', field('Tags', f.tags), h('div', field('The tags are', f.kind), f.checked)),
       h('fieldset', h('legend', 'Shared by all of them'),
-        h('div.row', ...species.el),
-        h('div.row', field('Breed', breed), field('Sex', sex)),
-        h('div.row', birthDate.labelled('Birth date'), field('Origin', origin)),
-        h('div.row', field('Group', group), field('Location', location))),
+        h('div.row', ...f.species.el),
+        h('div.row', field('Breed', f.breed), field('Sex', f.sex)),
+        h('div.row', f.birthDate.labelled('Birth date'), field('Origin', f.origin)),
+        f.arrival.el,
+        h('div.row', field('Group', f.group), field('Location', f.location))),
     ],
-    onSubmit: () => {
-      const problems = [];
-      const list = check();
-      if (!list.length) problems.push('Paste or type the tags, one per line.');
-      problems.push(...list.flatMap((c) => c.problems));
-      if (!species.value) problems.push('Say which species they are.');
-      const born = birthDate.read(problems, 'birth date');
-      if (born && born > farm.today) problems.push('The birth date is in the future.');
-      if (problems.length) return problems;
-      const shared = { species: species.value, breed: breed.value.trim(), sex: sex.value, birthDate: born,
-        groupId: group.value || null, locationId: location.value || null, origin: origin.value };
-      for (const c of list) {
-        const result = farm.saveAnimal({ ...shared, [kind.value]: c.canonical });
-        if (!result.ok) return result.errors;
-      }
-      app.notify(`${list.length} animals added.`);
-      return null;
-    },
+    onSubmit: () => addSeveral(app, f, check()),
   });
 }

@@ -13,6 +13,8 @@ import { dueColumns, dueWhat, dueWhen } from '../core/due_lines.js';
 import { forPrint, recordNames } from '../core/lists.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
 import { openGroupWeighing } from './weights_view.js';
+import { untaggedAnimals, untaggedSummary } from '../rules/id_deadlines.js';
+import { isOnRegister } from '../rules/schema.js';
 
 const RECENT = 10;
 // A section shows this many lines until asked for all: the screen stays quick to read and to
@@ -36,8 +38,25 @@ export function recentRecords(records, count = RECENT) {
 }
 
 function showRegisterOf(app, species) {
-  Object.assign(app.state.filters, { species, status: 'active', groupId: '', inWithdrawal: false });
+  Object.assign(app.state.filters, { species, status: 'active', groupId: '', inWithdrawal: false, untagged: false });
   app.show('register');
+}
+
+// The animals still without their official tag, with the next deadline: never out of sight.
+function untaggedLine(app) {
+  const farm = app.farm;
+  const { count, overdue, nextDeadline } = untaggedSummary(untaggedAnimals(farm.doc.animals, farm.doc.settings,
+    isOnRegister), farm.today);
+  if (!count) return null;
+  const show = () => {
+    Object.assign(app.state.filters, { species: '', status: 'active', groupId: '', inWithdrawal: false,
+      untagged: true });
+    app.show('register');
+  };
+  const bits = [overdue ? `${overdue} overdue` : '', nextDeadline ? `next deadline ${formatDate(nextDeadline)}` : '']
+    .filter(Boolean);
+  return h('p.today-untagged', linkButton(`${count} animal${count === 1 ? '' : 's'} without an official tag`, show),
+    bits.length ? ` · ${bits.join(' · ')}` : '');
 }
 
 function countsPanel(app, counts) {
@@ -51,6 +70,7 @@ function countsPanel(app, counts) {
   return h('section.panel.today-counts',
     h('h2', `On the register now: ${counts.total.total} animal${counts.total.total === 1 ? '' : 's'}`,
       counts.total.withdrawal ? h('span.muted', ` · ${counts.total.withdrawal} in withdrawal`) : null),
+    untaggedLine(app),
     counts.rows.length ? h('table.plain.counts',
       h('thead', h('tr', h('th', 'Species'), ['All', 'Female', 'Male', 'Sex?'].map((t) => h('th.num', t)),
         AGE_BANDS.map((b) => h('th.num', b.label)), h('th.num', 'In withdrawal'))),

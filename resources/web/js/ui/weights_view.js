@@ -15,6 +15,7 @@ import { gainText, kgText, weightColumns, weightRows, weightRowsGain } from '../
 import { isOnRegister } from '../rules/schema.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
 import { forPrint } from '../core/lists.js';
+import { weightCheck } from '../rules/weight_checks.js';
 
 // The weights part of an animal's card, or null when it was never weighed.
 export function weightSection(app, animal) {
@@ -197,7 +198,8 @@ function saveWeighing(app, date, fields) {
   const day = date.read(problems, 'date', { required: true });
   const weighed = fields.filter((f) => f.input.value !== '');
   for (const f of weighed) {
-    if (!(Number(f.input.value) > 0)) problems.push(`The weight of ${animalLabel(f.animal)} is not a weight in kg.`);
+    const { refusal } = weightCheck(f.input.value, { species: f.animal.species, label: animalLabel(f.animal) });
+    if (refusal) problems.push(refusal);
   }
   if (!weighed.length) problems.push('Give at least one weight.');
   if (problems.length) return problems;
