@@ -111,7 +111,9 @@ export function focusHeading(main) {
   const heading = main.querySelector('h1');
   if (!heading) { main.focus(); return; }
   heading.tabIndex = -1;
-  heading.focus();
+  heading.focus({ preventScroll: true });
+  // Where the whole page scrolls (a narrow window, larger text) the screen starts at the top.
+  heading.scrollIntoView({ block: 'start' });
 }
 
 // Focus back to the control that opened a dialog, or to its twin when the screen was redrawn,
