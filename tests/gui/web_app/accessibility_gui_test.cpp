@@ -178,6 +178,31 @@ TEST_F(AccessibilityGui, EveryScreenAndDialogOfASmallFarmHasNoSeriousViolation) 
     }
 }
 
+// On each list an inspector asks for, the columns that say which animal it is and whether it is
+// in withdrawal must show whole, and the list must end within the window.
+constexpr const char* kWholeColumns = R"JS(
+    const whole = new Set(['Official tag', 'EID', 'Status', 'Animal', 'Date', 'Meat clear on', 'Milk clear on',
+                           'Meat clear', 'Milk clear']);
+    const shown = (el) => el.getClientRects().length > 0;
+    const problems = [];
+    for (const label of ['Register', 'In withdrawal', 'Medicine book']) {
+      await section(label);
+      const grid = await until(() => document.querySelector('#view [role=grid]'), 'the list of ' + label);
+      await until(() => grid.querySelector('.vrow'), 'the rows of ' + label);
+      const heads = [...grid.querySelectorAll('.grid-head .cell')].filter(shown).map((c) => text(c).replace(/[▲▼]/g, '').trim());
+      const right = grid.getBoundingClientRect().right;
+      if (right > document.documentElement.clientWidth + 1) problems.push(`${label}: the list ends off the window (${right})`);
+      for (const row of grid.querySelectorAll('.vrow')) {
+        [...row.querySelectorAll('.cell')].filter(shown).forEach((cell, i) => {
+          if (whole.has(heads[i]) && cell.scrollWidth > cell.clientWidth + 1) {
+            problems.push(`${label}: ${heads[i]} "${text(cell)}" is cut (${cell.clientWidth} of ${cell.scrollWidth})`);
+          }
+        });
+      }
+    }
+    return problems;
+)JS";
+
 // The Tab stops of the open dialog, or else of the page, in document order.
 constexpr const char* kTabStops = R"JS(
     const scope = [...document.querySelectorAll('dialog[open]')].pop() || document.body;
@@ -192,6 +217,18 @@ constexpr const char* kWhereFocusIs = R"JS(
     return { focused: name(active), inPage: document.hasFocus(), first: name(stops[0]), last: name(stops[stops.length - 1]),
              inDialog: scope !== document.body && scope.contains(active) && active !== scope };
 )JS";
+
+// The smallest window (900 x 600), and the same at 200% as the menu's Zoom In gives it.
+TEST_F(AccessibilityGui, ASmallWindowAndDoubleSizeTextKeepWhichAnimalAndItsWithdrawalWhole) {
+    storeDocument(commandOutput(std::string("'") + ORVANE_NODE + "' '" + ORVANE_SMALL_FARM + "'"));
+    launch();
+    ASSERT_EQ(drive("await registerReady(); return true;"), json(true));
+    for (const double zoom : {1.0, 2.0}) {
+        webkit_web_view_set_zoom_level(view(), zoom);
+        EXPECT_EQ(drive(std::string("await new Promise((r) => setTimeout(r, 300));") + kWholeColumns), json::array())
+            << "at zoom " << zoom;
+    }
+}
 
 TEST_F(AccessibilityGui, TabPastTheEndsOfACardAndOfADialogStaysInThePage) {
     storeDocument(commandOutput(std::string("'") + ORVANE_NODE + "' '" + ORVANE_SMALL_FARM + "'"));

@@ -19,7 +19,8 @@ farm.savePurchase({ medicineId: medicine.id, medicine: medicine.name, supplier: 
 const ids = [];
 for (let i = 1; i <= 8; i++) {
   ids.push(farm.saveAnimal({
-    officialTag: `UK 123450 60000${i}`, managementTag: String(i), name: i === 1 ? 'Daisy' : '',
+    officialTag: `UK 123450 60000${i}`, electronicTag: i <= 3 ? `82601234567890${i}` : '', managementTag: String(i),
+    name: i === 1 ? 'Daisy' : '',
     species: i > 5 ? 'Sheep' : 'Cattle', breed: i > 5 ? 'Texel' : 'Hereford', sex: i % 2 ? 'female' : 'male',
     birthDate: '2022-03-01', groupId: cows, locationId: field,
   }).animal.id);
