@@ -16,12 +16,12 @@ function canTakeTab(el) {
   return el.getClientRects().length > 0;
 }
 
-export function tabStops(scope) {
+function tabStops(scope) {
   return [...scope.querySelectorAll(FOCUSABLE)].filter(canTakeTab);
 }
 
 // The open modal dialog that holds the keyboard, the last opened when one leads into another.
-export function openModal() {
+function openModal() {
   const open = [...document.querySelectorAll('dialog[open]')].filter((d) => d.matches(':modal'));
   return open[open.length - 1] || null;
 }
