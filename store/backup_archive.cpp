@@ -3,7 +3,12 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <variant>
 #include <memory>
 #include <set>
 #include <vector>
@@ -108,71 +113,146 @@ std::optional<std::string> writeBackupArchive(const std::filesystem::path& targe
     return std::nullopt;
 }
 
-BackupReading readBackupArchive(
-    const std::filesystem::path& source,
-    const std::function<std::optional<std::string>(const PhotoFileName&, std::string_view bytes)>& keepPhoto) {
-    BackupReading reading;
+namespace {
+
+// An entry that the layout allows: the document or one photo file.
+struct LayoutEntry {
+    std::string name;
+    std::optional<PhotoFileName> photo;  // none for the document
+};
+
+using BlockSink = std::function<void(const LayoutEntry&, std::string_view block)>;
+using EntryEnd = std::function<std::optional<std::string>(const LayoutEntry&, std::uint64_t size)>;
+
+// The entry the header names, or why the layout has no place for it. The "Photos/" folder's own
+// entry is none with no refusal.
+std::variant<std::optional<LayoutEntry>, std::string> layoutEntryOf(archive_entry* entry, bool& documentSeen) {
+    const char* rawName = archive_entry_pathname(entry);
+    const std::string name = rawName ? rawName : "";
+    const bool isFile =
+        archive_entry_filetype(entry) == AE_IFREG && !archive_entry_hardlink(entry) && !archive_entry_symlink(entry);
+    if (archive_entry_filetype(entry) == AE_IFDIR && name == kBackupPhotoFolder) return std::optional<LayoutEntry>{};
+    std::optional<PhotoFileName> photo;
+    if (name.substr(0, kBackupPhotoFolder.size()) == kBackupPhotoFolder)
+        photo = parsePhotoFileName(std::string_view(name).substr(kBackupPhotoFolder.size()));
+    const bool isDocument = name == kDocumentName;
+    if (!isFile || (!photo && !isDocument))
+        return "it holds \"" + name + "\", which is neither the farm document nor a photo.";
+    if (isDocument && std::exchange(documentSeen, true)) return std::string("it holds two farm documents.");
+    const std::uint64_t bound = isDocument ? kLargestBackupDocument : kLargestBackupPhoto;
+    // A size the entry declares is believed only as a reason to refuse: the bytes are counted too.
+    if (archive_entry_size_is_set(entry) && static_cast<std::uint64_t>(archive_entry_size(entry)) > bound)
+        return "\"" + name + "\" is larger than a farm's file can be.";
+    return std::optional<LayoutEntry>{LayoutEntry{name, photo}};
+}
+
+// Reads every entry of the archive, checking it against the layout and the bounds, and hands
+// each allowed entry's bytes to `sink` block by block, then its size to `end`. Returns why the
+// archive was refused.
+std::optional<std::string> walkArchive(const std::filesystem::path& source, const BlockSink& sink, const EntryEnd& end) {
     Archive handle(archive_read_new(), archive_read_free);
     archive_read_support_format_zip(handle.get());
-    if (archive_read_open_filename(handle.get(), source.c_str(), kReadBlock) != ARCHIVE_OK) {
-        reading.failure = refusal(archiveError(handle.get()));
-        return reading;
-    }
+    if (archive_read_open_filename(handle.get(), source.c_str(), kReadBlock) != ARCHIVE_OK)
+        return refusal(archiveError(handle.get()));
     std::uint64_t total = 0;
     std::size_t entries = 0;
-    archive_entry* entry = nullptr;
-    while (true) {
-        const int next = archive_read_next_header(handle.get(), &entry);
-        if (next == ARCHIVE_EOF) break;
-        if (next != ARCHIVE_OK) {
-            reading.failure = refusal(archiveError(handle.get()));
-            return reading;
-        }
-        if (++entries > kMostBackupEntries) {
-            reading.failure = refusal("it holds too many files.");
-            return reading;
-        }
-        const char* rawName = archive_entry_pathname(entry);
-        const std::string name = rawName ? rawName : "";
-        const bool isFile = archive_entry_filetype(entry) == AE_IFREG && !archive_entry_hardlink(entry) &&
-                            !archive_entry_symlink(entry);
-        if (archive_entry_filetype(entry) == AE_IFDIR && name == kBackupPhotoFolder) continue;
-        std::optional<PhotoFileName> photo;
-        if (name.substr(0, kBackupPhotoFolder.size()) == kBackupPhotoFolder)
-            photo = parsePhotoFileName(std::string_view(name).substr(kBackupPhotoFolder.size()));
-        const bool isDocument = name == kDocumentName;
-        if (!isFile || (!photo && !isDocument)) {
-            reading.failure = refusal("it holds \"" + name + "\", which is neither the farm document nor a photo.");
-            return reading;
-        }
-        if (isDocument && reading.document) {
-            reading.failure = refusal("it holds two farm documents.");
-            return reading;
-        }
-        const std::uint64_t bound = isDocument ? kLargestBackupDocument : kLargestBackupPhoto;
-        std::string bytes;
-        char block[kReadBlock];
-        for (la_ssize_t got; (got = archive_read_data(handle.get(), block, sizeof block)) != 0;) {
-            if (got < 0) {
-                reading.failure = refusal(archiveError(handle.get()));
-                return reading;
-            }
+    bool documentSeen = false;
+    std::vector<char> block(kReadBlock);
+    archive_entry* header = nullptr;
+    for (int next; (next = archive_read_next_header(handle.get(), &header)) != ARCHIVE_EOF;) {
+        if (next != ARCHIVE_OK) return refusal(archiveError(handle.get()));
+        if (++entries > kMostBackupEntries) return refusal("it holds too many files.");
+        auto allowed = layoutEntryOf(header, documentSeen);
+        if (auto* why = std::get_if<std::string>(&allowed)) return refusal(*why);
+        const auto& entry = std::get<std::optional<LayoutEntry>>(allowed);
+        if (!entry) continue;
+        const std::uint64_t bound = entry->photo ? kLargestBackupPhoto : kLargestBackupDocument;
+        std::uint64_t size = 0;
+        for (la_ssize_t got; (got = archive_read_data(handle.get(), block.data(), block.size())) != 0;) {
+            if (got < 0) return refusal(archiveError(handle.get()));
+            size += static_cast<std::uint64_t>(got);
             total += static_cast<std::uint64_t>(got);
-            if (bytes.size() + static_cast<std::size_t>(got) > bound || total > kLargestBackupTotal) {
-                reading.failure = refusal("\"" + name + "\" is larger than a farm's file can be.");
-                return reading;
-            }
-            bytes.append(block, static_cast<std::size_t>(got));
+            if (size > bound || total > kLargestBackupTotal)
+                return refusal("\"" + entry->name + "\" is larger than a farm's file can be.");
+            sink(*entry, std::string_view(block.data(), static_cast<std::size_t>(got)));
         }
-        if (isDocument) {
-            reading.document = std::move(bytes);
-        } else if (auto failure = keepPhoto(*photo, bytes)) {
-            reading.failure = std::move(failure);
-            return reading;
-        }
+        if (auto failure = end(*entry, size)) return refusal(*failure);
     }
-    if (!reading.document) reading.failure = refusal("it holds no farm document.");
-    return reading;
+    return std::nullopt;
+}
+
+// The start of every JPEG file: the start-of-image marker and the next marker's first byte.
+bool isJpegStart(std::string_view head) { return head.substr(0, 3) == std::string_view("\xFF\xD8\xFF", 3); }
+
+std::optional<std::string> photoNamingFailure(const BackupContents& contents) {
+    std::set<std::string> ids;
+    for (const auto& photo : contents.photos) ids.insert(photo.id);
+    std::set<std::string> named;
+    findNamedIds(contents.document, ids, named);
+    for (const auto& photo : contents.photos) {
+        if (!named.count(photo.id)) return refusal("it holds the photo \"" + photo.id + "\", which its farm document does not list.");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+BackupContents checkBackupArchive(const std::filesystem::path& source) {
+    BackupContents contents;
+    std::string head;
+    bool documentRead = false;
+    const auto sink = [&](const LayoutEntry& entry, std::string_view block) {
+        if (!entry.photo) contents.document.append(block);
+        else if (head.size() < 3) head.append(block.substr(0, 3 - head.size()));
+    };
+    const auto end = [&](const LayoutEntry& entry, std::uint64_t size) -> std::optional<std::string> {
+        if (!entry.photo) {
+            documentRead = true;
+            return std::nullopt;
+        }
+        if (!isJpegStart(head)) return "\"" + entry.name + "\" is not a JPEG picture.";
+        head.clear();
+        contents.photos.push_back(*entry.photo);
+        contents.photoBytes += size;
+        return std::nullopt;
+    };
+    contents.failure = walkArchive(source, sink, end);
+    if (contents.failure) return contents;
+    if (!documentRead) contents.failure = refusal("it holds no farm document.");
+    else if (!nlohmann::json::accept(contents.document)) contents.failure = refusal("its farm document is not JSON text.");
+    else contents.failure = photoNamingFailure(contents);
+    return contents;
+}
+
+std::optional<std::string> stageBackupPhotos(const std::filesystem::path& source, const BackupContents& checked,
+                                             const std::filesystem::path& stagingFolder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(stagingFolder, ignored);
+    if (const std::error_code error = makeFolderDurably(stagingFolder, 0700))
+        return "The folder \"" + stagingFolder.string() + "\" could not be made: " + error.message();
+    std::string bytes;
+    std::size_t next = 0;
+    const auto sink = [&](const LayoutEntry& entry, std::string_view block) {
+        if (entry.photo) bytes.append(block);
+    };
+    const auto end = [&](const LayoutEntry& entry, std::uint64_t) -> std::optional<std::string> {
+        if (!entry.photo) return std::nullopt;
+        const std::string photo = std::move(bytes);
+        bytes.clear();
+        // Read again for writing: what is written must be what was checked.
+        const bool asChecked = next < checked.photos.size() && checked.photos[next].id == entry.photo->id &&
+                               checked.photos[next].size == entry.photo->size;
+        ++next;
+        if (!asChecked || !isJpegStart(photo)) return std::string("the file changed while it was being read.");
+        const std::filesystem::path target = stagingFolder / photoFileName(entry.photo->id, entry.photo->size);
+        if (const std::error_code error = writeNewFileDurably(target, photo, 0600))
+            return "\"" + target.string() + "\" could not be written: " + error.message();
+        return std::nullopt;
+    };
+    std::optional<std::string> failure = walkArchive(source, sink, end);
+    if (!failure && next != checked.photos.size()) failure = refusal("the file changed while it was being read.");
+    if (failure) std::filesystem::remove_all(stagingFolder, ignored);
+    return failure;
 }
 
 }  // namespace orvane

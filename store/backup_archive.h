@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/photo_files.h"
 
@@ -15,11 +15,17 @@ namespace orvane {
 // "Photos/<id>.jpg" and "Photos/<id>.thumb.jpg", the data folder's own layout.
 inline constexpr std::string_view kBackupPhotoFolder = "Photos/";
 
-// Bounds of what a back-up may hold; an archive past them is refused whole.
+// Bounds of what a back-up may hold; an archive past them is refused whole. The page scales a
+// photo to 1600 pixels a side, well under a megabyte as JPEG: 16 MiB leaves room for any photo
+// the app has made and refuses what no photo of it can be. The total bounds what a restore may
+// stage before the farmer has confirmed it, and must also fit the free space with a margin.
 inline constexpr std::uint64_t kLargestBackupDocument = std::uint64_t{1} << 30;  // 1 GiB
-inline constexpr std::uint64_t kLargestBackupPhoto = std::uint64_t{64} << 20;    // 64 MiB
-inline constexpr std::uint64_t kLargestBackupTotal = std::uint64_t{32} << 30;    // 32 GiB
+inline constexpr std::uint64_t kLargestBackupPhoto = std::uint64_t{16} << 20;    // 16 MiB
+inline constexpr std::uint64_t kLargestBackupTotal = std::uint64_t{8} << 30;     // 8 GiB
 inline constexpr std::size_t kMostBackupEntries = 1'000'000;
+// Free space left on the data folder's disk after the photos are staged: room for the restored
+// document's saves and snapshots.
+inline constexpr std::uint64_t kBackupFreeSpaceMargin = std::uint64_t{512} << 20;  // 512 MiB
 
 // Whether the bytes begin the way a zip file does.
 bool looksLikeZip(std::string_view firstBytes);
@@ -29,17 +35,24 @@ bool looksLikeZip(std::string_view firstBytes);
 std::optional<std::string> writeBackupArchive(const std::filesystem::path& target, const std::filesystem::path& document,
                                               const std::filesystem::path& photoFolder);
 
-struct BackupReading {
-    std::optional<std::string> document;  // the farm document's text
-    std::optional<std::string> failure;   // why the archive was refused
+// A back-up archive read whole and checked, with nothing written.
+struct BackupContents {
+    std::string document;                   // the farm document's text
+    std::vector<PhotoFileName> photos;      // its photo files, in archive order
+    std::uint64_t photoBytes = 0;           // what they take, uncompressed
+    std::optional<std::string> failure;     // why the archive was refused
 };
 
-// Reads a back-up archive: every photo is handed to `keepPhoto` as it is read (a failure text it
-// returns stops the reading), the document is returned. Refuses an archive holding anything but a
-// document and photo files of the layout above: links, folders other than "Photos/", names that
-// leave the folder, entries past the bounds, or a second document.
-BackupReading readBackupArchive(
-    const std::filesystem::path& source,
-    const std::function<std::optional<std::string>(const PhotoFileName&, std::string_view bytes)>& keepPhoto);
+// Reads the whole archive, writing nothing, and refuses it when it holds anything but one farm
+// document (JSON text) and photo files of the layout above: links, folders other than "Photos/",
+// names that leave the folder, a second document, an entry past the bounds (by what it declares
+// and by what it holds), a photo that is no JPEG by its bytes or that the document does not name.
+BackupContents checkBackupArchive(const std::filesystem::path& source);
+
+// Writes the photos of the archive that `checked` describes into `stagingFolder` (made anew), each
+// as checkBackupArchive found it; an archive that has changed since is refused. On failure the
+// staging folder is removed. Returns the failure's description.
+std::optional<std::string> stageBackupPhotos(const std::filesystem::path& source, const BackupContents& checked,
+                                             const std::filesystem::path& stagingFolder);
 
 }  // namespace orvane

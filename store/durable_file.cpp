@@ -215,4 +215,18 @@ void removeStrayTemporaryFiles(const std::filesystem::path& folder) {
     for (const auto& path : stray) ::unlink(path.c_str());
 }
 
+std::error_code moveFileDurably(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS) return lastError();
+#else
+    {
+#endif
+        if (::link(from.c_str(), to.c_str()) != 0) return lastError();
+        ::unlink(from.c_str());
+    }
+    if (std::error_code error = flushFolder(to.parent_path())) return error;
+    return flushFolder(from.parent_path());
+}
+
 }  // namespace orvane

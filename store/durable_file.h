@@ -46,6 +46,10 @@ std::error_code writeNewFileDurably(const std::filesystem::path& target, std::st
 // folder survives a power cut; fails when no folder is there afterwards.
 std::error_code makeFolderDurably(const std::filesystem::path& folder, mode_t mode);
 
+// Moves the file at `from` to `to` in the same file system, never replacing: an entry already at
+// `to` stays, and the move fails with file_exists. Both folders are flushed afterwards.
+std::error_code moveFileDurably(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Copies the regular file at `source` to `target` in the same durable way, with the source's
 // permissions; the target either holds the whole source or is as it was.
 [[nodiscard]] std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,

@@ -1,5 +1,6 @@
 #include "store/farm_store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "store/backup_archive.h"
 #include "store/data_folder.h"
 #include "store/durable_file.h"
+#include "store/snapshot_listing.h"
 #include "store/snapshot_name.h"
 #include "store/snapshot_pruning.h"
 #include "store/store_layout.h"
@@ -37,6 +39,13 @@ bool existsAt(const std::filesystem::path& path) {
     return std::filesystem::exists(path, ignored);
 }
 
+std::string firstBytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char bytes[4] = {};
+    in.read(bytes, sizeof bytes);
+    return std::string(bytes, static_cast<std::size_t>(in.gcount()));
+}
+
 }  // namespace
 
 FarmStore::FarmStore(const platform::Directories& directories, const platform::Clock& clock,
@@ -53,6 +62,9 @@ FarmStore::FarmStore(const platform::Directories& directories, const platform::C
     removeStrayTemporaryFiles(folder_);
     removeStrayTemporaryFiles(snapshotFolder());
     removeStrayTemporaryFiles(photoFolder());
+    // A restore that the app did not live to finish: its photos were never the farm's.
+    std::error_code ignored;
+    std::filesystem::remove_all(restoreStagingFolder(), ignored);
 }
 
 FarmStore::~FarmStore() { waitForPendingWrites(); }
@@ -82,6 +94,7 @@ std::filesystem::path FarmStore::previousCopyPath() const { return folder_ / kPr
 std::filesystem::path FarmStore::snapshotFolder() const { return folder_ / kSnapshotFolderName; }
 std::filesystem::path FarmStore::formDraftPath() const { return folder_ / kFormDraftName; }
 std::filesystem::path FarmStore::photoFolder() const { return folder_ / kPhotoFolderName; }
+std::filesystem::path FarmStore::restoreStagingFolder() const { return folder_ / kRestoreStagingName; }
 
 std::optional<std::filesystem::path> FarmStore::photoPath(std::string_view id, PhotoSize size) const {
     if (!isValidPhotoId(id)) return std::nullopt;
@@ -157,10 +170,42 @@ std::optional<std::string> FarmStore::snapshot(const std::string& reason) {
 }
 
 std::optional<std::string> FarmStore::copySnapshot(const std::string& reason) {
-    const std::filesystem::path target = snapshotFolder() / snapshotFileName(clock_.now(), reason);
-    const std::error_code error = copyFileDurably(documentPath(), target, Placing::NeverReplace);
-    if (!error || error == std::errc::file_exists) return std::nullopt;
+    const double now = clock_.now();
+    std::filesystem::path target;
+    std::error_code error;
+    for (int attempt = 1; attempt <= kSnapshotNameTries; ++attempt) {
+        target = snapshotFolder() / snapshotFileName(now, reason, attempt);
+        error = copyFileDurably(documentPath(), target, Placing::NeverReplace);
+        if (error != std::errc::file_exists) break;
+    }
+    if (!error) return std::nullopt;
     return "The safety snapshot \"" + target.string() + "\" could not be written: " + error.message();
+}
+
+std::optional<std::vector<std::string>> FarmStore::snapshotNames() {
+    std::optional<std::vector<std::string>> names;
+    queue_.sync([&] { names = snapshotNamesNewestFirst(snapshotFolder()); });
+    return names;
+}
+
+std::variant<std::string, SnapshotFailure> FarmStore::readSnapshot(const std::string& name) {
+    std::variant<std::string, SnapshotFailure> result = SnapshotFailure{"No safety snapshot is called \"" + name + "\"."};
+    queue_.sync([&] {
+        const auto names = snapshotNamesNewestFirst(snapshotFolder());
+        if (!names || std::find(names->begin(), names->end(), name) == names->end()) return;
+        const std::filesystem::path path = snapshotFolder() / name;
+        std::error_code sizeError;
+        if (std::filesystem::file_size(path, sizeError) > kLargestBackupDocument && !sizeError) {
+            result = SnapshotFailure{"The safety snapshot \"" + name + "\" is too large to be a farm document."};
+            return;
+        }
+        if (auto text = readWholeFile(path)) {
+            result = std::move(*text);
+            return;
+        }
+        result = SnapshotFailure{"The safety snapshot \"" + path.string() + "\" could not be read."};
+    });
+    return result;
 }
 
 std::optional<std::string> FarmStore::persistFormDraft(const std::string& text) {
@@ -237,6 +282,79 @@ std::optional<std::string> FarmStore::backUpTo(const std::filesystem::path& targ
     std::optional<std::string> failure;
     queue_.sync([&] { failure = writeBackupArchive(target, documentPath(), photoFolder()); });
     return failure;
+}
+
+void FarmStore::openBackupInOrder(std::filesystem::path source, BackupOpened done) {
+    queue_.async([this, source = std::move(source), done = std::move(done)] {
+        BackupOpening opening = openBackupFile(source);
+        if (done) done(std::move(opening));
+    });
+}
+
+// Runs on queue_.
+BackupOpening FarmStore::openBackupFile(const std::filesystem::path& source) {
+    std::error_code ignored;
+    std::filesystem::remove_all(restoreStagingFolder(), ignored);
+    BackupOpening opening;
+    if (!looksLikeZip(firstBytesOf(source))) {
+        std::error_code sizeError;
+        const std::uintmax_t size = std::filesystem::file_size(source, sizeError);
+        if (!sizeError && size > kLargestBackupDocument) opening.failure = "The file is too large to be a Ploverly back-up.";
+        else if (auto text = readWholeFile(source)) opening.document = std::move(*text);
+        else opening.failure = "The file \"" + source.string() + "\" could not be read.";
+        return opening;
+    }
+    BackupContents contents = checkBackupArchive(source);
+    if (contents.failure) return {{}, 0, std::move(contents.failure)};
+    if (!contents.photos.empty()) {
+        if (auto refusal = refusalWithoutLock()) return {{}, 0, std::move(refusal)};
+        const std::filesystem::space_info space = std::filesystem::space(folder_, ignored);
+        if (ignored || space.available < contents.photoBytes + kBackupFreeSpaceMargin) {
+            return {{}, 0, "The back-up's photos need " + std::to_string(contents.photoBytes >> 20) +
+                               " MB and a margin, more than the free space on the disk of \"" + folder_.string() + "\"."};
+        }
+        if (auto failure = stageBackupPhotos(source, contents, restoreStagingFolder())) return {{}, 0, std::move(failure)};
+    }
+    return {std::move(contents.document), contents.photos.size(), std::nullopt};
+}
+
+std::optional<std::string> FarmStore::keepStagedPhotos() {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    std::optional<std::string> failure;
+    queue_.sync([&] {
+        std::error_code error;
+        std::filesystem::directory_iterator staged(restoreStagingFolder(), error);
+        if (error == std::errc::no_such_file_or_directory) return;
+        failure = makePhotoFolder();
+        for (auto end = std::filesystem::directory_iterator(); !failure && !error && staged != end; staged.increment(error))
+            failure = keepStagedPhoto(staged->path());
+        if (!failure && error) failure = "The restored photos could not be listed: " + error.message();
+        if (!failure) std::filesystem::remove_all(restoreStagingFolder(), error);
+    });
+    return failure;
+}
+
+// Runs on queue_.
+std::optional<std::string> FarmStore::keepStagedPhoto(const std::filesystem::path& staged) {
+    const auto photo = parsePhotoFileName(staged.filename().string());
+    if (!photo) return std::nullopt;  // a write cut short: not a photo
+    const std::filesystem::path target = photoFolder() / staged.filename();
+    const std::error_code error = moveFileDurably(staged, target);
+    if (error == std::errc::file_exists) {
+        if (readWholeFile(target) != readWholeFile(staged))
+            return "A different photo is already stored as \"" + target.string() + "\".";
+    } else if (error) {
+        return "Could not save \"" + target.string() + "\": " + error.message();
+    }
+    photosWrittenThisRun_.insert(photo->id);
+    return std::nullopt;
+}
+
+void FarmStore::discardStagedPhotos() {
+    queue_.sync([&] {
+        std::error_code ignored;
+        std::filesystem::remove_all(restoreStagingFolder(), ignored);
+    });
 }
 
 // Every file that may be restored and then want its photos: the document, its previous copy

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/clock.h"
@@ -18,6 +19,19 @@
 #include "store/serial_queue.h"
 
 namespace orvane {
+
+// Why a snapshot could not be read.
+struct SnapshotFailure {
+    std::string text;
+};
+
+// A back-up file opened for a restore: its document's text and how many photo files wait in the
+// staging folder for keepStagedPhotos, or why it was refused.
+struct BackupOpening {
+    std::string document;
+    std::size_t stagedPhotos = 0;
+    std::optional<std::string> failure;
+};
 
 // The farm data store: the data folder, durable saving of the farm document with a rotated
 // previous copy, and safety snapshots. The document is opaque text; the store never parses it.
@@ -70,10 +84,15 @@ public:
     // over before is done: when it changes, so has the file.
     std::uint64_t documentsWritten();
     // Copies the document on disk into the snapshot folder under a dated name with the reason,
-    // then cuts the folder down to the newest snapshots. Returns the failure's description when
-    // no snapshot of the document is there afterwards; without a document there is nothing to
-    // keep, and a snapshot of the same name already there counts as the one taken.
+    // then cuts the folder down to the newest snapshots. Every call writes a file of its own (a
+    // name already taken gets "~02", "~03"...). Returns the failure's description when no new
+    // snapshot was written; without a document there is nothing to keep.
     [[nodiscard]] std::optional<std::string> snapshot(const std::string& reason);
+    // The snapshots' names, newest first; none when the snapshot folder cannot be read.
+    [[nodiscard]] std::optional<std::vector<std::string>> snapshotNames();
+    // The text of the snapshot called `name`, which must be one of snapshotNames(): a name, never a
+    // path. Returns the text, or the failure's description.
+    [[nodiscard]] std::variant<std::string, SnapshotFailure> readSnapshot(const std::string& name);
     // Writes a photo's full picture and thumbnail as files of their own, durably, and reads them
     // back before it answers. A photo file is never rewritten: writing a photo again with the
     // same bytes finds it done, with other bytes fails. Returns the failure's description.
@@ -84,6 +103,19 @@ public:
     // Writes a back-up of the document on disk and the photos it names to `target`, after every
     // save asked for before. Returns the failure's description.
     [[nodiscard]] std::optional<std::string> backUpTo(const std::filesystem::path& target);
+    using BackupOpened = std::function<void(BackupOpening opening)>;
+    // Opens the back-up at `source` on the store's thread and gives the result to `done` there:
+    // a zip is read whole and checked before anything is written (its layout, every photo a JPEG
+    // named by the document, the sizes within bounds and the free space), then its photos are
+    // staged in the data folder; an older one-JSON back-up is read as it is. A staging left by an
+    // earlier opening goes first.
+    void openBackupInOrder(std::filesystem::path source, BackupOpened done);
+    // Moves the staged photos into the photo folder, once the farmer has confirmed the restore. A
+    // photo already there stays, and must hold the same bytes. Returns the failure's description.
+    [[nodiscard]] std::optional<std::string> keepStagedPhotos();
+    // Removes the staged photos of a restore that was refused or cancelled.
+    void discardStagedPhotos();
+    std::filesystem::path restoreStagingFolder() const;
     // Removes the photo files that neither the document, its previous copy nor any snapshot
     // names, so that a restored snapshot always finds its photos. Photos written in this run
     // stay too: the save that will name them may still be on its way.
@@ -113,6 +145,8 @@ private:
     [[nodiscard]] std::optional<std::string> makePhotoFolder() const;
     [[nodiscard]] std::optional<std::string> writePhotoFile(std::string_view id, PhotoSize size, std::string_view bytes);
     [[nodiscard]] std::optional<std::vector<std::filesystem::path>> photoNamingFiles() const;
+    [[nodiscard]] BackupOpening openBackupFile(const std::filesystem::path& source);
+    [[nodiscard]] std::optional<std::string> keepStagedPhoto(const std::filesystem::path& staged);
 
     SerialQueue queue_;
     double lastRotation_ = kNeverRotated;  // touched only on queue_

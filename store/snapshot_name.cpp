@@ -7,6 +7,8 @@
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
+#include "store/name_characters.h"
+
 namespace orvane {
 
 std::string snapshotTimestamp(double secondsSince1970) {
@@ -51,16 +53,21 @@ std::string firstGraphemeClusters(std::string_view utf8, std::size_t count, std:
 }
 
 std::string cleanSnapshotReason(std::string_view reason) {
-    std::string replaced(reason);
+    std::string replaced = replaceHiddenNameCharacters(reason, "-");
     for (char& c : replaced) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || byte < 0x20 || byte == 0x7f) c = '-';
+        if (c == '/') c = '-';
     }
     return firstGraphemeClusters(replaced, kSnapshotReasonLength, kSnapshotReasonMaxBytes);
 }
 
-std::string snapshotFileName(double secondsSince1970, std::string_view reason) {
-    return snapshotTimestamp(secondsSince1970) + " " + cleanSnapshotReason(reason) + ".json";
+std::string snapshotFileName(double secondsSince1970, std::string_view reason, int attempt) {
+    std::string name = snapshotTimestamp(secondsSince1970) + " " + cleanSnapshotReason(reason);
+    if (attempt > 1) {
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, "~%02d", attempt);
+        name += suffix;
+    }
+    return name + ".json";
 }
 
 }  // namespace orvane

@@ -14,6 +14,9 @@ inline constexpr const char* kSnapshotFolderName = "Safety Snapshots";
 inline constexpr const char* kFormDraftName = "form-draft.json";
 // The farm's photos, two files each (store/photo_files.h); made at the first photo written.
 inline constexpr const char* kPhotoFolderName = "Photos";
+// The photos of a back-up being restored, until the farmer confirms the restore (then they move
+// into the photo folder) or it ends otherwise (then they go). One left at start is removed.
+inline constexpr const char* kRestoreStagingName = ".restore-staging";
 // Held locked by the one process that writes the folder.
 inline constexpr const char* kLockFileName = ".farm-data.lock";
 

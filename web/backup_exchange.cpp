@@ -1,12 +1,12 @@
 #include "web/backup_exchange.h"
 
 #include <cstdint>
-#include <fstream>
 
 #include "store/backup_archive.h"
 #include "store/farm_store.h"
 #include "store/whole_file.h"
 #include "web/bridge_values.h"
+#include "web/proposed_file_name.h"
 #include "web/utf8.h"
 
 namespace orvane {
@@ -17,10 +17,8 @@ nlohmann::json cancelled() { return {{"cancelled", true}}; }
 
 // The panel is offered a name only: a proposed path would place the file elsewhere.
 std::string proposedName(const nlohmann::json& message) {
-    const std::string given = bridgeTextField(message, "filename", BackupExchange::kDefaultFilename);
-    std::string name = std::filesystem::path(given).filename().string();
-    if (name.empty() || name == "." || name == "..") return BackupExchange::kDefaultFilename;
-    return name;
+    std::string name = proposedFileName(bridgeTextField(message, "filename", BackupExchange::kDefaultFilename));
+    return name.empty() ? BackupExchange::kDefaultFilename : name;
 }
 
 std::filesystem::path absoluteOf(const std::filesystem::path& location) {
@@ -29,16 +27,10 @@ std::filesystem::path absoluteOf(const std::filesystem::path& location) {
     return target.empty() ? location : target;
 }
 
-std::string firstBytesOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    char bytes[4] = {};
-    in.read(bytes, sizeof bytes);
-    return std::string(bytes, static_cast<std::size_t>(in.gcount()));
-}
-
 }  // namespace
 
-BackupExchange::BackupExchange(platform::Panels& panels, FarmStore& store) : panels_(panels), store_(store) {}
+BackupExchange::BackupExchange(platform::Panels& panels, FarmStore& store, platform::MainQueue& mainQueue)
+    : panels_(panels), store_(store), mainQueue_(mainQueue) {}
 
 void BackupExchange::backUp(const nlohmann::json& message, const std::shared_ptr<platform::Window>& parent,
                             platform::ScriptMessageReply reply) {
@@ -60,30 +52,31 @@ void BackupExchange::openBackup(const std::shared_ptr<platform::Window>& parent,
     platform::OpenPanelOptions options;
     options.allowsMultipleSelection = false;
     panels_.showOpenPanel(options, parent.get(),
-                          [this, reply = std::move(reply)](std::optional<std::vector<std::filesystem::path>> chosen) {
+                          [this, reply = std::move(reply)](std::optional<std::vector<std::filesystem::path>> chosen) mutable {
                               if (!chosen || chosen->empty()) return replyWithValue(reply, cancelled());
-                              replyWithValue(reply, read(chosen->front()));
+                              read(chosen->front(), std::move(reply));
                           });
 }
 
-nlohmann::json BackupExchange::read(const std::filesystem::path& path) {
-    std::optional<std::string> document;
-    if (looksLikeZip(firstBytesOf(path))) {
-        BackupReading reading = readBackupArchive(
-            path, [this](const PhotoFileName& part, std::string_view bytes) { return store_.writePhotoPart(part, bytes); });
-        if (reading.failure) return bridgeFailure(std::move(*reading.failure));
-        document = std::move(reading.document);
-    } else {
-        std::error_code sizeError;
-        const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-        if (!sizeError && size > kLargestBackupDocument)
-            return bridgeFailure("The file is too large to be a Ploverly back-up.");
-        document = readWholeFile(path);
-        if (!document) return bridgeFailure("The file \"" + path.string() + "\" could not be read.");
-    }
-    // The page gets text: bytes that are not UTF-8 could not cross the bridge as a string.
-    if (!isValidUtf8(*document)) return bridgeFailure("The file is not a Ploverly back-up (its text is not UTF-8).");
-    return {{"ok", true}, {"name", path.filename().string()}, {"content", std::move(*document)}};
+// The reading runs on the store's thread, so that a large archive never holds the window; the
+// reply is moved there and back, and answered on the main thread.
+void BackupExchange::read(const std::filesystem::path& path, platform::ScriptMessageReply reply) {
+    // The store and the queue outlive the exchange; the exchange itself may be gone by then.
+    store_.openBackupInOrder(path, [&store = store_, &mainQueue = mainQueue_, name = path.filename().string(),
+                                    reply = std::move(reply)](BackupOpening opening) mutable {
+        mainQueue.async([&store, name = std::move(name), reply = std::move(reply), opening = std::move(opening)]() mutable {
+            if (opening.failure) return replyWithValue(reply, bridgeFailure(std::move(*opening.failure)));
+            // The page gets text: bytes that are not UTF-8 could not cross the bridge as a string.
+            if (!isValidUtf8(opening.document)) {
+                store.discardStagedPhotos();
+                return replyWithValue(reply, bridgeFailure("The file is not a Ploverly back-up (its text is not UTF-8)."));
+            }
+            replyWithValue(reply, {{"ok", true},
+                                   {"name", name},
+                                   {"content", std::move(opening.document)},
+                                   {"photos", static_cast<std::int64_t>(opening.stagedPhotos)}});
+        });
+    });
 }
 
 }  // namespace orvane

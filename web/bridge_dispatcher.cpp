@@ -6,6 +6,7 @@
 #include "store/farm_store.h"
 #include "web/base64.h"
 #include "web/bridge_values.h"
+#include "web/utf8.h"
 
 namespace orvane {
 
@@ -33,6 +34,10 @@ void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMess
     if (*action == "draft") return formDraft(body, reply);
     if (*action == "photo") return photo(body, reply);
     if (*action == "tidyPhotos") return tidyPhotos(reply);
+    if (*action == "snapshots") return snapshots(reply);
+    if (*action == "keepBackupPhotos") return keepBackupPhotos(reply);
+    if (*action == "dropBackupPhotos") return dropBackupPhotos(reply);
+    if (*action == "openSnapshot") return openSnapshot(body, reply);
     if (*action == "backup" && backups_.backUp) return backups_.backUp(body, std::move(reply));
     if (*action == "openBackup" && backups_.openBackup) return backups_.openBackup(body, std::move(reply));
     replyWithError(reply, kUnknownActionPrefix + *action);
@@ -134,6 +139,38 @@ void BridgeDispatcher::tidyPhotos(const platform::ScriptMessageReply& reply) {
     PhotoTidyResult result = store_.tidyPhotos();
     if (result.failure) return replyWithValue(reply, bridgeFailure(std::move(*result.failure)));
     replyWithValue(reply, {{"ok", true}, {"removed", static_cast<std::int64_t>(result.removed)}});
+}
+
+// The names the page may pass to "openSnapshot", newest first.
+void BridgeDispatcher::snapshots(const platform::ScriptMessageReply& reply) {
+    auto names = store_.snapshotNames();
+    if (!names) return replyWithValue(reply, bridgeFailure(kSnapshotsUnreadable));
+    replyWithValue(reply, {{"ok", true}, {"names", std::move(*names)}});
+}
+
+// A snapshot's text for the page's own restore flow, answered as "openBackup" answers a back-up.
+// The name must be one that "snapshots" lists: the page never names a path.
+void BridgeDispatcher::openSnapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const std::string* name = bridgeTextField(message, "name");
+    if (!name) return replyWithError(reply, kBadMessage);
+    auto read = store_.readSnapshot(*name);
+    if (auto* failure = std::get_if<SnapshotFailure>(&read)) return replyWithValue(reply, bridgeFailure(failure->text));
+    auto& text = std::get<std::string>(read);
+    // The page gets text: bytes that are not UTF-8 could not cross the bridge as a string.
+    if (!isValidUtf8(text)) return replyWithValue(reply, bridgeFailure(kSnapshotNotText));
+    replyWithValue(reply, {{"ok", true}, {"name", *name}, {"content", std::move(text)}});
+}
+
+// A restore the farmer confirmed takes the back-up's photos, staged when it was opened, into the
+// photo folder before the page replaces its document; one refused or cancelled leaves none.
+void BridgeDispatcher::keepBackupPhotos(const platform::ScriptMessageReply& reply) {
+    if (auto failure = store_.keepStagedPhotos()) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
+
+void BridgeDispatcher::dropBackupPhotos(const platform::ScriptMessageReply& reply) {
+    store_.discardStagedPhotos();
+    replyWithValue(reply, bridgeOk());
 }
 
 }  // namespace orvane

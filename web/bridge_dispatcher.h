@@ -41,6 +41,8 @@ public:
     static constexpr const char* kNoDocumentToPersist =
         "Nothing was saved: the message has no farm document (\"content\" is missing or not a text).";
 
+    static constexpr const char* kSnapshotsUnreadable = "The safety snapshots could not be listed.";
+    static constexpr const char* kSnapshotNotText = "The safety snapshot is not a farm document (its text is not UTF-8).";
     // Like the save handler, the back-up handlers ("backup", "openBackup") own their reply.
     struct BackupHandlers {
         SaveHandler backUp;
@@ -69,6 +71,10 @@ private:
     void formDraft(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void photo(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void tidyPhotos(const platform::ScriptMessageReply& reply);
+    void snapshots(const platform::ScriptMessageReply& reply);
+    void keepBackupPhotos(const platform::ScriptMessageReply& reply);
+    void dropBackupPhotos(const platform::ScriptMessageReply& reply);
+    void openSnapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
 
     FarmStore& store_;
     platform::MainQueue& mainQueue_;

@@ -31,7 +31,7 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
                                                 platform.typeRegistry()),
           store.photoFolder())),
       exportSaver_(std::make_unique<ExportSaver>(platform.panels())),
-      backups_(std::make_unique<BackupExchange>(platform.panels(), store)),
+      backups_(std::make_unique<BackupExchange>(platform.panels(), store, platform.mainQueue())),
       downloadSaver_(std::make_unique<DownloadSaver>(platform.panels(), *schemeHandler_)),
       pageDialogs_(std::make_unique<PageDialogs>(platform.panels())),
       bridge_(std::make_unique<BridgeDispatcher>(

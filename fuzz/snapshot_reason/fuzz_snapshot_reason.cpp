@@ -1,7 +1,7 @@
 // Property: whatever bytes the page sends as a snapshot's reason, the cleaned reason is valid
-// UTF-8 with no "/" and no control character, at most 40 user-perceived characters and short
+// UTF-8 with no "/", no control character and no bidirectional control, at most 40 user-perceived characters and short
 // enough for a file name of 255 bytes. For a reason that is valid UTF-8, it is exactly the reason
-// with "/" and control characters made "-", cut at the last cluster boundary within both limits
+// with "/", control characters and bidirectional controls made "-", cut at the last cluster boundary within both limits
 // (or whole when it is within them), so that nothing else is changed.
 // The boundaries are found here through ICU's UTF-8 text API, not the UTF-16 copy that the
 // cleaning makes, so that a slip in converting offsets between the two shows.
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 #include <unicode/utext.h>
 
 #include "store/snapshot_name.h"
@@ -41,10 +43,18 @@ std::vector<std::size_t> clusterEnds(std::string_view utf8) {
 
 bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }
 
+// By Unicode's own character properties: general category Cc, or Bidi_Control.
+bool isHidden(UChar32 c) { return u_charType(c) == U_CONTROL_CHAR || u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL); }
+
+// A valid UTF-8 text with "/" and every hidden character made "-".
 std::string slashesAndControlsReplaced(std::string_view reason) {
-    std::string replaced(reason);
-    for (char& c : replaced) {
-        if (c == '/' || isControl(c)) c = '-';
+    std::string replaced;
+    for (int32_t at = 0, length = static_cast<int32_t>(reason.size()); at < length;) {
+        const int32_t start = at;
+        UChar32 c = 0;
+        U8_NEXT(reason.data(), at, length, c);
+        if (c == '/' || isHidden(c)) replaced += '-';
+        else replaced.append(reason.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
     }
     return replaced;
 }
@@ -61,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (isControl(c)) std::abort();
     }
     if (clusterEnds(cleaned).size() > orvane::kSnapshotReasonLength) std::abort();
-    if (orvane::snapshotFileName(0, reason).size() > 255) std::abort();
+    if (orvane::snapshotFileName(0, reason, orvane::kSnapshotNameTries).size() > 255) std::abort();
 
     if (!orvane::isValidUtf8(reason)) return 0;
     const std::string replaced = slashesAndControlsReplaced(reason);

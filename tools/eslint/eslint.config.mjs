@@ -16,13 +16,14 @@ export default [
   { ignores: ["resources/web/vendor/**", "build*/**", "tools/**"] },
   js.configs.recommended,
   {
+    // 2025 for import attributes: the document's schema is a JSON module (`with { type: "json" }`).
     files: ["resources/web/**/*.js"],
-    languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: { ...globals.browser } },
+    languageOptions: { ecmaVersion: 2025, sourceType: "module", globals: { ...globals.browser } },
     rules: limits,
   },
   {
     files: ["tests/**/*.mjs", "tests/**/*.js"],
-    languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: { ...globals.node, ...globals.browser } },
+    languageOptions: { ecmaVersion: 2025, sourceType: "module", globals: { ...globals.node, ...globals.browser } },
     rules: limits,
   },
   {

@@ -18,6 +18,7 @@
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/support/gtk/main_loop.h"
+#include "tests/support/test_files.h"
 #include "web/base64.h"
 #include "store/whole_file.h"
 
@@ -245,6 +246,106 @@ TEST_F(WebAppGui, EveryReloadShowsTheRecordsSavedSinceLaunchAndKeepsSaving) {
 
 // With a plain file in the snapshot folder's place no snapshot can be taken, and a restore must
 // not replace records that would then exist nowhere.
+// An object where the name's text should be: every screen that shows the name would throw.
+json wrongNameType() {
+    json farm = storedFarm();
+    farm["animals"][1]["name"] = {{"toString", "x"}};
+    return farm;
+}
+
+TEST_F(WebAppGui, ABackUpWithAFieldOfTheWrongTypeIsRefusedWithItsPathAndReplacesNothing) {
+    json stored = storedFarm();
+    stored["schemaVersion"] = 2;  // nothing to bring forward, so nothing is written at start
+    storeDocument(stored.dump());
+    launch();
+    const auto outcome = drive(R"JS(
+        await registerReady();
+        const asked = [];
+        window.confirm = (question) => { asked.push(question); return true; };
+        const alerts = [];
+        window.alert = (message) => alerts.push(message);
+        await window.__kvApp.restoreFrom(new File([)JS" + json(wrongNameType().dump()).dump() + R"JS(], 'crafted.json'));
+        return { alerts, asked, rows: registerRows().length };
+    )JS");
+    ASSERT_EQ(outcome["alerts"].size(), 1u) << outcome;
+    EXPECT_NE(outcome["alerts"][0].get<std::string>().find("animals[1].name is not text"), std::string::npos) << outcome;
+    EXPECT_EQ(outcome["asked"].size(), 0u) << "the farmer is not asked to replace the farm with it";
+    EXPECT_EQ(outcome["rows"], 2);
+    EXPECT_EQ(readWholeFile(store->documentPath()), stored.dump()) << "the stored document is untouched";
+    EXPECT_TRUE(fs::is_empty(store->snapshotFolder())) << "nothing was written for it";
+}
+
+// The register is made to throw as damaged records would make it: it shows what failed and the
+// snapshots to restore, the other screens still draw, and a listed snapshot brings the farm back.
+TEST_F(WebAppGui, AScreenThatCannotBeDrawnOffersTheSnapshotsAndRestoresTheOneChosen) {
+    json heatherOnly = storedFarm();
+    heatherOnly["schemaVersion"] = 2;
+    heatherOnly["animals"].erase(1);
+    storeDocument(heatherOnly.dump());
+    launch();
+    ASSERT_EQ(store->snapshot("known good"), std::nullopt);
+    const auto outcome = drive(R"JS(
+        await registerReady();
+        const app = window.__kvApp;
+        const nav = document.querySelector('nav.sidebar');
+        app.farm.saveAnimal({ officialTag: 'UK 0713393 00013', name: 'Daisy', species: 'Sheep', sex: 'female' });
+        await window.kvFlushNow();
+        buttonNamed(nav, 'Medicines').click();
+        Object.defineProperty(app.farm.doc.animals[1], 'name', { get() { throw new Error('forced failure'); } });
+        buttonNamed(nav, 'Register').click();
+        const failure = await until(() => document.querySelector('#view .screen-failure'), 'the failure screen');
+        const shown = text(failure);
+        buttonNamed(nav, 'Medicines').click();
+        const otherScreen = text(document.querySelector('#view h1, #view h2'));
+        buttonNamed(nav, 'Register').click();
+        await until(() => document.querySelector('#view .screen-failure'), 'the failure screen again');
+        window.confirm = () => true;
+        buttonNamed(document.querySelector('#view'), 'Restore a safety snapshot…').click();
+        const listButtons = () => [...document.querySelectorAll('#view .snapshot-list button')];
+        const listed = await until(() => listButtons().length && listButtons(), 'the list of snapshots');
+        const names = listed.map(text);
+        listed[0].click();
+        await until(() => registerRows().length === 1 && !document.querySelector('#view .screen-failure'),
+          'the restored register');
+        return { shown, otherScreen, names, rows: registerRows().map(text) };
+    )JS");
+    ASSERT_FALSE(outcome.contains("rejected")) << outcome;
+    const std::string shown = outcome["shown"];
+    EXPECT_NE(shown.find("Herd register could not be shown"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("forced failure"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Open the data folder"), std::string::npos) << shown;
+    EXPECT_NE(outcome["otherScreen"].get<std::string>().find("Medicines"), std::string::npos) << outcome;
+    ASSERT_EQ(outcome["names"].size(), 1u) << outcome;
+    EXPECT_NE(outcome["names"][0].get<std::string>().find("known good.json"), std::string::npos) << outcome;
+    EXPECT_NE(outcome["rows"][0].get<std::string>().find("Heather"), std::string::npos) << outcome;
+    ASSERT_TRUE(runUntil([&] { return documentOnDisk()["animals"].size() == 1u; }));
+    EXPECT_EQ(documentOnDisk()["animals"][0]["name"], "Heather");
+}
+
+// The stored document is refused at start: the recovery screen leads to the snapshots, and one
+// restored brings the farm back.
+TEST_F(WebAppGui, AStoredDocumentRefusedAtStartCanBeReplacedByAListedSnapshot) {
+    storeDocument(wrongNameType().dump());
+    launch();
+    json good = storedFarm();
+    good["schemaVersion"] = 2;
+    writeFile(store->snapshotFolder() / "2026-01-01 09-00-00 before import-restore.json", good.dump());
+    const auto outcome = drive(R"JS(
+        const screen = await until(() => document.querySelector('#view .recovery'), 'the recovery screen');
+        const reason = text(screen.querySelector('.notice'));
+        window.confirm = () => true;
+        buttonNamed(screen, 'Restore a safety snapshot…').click();
+        const listButtons = () => [...document.querySelectorAll('#view .snapshot-list button')];
+        const listed = await until(() => listButtons().length && listButtons(), 'the list of snapshots');
+        listed[0].click();
+        await until(() => registerRows().length === 2, 'the restored register');
+        return { reason, names: registerRows().map(text).join(' ') };
+    )JS");
+    EXPECT_NE(outcome["reason"].get<std::string>().find("animals[1].name is not text"), std::string::npos) << outcome;
+    EXPECT_NE(outcome["names"].get<std::string>().find("Clover"), std::string::npos) << outcome;
+    ASSERT_TRUE(runUntil([&] { return documentOnDisk()["animals"][1]["name"] == "Clover"; }));
+}
+
 TEST_F(WebAppGui, ARestoreWhoseSnapshotFailedReplacesNothingAndSaysWhy) {
     storeDocument(storedFarm().dump());
     launch();
@@ -548,6 +649,7 @@ TEST_F(WebAppGui, ADocumentThatCannotBeReadIsLeftAsItIsOnDisk) {
         {"not a farm", "[1, 2, 3]", "not a farm document"},
         {"a list missing", R"({"schemaVersion": 1, "farm": {}, "settings": {}})", "missing"},
         {"from a newer version", newer.dump(), "newer version"},
+        {"a field of the wrong type", wrongNameType().dump(), "animals[1].name is not text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -739,6 +841,58 @@ TEST_F(WebAppGui, AMoveOfPhotosThatCannotBeWrittenLeavesTheOldDocument) {
     )JS");
     EXPECT_NE((shown["status"].get<std::string>() + shown["title"].get<std::string>()).find("photo"), std::string::npos) << shown;
     EXPECT_EQ(readWholeFile(store->documentPath()), old);
+}
+
+GtkFileChooserDialog* shownFileChooser() {
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint index = 0; index < g_list_model_get_n_items(toplevels); ++index) {
+        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, index));
+        g_object_unref(window);  // the list keeps it
+        if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(window)) return GTK_FILE_CHOOSER_DIALOG(window);
+    }
+    return nullptr;
+}
+
+// A zip back-up chosen in the real file chooser: its photo waits outside the photo folder while
+// the farmer is asked, joins it when the restore is confirmed, and goes when it is not.
+TEST_F(WebAppGui, AZipBackUpsPhotosJoinTheFarmOnlyWhenTheRestoreIsConfirmed) {
+    json withPhoto = storedFarm();
+    withPhoto["schemaVersion"] = 2;
+    withPhoto["photos"] = {{{"id", "p_cow"}, {"name", "cow.jpg"}, {"mime", "image/jpeg"}, {"size", 1}}};
+    withPhoto["animals"][0]["photoIds"] = {"p_cow"};
+    storeDocument(withPhoto.dump());
+    launch();
+    const std::string picture = jpegOf(40, 30);
+    ASSERT_EQ(store->writePhoto("p_cow", picture, jpegOf(8, 6)), std::nullopt);
+    const fs::path zip = root.path() / "Ploverly backup.zip";
+    ASSERT_EQ(store->backUpTo(zip), std::nullopt);
+    fs::remove_all(store->photoFolder());  // as on another computer
+
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
+        const json started = drive(std::string("await registerReady(); window.confirm = () => ") +
+                                   (confirmed ? "true" : "false") +
+                                   "; window.__restoring = window.__kvApp.chooseRestoreFile().then(() => 'done');"
+                                   " return true;");
+        ASSERT_EQ(started, true) << started;
+        GtkFileChooserDialog* dialog = nullptr;
+        ASSERT_TRUE(runUntil([&] { return (dialog = shownFileChooser()) != nullptr; }));
+        GFile* file = g_file_new_for_path(zip.c_str());
+        gtk_file_chooser_set_file(GTK_FILE_CHOOSER(dialog), file, nullptr);
+        g_object_unref(file);
+        // Accepted once it has settled on the file, as a person would see it do.
+        ASSERT_TRUE(runUntil([&] {
+            GFile* chosen = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
+            if (chosen) g_object_unref(chosen);
+            return chosen != nullptr;
+        }));
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+        EXPECT_EQ(inPage("return await window.__restoring;"), "done");
+        EXPECT_FALSE(fs::exists(store->restoreStagingFolder()));
+        EXPECT_EQ(fs::exists(store->photoFolder() / "p_cow.jpg"), confirmed);
+    }
+    EXPECT_EQ(readWholeFile(store->photoFolder() / "p_cow.jpg"), picture);
+    EXPECT_EQ(readWholeFile(store->photoFolder() / "p_cow.thumb.jpg"), jpegOf(8, 6));
 }
 
 }  // namespace

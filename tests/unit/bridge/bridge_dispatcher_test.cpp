@@ -276,6 +276,42 @@ TEST_F(BridgeDispatcherTest, SnapshotTakesItsReasonOrTheDefault) {
     for (const std::string& name : names) EXPECT_EQ(readWholeFile(store.snapshotFolder() / name), "{\"n\":1}");
 }
 
+// What the page may restore when a screen cannot be drawn: a snapshot that "snapshots" listed,
+// by its name, never a file elsewhere.
+TEST_F(BridgeDispatcherTest, SnapshotsAreListedNewestFirstAndOpenedOnlyByAListedName) {
+    EXPECT_EQ(valueOf({{"action", "snapshots"}}), (json{{"ok", true}, {"names", json::array()}}));
+    ASSERT_EQ(store.persist(R"({"v":1})"), std::nullopt);
+    ASSERT_EQ(store.snapshot("older"), std::nullopt);
+    clock.advance(5);
+    ASSERT_EQ(store.persist(R"({"v":2})"), std::nullopt);
+    ASSERT_EQ(store.snapshot("newer"), std::nullopt);
+    ASSERT_EQ(store.snapshot("newer"), std::nullopt);
+    writeFile(store.snapshotFolder() / ".DS_Store", "");
+    writeFile(store.snapshotFolder() / "notes.txt", "mine");
+    fs::create_directories(store.snapshotFolder() / "kept by hand.json");
+    fs::create_symlink(store.documentPath(), store.snapshotFolder() / "9999 link.json");
+
+    const json listed = valueOf({{"action", "snapshots"}});
+    ASSERT_EQ(listed.value("ok", false), true) << listed;
+    const std::vector<std::string> names = listed["names"];
+    ASSERT_EQ(names.size(), 3u) << listed;
+    EXPECT_NE(names[0].find("newer~02.json"), std::string::npos) << listed;
+    EXPECT_NE(names[1].find("newer.json"), std::string::npos) << listed;
+    EXPECT_NE(names[2].find("older.json"), std::string::npos) << listed;
+
+    EXPECT_EQ(valueOf({{"action", "openSnapshot"}, {"name", names[2]}}),
+              (json{{"ok", true}, {"name", names[2]}, {"content", R"({"v":1})"}}));
+    for (const std::string& name : {std::string("../farm-data.json"), store.documentPath().string(),
+                                    std::string("notes.txt"), std::string("9999 link.json"), std::string("")}) {
+        const json refused = valueOf({{"action", "openSnapshot"}, {"name", name}});
+        EXPECT_EQ(refused.value("ok", true), false) << name;
+        EXPECT_FALSE(refused.contains("content")) << name;
+    }
+    RecordedReplies unnamed = send({{"action", "openSnapshot"}, {"name", 3}});
+    ASSERT_EQ(unnamed.replies.size(), 1u);
+    EXPECT_EQ(unnamed.replies[0].error, BridgeDispatcher::kBadMessage);
+}
+
 TEST_F(BridgeDispatcherTest, SaveHandsTheWholeMessageAndTheReplyOver) {
     const json message = {{"action", "save"}, {"filename", "herd.csv"}, {"content", "a,b"}, {"extra", {1, 2}}};
     RecordedReplies recorded = send(message);

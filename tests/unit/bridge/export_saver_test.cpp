@@ -81,7 +81,11 @@ TEST_F(ExportSaverTest, ProposesOnlyANameAndOnlyWhenTheFilenameIsAText) {
                                            {std::string("herd\0.csv\0", 10), "herd.csv"},
                                            {"herd\x7F\xC2\x85.csv", "herd.csv"},
                                            {".\n./x", "x"},
-                                           {"Kühe – Färse ✓.csv", "Kühe – Färse ✓.csv"}}) {
+                                           {"Kühe – Färse ✓.csv", "Kühe – Färse ✓.csv"},
+                                           // Bidirectional controls go: this would show as "vsc.jpg".
+                                           {"\u202Egpj.csv", "gpj.csv"},
+                                           {"herd\u2066\u2069\u200E\u200F\u061C.csv", "herd.csv"},
+                                           {"\u202A.\u202B.hidden.csv", "hidden.csv"}}) {
         panels.saveRequests.clear();
         save({{"action", "save"}, {"filename", c.filename}});
         ASSERT_EQ(panels.saveRequests.size(), 1u);

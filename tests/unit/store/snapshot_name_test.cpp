@@ -44,6 +44,9 @@ TEST(SnapshotNameTest, IsTheLocalTimestampASpaceTheCleanedReasonAndJson) {
     EXPECT_EQ(snapshotFileName(at, "before import/restore"), "2031-07-04 09-05-03 before import-restore.json");
     EXPECT_EQ(snapshotFileName(at + 0.999, ""), "2031-07-04 09-05-03 .json");
     EXPECT_EQ(snapshotFileName(at, "snapshot"), "2031-07-04 09-05-03 snapshot.json");
+    EXPECT_EQ(snapshotFileName(at, "snapshot", 2), "2031-07-04 09-05-03 snapshot~02.json");
+    EXPECT_EQ(snapshotFileName(at, "", 99), "2031-07-04 09-05-03 ~99.json");
+    EXPECT_LE(snapshotFileName(at, std::string(300, 'x'), 99).size(), 255u);
 }
 
 TEST(SnapshotNameTest, TimestampsArePaddedAndUseA24HourClock) {
@@ -75,6 +78,13 @@ TEST(SnapshotNameTest, TheReasonLosesSlashesControlsAndWhatLiesBeyondFortyCharac
         {repeat("/", 50), repeat("-", 40)},
         {"\r\n" + repeat("y", 40), "--" + repeat("y", 38)},
         {std::string("a\0b\tc\x1b[31m\x7f", 11), "a-b-c-[31m-"},
+        // Bidirectional controls would show the name other than it is; C1 controls are controls too.
+        {utf8(0x202E) + "gpj.csv", "-gpj.csv"},
+        {"a" + utf8(0x200E) + utf8(0x200F) + utf8(0x061C) + "b", "a---b"},
+        {utf8(0x202A) + utf8(0x202D) + utf8(0x2066) + utf8(0x2069) + "c", "----c"},
+        {"x\xC2\x85y\xC2\x9F", "x-y-"},
+        // Their neighbours stay: U+2010 (a hyphen), U+2065 (unassigned), U+00A0.
+        {utf8(0x2010) + utf8(0x2065) + utf8(0x00A0), utf8(0x2010) + utf8(0x2065) + utf8(0x00A0)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cleanSnapshotReason(c.reason), c.cleaned) << c.reason;

@@ -47,15 +47,45 @@ TEST_F(SnapshotTest, WithoutADocumentNothingIsAddedOrRemoved) {
     EXPECT_EQ(namesIn(snapshots()), before);
 }
 
-TEST_F(SnapshotTest, ASecondSnapshotWithTheSameNameInOneSecondKeepsTheFirstFile) {
+// A second state is a second snapshot, even within the same second under the same reason; its
+// name sorts after the first, so that the oldest still goes first when the folder is full.
+TEST_F(SnapshotTest, SnapshotsOfTheSameNameInOneSecondAreEachWrittenAndPrunedOldestFirst) {
+    std::set<std::string> old = fillWithOldSnapshots(39);
     FarmStore store = makeStore();
-    ASSERT_EQ(store.persist("first"), std::nullopt);
+    for (const char* state : {"first", "second", "third"}) {
+        ASSERT_EQ(store.persist(state), std::nullopt);
+        clock.advance(0.25);
+        EXPECT_EQ(store.snapshot("same"), std::nullopt) << state;
+    }
+    const std::string first = "2031-07-04 09-05-03 same.json";
+    const std::string second = "2031-07-04 09-05-03 same~02.json";
+    const std::string third = "2031-07-04 09-05-03 same~03.json";
+    EXPECT_EQ(readWholeFile(snapshots() / first), "first");
+    EXPECT_EQ(readWholeFile(snapshots() / second), "second");
+    EXPECT_EQ(readWholeFile(snapshots() / third), "third");
+    std::set<std::string> expected(std::next(old.begin(), 2), old.end());
+    expected.insert({first, second, third});
+    EXPECT_EQ(namesIn(snapshots()), expected);
+
+    // The folder is full: the next snapshot of that second takes the oldest file, not one of these.
+    ASSERT_EQ(store.persist("fourth"), std::nullopt);
     EXPECT_EQ(store.snapshot("same"), std::nullopt);
-    ASSERT_EQ(store.persist("second"), std::nullopt);
-    clock.advance(0.5);
-    EXPECT_EQ(store.snapshot("same"), std::nullopt) << "the file already there is the snapshot taken";
-    EXPECT_EQ(namesIn(snapshots()), std::set<std::string>{"2031-07-04 09-05-03 same.json"});
-    EXPECT_EQ(readWholeFile(snapshots() / "2031-07-04 09-05-03 same.json"), "first");
+    expected.erase(expected.begin());
+    expected.insert("2031-07-04 09-05-03 same~04.json");
+    EXPECT_EQ(namesIn(snapshots()), expected);
+}
+
+TEST_F(SnapshotTest, PastTheLastNumberedNameNoSnapshotIsWrittenAndTheFailureSaysSo) {
+    FarmStore store = makeStore();
+    ASSERT_EQ(store.persist("{}"), std::nullopt);
+    writeFile(snapshots() / "2031-07-04 09-05-03 busy.json", "taken");
+    for (int attempt = 2; attempt <= 99; ++attempt) {
+        writeFile(snapshots() / ("2031-07-04 09-05-03 busy~" + std::string(attempt < 10 ? "0" : "") +
+                                 std::to_string(attempt) + ".json"), "taken");
+    }
+    const auto failure = store.snapshot("busy");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->find("busy~99.json"), std::string::npos) << *failure;
 }
 
 TEST_F(SnapshotTest, AFolderOfFortyLosesItsSmallestNameWhenTheFortyFirstArrives) {

@@ -121,6 +121,50 @@ TEST(StoreFaultTest, AFullDiskFailsTheSaveAndLeavesTheOldDocumentWholeWithNoTemp
     EXPECT_TRUE(namesIn(store.snapshotFolder()).empty()) << "a partial snapshot was left";
 }
 
+// A back-up whose photos would not leave the disk room to work is refused before a byte of it is
+// written, however well made it is: the small disk holds as much after as before.
+TEST(StoreFaultTest, ABackUpWhosePhotosDoNotFitTheFreeSpaceWritesNothing) {
+    if (::geteuid() != 0) GTEST_SKIP() << noRootReason();
+    test_support::TemporaryFolder root;
+    test_support::FakeClock clock(1'900'000'000.0);
+    test_support::FakeWorkspace workspace;
+    test_support::FakeDirectories office;
+    office.supportDirectories = {root.path() / "office"};
+    const fs::path zip = root.path() / "Ploverly backup.zip";
+    {
+        FarmStore source(office, clock, workspace);
+        std::string document = R"({"photos":[)";
+        for (int i = 0; i < 4; ++i) {
+            const std::string id = "p_" + std::to_string(i);
+            std::string picture = "\xFF\xD8\xFF\xE0" + std::string(std::size_t{15} << 20, static_cast<char>('a' + i));
+            ASSERT_EQ(source.writePhoto(id, picture, "\xFF\xD8\xFF thumb"), std::nullopt);
+            document += (i ? ",{\"id\":\"" : "{\"id\":\"") + id + "\"}";
+        }
+        ASSERT_EQ(source.persist(document + "]}"), std::nullopt);
+        ASSERT_EQ(source.backUpTo(zip), std::nullopt);
+    }
+
+    const fs::path base = root.path() / "share";
+    fs::create_directories(base);
+    if (::mount("tmpfs", base.c_str(), "tmpfs", 0, "size=96m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    Mount small(base);
+    test_support::FakeDirectories kitchen;
+    kitchen.supportDirectories = {base};
+    FarmStore store(kitchen, clock, workspace);
+    ASSERT_EQ(store.persist("{}"), std::nullopt);
+    const auto availableBefore = fs::space(base).available;
+
+    std::optional<BackupOpening> opened;
+    store.openBackupInOrder(zip, [&](BackupOpening opening) { opened = std::move(opening); });
+    store.waitForPendingWrites();
+    ASSERT_TRUE(opened.has_value());
+    ASSERT_TRUE(opened->failure.has_value()) << "60 MB of photos staged on a disk of 96 MB";
+    EXPECT_NE(opened->failure->find("free space"), std::string::npos) << *opened->failure;
+    EXPECT_EQ(fs::space(base).available, availableBefore);
+    EXPECT_EQ(namesIn(store.folder()), onlyTheDocumentAndSnapshots());
+}
+
 // A snapshot whose process is killed while it copies leaves no file under a snapshot's name:
 // only a hidden temporary one, which the next store removes.
 TEST(StoreFaultTest, AKillDuringASnapshotLeavesNoTornSnapshot) {

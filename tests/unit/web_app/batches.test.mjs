@@ -2,7 +2,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
 import { medicineBookPrint } from '../../../resources/web/js/core/lists.js';
-import { createEmptyDocument, shapeError } from '../../../resources/web/js/rules/schema.js';
+import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
+import { documentError } from '../../../resources/web/js/rules/document_check.js';
 import { batchBookEntries, batchCount } from '../../../resources/web/js/rules/batches.js';
 import { registerCounts } from '../../../resources/web/js/rules/farm_counts.js';
 import { inventoryReport, movementReport } from '../../../resources/web/js/rules/reports.js';
@@ -45,8 +46,9 @@ test('a batch\'s count follows its records; what would leave more than it holds,
   }
   farm.markBatchRecordInError(sale.id);
   assert.equal(batchCount(farm.doc.batchRecords, batch.id), 120, 'a sale entered in error leaves the count');
-  assert.equal(shapeError(farm.doc), null);
-  assert.match(shapeError({ ...farm.doc, batchRecords: [{ id: 'br_x', type: 'sale', count: 1 }] }), /names no batch/);
+  assert.equal(documentError(farm.doc), null);
+  assert.match(documentError({ ...farm.doc, batchRecords: [{ id: 'br_x', type: 'sale', count: 1 }] }),
+    /batchRecords\[0\]\.batchId is missing/);
 });
 
 test('a treated batch counts as its head in the counts, the withdrawal figure and the medicine book', () => {

@@ -104,12 +104,12 @@ test('a file of the wrong shape is refused as a back-up', () => {
     ['[1, 2]', /not a farm document/],
     ['{}', /no schema version/],
     ['{"animals": []}', /no schema version/],
-    [broken((d) => { delete d.animals; }), /list of animals is missing/],
-    [broken((d) => { d.records = {}; }), /list of records is missing/],
-    [broken((d) => { d.farm = 'Heath'; }), /farm details/],
-    [broken((d) => { d.animals.push({ name: 'no id' }); }), /Entry 2 of its animals has no id/],
-    [broken((d) => { d.animals.push({ id: 'a1' }); }), /id "a1" twice/],
-    [broken((d) => { delete d.records[0].animalId; }), /Record 1 names no animal/],
+    [broken((d) => { delete d.animals; }), /: animals is missing\.$/],
+    [broken((d) => { d.records = {}; }), /: records is not a list\.$/],
+    [broken((d) => { d.farm = 'Heath'; }), /: farm is not a set of fields\.$/],
+    [broken((d) => { d.animals.push({ name: 'no id' }); }), /: animals\[1\]\.id is missing\.$/],
+    [broken((d) => { d.animals.push({ id: 'a1' }); }), /animals\[1\]\.id "a1" is the id of an earlier entry/],
+    [broken((d) => { delete d.records[0].animalId; }), /: records\[0\]\.animalId is missing\.$/],
     [broken((d) => { d.schemaVersion = 99; }), /newer version/],
   ];
   for (const [text, error] of cases) {

@@ -3,7 +3,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { givenByChoices } from '../../../resources/web/js/rules/treatment_entry.js';
 import { Farm } from '../../../resources/web/js/core/farm.js';
-import { createEmptyDocument, shapeError } from '../../../resources/web/js/rules/schema.js';
+import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
+import { documentError } from '../../../resources/web/js/rules/document_check.js';
 import { alreadyGiven, futureDateProblems, recordSummary,
   treatmentFromMedicine } from '../../../resources/web/js/rules/records.js';
 import { splitLotPrice } from '../../../resources/web/js/rules/money.js';
@@ -73,7 +74,7 @@ test('a treatment keeps the withdrawal days it was given with; deleting it keeps
   assert.equal(farm.recordsOf(dam.id).length, 0);
   const kept = farm.doc.records.find((r) => r.id === records[0].id);
   assert.deepEqual([kept.deleted, kept.medicine, kept.deletedAt], [true, 'Oxytet LA', '2026-03-10T09:00:00Z']);
-  assert.equal(shapeError(farm.doc), null);
+  assert.equal(documentError(farm.doc), null);
 });
 
 test('movements, sales and deaths change the animal, but older entries do not undo newer ones', () => {

@@ -1,7 +1,8 @@
 // Documents carry `schemaVersion`. A document from an older version is brought forward one step
 // at a time; one from a newer version is refused, never rewritten, because this version would
 // drop what it does not know.
-import { CURRENT_SCHEMA_VERSION, shapeError, withDefaults } from './schema.js';
+import { CURRENT_SCHEMA_VERSION, withDefaults } from './schema.js';
+import { documentError } from './document_check.js';
 
 // MIGRATIONS[n] turns a document of version n into one of version n + 1 (it may change it in place).
 export const MIGRATIONS = {
@@ -41,14 +42,15 @@ function runSteps(doc, current, steps) {
 }
 
 export function migrateDocument(doc, {
-  current = CURRENT_SCHEMA_VERSION, steps = MIGRATIONS, check = shapeError,
+  current = CURRENT_SCHEMA_VERSION, steps = MIGRATIONS, check = documentError,
 } = {}) {
   const refused = unreadable(doc, current);
   if (refused) return { ok: false, error: refused };
   const from = doc.schemaVersion;
   const stepped = runSteps(doc, current, steps);
   if (stepped.error) return { ok: false, error: stepped.error };
+  // Checked after the steps, so that every version is read through the one schema of this one.
   const error = check(stepped.doc);
-  if (error) return { ok: false, error };
+  if (error) return { ok: false, error: `A field is not as a farm document holds it: ${error}.` };
   return { ok: true, doc: withDefaults(stepped.doc), migratedFrom: from < current ? from : null };
 }

@@ -43,56 +43,6 @@ export function createEmptyDocument(nowIso = new Date().toISOString()) {
   };
 }
 
-function isPlainObject(value) {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-// The shape that every reader of the document relies on; returns an error text or null.
-export function shapeError(doc) {
-  if (!isPlainObject(doc)) return 'It is not a farm document (not a JSON object).';
-  if (doc.schemaVersion !== CURRENT_SCHEMA_VERSION) {
-    return `It has schema version ${doc.schemaVersion}, not ${CURRENT_SCHEMA_VERSION}.`;
-  }
-  if (!isPlainObject(doc.farm)) return 'Its farm details are missing.';
-  if (!isPlainObject(doc.settings)) return 'Its settings are missing.';
-  for (const name of [...COLLECTIONS, ...LATER_COLLECTIONS]) {
-    const error = collectionError(doc[name], name);
-    if (error) return error;
-  }
-  return recordsError(doc);
-}
-
-// Every entry of a collection has an id of its own; a collection added later may be absent.
-function collectionError(list, name) {
-  if (list === undefined && LATER_COLLECTIONS.includes(name)) return null;
-  if (!Array.isArray(list)) return `Its list of ${name} is missing.`;
-  const seen = new Set();
-  for (let i = 0; i < list.length; i++) {
-    const item = list[i];
-    if (!isPlainObject(item) || typeof item.id !== 'string' || item.id === '') {
-      return `Entry ${i + 1} of its ${name} has no id.`;
-    }
-    if (seen.has(item.id)) return `Its ${name} hold the id "${item.id}" twice.`;
-    seen.add(item.id);
-  }
-  return null;
-}
-
-function recordsError(doc) {
-  for (let i = 0; i < doc.records.length; i++) {
-    const r = doc.records[i];
-    if (typeof r.animalId !== 'string' || typeof r.type !== 'string') {
-      return `Record ${i + 1} names no animal or no type.`;
-    }
-  }
-  for (const [i, r] of (doc.batchRecords || []).entries()) {
-    if (typeof r.batchId !== 'string' || typeof r.type !== 'string') {
-      return `Batch record ${i + 1} names no batch or no type.`;
-    }
-  }
-  return null;
-}
-
 // Fills what an older or hand-edited document may lack, so that the screens need no checks.
 export function withDefaults(doc) {
   const empty = createEmptyDocument('');

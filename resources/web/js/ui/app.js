@@ -21,6 +21,7 @@ import { pickFiles } from './photos.js';
 import { chooseImportFile, importSpreadsheet, importView } from './import_view.js';
 import { needsFirstStart, openFirstStart } from './farm_settings.js';
 import { offerKeptDraft } from './draft_offer.js';
+import { screenFailure, snapshotChoice } from './screen_failure.js';
 import { writeOutInlinePhotos, writePhoto } from '../core/photo_files.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
@@ -144,8 +145,7 @@ export class App {
 
   renderNav() {
     const current = (VIEWS[this.state.view] || {}).nav || this.state.view;
-    const inWithdrawal = this.farm.countInWithdrawalNow();
-    const pressing = groupDueItems(dueOf(this.farm)).filter((l) => l.when !== 'coming').length;
+    const { inWithdrawal, pressing } = this.navCounts();
     const pills = { withdrawal: inWithdrawal, today: pressing };
     for (const [key, { button, pill }] of this.navButtons || []) {
       if (key === current) button.setAttribute('aria-current', 'page');
@@ -169,6 +169,19 @@ export class App {
     return !active || active === document.body || !active.isConnected || el.contains(active);
   }
 
+  // The side bar's counts; without them when they cannot be worked out, so that the way to every
+  // screen stays open.
+  navCounts() {
+    try {
+      return {
+        inWithdrawal: this.farm.countInWithdrawalNow(),
+        pressing: groupDueItems(dueOf(this.farm)).filter((l) => l.when !== 'coming').length,
+      };
+    } catch {
+      return { inWithdrawal: 0, pressing: 0 };
+    }
+  }
+
   show(view, params = {}) {
     const changingView = view !== this.state.view || params.animalId !== this.state.params.animalId;
     this.state.view = view;
@@ -180,12 +193,33 @@ export class App {
   }
 
   render() {
-    if (this.controller && this.controller.destroy) this.controller.destroy();
+    this.destroyController();
     clear(this.main);
     const view = VIEWS[this.state.view] || VIEWS.register;
-    this.controller = view.render(this, this.main, this.state.params) || {};
+    try {
+      this.controller = view.render(this, this.main, this.state.params) || {};
+    } catch (error) {
+      this.showScreenFailure(view.title, error);
+    }
     this.renderNav();
     this.renderTitle();
+  }
+
+  destroyController() {
+    try {
+      if (this.controller && this.controller.destroy) this.controller.destroy();
+    } catch {
+      // A screen that cannot be taken down is gone all the same: its place is cleared.
+    }
+    this.controller = {};
+  }
+
+  // A screen that throws shows what failed and the ways back, in place of itself: one damaged
+  // part of the records must not leave the farmer with a blank window.
+  showScreenFailure(title, error) {
+    this.controller = {};
+    clear(this.main);
+    this.main.append(screenFailure(this, title, error));
   }
 
   renderTitle() {
@@ -218,8 +252,7 @@ export class App {
         this.renderNav();
         this.renderTitle();
       } else if (this.controller.refresh && rowsOnly && this.controller.canRefresh !== false) {
-        this.controller.refresh();
-        this.renderNav();
+        this.refreshRows();
       } else {
         const scroll = this.main.scrollTop;
         const focused = this.focusLostIn(this.main) ? describeControl(document.activeElement) : null;
@@ -239,17 +272,26 @@ export class App {
     else focusHeading(this.main);
   }
 
+  refreshRows() {
+    try {
+      this.controller.refresh();
+    } catch (error) {
+      this.showScreenFailure(this.viewTitle(), error);
+    }
+    this.renderNav();
+  }
+
   setQuery(query) {
     this.state.query = query;
     if (this.state.view !== 'register') this.show('register');
-    else this.controller.refresh({ top: true });
+    else if (this.controller.refresh) this.controller.refresh({ top: true });
   }
 
   onSearchKey(e) {
     if (e.key === 'Enter') {
       e.preventDefault();
       if (this.state.view !== 'register') this.show('register');
-      this.controller.openFirst();
+      if (this.controller.openFirst) this.controller.openFirst();
     } else if (e.key === 'ArrowDown' && this.controller.focusList) {
       e.preventDefault();
       this.controller.focusList();
@@ -427,7 +469,10 @@ export class App {
       window.alert((reply && reply.error) || 'The back-up could not be read.');
       return;
     }
-    await this.restoreText(reply.content, reply.name || 'the back-up');
+    // A zip's photos wait in the data folder until the restore is confirmed, or go with it.
+    const staged = Number.isInteger(reply.photos) && reply.photos > 0;
+    const restored = await this.restoreText(reply.content, reply.name || 'the back-up', { staged });
+    if (staged && !restored) this.bridge.post('dropBackupPhotos').catch(() => {});
   }
 
   async restoreFrom(file) {
@@ -441,11 +486,14 @@ export class App {
     await this.restoreText(text, file.name);
   }
 
-  async restoreText(text, fileName) {
+  // Replaces the farm with the back-up's document once the farmer has confirmed it and a snapshot
+  // of the farm as it was is on disk; answers whether it did. With `staged`, the shell holds the
+  // back-up's photos, which join the farm's only then.
+  async restoreText(text, fileName, { staged = false } = {}) {
     const check = checkBackup(text);
     if (!check.ok) {
       window.alert(check.error);
-      return;
+      return false;
     }
     const s = check.summary;
     const now = this.readOnly ? 'The stored data that could not be read' :
@@ -455,21 +503,12 @@ export class App {
       `Back-up "${fileName}": ${s.farmName ? s.farmName + ', ' : ''}${s.animalsText}; ${s.records} records` +
       `${s.lastBackupAt ? `, made ${formatDate(s.lastBackupAt.slice(0, 10))}` : ''}.\n${now} will be replaced.\n\n` +
       'A safety snapshot of the current data is taken first.';
-    if (!window.confirm(question)) return;
+    if (!window.confirm(question)) return false;
     if (this.bridge.available) {
-      // The snapshot copies what is on disk, so the latest changes go there first.
-      if (!this.readOnly) await this.saver.flushNow();
-      const failure = await takeSnapshot(this.bridge, 'before import/restore');
-      if (failure !== null) {
-        window.alert(`The safety snapshot could not be taken, so nothing was replaced: ${failure}`);
-        return;
-      }
-      // An older back-up holds its photos inline: they become files before it replaces anything.
-      const moved = await writeOutInlinePhotos(check.doc,
-        (id, jpeg, thumb) => writePhoto(this.bridge, id, jpeg, thumb));
-      if (!moved.ok) {
-        window.alert(`Nothing was replaced: ${moved.error}`);
-        return;
+      const failure = await this.prepareRestore(check.doc, staged);
+      if (failure) {
+        window.alert(failure);
+        return false;
       }
     }
     if (this.bridge.available) this.saver.enable();
@@ -488,6 +527,30 @@ export class App {
     await this.saver.flushNow();
     this.show('register');
     this.notify(`Restored ${s.animals} animals and ${s.records} records from ${fileName}.`);
+    return true;
+  }
+
+  // Before a restore replaces anything: a snapshot of the farm as it is, then the back-up's photos
+  // as files of the data folder. Returns why nothing may be replaced, or null.
+  async prepareRestore(doc, staged) {
+    // The snapshot copies what is on disk, so the latest changes go there first.
+    if (!this.readOnly) await this.saver.flushNow();
+    const failure = await takeSnapshot(this.bridge, 'before import/restore');
+    if (failure !== null) return `The safety snapshot could not be taken, so nothing was replaced: ${failure}`;
+    if (staged) {
+      let kept;
+      try {
+        kept = await this.bridge.post('keepBackupPhotos');
+      } catch (e) {
+        kept = { ok: false, error: e.message };
+      }
+      if (!kept || kept.ok !== true) {
+        return `Nothing was replaced: ${(kept && kept.error) || 'the back-up\'s photos were not kept'}`;
+      }
+    }
+    // An older back-up holds its photos inline: they become files before it replaces anything.
+    const moved = await writeOutInlinePhotos(doc, (id, jpeg, thumb) => writePhoto(this.bridge, id, jpeg, thumb));
+    return moved.ok ? null : `Nothing was replaced: ${moved.error}`;
   }
 
   // --- printing --------------------------------------------------------------------------------
@@ -522,17 +585,21 @@ export class App {
 
   renderRecovery() {
     const { error, text } = this.startup;
+    const snapshots = snapshotChoice(this, { primary: false });
     document.title = 'Orvane Ploverly — the stored data could not be read';
     this.nav.hidden = true;
     this.main.append(h('section.recovery',
       h('h1', 'The farm records on this computer could not be read'),
       h('p.notice.warn', error),
       h('p', 'Nothing has been changed: the stored file is left exactly as it is, and nothing will be saved over it. ' +
-        'You can restore the farm from a back-up file, or save a copy of the stored file to send for help.'),
+        'You can restore the farm from a safety snapshot or a back-up file, or save a copy of the stored file to ' +
+        'send for help.'),
       h('div.buttons',
         h('button.primary', { type: 'button', onclick: () => this.chooseRestoreFile() }, 'Restore from a back-up…'),
+        snapshots.button,
         h('button', { type: 'button', onclick: () => this.backup() }, 'Save a copy of the stored file…'),
         this.bridge.available ? this.revealButton('Open the data folder') : null),
+      snapshots.list,
       text ? h('details', h('summary', 'Show the stored text'),
         h('pre.stored-text', text.length > 20000 ? text.slice(0, 20000) + '\n…' : text)) : null));
   }
