@@ -9,6 +9,7 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_dialog_focus.h"
 #include "platform/gtk/gtk_main_window.h"
+#include "platform/gtk/quit_dialogs.h"
 
 namespace orvane::gtk {
 namespace {
@@ -72,6 +73,7 @@ void runChooser(GtkFileChooserNative* native, std::function<void(Result)> done,
         answerOf<Answer>(dialog)(std::move(result));
         g_object_unref(dialog);  // the reference taken when it was made
     };
+    closeAtQuit(GTK_NATIVE_DIALOG(native));
     g_signal_connect(native, "response", G_CALLBACK(respond), nullptr);
     if (GtkWindow* parent = gtk_native_dialog_get_transient_for(GTK_NATIVE_DIALOG(native))) {
         g_object_set_data_full(G_OBJECT(native), "orvane-dialog-focus", new DialogFocus(parent),
