@@ -62,6 +62,8 @@ const std::vector<Scene> kScenes = {
     {"Batches", "await section('Batches');"},
     {"Add a batch", "await section('Batches'); await dialogFrom('Add a batch…');"},
     {"A batch's record", "await section('Batches'); await dialogFrom('Add a record…');"},
+    {"A batch's card", "await section('Batches'); document.querySelector('#view .batches-table td button.link').click();"
+                       " await until(openDialog, 'the batch card');"},
     {"In withdrawal", "await section('In withdrawal');"},
     {"Medicine book", "await section('Medicine book');"},
     {"Record a treatment", "await section('Medicine book'); await dialogFrom('Record a treatment…');"},
