@@ -22,7 +22,10 @@ class PrintJob final : public HostedPrintJob,
                        public std::enable_shared_from_this<PrintJob> {
 public:
     static constexpr const char* kBaseURL = "kestovar-farm://app/";
-    static constexpr const char* kFontsReadyScript = "document.fonts ? document.fonts.ready.then(() => true) : true";
+    // Run as an async function, so that the answer waits for the promise: an evaluated script
+    // would report the promise itself at once.
+    static constexpr const char* kFontsReadyFunctionBody =
+        "return document.fonts ? document.fonts.ready.then(() => true) : true;";
     static constexpr double kSettleSeconds = 0.25;
     static constexpr double kFallbackSeconds = 5.0;
     static constexpr platform::Size kPrintViewSize{540, 720};
@@ -31,11 +34,14 @@ public:
     static std::shared_ptr<PrintJob> create(std::string html, std::string title,
                                             std::shared_ptr<platform::Window> window,
                                             std::shared_ptr<platform::SchemeHandler> scheme,
-                                            platform::Platform& platform);
+                                            platform::Platform& platform,
+                                            platform::Orientation orientation = platform::Orientation::Portrait);
     // Makes jobs on `platform` for the web host.
     static PrintJobFactory factory(platform::Platform& platform);
-    // The page settings of every print, this job's and the main view's.
+    // The page settings of every print, this job's and the main view's; a job turns the page
+    // across when its document asks for it.
     static platform::PageSettings defaultPageSettings();
+    platform::PageSettings pageSettings() const;
 
     ~PrintJob() override;
     PrintJob(const PrintJob&) = delete;
@@ -43,6 +49,7 @@ public:
 
     const std::string html;
     const std::string title;
+    const platform::Orientation orientation;
     // Held for the length of the print: the dialog's parent and the print view's place.
     const std::shared_ptr<platform::Window> window;
 
@@ -60,8 +67,8 @@ public:
     void printFinished();
 
 private:
-    PrintJob(std::string html, std::string title, std::shared_ptr<platform::Window> window,
-             platform::Platform& platform);
+    PrintJob(std::string html, std::string title, platform::Orientation orientation,
+             std::shared_ptr<platform::Window> window, platform::Platform& platform);
     void createPrintView(std::shared_ptr<platform::SchemeHandler> scheme);
     void beginPrinting();
     // Runs `action` on this job if it still exists when a deferred callback fires.

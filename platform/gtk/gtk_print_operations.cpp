@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/gtk/documents_folder.h"
+#include "platform/gtk/gtk_dialog_focus.h"
 #include "platform/gtk/gtk_main_window.h"
 #include "platform/gtk/gtk_web_view.h"
 
@@ -42,6 +43,20 @@ void printToFile(GtkPrintSettings* settings, const std::filesystem::path& file) 
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
     g_free(uri);
+}
+
+// A chosen output file becomes its folder: GTK's file printer offers a whole URI as it stands,
+// and builds the name from the folder and the next print's title otherwise.
+void keepOnlyTheFolder(GtkPrintSettings* settings) {
+    const char* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+    if (!uri) return;
+    if (gchar* path = g_filename_from_uri(uri, nullptr, nullptr)) {
+        gchar* folder = g_path_get_dirname(path);
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_DIR, folder);
+        g_free(folder);
+        g_free(path);
+    }
+    gtk_print_settings_unset(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
 }
 
 }  // namespace
@@ -144,6 +159,7 @@ void GtkPrintOperations::runPrintDialog(platform::WebView& webView, platform::Wi
     // The dialog runs modally in a main loop of its own. After a cancel WebKit sends neither
     // "finished" nor "failed", so the answer itself ends the print.
     GtkWindow* window = gtkWindowOf(&parent);
+    DialogFocus focusTheDialog(window);
     if (webkit_print_operation_run_dialog(operation.get(), window) == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
         running->end(platform::PrintOutcome::Cancelled);
     } else {
@@ -154,8 +170,12 @@ void GtkPrintOperations::runPrintDialog(platform::WebView& webView, platform::Wi
 void GtkPrintOperations::adoptChoices(WebKitPrintOperation* operation, bool titleAsFileName) {
     if (GtkPrintSettings* chosen = webkit_print_operation_get_print_settings(operation)) {
         sharedSettings_ = GObjectPtr<GtkPrintSettings>::adopt(gtk_print_settings_copy(chosen));
-        // The file name came from this print's title, not from the person.
-        if (titleAsFileName) gtk_print_settings_unset(sharedSettings_.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME);
+        // The file name came from this print's title, not from the person; of the file chosen
+        // only its folder is kept, or the next print would be offered this one's name.
+        if (titleAsFileName) {
+            gtk_print_settings_unset(sharedSettings_.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME);
+            keepOnlyTheFolder(sharedSettings_.get());
+        }
     }
     if (GtkPageSetup* chosen = webkit_print_operation_get_page_setup(operation))
         sharedPageSetup_ = GObjectPtr<GtkPageSetup>::adopt(gtk_page_setup_copy(chosen));

@@ -11,6 +11,7 @@
 #include "platform/gtk/gtk_web_view.h"
 #include "print/print_job.h"
 #include "store/whole_file.h"
+#include "tests/gui/menus/x11_window.h"
 #include "tests/gui/web_view/loopback_listener.h"
 #include "tests/support/gtk/print_session.h"
 #include "web/bundle_scheme_handler.h"
@@ -62,10 +63,11 @@ struct RunningPrint {
     bool loadFinished = false;
 
     RunningPrint(gtk::GtkPlatform& platform, std::shared_ptr<platform::Window> window, const std::string& html,
-                 const std::string& title = "Herd book")
+                 const std::string& title = "Herd book",
+                 platform::Orientation pages = platform::Orientation::Portrait)
         : job(PrintJob::create(html, title, std::move(window),
                                std::make_shared<BundleSchemeHandler>(*webFolderOf(platform), platform.typeRegistry()),
-                               platform)) {
+                               platform, pages)) {
         job->onDone = [this] { done = true; };
         g_signal_connect(printWidget(), "load-changed",
                          G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
@@ -192,10 +194,11 @@ TEST_F(PrintGuiTest, TheFarmPagesMedicineBookFitsTheWidthOfThePage) {
 
     session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("medicine-book.pdf"));
-        RunningPrint print(platform, window, html, "Medicine book");
+        // The page asks for the book across the page (its many columns), as the farm page does.
+        RunningPrint print(platform, window, html, "Medicine book", platform::Orientation::Landscape);
         ASSERT_TRUE(runUntil([&] { return print.done; }, 60)) << "the print never ended";
         const PdfText read = readPdf(pdf("medicine-book.pdf"));
-        ASSERT_GT(read.width, 0);
+        EXPECT_NEAR(read.width, 842, 1) << "A4 across";
         EXPECT_NE(read.text.find("Milk clear"), std::string::npos) << "the last column is on the page";
         EXPECT_NE(read.text.find("9 Dec 2026"), std::string::npos) << read.text;
         // A course wraps at its dash, never inside a date.
@@ -414,6 +417,44 @@ TEST_F(PrintGuiTest, CancellingTheDialogEndsTheJob) {
     });
 }
 
+bool xdotool(const std::string& arguments) {
+    int status = 0;
+    const std::string command = "xdotool " + arguments;
+    return g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr) &&
+           g_spawn_check_wait_status(status, nullptr);
+}
+
+// The farmer presses Escape at the print dialog, on a display with no window manager to hand a
+// new window the keyboard: the dialog has it all the same, closes, and gives it back.
+TEST_F(PrintGuiTest, EscapeClosesThePrintDialogAndTheWindowGetsTheKeyboardBack) {
+    gchar* found = g_find_program_in_path("xdotool");
+    const bool installed = found != nullptr;
+    g_free(found);
+    if (!installed) GTEST_SKIP() << "xdotool is not installed";
+    session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
+        GtkWindow* main = window->gtkWindow();
+        ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(main)); }, 30));
+        const auto xid = x11WindowOf(main);
+        if (xid == 0) GTEST_SKIP() << "key presses are sent through X11";
+        ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(xid)));
+        ASSERT_TRUE(runUntil([&] { return gtk_window_is_active(main); }, 30));
+
+        bool dialogHadTheKeyboard = false;
+        answerNextDialog([&](GtkPrintUnixDialog* dialog) {
+            dialogHadTheKeyboard = runUntil([&] { return gtk_window_is_active(GTK_WINDOW(dialog)); }, 10);
+            // Sent to whichever window has the keyboard, as a real key press is.
+            xdotool("key Escape");
+            if (!runUntil([&] { return !gtk_widget_get_visible(GTK_WIDGET(dialog)); }, 10)) {
+                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            }
+        });
+        RunningPrint print(platform, window, kDocument, "Herd book");
+        ASSERT_TRUE(runUntil([&] { return print.done; }, 60)) << "the print never ended";
+        EXPECT_TRUE(dialogHadTheKeyboard) << "the dialog opened without the keyboard";
+        EXPECT_TRUE(runUntil([&] { return gtk_window_is_active(main); }, 10)) << "the keyboard did not come back";
+    });
+}
+
 TEST_F(PrintGuiTest, TheSecondPrintOffersThePrinterAndPaperChosenInTheFirst) {
     session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         // The person picks Print to File and Letter paper, and prints.
@@ -439,20 +480,27 @@ TEST_F(PrintGuiTest, TheSecondPrintOffersThePrinterAndPaperChosenInTheFirst) {
         EXPECT_NE(read.text.find("Herd book of Orvane"), std::string::npos);
         EXPECT_NEAR(read.width, 612, 1) << "Letter paper";
 
-        // The next dialog starts from those choices.
-        std::string printer, paper;
+        // The next dialog starts from those choices, in the folder chosen, under its own name.
+        std::string printer, paper, offeredFile;
         answerNextDialog([&](GtkPrintUnixDialog* dialog) {
             GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
             printer = gtk_print_settings_get_printer(settings) ? gtk_print_settings_get_printer(settings) : "";
             g_object_unref(settings);
             GtkPageSetup* setup = gtk_print_unix_dialog_get_page_setup(dialog);
             paper = gtk_paper_size_get_name(gtk_page_setup_get_paper_size(setup));
-            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            onceThePrinterIsSelected(dialog, "Print to File", [&, dialog] {
+                GtkPrintSettings* chosen = gtk_print_unix_dialog_get_settings(dialog);
+                const char* uri = gtk_print_settings_get(chosen, GTK_PRINT_SETTINGS_OUTPUT_URI);
+                offeredFile = uri ? uri : "";
+                g_object_unref(chosen);
+                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            });
         });
-        RunningPrint second(platform, window, kDocument);
+        RunningPrint second(platform, window, kDocument, "Medicine book - Hillhead Farm - 2027-01-04");
         ASSERT_TRUE(runUntil([&] { return second.done; }, 60)) << "the second print never ended";
         EXPECT_EQ(printer, "Print to File");
         EXPECT_EQ(paper, GTK_PAPER_NAME_LETTER);
+        EXPECT_EQ(offeredFile, fileURI(pdf("Medicine book - Hillhead Farm - 2027-01-04.pdf"))) << "not the last print's name";
     });
 }
 

@@ -34,7 +34,7 @@ test('the document the app writes passes, as does a version 1 document with its 
 test('fields the app does not know are kept: a later version\'s additions are no fault', () => {
   const doc = farmWith((d) => {
     d.animals[0].passportNumber = 'X1';
-    d.records[0].haulier = { name: 'Jones', vehicle: 'AB12 CDE' };
+    d.records[0].transport = { name: 'Jones', vehicle: 'AB12 CDE' };
     d.later = [1, 2];
   });
   assert.equal(documentError(doc), null);
@@ -48,6 +48,7 @@ const WRONG_FIELDS = [
   [(d) => { d.records[0].type = 'party'; }, 'records[0].type is not one of "treatment"'],
   [(d) => { d.records[1].date = 20260820; }, 'records[1].date is not text'],
   [(d) => { d.records[2].price = [3]; }, 'records[2].price is not a number or text'],
+  [(d) => { d.records[0].haulier = { name: 'Jones' }; }, 'records[0].haulier is not text'],
   [(d) => { d.settings.dateOrder = 'ymd'; }, 'settings.dateOrder is not one of "dmy", "mdy"'],
   [(d) => { d.farm.marks = { sheep: 7 }; }, 'farm.marks.sheep is not text'],
   [(d) => { delete d.animals[3].id; }, 'animals[3].id is missing'],
@@ -57,6 +58,9 @@ const WRONG_FIELDS = [
   [(d) => { d.records[0].animalId = 'a_gone'; }, 'records[0].animalId names no animal of the farm ("a_gone")'],
   [(d) => { d.animals[6].damId = 'a_gone'; }, 'animals[6].damId names no animal'],
   [(d) => { d.records[0].medicineId = 'm_gone'; }, 'records[0].medicineId names no medicine'],
+  [(d) => { d.records[0].periods = { milk: { amount: 84, unit: 'weeks' } }; },
+    'records[0].periods.milk.unit is not one'],
+  [(d) => { d.settings.milkingTimes = '06:00'; }, 'settings.milkingTimes is not a list'],
 ];
 
 test('a wrong field is refused with its path, at start and as a back-up', () => {

@@ -176,7 +176,7 @@ test('a register exported as CSV and imported into an empty farm gives the same 
   const dam = farm.saveAnimal({ officialTag: 'UK 123450 200004', name: 'Hélène, "Nell"', species: 'Cattle',
     breed: 'Dexter', sex: 'female', birthDate: '2015-04-30', groupId: group.id, locationId: shed.id,
     notes: '=ok' }).animal;
-  farm.saveAnimal({ officialTag: 'UK 123450 700002', managementTag: '12', electronicTag: '826012345600001',
+  farm.saveAnimal({ officialTag: 'UK 123450 700002', managementTag: '0012', electronicTag: '826012345600001',
     species: 'Cattle', sex: 'male', castrated: true, birthDate: '2020-11-02', damId: dam.id,
     sireText: 'AI straw LIM 44' });
   const sold = farm.saveAnimal({ officialTag: 'UK0 123456 00001', species: 'Sheep', sex: 'female', origin: 'bought',
@@ -241,4 +241,17 @@ test('treatments match animals by any tag, medicines by name; a new medicine com
   const lambPlan = proposeTreatments(early.sheets[0], registerOf(farm), { today: TODAY, order: 'dmy' }).plan;
   assert.deepEqual(lambPlan.rows[0].problems, [`The date 10 Feb 2026 is before ${lamb.managementTag} was born ` +
     '(20 Feb 2026).'], 'a treatment from a sheet fits the life as a typed one does');
+});
+
+test('a known medicine gives an imported treatment its label\'s days for the species, or asks for them', async () => {
+  const farm = newFarm();
+  farm.saveAnimal({ managementTag: '7', species: 'Sheep', sex: 'female' });
+  farm.saveAnimal({ managementTag: '8', species: 'Goats', sex: 'female' });
+  farm.saveListItem('medicines', { name: 'Tubes', periods: {
+    sheep: { meat: { amount: 20, unit: 'days' }, milk: { amount: 84, unit: 'hours' }, eggs: null } } }, 'm');
+  const csv = 'Date,Animal ID,Product\n05/03/2026,7,Tubes\n05/03/2026,8,Tubes\n';
+  const read = await readSpreadsheet(utf8(csv), 'book.csv');
+  const { plan } = proposeTreatments(read.sheets[0], registerOf(farm), { today: TODAY, order: 'dmy' });
+  assert.deepEqual([plan.rows[0].record.meatDays, plan.rows[0].record.milkDays], [20, 4], '84 hours: 4 whole days');
+  assert.match(plan.rows[1].problems.join(' '), /gives no meat withdrawal for Goats/);
 });

@@ -9,6 +9,7 @@ import { newId } from '../rules/ids.js';
 import { canonicalTags, findTagConflicts } from '../rules/tags.js';
 import { buildSearchIndex } from '../rules/search.js';
 import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
+import { milkingMinutes } from '../rules/milkings.js';
 import {
   animalChanges, makeRecords, movementOrigin, offspringOf, withClearDates,
 } from '../rules/records.js';
@@ -125,8 +126,11 @@ export class Farm {
   withdrawalOn(animalId, dayIso) {
     const animal = this.animalsById.get(animalId);
     return withdrawalStatus(this.recordsByAnimal.get(animalId) || [], dayIso,
-      { milking: !animal || animal.sex !== 'male' });
+      { milking: !animal || animal.sex !== 'male', minutes: this.milkingMinutes() });
   }
+
+  // The farm's milking times, minutes of the day: where a milk withdrawal ends.
+  milkingMinutes() { return milkingMinutes(this.doc.settings); }
 
   locationName(id) { return (this.locationsById.get(id) || {}).name || ''; }
 
@@ -232,6 +236,30 @@ export class Farm {
     return result;
   }
 
+  // Takes back the change numbered `seq` in one change of its own, while it is the last one made:
+  // after that its facts may have been built on, and the farmer is told so instead.
+  undoChange(seq) {
+    return this.#change('undoChange', 'undo', (edit) => {
+      const change = this.stream.at(-1);
+      if (!change || change.seq !== seq || change.kind === 'replaceDocument' || change.kind === 'undoChange') {
+        return { ok: false, errors: ['The farm has changed since, so this can no longer be undone in one step.'] };
+      }
+      for (const step of [...change.edits].reverse()) this.#takeBack(edit, step);
+      this.#reindexAll();
+      return { ok: true, undone: change };
+    });
+  }
+
+  #takeBack(edit, step) {
+    const list = this.doc[step.part];
+    const item = step.part === 'farm' || step.part === 'settings' ? list
+      : (list || []).find((x) => x && x.id === step.id);
+    if (step.removed) edit.add(step.part, JSON.parse(JSON.stringify(step.removed)));
+    else if (!item) return;
+    else if (step.added) edit.remove(step.part, item);
+    else edit.set(step.part, item, Object.fromEntries(Object.entries(step.fields).map(([k, v]) => [k, v.before])));
+  }
+
   // A change refused or failed half-way is taken back out, and the lookups built again.
   #giveUp(change) {
     revertChange(this.doc, change);
@@ -240,21 +268,38 @@ export class Farm {
 
   // Adds or updates an animal; refuses clashing tags with their messages.
   saveAnimal(fields) {
-    return this.#change('saveAnimal', 'animal', (edit) => {
-      const now = this.nowIso();
-      const existing = fields.id ? this.animalsById.get(fields.id) : null;
-      const candidate = existing ? { ...existing, ...fields } : newAnimal(fields, now);
-      Object.assign(candidate, canonicalTags(candidate));
-      const errors = [...this.animalDateProblems(existing, candidate),
-        ...findTagConflicts(this.doc.animals, candidate)];
-      if (errors.length) return { ok: false, errors };
-      candidate.updatedAt = now;
-      if (existing) edit.set('animals', existing, candidate);
-      else this.#addAnimal(edit, candidate);
-      this.#rememberSpecies(edit, candidate.species);
-      this.searchIndex = null;
-      return { ok: true, animal: existing || candidate };
+    return this.#change('saveAnimal', 'animal', (edit) => this.#putAnimal(edit, fields));
+  }
+
+  // Adds several animals in one change (one save, one undo), with `settings` that go with them;
+  // the first refusal leaves the farm as it was.
+  saveAnimals(fieldsList, settings = {}) {
+    return this.#change('saveAnimals', 'animal', (edit) => {
+      const animals = [];
+      for (const fields of fieldsList) {
+        const result = this.#putAnimal(edit, fields);
+        if (!result.ok) return result;
+        animals.push(result.animal);
+      }
+      if (Object.keys(settings).length) edit.set('settings', this.doc.settings, settings);
+      return { ok: true, animals };
     });
+  }
+
+  #putAnimal(edit, fields) {
+    const now = this.nowIso();
+    const existing = fields.id ? this.animalsById.get(fields.id) : null;
+    const candidate = existing ? { ...existing, ...fields } : newAnimal(fields, now);
+    Object.assign(candidate, canonicalTags(candidate));
+    const errors = [...this.animalDateProblems(existing, candidate),
+      ...findTagConflicts(this.doc.animals, candidate)];
+    if (errors.length) return { ok: false, errors };
+    candidate.updatedAt = now;
+    if (existing) edit.set('animals', existing, candidate);
+    else this.#addAnimal(edit, candidate);
+    this.#rememberSpecies(edit, candidate.species);
+    this.searchIndex = null;
+    return { ok: true, animal: existing || candidate };
   }
 
   // An animal entered by mistake is marked, never removed; put back, its tags must still be free.
@@ -309,7 +354,7 @@ export class Farm {
       const unfit = this.recordLifeProblems(fields, animalIds);
       if (unfit.length) return { ok: false, errors: unfit };
       const now = this.nowIso();
-      const records = makeRecords(fields, animalIds, now, (id, i) => ({
+      const records = makeRecords(fields, animalIds, now, this.milkingMinutes(), (id, i) => ({
         ...(fields.type === 'movement'
           ? { fromLocationId: movementOrigin(fields, this.animalsById.get(id), this.recordsByAnimal.get(id)) } : {}),
         ...perAnimal(id, i),
@@ -365,8 +410,8 @@ export class Farm {
       if (!record) return { ok: false, errors: ['That record no longer exists.'] };
       const unfit = this.recordLifeProblems({ ...record, ...fields }, [record.animalId], id);
       if (unfit.length) return { ok: false, errors: unfit };
-      const next = { ...withClearDates({ ...record, ...fields, id, animalId: record.animalId, type: record.type }),
-        updatedAt: this.nowIso() };
+      const next = { ...withClearDates({ ...record, ...fields, id, animalId: record.animalId, type: record.type },
+        this.milkingMinutes()), updatedAt: this.nowIso() };
       if (fields.deleted === true && !record.deleted) edit.markInError('records', record, next);
       else edit.set('records', record, next);
       this.#applyToAnimal(edit, record);
@@ -489,6 +534,7 @@ export class Farm {
     return this.#change('updateSettings', 'dateOrder' in fields ? 'display' : 'settings', (edit) => {
       edit.set('settings', this.doc.settings, fields);
       if ('dateOrder' in fields) useDateOrder(this.doc.settings.dateOrder);
+      if ('milkingTimes' in fields) this.#recomputeWithdrawal();
       return { ok: true };
     });
   }
@@ -557,7 +603,7 @@ export class Farm {
       const record = withClearDates({
         ...fields, count: Number(fields.count), batchId, id: newId('br'), deleted: false,
         createdAt: now, updatedAt: now,
-      });
+      }, this.milkingMinutes());
       const problem = this.#batchRecordsProblem(record, [...this.#batchRecords(), record]);
       if (problem) return { ok: false, errors: [problem] };
       edit.add('batchRecords', record);

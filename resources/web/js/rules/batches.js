@@ -3,8 +3,10 @@
 // from its records, each a fact with a count (born, moved on or off, treated, sold, died), so
 // that a correction is a record marked entered in error and the count follows.
 import { withdrawalStatus, isInWithdrawal } from './withdrawal.js';
+import { milkingMinutes } from './milkings.js';
 import { formatDate, isIsoDate } from './dates.js';
 import { recordSummary } from './records.js';
+import { carriedBy } from './holdings.js';
 
 export const BATCH_RECORD_TYPES = ['birth', 'weaning', 'movement', 'treatment', 'vaccination', 'sale', 'death'];
 
@@ -142,7 +144,8 @@ export function batchesOnHolding(doc, onIso) {
     const own = recordsOfBatch(records, batch.id);
     const count = own.filter((r) => r.date <= onIso).reduce((n, r) => n + countChange(r), 0);
     const births = own.filter((r) => r.type === 'birth').map((r) => r.date).sort();
-    const withdrawal = withdrawalStatus(own.filter((r) => TREATMENTS.has(r.type)), onIso);
+    const withdrawal = withdrawalStatus(own.filter((r) => TREATMENTS.has(r.type)), onIso,
+      { minutes: milkingMinutes(doc.settings) });
     return { batch, count, birthDate: births[0] || null, withdrawal, inWithdrawal: isInWithdrawal(withdrawal),
       locationId: placeOn(own, onIso) };
   }).filter((b) => b.count > 0);
@@ -172,7 +175,8 @@ export function batchBookEntries(doc, { from = '', to = '' } = {}) {
     .map((r) => {
       const batch = byId.get(r.batchId);
       const animalsText = `${r.count} ${batch.species || 'animals'}, batch ${batchLabel(batch)}`;
-      return { ...r, records: [], batch, animalsText };
+      // `batch` stays the medicine's batch number, as on every treatment; the counted animals are `herd`.
+      return { ...r, records: [], herd: batch, animalsText };
     });
 }
 
@@ -193,7 +197,7 @@ const partyOf = (r) => {
 function movementRow(r, kind, batch) {
   return {
     date: r.date, kind, count: Number(r.count) || 0, batch, species: batch.species || '', mark: batchLabel(batch),
-    holding: r.holding || '', documentRef: r.documentRef || '', party: partyOf(r),
+    holding: r.holding || '', party: partyOf(r), ...carriedBy(r),
   };
 }
 

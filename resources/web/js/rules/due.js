@@ -8,6 +8,8 @@ import {
   farmCountry, hasOfficialIdentity, idRule, registerDueDate, speciesKey, tagDueDate, COUNTRIES,
 } from './id_deadlines.js';
 import { expiringBatches } from './cabinet.js';
+import { NOT_FOR_MILK, clearTimes, treatmentPeriods } from './withdrawal.js';
+import { milkingMinutes, milkingName } from './milkings.js';
 
 export const DEFAULT_GESTATION_DAYS = { cattle: 283, sheep: 147, goats: 150, pigs: 114, horses: 340 };
 
@@ -105,6 +107,7 @@ export function dueContext(doc, today, { recordsByAnimal = null, medicinesById =
     byAnimal: recordsByAnimal || groupByAnimal(doc.records),
     medicines: withCourses(medicinesById || new Map(doc.medicines.map((m) => [m.id, m]))),
     country: farmCountry(settings, (doc.farm || {}).holdingNumber),
+    minutes: milkingMinutes(settings),
     states: dueStateMap(doc.dueStates),
     first: todayDay - limits.overdueWindowDays,
     last: todayDay + limits.dueAheadDays,
@@ -128,7 +131,7 @@ function windowedCollector(context) {
 export function animalDueItems(animal, context) {
   if (!animal || !isHere(animal)) return [];
   const { items, add } = windowedCollector(context);
-  const facts = animalFacts(context.byAnimal.get(animal.id), context.todayDay, context.medicines);
+  const facts = animalFacts(context.byAnimal.get(animal.id), context.todayDay, context.medicines, context.minutes);
   withdrawalEnds(animal, facts, context.todayDay, add);
   birthDue(animal, facts, context.settings, add);
   courseDoses(animal, facts, context.medicines, add);
@@ -160,7 +163,7 @@ export function openDueItems(items, states) {
 
 // What the rules need of one animal's records, gathered in one pass over them: the latest clear
 // days, the latest service and birth, the latest weighing, and the doses of course medicines.
-function animalFacts(records, todayDay, medicines) {
+function animalFacts(records, todayDay, medicines, minutes) {
   const facts = { meat: null, milk: null, service: null, born: null, weight: null, courses: null };
   for (const r of records || NONE) {
     if (r.deleted) continue;
@@ -169,7 +172,7 @@ function animalFacts(records, todayDay, medicines) {
     switch (r.type) {
       case 'treatment':
       case 'vaccination':
-        if (day <= todayDay) clearDays(facts, r, lastDoseDay(r, day));
+        if (day <= todayDay) clearDays(facts, r, minutes);
         noteCourseDose(facts, r, medicines);
         break;
       case 'breeding':
@@ -198,13 +201,17 @@ function noteCourseDose(facts, r, medicines) {
   facts.courses.get(r.medicineId).push(r);
 }
 
-function clearDays(facts, r, lastDay) {
-  const meatDays = wholeDays(r.meatDays);
-  const milkDays = wholeDays(r.milkDays);
-  const meatDay = lastDay + meatDays;
-  const milkDay = lastDay + milkDays;
-  if (meatDays && (!facts.meat || meatDay > facts.meat.day)) facts.meat = { day: meatDay, record: r };
-  if (milkDays && (!facts.milk || milkDay > facts.milk.day)) facts.milk = { day: milkDay, record: r };
+// The latest clear day of meat and clear milking of milk, from the treatments with a period.
+function clearDays(facts, r, minutes) {
+  const periods = treatmentPeriods(r);
+  const clear = clearTimes(r, minutes);
+  if (periods.meat && periods.meat.amount > 0 && (!facts.meat || clear.meat > facts.meat.day)) {
+    facts.meat = { day: clear.meat, record: r };
+  }
+  const milk = clear.milk !== NOT_FOR_MILK && periods.milk && periods.milk.amount > 0 ? clear.milk : null;
+  if (milk && (!facts.milk || milk.stamp > facts.milk.stamp)) {
+    facts.milk = { day: milk.day, stamp: milk.stamp, milking: milkingName(milk.index, minutes.length), record: r };
+  }
 }
 
 // Chosen as the weight rules choose: a live weighing, the later-made of one day.
@@ -233,13 +240,19 @@ function groupByAnimal(records) {
   return map;
 }
 
+// The milking milk clears at, for a treatment recorded with a time; the group keeps milkings apart.
+function milkingOf(best, date, kind) {
+  const timed = best.milking !== undefined && treatmentPeriods(best.record).timed;
+  return timed ? { milking: best.milking, group: `${kind}:${date}:${best.milking}` } : { group: `${kind}:${date}` };
+}
+
 // The day meat and milk are clear again, from the treatments given by today.
 function withdrawalEnds(animal, facts, todayDay, add) {
   for (const [kind, best] of [['meat-clear', facts.meat], ['milk-clear', facts.milk]]) {
     if (!best || best.day < todayDay) continue;
     const date = isoFromDayNumber(best.day);
     add({ kind, key: `${kind}:${best.record.id}:${date}`, animalId: animal.id, date,
-      subject: best.record.medicine || '', group: `${kind}:${date}` });
+      subject: best.record.medicine || '', ...milkingOf(best, date, kind) });
   }
 }
 
@@ -259,8 +272,9 @@ function courseDoses(animal, facts, medicines, add) {
   if (!facts.courses) return;
   for (const [medicineId, doses] of facts.courses) {
     const m = medicines.get(medicineId);
-    const course = Math.max(1, wholeDays(m.courseDoses));
     doses.sort((a, b) => a.date.localeCompare(b.date) || (a.createdAt || '').localeCompare(b.createdAt || ''));
+    // The plan of the course as its first dose was recorded with, else the medicine's.
+    const course = Math.max(1, wholeDays(doses[0].courseDoses) || wholeDays(m.courseDoses));
     const lastDose = doses[doses.length - 1];
     const given = Math.min(doses.length, course);
     const lastDay = lastDoseDay(lastDose, dayOf(lastDose.date));
@@ -268,11 +282,12 @@ function courseDoses(animal, facts, medicines, add) {
       const interval = wholeDays(m.courseIntervalDays);
       if (!interval) continue;
       const date = isoFromDayNumber(lastDay + interval);
-      add({ kind: 'dose', key: `dose:${lastDose.id}`, animalId: animal.id, date,
+      add({ kind: 'dose', key: `dose:${lastDose.id}`, recordId: lastDose.id, animalId: animal.id, date,
         subject: m.name, dose: given + 1, of: course, group: `dose:${m.id}:${given + 1}:${date}` });
     } else if (wholeDays(m.boosterAfterDays)) {
       const date = isoFromDayNumber(lastDay + wholeDays(m.boosterAfterDays));
-      add({ kind: 'booster', key: `booster:${lastDose.id}`, animalId: animal.id, date, subject: m.name,
+      add({ kind: 'booster', key: `booster:${lastDose.id}`, recordId: lastDose.id, animalId: animal.id, date,
+        subject: m.name,
         group: `booster:${m.id}:${date}` });
     }
   }

@@ -1,5 +1,5 @@
 // The medicine cabinet: what was bought, what is left of each batch and what runs out of date.
-import { appendChildren, h, field, select } from './dom.js';
+import { appendChildren, h, field, headCell, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { formatDate } from '../rules/dates.js';
 import { currencyOf, formatMoney } from '../rules/money.js';
@@ -90,7 +90,7 @@ export function purchasePrice(purchase, farmCurrency) {
 export function cabinetColumns(farmCurrency) {
   const c = (title, value, extra = {}) => ({ title, value, print: true, ...extra });
   return [
-    c('Medicine', (l) => l.purchase.medicine), c('Batch', (l) => l.purchase.batch, { nowrap: true }),
+    c('Medicine', (l) => l.purchase.medicine), c('Batch', (l) => l.purchase.batch, { nowrap: true, text: true }),
     c('Supplier', (l) => l.purchase.supplier), c('Bought', (l) => l.purchase.date, { nowrap: true, date: true }),
     c('Expiry', (l) => l.purchase.expiry, { nowrap: true, date: true }), c('Bought (quantity)', (l) => l.quantity),
     c('Used', (l) => l.used), c('Left', (l) => l.remaining), c('Unit', (l) => l.purchase.unit),
@@ -105,7 +105,7 @@ export function cabinetView(app, el) {
   const soon = expiringBatches(farm.doc, farm.today);
   const exportCsv = async () => {
     const reply = await app.saveFile({
-      filename: `Ploverly medicine cabinet ${farm.today}.csv`,
+      filename: `${app.documentName('Medicine cabinet')}.csv`,
       content: toCsv(cabinetColumns(farm.doc.settings.currency), lines),
     });
     app.reportSaved(reply, 'The medicine cabinet list');
@@ -122,7 +122,7 @@ export function cabinetView(app, el) {
         `${b.expired ? 'expired' : 'expires'} ${formatDate(b.expiry)}`).join('; ')) : null,
     lines.length ? h('table.plain.cabinet-table',
       h('thead', h('tr', ['Medicine', 'Batch', 'Supplier', 'Bought', 'Expiry', 'Left', 'Price', 'State', '']
-        .map((t) => h('th', t)))),
+        .map((t) => headCell(t)))),
       h('tbody', lines.map((l) => h(`tr.state-${l.state.replace(/\s+/g, '-')}`,
         h('td', l.purchase.medicine), h('td', l.purchase.batch), h('td', l.purchase.supplier || ''),
         h('td.nw', formatDate(l.purchase.date)), h('td.nw', formatDate(l.purchase.expiry)),

@@ -3,14 +3,15 @@ import { appendChildren, h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
-import { milkClearText } from '../rules/withdrawal.js';
+import { milkClearWhen, statusMilkClear } from '../rules/withdrawal_words.js';
 import { RECORD_TYPES, RECORD_LABELS } from '../rules/records.js';
 import { foldText } from '../rules/search.js';
 import { recordsMatching } from '../rules/record_search.js';
 import {
-  animalsInWithdrawal, byDateDesc, medicineBook, medicineBookColumns, medicineBookPrint, recordColumns, screenColumns,
-  withdrawalColumns,
+  animalsInWithdrawal, bookFileEntries, bookPurchases, byDateDesc, forPrint, medicineBook, medicineBookColumns,
+  medicineBookPrint, purchaseColumns, recordColumns, screenColumns, withdrawalColumns,
 } from '../core/lists.js';
+import { isWideTable, printTable } from '../core/print_html.js';
 import { openRecordForm } from './record_form.js';
 import { openBatchCard } from './batches_view.js';
 import { batchBookEntries, batchLabel } from '../rules/batches.js';
@@ -18,12 +19,14 @@ import { batchBookEntries, batchLabel } from '../rules/batches.js';
 const cellClass = (c) => (c.cls ? '.' + c.cls : '');
 
 // A list drawn row by row, its cells the screen's columns of the list (core/lists.js).
-function gridList({ label, columns, onOpen }) {
+function gridList({ label, columns, onOpen, className }) {
   const cell = (c, text) => h(`span.cell${cellClass(c)}`,
     { role: 'gridcell', title: text.length > 14 ? text : undefined }, text);
   return new VirtualList({
     label,
     onOpen,
+    className,
+    head: gridHead(columns),
     renderRow: (item) => h('div.grid-row', columns.map((c) => cell(c, c.value(item)))),
   });
 }
@@ -57,13 +60,13 @@ function textFilter(state, onChange, placeholder) {
   return input;
 }
 
-const BATCH_WITHDRAWAL_HEADS = ['Batch', 'Species', 'Meat clear on', 'Because of', 'Milk clear on', 'Because of'];
+const BATCH_WITHDRAWAL_HEADS = ['Batch', 'Species', 'Meat clear from', 'Because of', 'Milk clear from', 'Because of'];
 
-function batchWithdrawalTable(batches) {
+function batchWithdrawalTable(batches, milkingsPerDay) {
   if (!batches.length) return null;
   return h('table.plain.batch-withdrawal', { 'aria-label': 'Batches in withdrawal' },
     h('thead', h('tr', BATCH_WITHDRAWAL_HEADS.map((t) => h('th', t)))),
-    h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b).map((t) => h('td', t))))));
+    h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b, milkingsPerDay).map((t) => h('td', t))))));
 }
 
 // "3 animals and 28 head in 1 batch": the side bar's figure, said in full.
@@ -79,9 +82,9 @@ export function withdrawalView(app, el) {
   const animals = animalsInWithdrawal(farm);
   const columns = screenColumns(withdrawalColumns(farm));
   const onOpen = (a) => app.show('animal', { animalId: a.id });
-  const list = gridList({ label: 'Animals in withdrawal', columns, onOpen });
+  const list = gridList({ label: 'Animals in withdrawal', columns, onOpen, className: 'withdrawal-table' });
   const batches = farm.batchesNow().filter((b) => b.inWithdrawal);
-  const batchTable = batchWithdrawalTable(batches);
+  const batchTable = batchWithdrawalTable(batches, farm.milkingMinutes().length);
   appendChildren(el,
     h('div.toolbar',
       h('h1', 'In withdrawal'),
@@ -89,21 +92,33 @@ export function withdrawalView(app, el) {
       h('div.actions',
         h('button', { type: 'button', onclick: () => app.exportList('withdrawal', animals) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    animals.length ? h('div.table.withdrawal-table', gridHead(columns), list.el)
+    animals.length ? list.table
       : h('p.empty', 'No animal is in withdrawal today: meat and milk from every animal are clear.'),
     batchTable ? h('h2', 'Batches in withdrawal') : null, batchTable);
   list.setItems(animals);
   return {
-    printDocument: () => app.printTable('Animals in withdrawal', withdrawalColumns(farm), animals,
-      `Not clear on ${formatDate(farm.today)}`),
+    printDocument: () => printWithdrawal(app, animals, batches),
     destroy: () => list.destroy(),
   };
 }
 
-function batchWithdrawalCells({ batch, count, withdrawal: w }) {
+// The animals and the batches not clear today, as the screen lists them.
+function printWithdrawal(app, animals, batches) {
+  const farm = app.farm;
+  const columns = withdrawalColumns(farm);
+  const batchColumns = BATCH_WITHDRAWAL_HEADS.map((title, i) => ({ title, print: true,
+    value: (b) => batchWithdrawalCells(b, farm.milkingMinutes().length)[i] }));
+  const body = printTable(forPrint(columns), animals) +
+    (batches.length ? `\n<h2>Batches in withdrawal</h2>\n${printTable(batchColumns, batches)}` : '');
+  return app.printHtml('Animals in withdrawal', body, `Not clear on ${formatDate(farm.today)}`, null,
+    { wide: isWideTable(columns) });
+}
+
+function batchWithdrawalCells({ batch, count, withdrawal: w }, milkingsPerDay) {
   return [batchLabel(batch, count), batch.species || '',
     w.meatClear ? formatDate(w.meatClear) : 'clear', (w.meatCause || {}).medicine || '',
-    w.inMilk ? milkClearText(w.milkClear, w.milkBarred, formatDate) : 'clear', (w.milkCause || {}).medicine || ''];
+    w.inMilk ? milkClearWhen(statusMilkClear(w, milkingsPerDay), formatDate) : 'clear',
+    (w.milkCause || {}).medicine || ''];
 }
 
 export function medicineBookView(app, el) {
@@ -111,7 +126,8 @@ export function medicineBookView(app, el) {
   const state = app.state.book;
   let rows = [];
   const columns = screenColumns(medicineBookColumns(farm));
-  const list = gridList({ label: 'Medicine book', columns, onOpen: (r) => openRecord(app, r) });
+  const list = gridList({ label: 'Medicine book', columns, className: 'book-table',
+    onOpen: (r) => openRecord(app, r) });
   const count = h('span.count', { 'aria-live': 'polite' });
   const refresh = () => {
     rows = recordsMatching(() => farm.getSearchIndex(), medicineBook(farm, state), state.text);
@@ -126,9 +142,10 @@ export function medicineBookView(app, el) {
       h('div.actions',
         h('button.primary', { type: 'button', onclick: () => openRecordForm(app,
           { type: 'treatment', animalIds: [...app.state.selected] }) }, 'Record a treatment…'),
-        h('button', { type: 'button', onclick: () => app.exportList('medicine-book', rows) }, 'Export CSV'),
+        h('button', { type: 'button', onclick: () => app.exportList('medicine-book',
+          bookFileEntries(rows, bookBatches(farm, state)), periodOf(state)) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    h('div.table.book-table', gridHead(columns), list.el));
+    list.table);
   refresh();
   return {
     refresh,
@@ -137,14 +154,30 @@ export function medicineBookView(app, el) {
   };
 }
 
+// The book an inspector reads: every administration of the period and filter, then what the
+// medicine cabinet received over the same period, both under the filters said in the heading.
+const matching = (state) => (...texts) => !state.text || foldText(texts.join(' ')).includes(foldText(state.text));
+
+// The treatments of batches (counted, not named animals) under the book's filters.
+function bookBatches(farm, state) {
+  return batchBookEntries(farm.doc, state).filter((e) => matching(state)(e.medicine, e.batch));
+}
+
 function printBook(app, rows, state) {
   const farm = app.farm;
-  const matches = (e) => foldText(`${e.medicine || ''} ${e.batch || ''}`).includes(foldText(state.text));
-  const batches = batchBookEntries(farm.doc, state).filter((e) => !state.text || matches(e));
-  const book = medicineBookPrint(farm, rows.filter((r) => !r.batchId), batches);
-  return app.printTable('Medicine book', book.columns, book.rows,
-    [periodText(state, farm.today) || 'All treatments and vaccinations',
-      state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · '));
+  const matches = matching(state);
+  const book = medicineBookPrint(farm, rows.filter((r) => !r.batchId), bookBatches(farm, state));
+  const bought = bookPurchases(farm.doc, { ...state, matches: (p) => matches(p.medicine, p.batch, p.supplier) });
+  const body = printTable(forPrint(book.columns), book.rows) + '\n<h2>Purchases</h2>\n' +
+    (bought.length ? printTable(forPrint(purchaseColumns()), bought) : '<p>None in the period.</p>');
+  const heading = [periodText(state, farm.today) || 'All treatments and vaccinations',
+    state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · ');
+  return app.printHtml('Medicine book', body, heading, periodOf(state), { wide: isWideTable(book.columns) });
+}
+
+// The dates a list was filtered to, or null when it was not.
+function periodOf(state) {
+  return state.from || state.to ? { from: state.from, to: state.to } : null;
 }
 
 // The dates a list was filtered to, in words; empty when it was not.
@@ -185,8 +218,8 @@ export function recordsView(app, el) {
   const type = select([['', 'All records'], ...RECORD_TYPES.map((t) => [t.type, t.label])], state.type || '',
     { 'aria-label': 'Kind of record' });
   const columns = screenColumns(recordColumns(farm));
-  const list = gridList({ label: 'Records', columns, onOpen: (r) => (r.batchId ? openRecord(app, r)
-    : app.show('animal', { animalId: r.animalId })) });
+  const list = gridList({ label: 'Records', columns, className: 'records-table',
+    onOpen: (r) => (r.batchId ? openRecord(app, r) : app.show('animal', { animalId: r.animalId })) });
   const count = h('span.count', { 'aria-live': 'polite' });
   const refresh = () => {
     const live = recordsOfWhom(farm, state.whose).filter((r) => !r.deleted && (!state.type || r.type === state.type) &&
@@ -205,14 +238,14 @@ export function recordsView(app, el) {
       h('div.actions',
         h('button.primary', { type: 'button', onclick: () => openRecordForm(app,
           { type: state.type || 'treatment', animalIds: [...app.state.selected] }) }, 'Add a record…'),
-        h('button', { type: 'button', onclick: () => app.exportList('records', rows) }, 'Export CSV'),
+        h('button', { type: 'button', onclick: () => app.exportList('records', rows, periodOf(state)) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    h('div.table.records-table', gridHead(columns), list.el));
+    list.table);
   refresh();
   return {
     refresh,
     printDocument: () => app.printTable(state.type ? `${RECORD_LABELS[state.type]} records` : 'Records',
-      recordColumns(farm), rows, periodText(state, farm.today)),
+      recordColumns(farm), rows, periodText(state, farm.today), periodOf(state)),
     destroy: () => list.destroy(),
   };
 }

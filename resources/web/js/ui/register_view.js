@@ -2,6 +2,7 @@
 // a column, drawn row by row only where it can be seen.
 import { clear, field, h, select } from './dom.js';
 import { openDialog } from './dialog.js';
+import { meatClearWords, statusWords } from '../rules/withdrawal_words.js';
 import { VirtualList } from './virtual_list.js';
 import { NarrowingSearch } from '../rules/search.js';
 import { formatDate } from '../rules/dates.js';
@@ -9,6 +10,7 @@ import { anyElectronicTag, registerColumns, screenColumns } from '../core/lists.
 import { isEnteredInError, isOnRegister } from '../rules/schema.js';
 import { openAnimalForm } from './animal_form.js';
 import { openSeveralAnimalsForm } from './several_animals_form.js';
+import { notFoundText, openTagListSelection } from './tag_list_selection.js';
 import { clickSelection } from '../rules/selection.js';
 import { openRecordForm } from './record_form.js';
 import { STATUS_LABELS } from '../rules/life.js';
@@ -40,12 +42,12 @@ export function statusBadges(farm, a) {
   const w = farm.withdrawalOf(a.id);
   if (a.enteredInError) badges.push(h('span.badge.error', 'entered in error'));
   if (w && isOnRegister(a)) {
-    const until = [w.meatClear, w.milkClear].filter(Boolean).sort().pop();
-    const milk = w.milkBarred ? 'milk not for people' : `milk clear ${w.milkClear ? formatDate(w.milkClear) : 'now'}`;
-    const title = `Meat clear ${w.meatClear ? formatDate(w.meatClear) : 'now'}, ${milk}`;
-    badges.push(h('span.badge.withdrawal', { title },
-      w.milkBarred ? [w.meatClear && `meat ${formatDate(w.meatClear)}`, 'no milk'].filter(Boolean).join(' · ')
-        : `withdrawal to ${formatDate(until)}`));
+    // The later of the two clear times says when the animal is clear of everything.
+    const words = statusWords(w, farm.milkingMinutes().length, formatDate);
+    const milkLast = w.inMilk && (w.milkBarred || !w.meatClear || w.milkClear >= w.meatClear);
+    badges.push(h('span.badge.withdrawal', { title: words.join(', ') },
+      w.milkBarred ? [w.meatClear && meatClearWords(w.meatClear, formatDate), 'no milk'].filter(Boolean).join(' · ')
+        : words[milkLast ? words.length - 1 : 0]));
   }
   return badges;
 }
@@ -116,6 +118,8 @@ function buildToolbar(app, view) {
       view.recordSelected,
       view.groupSelected,
       view.addAnimal,
+      h('button', { type: 'button', onclick: () => openTagListSelection(app, (p) => selectFromList(app, p)) },
+        'Select by tags…'),
       h('button', { type: 'button', onclick: () => openSeveralAnimalsForm(app) }, 'Add several…'),
       h('button', { type: 'button', onclick: () => app.chooseImportFile() }, 'Import…'),
       view.exportCsv,
@@ -149,12 +153,30 @@ function buildRegister(app) {
     onOpen: (a) => app.show('animal', { animalId: a.id }),
     onToggle: (a) => toggleSelected(app, view, a.id),
     renderRow: (a) => buildRow(app, view, a),
+    head: view.head,
+    className: anyElectronicTag(app.farm) ? 'with-eid' : '',
   });
   view.toolbar = buildToolbar(app, view);
-  const eid = anyElectronicTag(app.farm) ? '.with-eid' : '';
-  view.table = app.farm.doc.animals.length ? h(`div.table${eid}`, { role: 'presentation' }, view.head, view.list.el)
+  view.table = app.farm.doc.animals.length ? view.list.table
     : h('div.empty', h('p', EMPTY_TEXT));
   return view;
+}
+
+// The register's filters as it opens: the animals on the register now.
+export const registerFilters = () => ({ species: '', status: 'active', groupId: '', inWithdrawal: false,
+  untagged: false });
+
+// A list's animals become the selection, with every filter and the search taken off so that all
+// of them are in sight (the selection never reaches an animal not shown).
+function selectFromList(app, picked) {
+  app.state.query = '';
+  app.state.filters = registerFilters();
+  const search = document.getElementById('global-search');
+  if (search) search.value = '';
+  app.state.selected.clear();
+  for (const a of picked.animals) app.state.selected.add(a.id);
+  app.show('register');
+  app.notify(notFoundText(picked), { error: picked.notFound.length > 0 });
 }
 
 // The animals selected, put into one group in one step.
