@@ -1,0 +1,42 @@
+// A hybrid logical clock: the wall clock in milliseconds, a count for changes made within one
+// millisecond (or while this computer's clock is behind one it has heard from), and the computer's
+// id. Its stamps order the changes of every computer sharing a farm the same way everywhere, and
+// a change always stamps later than every change its computer had seen, whatever the wall
+// clocks say. A stamp is a text that sorts in clock order.
+const WALL_DIGITS = 15;
+const COUNT_DIGITS = 6;
+
+export function startClock() {
+  return { wall: 0, count: 0 };
+}
+
+export function stampText(wall, count, node) {
+  return `${String(wall).padStart(WALL_DIGITS, '0')}-${String(count).padStart(COUNT_DIGITS, '0')}-${node}`;
+}
+
+// The stamp's parts, or null when the text is not one.
+export function readStamp(text) {
+  const match = /^(\d{15})-(\d{6})-(.+)$/.exec(typeof text === 'string' ? text : '');
+  return match ? { wall: Number(match[1]), count: Number(match[2]), node: match[3] } : null;
+}
+
+// The time a stamp was made at, as an ISO time.
+export function stampTime(text) {
+  const stamp = readStamp(text);
+  return stamp ? new Date(stamp.wall).toISOString() : null;
+}
+
+// The clock after this computer makes a change at `nowMs`, and the change's stamp.
+export function tick(clock, nowMs, node) {
+  const wall = Math.max(clock.wall, Math.floor(nowMs));
+  const count = wall === clock.wall ? clock.count + 1 : 0;
+  return { clock: { wall, count }, stamp: stampText(wall, count, node) };
+}
+
+// The clock after hearing of another computer's change stamped `text`: never behind it.
+export function observe(clock, text) {
+  const stamp = readStamp(text);
+  if (!stamp || stamp.wall < clock.wall) return clock;
+  if (stamp.wall > clock.wall) return { wall: stamp.wall, count: stamp.count };
+  return { wall: clock.wall, count: Math.max(clock.count, stamp.count) };
+}
