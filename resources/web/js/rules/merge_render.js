@@ -45,7 +45,7 @@ export function renderFarm(state) {
 // The shared farm's facts in their order, then those added since in the clock's order, each with
 // its fields' latest writes; a fact known only from its marking in error comes last.
 export function renderFacts(state) {
-  const doc = copyOf(state.base);
+  const doc = baseCopy(state);
   for (const part of SINGLE_PARTS) {
     doc[part] = applyWrites({ ...(doc[part] || {}) }, state.writes.get(factKey(part, null)));
   }
@@ -61,6 +61,12 @@ export function renderFacts(state) {
     if (drawn.length || doc[part]) doc[part] = drawn;
   }
   return doc;
+}
+
+// The shared farm as text is kept with the state: a copy is then one parse, not a round trip.
+function baseCopy(state) {
+  if (typeof state.baseText !== 'string') state.baseText = JSON.stringify(state.base);
+  return JSON.parse(state.baseText);
 }
 
 function laterFacts(state) {
@@ -169,26 +175,34 @@ function listFieldConflicts(state, conflicts) {
 // A fact marked entered in error on one computer and edited on another that had not seen the
 // marking: the later of the two applies (a later edit brings the fact back), both are listed.
 function settleInError(state, doc, conflicts) {
-  for (const [part, flag] of Object.entries(IN_ERROR)) {
-    const items = new Map((doc[part] || []).map((item) => [item.id, item]));
-    for (const [id, item] of items) {
-      const fields = state.writes.get(factKey(part, id));
-      const marks = fields && fields.get(flag);
-      if (!marks) continue;
-      const marking = winnerOf(marks);
-      if (marking.value !== true) continue;
-      const edits = editsApartFrom(fields, flag, marking);
-      if (!edits.length) continue;
-      const edit = edits.reduce((best, e) => (e.w.stamp > best.w.stamp ? e : best));
-      if (edit.w.stamp > marking.stamp) {
-        item[flag] = false;
-        item[IN_ERROR_AT[flag]] = null;
-      }
-      const values = [{ w: marking, name: flag }, ...edits].sort((a, b) => latestFirst(a.w, b.w))
-        .map(({ w, name }) => valueOf(w, name));
-      conflicts.push({ id: conflictId('inError', part, id), kind: 'inError', part, itemId: id, field: flag, values });
-    }
+  const marked = [...state.writes].filter(([key, fields]) => fields.has(IN_ERROR[key.split('/')[0]]));
+  const wanted = new Set(marked.map(([key]) => key));
+  const items = new Map();
+  for (const part of Object.keys(IN_ERROR)) {
+    for (const item of doc[part] || []) if (wanted.has(factKey(part, item.id))) items.set(factKey(part, item.id), item);
   }
+  for (const [key, fields] of marked) {
+    const [part, id] = key.split('/');
+    const conflict = inErrorConflict(items.get(key), part, fields);
+    if (!conflict) continue;
+    conflicts.push({ id: conflictId('inError', part, id), kind: 'inError', part, itemId: id, ...conflict });
+  }
+}
+
+function inErrorConflict(item, part, fields) {
+  const flag = IN_ERROR[part];
+  const marking = winnerOf(fields.get(flag));
+  if (!item || marking.value !== true) return null;
+  const edits = editsApartFrom(fields, flag, marking);
+  if (!edits.length) return null;
+  const edit = edits.reduce((best, e) => (e.w.stamp > best.w.stamp ? e : best));
+  if (edit.w.stamp > marking.stamp) {
+    item[flag] = false;
+    item[IN_ERROR_AT[flag]] = null;
+  }
+  const values = [{ w: marking, name: flag }, ...edits].sort((x, y) => latestFirst(x.w, y.w))
+    .map(({ w, name }) => valueOf(w, name));
+  return { field: flag, values };
 }
 
 function editsApartFrom(fields, flag, marking) {
@@ -204,22 +218,40 @@ function editsApartFrom(fields, flag, marking) {
 // the other's is kept in the conflict until the farmer chooses.
 function settleTags(state, doc, conflicts) {
   for (const field of UNIQUE_TAGS) {
+    const fromLogs = new Set();
+    for (const animal of doc.animals) if (tagWrite(state, animal, field).stamp) fromLogs.add(tagOf(animal[field]));
+    fromLogs.delete('');
+    if (!fromLogs.size) continue;
     const holders = new Map();
     for (const animal of doc.animals) {
-      const tag = normaliseTag(animal[field]);
-      if (!tag || animal.enteredInError === true) continue;
+      const tag = tagOf(animal[field]);
+      if (!fromLogs.has(tag) || animal.enteredInError === true) continue;
       if (!holders.has(tag)) holders.set(tag, []);
       holders.get(tag).push({ animal, w: tagWrite(state, animal, field) });
     }
-    for (const [tag, animals] of holders) {
-      if (animals.length < 2 || animals.every((a) => !a.w.stamp)) continue;
-      animals.sort((a, b) => latestFirst(a.w, b.w) || compare(a.animal.id, b.animal.id));
-      const values = animals.map(({ animal, w }) => ({ animalId: animal.id, ...valueOf(w), value: animal[field] }));
-      for (const { animal } of animals.slice(1)) animal[field] = '';
-      conflicts.push({ id: conflictId('tag', field, tag), kind: 'tag', part: 'animals',
-        itemId: animals[0].animal.id, field, values });
-    }
+    for (const [tag, animals] of holders) if (animals.length > 1) conflicts.push(tagConflict(field, tag, animals));
   }
+}
+
+function tagConflict(field, tag, animals) {
+  animals.sort((a, b) => latestFirst(a.w, b.w) || compare(a.animal.id, b.animal.id));
+  const values = animals.map(({ animal, w }) => ({ animalId: animal.id, ...valueOf(w), value: animal[field] }));
+  for (const { animal } of animals.slice(1)) animal[field] = '';
+  return { id: conflictId('tag', field, tag), kind: 'tag', part: 'animals', itemId: animals[0].animal.id, field,
+    values };
+}
+
+// Tags compared as the register compares them, remembered: most are the same from one merge to
+// the next.
+const tagForms = new Map();
+function tagOf(text) {
+  if (typeof text !== 'string' || !text) return '';
+  let form = tagForms.get(text);
+  if (form === undefined) {
+    if (tagForms.size > 100_000) tagForms.clear();
+    tagForms.set(text, (form = normaliseTag(text)));
+  }
+  return form;
 }
 
 // The write that gave an animal its tag: its latest, or the animal's adding; none for the farm

@@ -15,7 +15,12 @@ export function factKey(part, id) {
 }
 
 export function newMergeState(baseDoc) {
-  return { base: copyOf(baseDoc), seen: {}, added: new Map(), fallbacks: new Map(), writes: new Map(), latest: '' };
+  return stateOver(copyOf(baseDoc));
+}
+
+// A state over `base` itself, which it then owns.
+function stateOver(base) {
+  return { base, seen: {}, added: new Map(), fallbacks: new Map(), writes: new Map(), latest: '' };
 }
 
 function copyOf(value) {
@@ -109,7 +114,7 @@ export function stateJson(state) {
 }
 
 export function stateFromJson(json) {
-  const state = newMergeState(json.base);
+  const state = stateOver(json.base);
   Object.assign(state.seen, json.seen);
   state.latest = json.latest;
   state.added = new Map(json.added);
