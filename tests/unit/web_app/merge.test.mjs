@@ -4,9 +4,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fc, { RUNS } from './fast_check.mjs';
-import { deliver, sharedFarm } from './shared_farm.mjs';
+import { deliver, join, sharedFarm } from './shared_farm.mjs';
 import { documentError } from '../../../resources/web/js/rules/document_check.js';
 import { isEntry, readSegment, segmentText } from '../../../resources/web/js/rules/change_log.js';
+import { isStateJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
 import { observe, readStamp, stampText, stampTime, startClock, tick } from '../../../resources/web/js/rules/hlc.js';
 
 const TAGS = ['UK0 712345 00201', 'UK0 712345 00202', 'UK0 712345 00203'];
@@ -86,6 +87,33 @@ for (const count of [2, 3]) {
       }), { numRuns: count === 2 ? 150 : 80 });
   });
 }
+
+test('property: a computer that joins from another\'s compacted state ends with the same farm', () => {
+  fc.assert(fc.property(fc.array(step(2), { maxLength: 30 }), fc.array(step(3), { maxLength: 20 }),
+    fc.array(fc.nat(10)), (before, after, order) => {
+      const two = sharedFarm(['c_office', 'c_kitchen']);
+      play(two, before, [0, 5_000]);
+      const computers = [...two, join(two[1], 'c_yard')];
+      play(computers, after, [0, 5_000, -5_000]);
+      deliverAll(computers, order);
+      for (const c of computers.slice(1)) assert.deepEqual(c.farm.doc, computers[0].farm.doc);
+    }), { numRuns: 80 });
+});
+
+test('a compacted state that is not of the shape a merge keeps is refused', () => {
+  const [office] = sharedFarm(['c_office']);
+  const good = JSON.parse(JSON.stringify(stateJson(office.sharing.state)));
+  assert.ok(isStateJson(good));
+  const bad = [
+    { ...good, seen: { c_x: -1 } },
+    { ...good, latest: 'yesterday' },
+    { ...good, added: [['animals/a_1', { fact: { id: 'a_1' }, stamp: 'x', index: 0 }]] },
+    { ...good, writes: [['animals/a_1', '__proto__', [{ node: 'c_x', n: 1, stamp: stampText(1, 0, 'c_x'),
+      seen: {}, value: {} }]]] },
+    { ...good, base: [] },
+  ];
+  for (const json of bad) assert.equal(isStateJson(json), false, JSON.stringify(json).slice(0, 80));
+});
 
 // Every fact made on any computer is in the farm, and every value written is either the one the
 // farm holds or one a conflict keeps, unless the computer that wrote it wrote again after seeing

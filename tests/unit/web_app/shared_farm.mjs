@@ -4,7 +4,7 @@
 import { Farm } from '../../../resources/web/js/core/farm.js';
 import { FarmSharing } from '../../../resources/web/js/core/farm_sharing.js';
 import { readSegment, segmentOf, segmentText } from '../../../resources/web/js/rules/change_log.js';
-import { stateFromJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
+import { isStateJson, stateFromJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 
 export const TODAY = '2027-06-01';
@@ -22,6 +22,13 @@ export function sharedFarm(names, { animals = 3 } = {}) {
   const shared = JSON.stringify(stateJson(first.state));
   return names.map((node, i) => computer(node, i === 0 ? first : new FarmSharing({ node,
     state: stateFromJson(JSON.parse(shared)) })));
+}
+
+// A computer joining later, from the compacted state that `from` left in the folder.
+export function join(from, node) {
+  const json = JSON.parse(JSON.stringify(stateJson(from.sharing.state)));
+  if (!isStateJson(json)) throw new Error('the state is not one the folder may hold');
+  return computer(node, new FarmSharing({ node, state: stateFromJson(json) }));
 }
 
 function computer(node, sharing) {

@@ -5,7 +5,8 @@
 // seen the other's, are all kept, and the clock's latest applies). Folding an entry in is the same
 // whatever the order of the entries and however often one comes, so every computer that has been
 // given the same entries knows the same farm (rules/merge_render.js draws it).
-import { SINGLE_PARTS } from './change_log.js';
+import { SINGLE_PARTS, isEntry } from './change_log.js';
+import { readStamp } from './hlc.js';
 
 // The field a removal writes: a fact that is gone is left out of the farm drawn.
 export const GONE = '@gone';
@@ -111,6 +112,29 @@ export function stateJson(state) {
   }
   return { base: state.base, seen: state.seen, latest: state.latest,
     added: [...state.added], fallbacks: [...state.fallbacks], writes };
+}
+
+// A state read from the shared folder is outside input: its shape is checked whole first. The
+// farm it starts from is checked against the schema by the caller, like a back-up.
+export function isStateJson(json) {
+  const isObject = (v) => typeof v === 'object' && v !== null && !Array.isArray(v);
+  if (!isObject(json) || !isObject(json.base) || !isObject(json.seen)) return false;
+  if (!Object.values(json.seen).every((n) => Number.isInteger(n) && n >= 0)) return false;
+  if (json.latest !== '' && !readStamp(json.latest)) return false;
+  const facts = [json.added, json.fallbacks].every((list) => Array.isArray(list) && list.every(([key, kept]) =>
+    typeof key === 'string' && isObject(kept) && isObject(kept.fact) && readStamp(kept.stamp)
+    && Number.isInteger(kept.index)));
+  return facts && Array.isArray(json.writes) && json.writes.every(isWrites);
+}
+
+// One field's writes, each as an entry's edit would have made it.
+function isWrites(item) {
+  if (!Array.isArray(item) || item.length !== 3 || typeof item[0] !== 'string' || !Array.isArray(item[2])) return false;
+  const [key, name, frontier] = item;
+  const [part, id] = key.split('/');
+  return frontier.length > 0 && frontier.every((w) => typeof w === 'object' && w !== null && isEntry({
+    v: 1, node: w.node, n: w.n, stamp: w.stamp, kind: 'write', seen: w.seen,
+    edits: [{ part, id: id || null, set: w.absent ? {} : { [name]: w.value } }] }));
 }
 
 export function stateFromJson(json) {
