@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +18,28 @@ namespace orvane::platform {
 inline constexpr int kMaxJsonDepth = 256;
 inline constexpr int kMaxJsonNodes = 10000;
 
+// The largest text one message of these actions may carry, in bytes of UTF-8. A form's draft is
+// a few kilobytes; the page sends a document in parts of 2^20 UTF-16 units, at most 3 bytes each,
+// and the limit leaves a margin over that. Each is checked before the text is copied, so that a
+// page cannot stall the main thread with one enormous text.
+inline constexpr std::size_t kMaxDraftTextBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxDocumentPartTextBytes = std::size_t{4} << 20;
+// An action's name is a short word; a longer text is no action and is not copied to find out.
+inline constexpr std::size_t kMaxActionUnits = 64;
+
+// The limit on every text of a message whose action is `action`; none for an action without one.
+inline std::optional<std::size_t> textLimitOfAction(std::string_view action) {
+    if (action == "draft") return kMaxDraftTextBytes;
+    if (action == "persistPart") return kMaxDocumentPartTextBytes;
+    return std::nullopt;
+}
+
+// The error a message with a text past its action's limit is answered with.
+inline std::string textTooLargeError(std::string_view action, std::size_t limit) {
+    return "The \"" + std::string(action) + "\" message was refused: it carries a text of more than " +
+           std::to_string(limit / (std::size_t{1} << 20)) + " MiB";
+}
+
 // What one conversion of a page value has spent of those bounds. Page values may share
 // sub-objects, which a conversion expands, so every value reached counts, each time it is reached.
 class ConversionBudget {
@@ -23,11 +49,35 @@ public:
         if (depth > kMaxJsonDepth || ++values_ > kMaxJsonNodes) exceeded_ = true;
         return !exceeded_;
     }
-    [[nodiscard]] bool exceeded() const { return exceeded_; }
+    [[nodiscard]] bool exceeded() const { return exceeded_ || textTooLarge_; }
+
+    // From now on every text holds at most `bytes` of UTF-8.
+    void limitTexts(std::size_t bytes) { textLimit_ = bytes; }
+    // Asked before a text is copied, with its length in UTF-16 units: each takes at least one
+    // byte of UTF-8, so a text longer than the limit in units is past it in bytes.
+    bool admitsTextOfUnits(std::size_t units) { return admitsTextOfBytes(units); }
+    // Asked with the text's size in UTF-8, once known.
+    bool admitsTextOfBytes(std::size_t bytes) {
+        if (textLimit_ && bytes > *textLimit_) textTooLarge_ = true;
+        return !textTooLarge_;
+    }
+    [[nodiscard]] bool textTooLarge() const { return textTooLarge_; }
+    [[nodiscard]] bool limitsTexts() const { return textLimit_.has_value(); }
 
 private:
     int values_ = 0;
     bool exceeded_ = false;
+    std::optional<std::size_t> textLimit_;
+    bool textTooLarge_ = false;
+};
+
+// A bridge message as a backend converts it from the page's value.
+struct ConvertedMessage {
+    // Null when the value was past the bounds of a conversion: the bridge refuses it as malformed.
+    nlohmann::json body;
+    // Set when a text was past its action's limit: the backend answers with this error and the
+    // message goes no further.
+    std::optional<std::string> refusal;
 };
 
 // The page's answer when a message is dropped without a reply.

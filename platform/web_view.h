@@ -21,6 +21,9 @@ enum class ResponsePolicy { Allow, Download };
 struct NavigationAction {
     bool shouldPerformDownload = false;
     std::optional<std::string> url;  // none: the request has no URL
+    // The person's own hand started it (a click, a key), not a script by itself. A backend whose
+    // engine does not say counts a link activation as one.
+    bool userGesture = false;
 };
 
 struct NavigationResponse {
@@ -30,6 +33,7 @@ struct NavigationResponse {
 
 struct NewWindowAction {
     std::optional<std::string> url;
+    bool userGesture = false;  // as for a NavigationAction
 };
 
 struct OwnSchemeDownload {
@@ -102,6 +106,10 @@ struct WebViewConfiguration {
     // false: the documents' own scripts (script elements, event attributes, javascript: URLs)
     // never run; evaluateJavaScript still does
     bool javaScriptMarkupEnabled = true;
+    // false: the engine opens no connection of its own ahead of a load (a link's preconnect or
+    // DNS prefetch), which no content policy governs; what a document loads, its policy decides.
+    // WKWebView has no such switch, and the Mac backend ignores it.
+    bool connectionHintsEnabled = true;
 };
 
 struct WebView {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/app_identity.h"
+#include "print/print_content_policy.h"
 #include "web/bundle_scheme_handler.h"
 #include "web/farm_web_view.h"
 
@@ -45,6 +46,8 @@ void PrintJob::createPrintView(std::shared_ptr<platform::SchemeHandler> scheme) 
     configuration.initialSize = kPrintViewSize;
     configuration.lightAppearance = true;
     configuration.javaScriptMarkupEnabled = false;
+    // With the shell's content policy ahead of the document: nothing from outside.
+    configuration.connectionHintsEnabled = false;
     printView_ = platform_.createWebView(configuration, *this);
 }
 
@@ -58,7 +61,7 @@ void PrintJob::start() {
     window->addHiddenWebView(*printView_);
     placed_ = true;
     documentLoadPending_ = true;
-    printView_->loadHTML(html, kBaseURL);
+    printView_->loadHTML(withPrintViewContentPolicy(html), kBaseURL);
     platform_.mainQueue().after(kFallbackSeconds, whileAlive(&PrintJob::beginPrinting));
 }
 

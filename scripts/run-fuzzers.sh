@@ -15,7 +15,11 @@ fi
 
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORVANE_FUZZ=ON -DORVANE_WITH_GTK=OFF -DORVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --target orvane_fuzzers >/dev/null
+# A target that no longer builds (a source it compiles in now needs another) says why.
+if ! build_log=$(cmake --build "$build_dir" --target orvane_fuzzers 2>&1); then
+  echo "fuzz: the fuzz targets do not build"; grep -E 'error|undefined reference' <<<"$build_log" | head -20
+  exit 1
+fi
 
 status=0
 for target in "$build_dir"/fuzz/*/fuzz_*; do

@@ -127,6 +127,21 @@ void FarmStore::persistInOrder(std::string text, PersistDone done) {
     });
 }
 
+void FarmStore::persistInOrder(std::vector<std::string> parts, PersistDone done) {
+    queue_.async([this, parts = std::move(parts), done = std::move(done)]() mutable {
+        std::size_t size = 0;
+        for (const std::string& part : parts) size += part.size();
+        std::string text;
+        text.reserve(size);
+        for (std::string& part : parts) {
+            text += part;
+            part = std::string();
+        }
+        std::optional<std::string> failure = writeDocument(text);
+        if (done) done(std::move(failure));
+    });
+}
+
 void FarmStore::waitForPendingWrites() {
     queue_.sync([] {});
 }
@@ -208,20 +223,22 @@ std::variant<std::string, SnapshotFailure> FarmStore::readSnapshot(const std::st
     return result;
 }
 
-std::optional<std::string> FarmStore::persistFormDraft(const std::string& text) {
-    if (auto refusal = refusalWithoutLock()) return refusal;
-    std::optional<std::string> failure;
-    queue_.sync([&] {
-        if (!text.empty()) {
-            // What is typed into a form (notes, prices) is the user's alone, like the document.
-            failure = writeFileDurably(formDraftPath(), text, 0600);
-            return;
-        }
-        std::error_code error;
-        std::filesystem::remove(formDraftPath(), error);
-        if (error) failure = "The form's draft \"" + formDraftPath().string() + "\" could not be removed: " + error.message();
+void FarmStore::persistFormDraftInOrder(std::string text, PersistDone done) {
+    queue_.async([this, text = std::move(text), done = std::move(done)] {
+        std::optional<std::string> failure = writeFormDraft(text);
+        if (done) done(std::move(failure));
     });
-    return failure;
+}
+
+// Runs on queue_.
+std::optional<std::string> FarmStore::writeFormDraft(const std::string& text) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    // What is typed into a form (notes, prices) is the user's alone, like the document.
+    if (!text.empty()) return writeFileDurably(formDraftPath(), text, 0600);
+    std::error_code error;
+    std::filesystem::remove(formDraftPath(), error);
+    if (error) return "The form's draft \"" + formDraftPath().string() + "\" could not be removed: " + error.message();
+    return std::nullopt;
 }
 
 std::optional<std::string> FarmStore::writePhoto(std::string_view id, std::string_view full,

@@ -80,6 +80,9 @@ public:
     // Saves like persist, on the store's thread: returns at once, so that the caller does not wait
     // for the disk. Later calls of any kind run after this save.
     void persistInOrder(std::string text, PersistDone done);
+    // The same with the document given in parts, which the store's thread joins: a large document
+    // is then never copied whole on the caller's thread.
+    void persistInOrder(std::vector<std::string> parts, PersistDone done);
     // Returns when every save handed over before has been written (or has failed).
     void waitForPendingWrites();
     // How many times the document has been written in this run, counted once every save handed
@@ -123,8 +126,9 @@ public:
     // stay too: the save that will name them may still be on its way.
     [[nodiscard]] PhotoTidyResult tidyPhotos();
     // Keeps the open form's draft (opaque text) in a file of its own, readable by the user alone;
-    // an empty text removes it. Returns the failure's description, or nothing when done.
-    [[nodiscard]] std::optional<std::string> persistFormDraft(const std::string& text);
+    // an empty text removes it. Like persistInOrder, it returns at once and gives `done` the
+    // failure's description, or nothing, on the store's thread once done.
+    void persistFormDraftInOrder(std::string text, PersistDone done);
     // The draft kept, or none when there is none (or it cannot be read).
     [[nodiscard]] std::optional<std::string> formDraft();
     // Shows the document in the file browser, or the data folder while there is no document.
@@ -157,6 +161,7 @@ public:
 private:
     void rotatePreviousCopyIfDue();
     [[nodiscard]] std::optional<std::string> writeDocument(const std::string& text);
+    [[nodiscard]] std::optional<std::string> writeFormDraft(const std::string& text);
     [[nodiscard]] std::optional<std::string> copySnapshot(const std::string& reason);
     [[nodiscard]] std::optional<std::string> refusalWithoutLock() const;
     [[nodiscard]] std::optional<std::string> makePhotoFolder() const;

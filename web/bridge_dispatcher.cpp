@@ -61,7 +61,7 @@ void BridgeDispatcher::persist(const nlohmann::json& message, const platform::Sc
         auto finished = parts_.finish(*saveId, *count);
         if (auto* failure = std::get_if<DocumentParts::Failure>(&finished))
             return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
-        return writeDocument(std::get<std::string>(std::move(finished)), reply);
+        return store_.persistInOrder(std::get<std::vector<std::string>>(std::move(finished)), answerOnTheMainQueue(reply));
     }
     const std::string* content = bridgeTextField(message, "content");
     if (!content) return replyWithValue(reply, bridgeFailure(kNoDocumentToPersist));
@@ -78,16 +78,9 @@ void BridgeDispatcher::persistPart(const nlohmann::json& message, const platform
     replyWithValue(reply, bridgeOk());
 }
 
-// The page hears back once the document is on disk; the main thread does not wait for it. The
-// reply is moved, never copied, on the store's thread, so that it is answered and let go (with
-// the engine's objects it holds) on the main thread.
+// The page hears back once the document is on disk; the main thread does not wait for it.
 void BridgeDispatcher::writeDocument(std::string document, platform::ScriptMessageReply reply) {
-    store_.persistInOrder(std::move(document), [&mainQueue = mainQueue_, reply = std::move(reply)](
-                                                   std::optional<std::string> failure) mutable {
-        mainQueue.async([reply = std::move(reply), failure = std::move(failure)]() mutable {
-            replyWithValue(reply, failure ? bridgeFailure(std::move(*failure)) : bridgeOk());
-        });
-    });
+    store_.persistInOrder(std::move(document), answerOnTheMainQueue(std::move(reply)));
 }
 
 // The page replaces its data only after a snapshot that is really there.
@@ -113,7 +106,8 @@ void BridgeDispatcher::reveal(const platform::ScriptMessageReply& reply) {
     replyWithValue(reply, bridgeOk());
 }
 
-// With "content", keeps the open form's draft ("" clears it); without, answers the draft kept.
+// With "content", keeps the open form's draft ("" clears it), answering once the store's writer
+// has written it; without, answers the draft kept.
 void BridgeDispatcher::formDraft(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
     if (!message.contains("content")) {
         const std::optional<std::string> draft = store_.formDraft();
@@ -121,8 +115,17 @@ void BridgeDispatcher::formDraft(const nlohmann::json& message, const platform::
     }
     const std::string* content = bridgeTextField(message, "content");
     if (!content) return replyWithValue(reply, bridgeFailure(kBadMessage));
-    if (auto failure = store_.persistFormDraft(*content)) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
-    replyWithValue(reply, bridgeOk());
+    store_.persistFormDraftInOrder(*content, answerOnTheMainQueue(reply));
+}
+
+// What the store's thread gives a write's outcome to: the reply is moved, never copied, there,
+// so that it is answered and let go (with the engine's objects it holds) on the main thread.
+std::function<void(std::optional<std::string>)> BridgeDispatcher::answerOnTheMainQueue(platform::ScriptMessageReply reply) {
+    return [&mainQueue = mainQueue_, reply = std::move(reply)](std::optional<std::string> failure) mutable {
+        mainQueue.async([reply = std::move(reply), failure = std::move(failure)]() mutable {
+            replyWithValue(reply, failure ? bridgeFailure(std::move(*failure)) : bridgeOk());
+        });
+    };
 }
 
 // One photo per message, full picture and thumbnail as base64 texts: strings travel the bridge

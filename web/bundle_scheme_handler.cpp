@@ -5,6 +5,7 @@
 #include "web/percent_decoding.h"
 #include "web/scheme_answers.h"
 #include "web/url_path.h"
+#include "web/worker_content_policy.h"
 #include "store/whole_file.h"
 
 namespace orvane {
@@ -58,7 +59,16 @@ void BundleSchemeHandler::start(platform::SchemeTask& task) {
         sendNotFound(task, std::move(*url));
         return;
     }
-    sendFound(task, std::move(*url), contentTypeFor(*candidate), std::move(*body));
+    sendFound(task, std::move(*url), contentTypeFor(*candidate), std::move(*body), extraHeadersFor(*candidate));
+}
+
+// A worker script carries the page's content policy: a worker does not take the page's.
+std::vector<platform::HeaderField> BundleSchemeHandler::extraHeadersFor(std::string_view path) const {
+    if (path.substr(0, rootPrefix_.size() + kWorkerScriptFolder.size()) != rootPrefix_ + std::string(kWorkerScriptFolder))
+        return {};
+    const std::optional<std::string> index = readWholeFile(rootPrefix_ + std::string(kIndexPath.substr(1)));
+    std::optional<std::string> policy = index ? declaredContentPolicy(*index) : std::nullopt;
+    return {{"Content-Security-Policy", policy.value_or(std::string(kWorkerFallbackPolicy))}};
 }
 
 // The file a URL names below the root; none when it lies outside the root, or when its

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/scheme_task.h"
 #include "platform/type_registry.h"
@@ -28,6 +29,7 @@ private:
     std::optional<std::string> candidateFor(std::string_view url) const;
     bool isInsideRoot(std::string_view path) const;
     std::string contentTypeFor(std::string_view path) const;
+    std::vector<platform::HeaderField> extraHeadersFor(std::string_view path) const;
 
     std::filesystem::path root_;
     std::string rootPath_;

@@ -12,21 +12,23 @@ std::optional<std::string> DocumentParts::add(const std::string& saveId, std::in
         return drop("Part " + std::to_string(index) + " of the save \"" + saveId +
                     "\" came out of turn; the save was dropped.");
     }
-    if (text.size() > kMaxPartBytes || document_.size() + text.size() > kMaxDocumentBytes)
+    if (text.size() > kMaxPartBytes || bytes_ + text.size() > kMaxDocumentBytes)
         return drop("The save \"" + saveId + "\" is larger than the shell takes; it was dropped.");
-    document_ += text;
+    texts_.push_back(text);
+    bytes_ += text.size();
     ++parts_;
     return std::nullopt;
 }
 
-std::variant<std::string, DocumentParts::Failure> DocumentParts::finish(const std::string& saveId, std::int64_t parts) {
+std::variant<std::vector<std::string>, DocumentParts::Failure> DocumentParts::finish(const std::string& saveId,
+                                                                                     std::int64_t parts) {
     if (saveId != saveId_ || parts != parts_ || parts == 0) {
         clear();
         return Failure{"Nothing was saved: the parts of the save \"" + saveId + "\" did not all arrive."};
     }
-    std::string document = std::move(document_);
+    std::vector<std::string> texts = std::move(texts_);
     clear();
-    return document;
+    return texts;
 }
 
 std::optional<std::string> DocumentParts::drop(std::string reason) {
@@ -37,7 +39,8 @@ std::optional<std::string> DocumentParts::drop(std::string reason) {
 void DocumentParts::clear() {
     saveId_.clear();
     parts_ = 0;
-    document_ = std::string();
+    texts_ = {};
+    bytes_ = 0;
 }
 
 }  // namespace orvane

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
+
+#include "platform/bridge_values.h"
 
 namespace orvane {
 
@@ -13,8 +16,9 @@ namespace orvane {
 // One save is gathered at a time: its first part starts it and drops any save left unfinished.
 class DocumentParts {
 public:
-    // A part carries at most this many bytes; a document at most kMaxDocumentBytes in all.
-    static constexpr std::size_t kMaxPartBytes = std::size_t{16} << 20;
+    // A part carries at most this many bytes (the conversion of the message refuses a longer one
+    // before it reaches here); a document at most kMaxDocumentBytes in all.
+    static constexpr std::size_t kMaxPartBytes = platform::kMaxDocumentPartTextBytes;
     static constexpr std::size_t kMaxDocumentBytes = std::size_t{1} << 30;
 
     // Adds the part `index` of the save `saveId`. Returns why it was refused (then the save
@@ -24,9 +28,10 @@ public:
     struct Failure {
         std::string text;
     };
-    // The whole document of the save `saveId` of `parts` parts, or why there is none. Either way
-    // the save is over.
-    [[nodiscard]] std::variant<std::string, Failure> finish(const std::string& saveId, std::int64_t parts);
+    // The parts of the save `saveId` of `parts` parts, in order, or why there are none. Either way
+    // the save is over. They are given as they came: joining a large document would hold the main
+    // thread, so the store's writer joins them.
+    [[nodiscard]] std::variant<std::vector<std::string>, Failure> finish(const std::string& saveId, std::int64_t parts);
 
 private:
     // Ends the save being gathered, giving back `reason` as add's refusal.
@@ -35,7 +40,8 @@ private:
 
     std::string saveId_;
     std::int64_t parts_ = 0;
-    std::string document_;
+    std::vector<std::string> texts_;
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace orvane

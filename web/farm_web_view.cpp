@@ -1,5 +1,7 @@
 #include "web/farm_web_view.h"
 
+#include <iostream>
+
 #include "store/farm_store.h"
 #include "web/backup_exchange.h"
 #include "web/bootstrap_script.h"
@@ -11,6 +13,7 @@
 #include "web/navigation_policy.h"
 #include "web/page_dialogs.h"
 #include "web/web_folder.h"
+#include "platform/url_scheme.h"
 
 namespace orvane {
 
@@ -18,6 +21,16 @@ namespace {
 
 constexpr double kLoadTimeoutSeconds = 60.0;
 static_assert(identity::isUnderScheme(FarmWebView::kApplicationURL));
+
+// Opens what the person asked for; says on standard error what script alone asked for, by its
+// scheme only, as the rest of the address may carry farm text.
+void carryOut(const NavigationDecision& decision, platform::Workspace& workspace) {
+    if (decision.openExternally) workspace.openURL(*decision.openExternally);
+    if (decision.refusedWithoutGesture) {
+        std::cerr << identity::kApplicationName << ": not opening a "
+                  << lowerCaseScheme(*decision.refusedWithoutGesture) << ": address that no click or key asked for\n";
+    }
+}
 
 }  // namespace
 
@@ -170,7 +183,7 @@ void FarmWebView::didReceiveScriptMessage(const nlohmann::json& body, platform::
 
 platform::NavigationPolicy FarmWebView::decidePolicyForNavigationAction(const platform::NavigationAction& action) {
     NavigationDecision decision = decideNavigationAction(action);
-    if (decision.openExternally) platform_.workspace().openURL(*decision.openExternally);
+    carryOut(decision, platform_.workspace());
     return decision.policy;
 }
 
@@ -179,7 +192,7 @@ platform::ResponsePolicy FarmWebView::decidePolicyForNavigationResponse(const pl
 }
 
 void FarmWebView::requestNewWindow(const platform::NewWindowAction& action) {
-    if (auto url = externalURLForNewWindow(action)) platform_.workspace().openURL(*url);
+    carryOut(decideNewWindow(action), platform_.workspace());
 }
 
 void FarmWebView::decideDownloadDestination(const std::string& suggestedFilename,

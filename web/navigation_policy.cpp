@@ -23,24 +23,36 @@ bool contains(const std::array<std::string_view, N>& schemes, const std::string&
     return std::find(schemes.begin(), schemes.end(), scheme) != schemes.end();
 }
 
+NavigationDecision decided(NavigationPolicy policy) {
+    NavigationDecision decision;
+    decision.policy = policy;
+    return decision;
+}
+
+NavigationDecision outside(const std::string& url, bool userGesture) {
+    NavigationDecision decision;
+    (userGesture ? decision.openExternally : decision.refusedWithoutGesture) = url;
+    return decision;
+}
+
 }  // namespace
 
 NavigationDecision decideNavigationAction(const platform::NavigationAction& action) {
-    if (action.shouldPerformDownload) return {NavigationPolicy::Download, std::nullopt};
-    if (!action.url) return {NavigationPolicy::Cancel, std::nullopt};
+    if (action.shouldPerformDownload) return decided(NavigationPolicy::Download);
+    if (!action.url) return decided(NavigationPolicy::Cancel);
     const std::string scheme = lowerCaseScheme(*action.url);
-    if (contains(kInViewSchemes, scheme)) return {NavigationPolicy::Allow, std::nullopt};
-    if (contains(kExternalNavigationSchemes, scheme)) return {NavigationPolicy::Cancel, *action.url};
-    return {NavigationPolicy::Cancel, std::nullopt};
+    if (contains(kInViewSchemes, scheme)) return decided(NavigationPolicy::Allow);
+    if (contains(kExternalNavigationSchemes, scheme)) return outside(*action.url, action.userGesture);
+    return decided(NavigationPolicy::Cancel);
 }
 
 platform::ResponsePolicy decideNavigationResponse(const platform::NavigationResponse& response) {
     return response.canShowMIMEType ? platform::ResponsePolicy::Allow : platform::ResponsePolicy::Download;
 }
 
-std::optional<std::string> externalURLForNewWindow(const platform::NewWindowAction& action) {
-    if (!action.url || !contains(kExternalNewWindowSchemes, lowerCaseScheme(*action.url))) return std::nullopt;
-    return action.url;
+NavigationDecision decideNewWindow(const platform::NewWindowAction& action) {
+    if (!action.url || !contains(kExternalNewWindowSchemes, lowerCaseScheme(*action.url))) return {};
+    return outside(*action.url, action.userGesture);
 }
 
 }  // namespace orvane

@@ -10,7 +10,7 @@
 // button in the side bar, the register on screen, to the second animation frame after: with the
 // farm as loaded, and again with the farm changed just before the click, so that what falls due
 // is worked out again within the measured time. An import preview of a 5,000-row sheet runs
-// against one of 500 rows, on the small farm.
+// against one of 500 rows, on the small farm, each read in the import's worker.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -133,9 +133,9 @@ const char* const kImportScript = R"JS(
     const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
     const sheet = (rows) => {
       const tag = (i) => `UK0 123456 ${String(i).padStart(5, '0')}`;
-      const lines = ['Herd book', '', 'Ear tag,Mgmt no,Name,DOB,Sex,Breed,Dam,Group,Field'];
+      const lines = ['Herd book', '', 'Ear tag,Mgmt no,Name,DOB,Sex,Breed,Dam,Group,Field,Origin'];
       for (let i = 1; i <= rows; i++) {
-        lines.push(`${tag(90000 + i)},${10000 + i},Ewe ${i},${(i % 28) + 1}/0${(i % 9) + 1}/20${10 + (i % 15)},${i % 5 ? 'F' : 'M'},Lleyn,${i % 2 ? tag(90000 + rows + 1 - i) : ''},Flock ${i % 4},Field ${i % 6}`);
+        lines.push(`${tag(90000 + i)},${10000 + i},Ewe ${i},${(i % 28) + 1}/0${(i % 9) + 1}/20${10 + (i % 15)},${i % 5 ? 'F' : 'M'},Lleyn,${i % 2 ? tag(90000 + rows + 1 - i) : ''},Flock ${i % 4},Field ${i % 6},born`);
       }
       return new TextEncoder().encode(lines.join('\r\n'));
     };
@@ -303,7 +303,7 @@ int main() {
     const double import5000 = medianOf(smallRuns, &Run::import5000Ms);
     std::printf("import preview, bytes to the second frame after it is drawn: 500 rows %.1f ms, 5000 rows %.1f ms\n",
                 import500, import5000);
-    std::printf("ratio import_5000_vs_500 %.3f goal 12\n", import5000 / import500);
+    std::printf("ratio import_5000_vs_500 %.3f goal 3.0\n", import5000 / import500);
     std::printf("ratio today_5000_vs_50 %.3f goal 3.0\n", todayLarge / todaySmall);
     std::printf("ratio today_after_change_5000_vs_50 %.3f goal 3.0\n", changedLarge / changedSmall);
     std::printf("ratio web_app_startup_5000_vs_50 %.3f goal 3.0\n", startupLarge / startupSmall);

@@ -3,7 +3,8 @@
 // is the one the protocol names for that body; "save" hands the reply on and sends none itself;
 // "print" replies before its print task runs, and the task runs once; and a "persist" that does
 // not carry a text document, or names a save whose parts are not all there, leaves the document
-// on disk as it was; "draft" answers a value, a refusal with its reason.
+// on disk as it was; drafts, photos, snapshot listings and staged back-up photos answer a value,
+// a refusal with its reason.
 // Input: a JSON text (anything else is posted as a text body).
 
 #include <cstdint>
@@ -67,12 +68,22 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-// A draft asked for when none is kept answers null in its place: the one null a reply holds.
+bool isListOfTexts(const json& value) {
+    if (!value.is_array()) return false;
+    for (const json& item : value) {
+        if (!item.is_string()) return false;
+    }
+    return true;
+}
+
+// A draft asked for when none is kept answers null in its place, and the snapshot listing answers
+// its names as a list of texts: the two fields that are neither text, integer nor boolean.
 bool isReplyValue(const json& value) {
     if (!value.is_object()) return false;
     for (const auto& entry : value.items()) {
         const json& field = entry.value();
         if (field.is_null() && entry.key() == "draft") continue;
+        if (entry.key() == "names" && isListOfTexts(field)) continue;
         if (!field.is_string() && !field.is_number_integer() && !field.is_boolean()) return false;
     }
     return true;
@@ -155,7 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (*action == "persistPart") {
         // Kept for its save, or refused with the reason: a part is never answered both ways.
         if (reply.value) require(*reply.value == json({{"ok", true}}));
-    } else if (*action == "photo" || *action == "tidyPhotos" || *action == "draft") {
+    } else if (*action == "openSnapshot" && reply.error) {
+        require(reply.error == "Bad message" && !textAt(body, "name"));
+    } else if (*action == "photo" || *action == "tidyPhotos" || *action == "draft" || *action == "snapshots" ||
+               *action == "openSnapshot" || *action == "keepBackupPhotos" || *action == "dropBackupPhotos") {
         // Stored or refused, always as a value: a photo or draft that is not one is no error of the bridge.
         require(reply.value && reply.value->at("ok").is_boolean());
         if (reply.value->at("ok") == false) require(reply.value->at("error").is_string());

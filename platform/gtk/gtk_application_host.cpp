@@ -6,6 +6,7 @@
 #include <glib-unix.h>
 
 #include "platform/gtk/gtk_compat.h"
+#include "platform/gtk/quit_dialogs.h"
 
 namespace orvane::gtk {
 
@@ -145,6 +146,7 @@ void GtkApplicationHost::sessionEnding() {
 }
 
 void GtkApplicationHost::requestTermination() {
+    cancelDialogsForQuit();
     // Before launching has finished there is nothing to write out.
     if (!delegate_ || !launched_) {
         quit();

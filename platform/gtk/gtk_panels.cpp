@@ -8,6 +8,7 @@
 #include "platform/gtk/documents_folder.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_main_window.h"
+#include "platform/gtk/quit_dialogs.h"
 
 namespace orvane::gtk {
 namespace {
@@ -71,6 +72,7 @@ void runChooser(GtkFileChooserNative* native, std::function<void(Result)> done,
         answerOf<Answer>(dialog)(std::move(result));
         g_object_unref(dialog);  // the reference taken when it was made
     };
+    closeAtQuit(GTK_NATIVE_DIALOG(native));
     g_signal_connect(native, "response", G_CALLBACK(respond), nullptr);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(native));
 }

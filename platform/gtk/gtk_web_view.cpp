@@ -1,7 +1,9 @@
 #include "platform/gtk/gtk_web_view.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <webkit/webkit.h>
@@ -33,6 +35,22 @@ GObjectPtr<WebKitNetworkSession> sessionFor(const platform::WebViewConfiguration
     return GObjectPtr<WebKitNetworkSession>::adopt(webkit_network_session_new_ephemeral());
 }
 
+// WebKit's names for the connections it may open ahead of a load.
+constexpr std::array<const char*, 4> kConnectionHintFeatures{"LinkPreconnect", "LinkPreconnectEarlyHints",
+                                                             "LinkDNSPrefetch", "LinkPrefetch"};
+
+void turnOffConnectionHints(WebKitSettings* settings) {
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize index = 0; index < webkit_feature_list_get_length(features); ++index) {
+        WebKitFeature* feature = webkit_feature_list_get(features, index);
+        const std::string_view name = webkit_feature_get_identifier(feature);
+        if (std::find(kConnectionHintFeatures.begin(), kConnectionHintFeatures.end(), name) !=
+            kConnectionHintFeatures.end())
+            webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    }
+    webkit_feature_list_unref(features);
+}
+
 GObjectPtr<WebKitSettings> settingsFor(const platform::WebViewConfiguration& configuration) {
     auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
     webkit_settings_set_javascript_can_open_windows_automatically(settings.get(),
@@ -41,6 +59,7 @@ GObjectPtr<WebKitSettings> settingsFor(const platform::WebViewConfiguration& con
     webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(),
                                                                 configuration.allowsBackForwardNavigationGestures);
     webkit_settings_set_enable_javascript_markup(settings.get(), configuration.javaScriptMarkupEnabled);
+    if (!configuration.connectionHintsEnabled) turnOffConnectionHints(settings.get());
     return settings;
 }
 
@@ -264,8 +283,10 @@ gboolean GtkWebView::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
 
 void GtkWebView::decideNavigationAction(WebKitNavigationPolicyDecision* decision) {
     WebKitPolicyDecision* policy = WEBKIT_POLICY_DECISION(decision);
+    WebKitNavigationAction* navigation = webkit_navigation_policy_decision_get_navigation_action(decision);
     platform::NavigationAction action;
-    action.url = urlOf(webkit_navigation_policy_decision_get_navigation_action(decision));
+    action.url = urlOf(navigation);
+    action.userGesture = navigation && webkit_navigation_action_is_user_gesture(navigation);
     switch (delegate_.decidePolicyForNavigationAction(action)) {
     case platform::NavigationPolicy::Cancel:
         webkit_policy_decision_ignore(policy);
@@ -282,8 +303,10 @@ void GtkWebView::decideNavigationAction(WebKitNavigationPolicyDecision* decision
 // A link with a new-window target: a request for a new window, never a navigation of this view.
 // Ignoring it also keeps "create" from asking a second time.
 void GtkWebView::decideNewWindowAction(WebKitNavigationPolicyDecision* decision) {
+    WebKitNavigationAction* navigation = webkit_navigation_policy_decision_get_navigation_action(decision);
     platform::NewWindowAction request;
-    request.url = urlOf(webkit_navigation_policy_decision_get_navigation_action(decision));
+    request.url = urlOf(navigation);
+    request.userGesture = navigation && webkit_navigation_action_is_user_gesture(navigation);
     webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
     delegate_.requestNewWindow(request);
 }
@@ -307,6 +330,7 @@ void GtkWebView::decideResponse(WebKitResponsePolicyDecision* decision) {
 GtkWidget* GtkWebView::onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
     platform::NewWindowAction request;
     request.url = urlOf(action);
+    request.userGesture = action && webkit_navigation_action_is_user_gesture(action);
     static_cast<GtkWebView*>(data)->delegate_.requestNewWindow(request);
     return nullptr;
 }
@@ -315,8 +339,13 @@ gboolean GtkWebView::onScriptMessage(WebKitUserContentManager*, JSCValue* body, 
                                      gpointer data) {
     auto* self = static_cast<GtkWebView*>(data);
     // A message too large to convert arrives as none, which the delegate refuses as malformed.
-    self->delegate_.didReceiveScriptMessage(jsonFromJSCValue(body).value_or(nullptr),
-                                            makeScriptMessageReply(reply, jsc_value_get_context(body)));
+    platform::ConvertedMessage message = messageFromJSCValue(body);
+    platform::ScriptMessageReply answer = makeScriptMessageReply(reply, jsc_value_get_context(body));
+    if (message.refusal) {
+        answer(std::nullopt, std::move(message.refusal));
+        return TRUE;
+    }
+    self->delegate_.didReceiveScriptMessage(message.body, std::move(answer));
     return TRUE;  // the reply holds its own reference and answers, now or later
 }
 

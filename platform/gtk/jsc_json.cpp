@@ -25,6 +25,27 @@ GObjectPtr<JSCValue> pageText(JSCContext* context, const std::string& text) {
     return value;
 }
 
+// A text's length in UTF-16 units, read without copying the text, which for a text of hundreds of
+// megabytes would hold the main thread for seconds. JavaScriptCore's GLib interface has no call
+// for it, so a function made once in the text's context reads it (a string's length cannot be
+// redefined by the page). None when it cannot be read.
+std::optional<double> textLength(JSCValue* text) {
+    constexpr const char* kKey = "orvane-text-length";
+    JSCContext* context = jsc_value_get_context(text);
+    auto* length = static_cast<JSCValue*>(g_object_get_data(G_OBJECT(context), kKey));
+    if (!length) {
+        length = jsc_context_evaluate(context, "(text) => text.length", -1);
+        if (!length || !jsc_value_is_function(length)) {
+            if (length) g_object_unref(length);
+            return std::nullopt;
+        }
+        g_object_set_data_full(G_OBJECT(context), kKey, length, g_object_unref);
+    }
+    auto result = GObjectPtr<JSCValue>::adopt(jsc_value_function_call(length, JSC_TYPE_VALUE, text, G_TYPE_NONE));
+    if (!result || !jsc_value_is_number(result.get())) return std::nullopt;
+    return jsc_value_to_double(result.get());
+}
+
 // Converts one page value, counting what it takes: page values may share sub-objects, which a
 // conversion expands, so a small message can stand for an enormous tree.
 class BoundedConversion {
@@ -35,13 +56,43 @@ public:
         return result;
     }
 
+    // A message: its action is read first, and the texts of an action with a limit are checked
+    // against it before they are copied.
+    platform::ConvertedMessage runMessage(JSCValue* value) {
+        std::optional<std::string> action = actionOf(value);
+        std::optional<std::size_t> limit = action ? platform::textLimitOfAction(*action) : std::nullopt;
+        if (limit) budget_.limitTexts(*limit);
+        std::optional<nlohmann::json> body = run(value);
+        if (budget_.textTooLarge())
+            return {nullptr, platform::textTooLargeError(action.value_or(""), limit.value_or(0))};
+        return {body.value_or(nullptr), std::nullopt};
+    }
+
 private:
+    static std::optional<std::string> actionOf(JSCValue* value) {
+        if (!value || !jsc_value_is_object(value)) return std::nullopt;
+        auto action = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(value, "action"));
+        if (!action || !jsc_value_is_string(action.get())) return std::nullopt;
+        const std::optional<double> units = textLength(action.get());
+        if (!units || *units > platform::kMaxActionUnits) return std::nullopt;
+        return textOf(action.get());
+    }
+
+    nlohmann::json textFrom(JSCValue* value) {
+        if (!budget_.limitsTexts()) return textOf(value);
+        const std::optional<double> units = textLength(value);
+        if (!units || !budget_.admitsTextOfUnits(static_cast<std::size_t>(*units))) return nullptr;
+        std::string text = textOf(value);
+        if (!budget_.admitsTextOfBytes(text.size())) return nullptr;
+        return text;
+    }
+
     nlohmann::json convert(JSCValue* value, int depth) {
         if (!value || !budget_.spend(depth)) return nullptr;
         if (jsc_value_is_undefined(value) || jsc_value_is_null(value)) return nullptr;
         if (jsc_value_is_boolean(value)) return static_cast<bool>(jsc_value_to_boolean(value));
         if (jsc_value_is_number(value)) return platform::bridgeNumber(jsc_value_to_double(value));
-        if (jsc_value_is_string(value)) return textOf(value);
+        if (jsc_value_is_string(value)) return textFrom(value);
         if (jsc_value_is_function(value)) return nullptr;
         if (jsc_value_is_array(value)) return arrayFrom(value, depth);
         if (jsc_value_is_object(value)) return objectFrom(value, depth);
@@ -77,6 +128,8 @@ private:
 }  // namespace
 
 std::optional<nlohmann::json> jsonFromJSCValue(JSCValue* value) { return BoundedConversion().run(value); }
+
+platform::ConvertedMessage messageFromJSCValue(JSCValue* value) { return BoundedConversion().runMessage(value); }
 
 GObjectPtr<JSCValue> jscValueFromJson(JSCContext* context, const nlohmann::json& json) {
     using Ptr = GObjectPtr<JSCValue>;

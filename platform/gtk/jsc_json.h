@@ -19,6 +19,10 @@ namespace orvane::gtk {
 // message of the bridge comes near either, and the conversion stops as soon as one is passed.
 std::optional<nlohmann::json> jsonFromJSCValue(JSCValue* value);
 
+// A bridge message: converted as above, and refused, before any of its texts is copied, when
+// one is past its action's limit (platform::textLimitOfAction).
+platform::ConvertedMessage messageFromJSCValue(JSCValue* value);
+
 // Bridge values to page values in `context`: every json number becomes a page number.
 GObjectPtr<JSCValue> jscValueFromJson(JSCContext* context, const nlohmann::json& json);
 

@@ -20,6 +20,11 @@ using platform::kMaxJsonNodes;
 // time it is reached, gives none; the conversion stops as soon as one is passed.
 std::optional<nlohmann::json> jsonFromFoundation(id value);
 
+// A bridge message: converted as above, and refused when one of its texts is past its action's
+// limit (platform::textLimitOfAction). WebKit has made the texts Foundation strings by then; the
+// limit keeps their copy into the core's text, and what follows it, bounded.
+platform::ConvertedMessage messageFromFoundation(id value);
+
 // Bridge values to Foundation values for a reply or a script's argument: null becomes NSNull,
 // numbers NSNumber, text NSString (text that is not UTF-8 becomes empty), arrays NSArray,
 // objects NSDictionary, binary values arrays of byte numbers. Never nil.

@@ -1,5 +1,6 @@
 #include "platform/mac/mac_json.h"
 
+#include <optional>
 #include <string>
 
 #import <CoreFoundation/CFNumber.h>
@@ -25,7 +26,35 @@ public:
         return result;
     }
 
+    // A message: its action is read first, and the texts of an action with a limit are checked
+    // against it before they are copied.
+    platform::ConvertedMessage runMessage(id value) {
+        std::optional<std::string> action = actionOf(value);
+        std::optional<std::size_t> limit = action ? platform::textLimitOfAction(*action) : std::nullopt;
+        if (limit) budget_.limitTexts(*limit);
+        std::optional<nlohmann::json> body = run(value);
+        if (budget_.textTooLarge())
+            return {nullptr, platform::textTooLargeError(action.value_or(""), limit.value_or(0))};
+        return {body.value_or(nullptr), std::nullopt};
+    }
+
 private:
+    static std::optional<std::string> actionOf(id value) {
+        if (![value isKindOfClass:[NSDictionary class]]) return std::nullopt;
+        id action = [static_cast<NSDictionary*>(value) objectForKey:@"action"];
+        if (![action isKindOfClass:[NSString class]]) return std::nullopt;
+        NSString* name = action;
+        if (name.length > platform::kMaxActionUnits) return std::nullopt;
+        return utf8Text(name);
+    }
+
+    nlohmann::json textFrom(NSString* text) {
+        if (!budget_.admitsTextOfUnits(text.length)) return nullptr;
+        std::string copied = utf8Text(text);
+        if (!budget_.admitsTextOfBytes(copied.size())) return nullptr;
+        return copied;
+    }
+
     nlohmann::json convert(id value, int depth) {
         if (!budget_.spend(depth) || !value) return nullptr;
         if ([value isKindOfClass:[NSNumber class]]) {
@@ -33,7 +62,7 @@ private:
             if (isBoolean(number)) return static_cast<bool>(number.boolValue);
             return platform::bridgeNumber(number.doubleValue);
         }
-        if ([value isKindOfClass:[NSString class]]) return utf8Text(value);
+        if ([value isKindOfClass:[NSString class]]) return textFrom(value);
         if ([value isKindOfClass:[NSArray class]]) return arrayFrom(value, depth);
         if ([value isKindOfClass:[NSDictionary class]]) return objectFrom(value, depth);
         return nullptr;  // NSNull, dates and anything else
@@ -72,6 +101,8 @@ NSArray* arrayFromBytes(const nlohmann::json::binary_t& bytes) {
 }  // namespace
 
 std::optional<nlohmann::json> jsonFromFoundation(id value) { return BoundedConversion().run(value); }
+
+platform::ConvertedMessage messageFromFoundation(id value) { return BoundedConversion().runMessage(value); }
 
 id foundationFromJson(const nlohmann::json& json) {
     switch (json.type()) {

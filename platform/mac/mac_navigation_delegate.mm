@@ -11,6 +11,7 @@
 
 #include "platform/url_scheme.h"
 #include "platform/mac/mac_text.h"
+#include "platform/mac/mac_user_gesture.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ WKNavigationResponsePolicy responsePolicyOf(orvane::platform::ResponsePolicy pol
     orvane::platform::NavigationAction action;
     action.shouldPerformDownload = navigationAction.shouldPerformDownload;
     action.url = orvane::mac::urlText(navigationAction.request.URL);
+    action.userGesture = orvane::mac::isUserGesture(navigationAction);
     const orvane::platform::NavigationPolicy policy = delegate->decidePolicyForNavigationAction(action);
     if (policy == orvane::platform::NavigationPolicy::Download && isUnderScheme(action.url, _ownScheme)) {
         decisionHandler(WKNavigationActionPolicyCancel);

@@ -13,7 +13,9 @@
     orvane::platform::ScriptMessageReply reply = orvane::mac::makeScriptMessageReply(replyHandler);
     orvane::platform::WebViewDelegate* delegate = self.delegate;
     if (!delegate) return;  // the dropped reply answers with the unanswered-message error
-    delegate->didReceiveScriptMessage(orvane::mac::jsonFromFoundation(message.body).value_or(nullptr), std::move(reply));
+    orvane::platform::ConvertedMessage converted = orvane::mac::messageFromFoundation(message.body);
+    if (converted.refusal) return reply(std::nullopt, std::move(converted.refusal));
+    delegate->didReceiveScriptMessage(converted.body, std::move(reply));
 }
 
 @end

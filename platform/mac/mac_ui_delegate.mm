@@ -13,6 +13,7 @@
 
 #include "platform/gtk/answer_once.h"
 #include "platform/mac/mac_text.h"
+#include "platform/mac/mac_user_gesture.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ NSArray<NSURL*>* fileURLsOf(const std::vector<std::filesystem::path>& files) {
     if (orvane::platform::WebViewDelegate* delegate = self.delegate) {
         orvane::platform::NewWindowAction request;
         request.url = orvane::mac::urlText(navigationAction.request.URL);
+        request.userGesture = orvane::mac::isUserGesture(navigationAction);
         delegate->requestNewWindow(request);
     }
     return nil;

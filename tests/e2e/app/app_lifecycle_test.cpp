@@ -84,6 +84,25 @@ TEST(AppLifecycle, ALargeSaveStillUnderWayAtSigtermIsOnDiskBeforeTheProcessEnds)
         << "the pending save was lost at quit";
 }
 
+// The page saves an edit and opens the print dialog; the flush at quit saves the last edit.
+const std::string kPrintingPage = R"(<!doctype html><meta charset="utf-8"><title>printing</title><script>
+const post = (message) => window.webkit.messageHandlers.orvaneNative.postMessage(message);
+window.kvFlushNow = () => post({action: 'persist', content: 'the last edit'});
+post({action: 'persist', content: 'an earlier edit'})
+  .then(() => post({action: 'print', html: '<!doctype html><p>Medicine book</p>', title: 'Medicine book'}));
+</script>)";
+
+// A logout or a shutdown sends SIGTERM whatever the farmer has open: the print dialog, which
+// runs in a loop of its own, is closed as a Cancel and the quit goes on.
+TEST(AppLifecycle, SigtermWithThePrintDialogOpenClosesItSavesAndExits) {
+    const auto install = installWithPage(kPrintingPage);
+    AppProcess app(install);
+    ASSERT_TRUE(eventually([] { return countWindowsTitled("Print") == 1; }, 30s)) << "no print dialog appeared";
+    app.signal(SIGTERM);
+    EXPECT_EQ(app.waitForExit(5s), 0) << "the print dialog held the quit";
+    EXPECT_EQ(readWholeFile(install.documentPath()), "the last edit");
+}
+
 // A session bus of its own, as another login or desktop session on the same machine has.
 class OtherSessionBus {
 public:

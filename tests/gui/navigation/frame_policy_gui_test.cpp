@@ -65,8 +65,13 @@ const json kRefusals = {"TypeError", "TypeError", "TypeError", "frame-src", "fra
 TEST(ShippedContentPolicy, ClosesFramesObjectsBaseFormsAndWrittenMarkup) {
     const std::string policy = shippedContentPolicy();
     for (const char* directive : {"default-src 'none'", "frame-src 'none'", "object-src 'none'", "base-uri 'none'",
-                                  "form-action 'none'", "require-trusted-types-for 'script'", "trusted-types 'none'"})
+                                  "form-action 'none'", "require-trusted-types-for 'script'", "worker-src 'self'"})
         EXPECT_NE(policy.find(directive), std::string::npos) << directive << " in: " << policy;
+    // One trusted-types policy, which makes the import worker's script URL: no markup is written from script.
+    const std::size_t types = policy.find("; trusted-types ");
+    ASSERT_NE(types, std::string::npos) << policy;
+    const std::size_t start = types + std::string("; trusted-types ").size();
+    EXPECT_EQ(policy.substr(start, policy.find(';', start) - start), "import-worker") << policy;
 }
 
 class FramePolicyGui : public NavigationHarness {};

@@ -61,6 +61,32 @@ TEST_F(NavigationGui, TelephoneLinksOpenOnlyInThePageAndFileLinksNotAtAll) {
     EXPECT_EQ(opened(), (URLs{"tel:+441234567890", "mailto:vet@example.invalid"}));
 }
 
+// Script by itself (a timer, the page's own code) sends nothing out: not by moving the page, not
+// by a window, not by clicking a link for the person. The person's click still does.
+TEST_F(NavigationGui, ScriptAloneOpensNothingOutsideWhileAClickStillDoes) {
+    launch(R"html(<!doctype html><body>
+<a id="web" href="https://example.invalid/clicked">web</a>
+<a id="mail" href="mailto:vet@example.invalid?body=Ewe%2042%20lame">mail</a>
+<script>
+setTimeout(() => {
+  window.open('https://example.invalid/opened-by-script');
+  window.open('mailto:vet@example.invalid?body=farm%20text', '_self');
+  document.getElementById('mail').click();
+  location.href = 'https://example.invalid/moved-by-script';
+  window.scripted = 'done';
+}, 1500);  // past the time within which WebKit lets a timer carry an earlier gesture on
+window.stayed = 'here';
+</script></body>)html");
+    ASSERT_TRUE(runUntil([&] { return inPage("return window.scripted === 'done';") == json(true); }, 10.0));
+    // A decision is asked while the script runs, so by now every one has been made.
+    EXPECT_TRUE(opened().empty()) << opened().front();
+
+    actInPage("document.getElementById('web').click()");
+    ASSERT_TRUE(runUntil([&] { return !opened().empty(); }));
+    EXPECT_EQ(opened(), URLs{"https://example.invalid/clicked"});
+    expectThePageStayed();
+}
+
 TEST_F(NavigationGui, FramesWithDataAndBlobDocumentsLoadInThePage) {
     launch(R"html(<!doctype html><body><script>
 window.loaded = [];

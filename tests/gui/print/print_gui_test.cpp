@@ -324,22 +324,65 @@ TEST_F(PrintGuiTest, UnderItsOwnPolicyADocumentKeepsItsStyleSheetAndPhotosAndLoa
     EXPECT_FALSE(outside.contacted());
 }
 
-TEST_F(PrintGuiTest, ADocumentWhoseLoadNeverEndsIsPrintedAfterTheFallback) {
-    // A server that takes the connection and never answers keeps the picture, and so the load,
-    // pending for longer than the test runs.
-    LoopbackListener server;
-    ASSERT_TRUE(server.listening());
-    const std::string html =
-        "<!doctype html><h1>Waiting for the picture</h1><img src='" + server.origin() + "/ewe.png'>";
+// Raw HTML without a policy of its own, reaching out in every way a document can without script:
+// the shell's policy keeps all of it from the listener, and the document prints.
+std::string rawDocumentReachingOut(const std::string& outside) {
+    return "<!doctype html><html><head>"
+           "<link rel='stylesheet' href='" + outside + "/sheet.css'>"
+           "<link rel='preload' as='image' href='" + outside + "/preload.png'>"
+           "<link rel='prefetch' href='" + outside + "/prefetch'>"
+           "<link rel='preconnect' href='" + outside + "'>"
+           "<link rel='icon' href='" + outside + "/icon.png'>"
+           "<style>@import url('" + outside + "/import.css');"
+           "@font-face { font-family: Far; src: url('" + outside + "/font.woff'); }"
+           "h1 { font-family: Far; background-image: url('" + outside + "/background.png'); }</style>"
+           "<link rel='stylesheet' href='print.css'></head><body><h1>Herd book of Orvane</h1><p class='note'></p>"
+           "<img src='" + outside + "/ewe.png'><img srcset='" + outside + "/ewe-2x.png 2x'>"
+           "<picture><source srcset='" + outside + "/ewe.webp'><img alt=''></picture>"
+           "<p style=\"background: url('" + outside + "/inline.png')\">Inline</p>"
+           "<video poster='" + outside + "/poster.png' src='" + outside + "/video.mp4'></video>"
+           "<audio src='" + outside + "/audio.ogg' autoplay></audio>"
+           "<object data='" + outside + "/object'></object><embed src='" + outside + "/embed'>"
+           "<svg width='10' height='10'><image href='" + outside + "/svg.png' width='10' height='10'/></svg>"
+           "<iframe src='" + outside + "/frame'></iframe></body></html>";
+}
 
+TEST_F(PrintGuiTest, RawHtmlWithoutAPolicyLoadsNothingFromOutsideAndStillPrints) {
+    LoopbackListener outside;
+    ASSERT_TRUE(outside.listening());
+    session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
+        platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("raw.pdf"));
+        RunningPrint print(platform, window, rawDocumentReachingOut(outside.origin()));
+        ASSERT_TRUE(runUntil([&] { return print.done; }, 60)) << "the print never ended";
+        EXPECT_TRUE(print.loadFinished) << "nothing from outside holds the load up";
+        const PdfText read = readPdf(pdf("raw.pdf"));
+        EXPECT_NE(read.text.find("Herd book of Orvane"), std::string::npos) << read.text;
+        EXPECT_NE(read.text.find("Added by the style sheet"), std::string::npos) << read.text;
+        // Anything asked for late would have come by now: the print waits for the fonts.
+        runUntil([] { return false; }, 0.5);
+    });
+    EXPECT_FALSE(outside.contacted()) << "the print view reached an address outside the application";
+}
+
+TEST_F(PrintGuiTest, ADocumentWhoseLoadNeverEndsIsPrintedAfterTheFallback) {
+    const std::string html = "<!doctype html><h1>Waiting for the load to end</h1>";
     session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("waiting.pdf"));
         const auto start = std::chrono::steady_clock::now();
         RunningPrint print(platform, window, html);
+        // As if the engine never told the end of the load (nothing may come from outside to
+        // hold it up): its load events reach no one.
+        for (const char* name : {"load-changed", "load-failed"}) {
+            const guint signal = g_signal_lookup(name, WEBKIT_TYPE_WEB_VIEW);
+            const auto unblocked = static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED);
+            while (gulong handler = g_signal_handler_find(print.printWidget(), unblocked, signal, 0, nullptr, nullptr,
+                                                          nullptr))
+                g_signal_handler_block(print.printWidget(), handler);
+        }
         ASSERT_TRUE(runUntil([&] { return print.done; }, 60)) << "the print never ended";
-        EXPECT_FALSE(print.loadFinished) << "the load was meant to stay pending";
+        EXPECT_FALSE(print.loadFinished) << "the load events were meant to reach no one";
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4900));
-        EXPECT_NE(readPdf(pdf("waiting.pdf")).text.find("Waiting for the picture"), std::string::npos);
+        EXPECT_NE(readPdf(pdf("waiting.pdf")).text.find("Waiting for the load to end"), std::string::npos);
     });
 }
 

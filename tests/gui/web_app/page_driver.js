@@ -14,7 +14,8 @@ const until = async (test, what, ms = 30000) => {
     await new Promise((resolve) => setTimeout(resolve, 10));
   }
 };
-const openDialog = () => document.querySelector('dialog[open]');
+// The dialog on top: a form opened from a card stands over the card.
+const openDialog = () => [...document.querySelectorAll('dialog[open]')].at(-1);
 const text = (el) => (el ? el.textContent.replace(/\s+/g, ' ').trim() : '');
 const byLabel = (root, label) => {
   const l = [...root.querySelectorAll('label')].find((x) => text(x) === label);

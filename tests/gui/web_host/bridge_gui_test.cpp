@@ -61,6 +61,35 @@ TEST_F(BridgeGui, AMessageTooLargeOnceExpandedIsRefusedAndWritesNothing) {
     EXPECT_EQ(inPage("return (await post({action: 'ping'})).version;"), 2);
 }
 
+// A form's draft holds at most 1 MiB of UTF-8 and a part of a document 4 MiB; a text past that is
+// refused before it is copied (a 400 MB draft would hold the main thread for seconds), with its
+// reason, and nothing is written. At the limits, and in actions without one, texts go through.
+TEST_F(BridgeGui, ADraftOrDocumentPartPastItsLimitIsRefusedBeforeItIsCopied) {
+    struct Case {
+        const char* message;
+        const char* error;  // none: the message goes through
+    };
+    const char* const draftRefused = "The \"draft\" message was refused: it carries a text of more than 1 MiB";
+    const char* const partRefused = "The \"persistPart\" message was refused: it carries a text of more than 4 MiB";
+    const Case cases[] = {
+        {"{action: 'draft', content: 'x'.repeat(400 * 1024 * 1024)}", draftRefused},
+        {"{action: 'draft', content: 'x'.repeat(1024 * 1024 + 1)}", draftRefused},
+        {"{action: 'draft', content: '\u00e9'.repeat(512 * 1024 + 1)}", draftRefused},  // 2 bytes each
+        {"{action: 'draft', content: 'x', note: 'y'.repeat(2 * 1024 * 1024)}", draftRefused},
+        {"{action: 'persistPart', saveId: 's', index: 0, text: 'x'.repeat(4 * 1024 * 1024 + 1)}", partRefused},
+        {"{action: 'persistPart', saveId: 's', index: 0, text: '\u20ac'.repeat(1398102)}", partRefused},  // 3 bytes
+        {"{action: 'draft', content: 'x'.repeat(1024 * 1024)}", nullptr},
+        {"{action: 'persistPart', saveId: 's', index: 0, text: '\u20ac'.repeat(1024 * 1024)}", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto reply = inPage(std::string("return await post(") + c.message + ");");
+        if (c.error) EXPECT_EQ(reply, (nlohmann::json{{"rejected", c.error}})) << c.message;
+        else EXPECT_EQ(reply, (nlohmann::json{{"ok", true}})) << c.message;
+    }
+    EXPECT_EQ(readWholeFile(store->formDraftPath()).value_or("").size(), 1024u * 1024u) << "the last draft is kept";
+    EXPECT_EQ(inPage("return (await post({action: 'ping'})).version;"), 2);
+}
+
 // "Safety Snapshots" replaced by a plain file, as a full disk would also do: no snapshot.
 TEST_F(BridgeGui, ASnapshotThatWasNotWrittenIsAnsweredWithItsError) {
     EXPECT_EQ(inPage("return await post({action: 'snapshot', reason: 'nothing yet'});"), (nlohmann::json{{"ok", true}}))

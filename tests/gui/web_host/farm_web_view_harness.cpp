@@ -46,7 +46,10 @@ void FarmWebViewHarness::TearDown() {
 }
 
 void FarmWebViewHarness::servePage(const std::string& name, const std::string& html) {
-    std::ofstream(root.path() / "bin" / "resources" / "web" / name, std::ios::binary) << html;
+    const fs::path file = root.path() / "bin" / "resources" / "web" / name;
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    std::ofstream(file, std::ios::binary) << html;
 }
 
 void FarmWebViewHarness::serveFolder(const fs::path& folder) {

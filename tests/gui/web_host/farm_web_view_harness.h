@@ -24,7 +24,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes a file of the web application.
+    // Writes a file of the web application (its folders made as needed).
     void servePage(const std::string& name, const std::string& html);
     // Serves a whole existing folder (the real web application, for example) in place of the
     // test's own files; call before launch().

@@ -12,6 +12,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/gtk/gtk_panels.h"
+#include "platform/gtk/quit_dialogs.h"
 #include "tests/support/gtk/main_loop.h"
 
 namespace orvane::gtk {
@@ -171,6 +172,20 @@ TEST_F(GtkPanelsTest, SavePanelProposesTheNameAndAnswersWithTheChosenPathOrNone)
     gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
     ASSERT_TRUE(runUntil([&] { return results.size() == 2; }));
     EXPECT_EQ(results[1], std::nullopt);
+}
+
+// A quit closes every open chooser as a Cancel, so that its caller hears back before the end.
+TEST_F(GtkPanelsTest, AQuitClosesOpenChoosersAsCancel) {
+    std::vector<std::string> answers;
+    panels_.showSavePanel({}, nullptr, [&](auto path) { answers.push_back(path ? "saved" : "save cancelled"); });
+    panels_.showOpenPanel({}, nullptr, [&](auto paths) { answers.push_back(paths ? "opened" : "open cancelled"); });
+    ASSERT_TRUE(
+        runUntil([&] { return findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) != nullptr; }));
+
+    cancelDialogsForQuit();
+    ASSERT_TRUE(runUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"save cancelled", "open cancelled"}));
+    EXPECT_TRUE(runUntil([&] { return findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) == nullptr; }));
 }
 
 // The first save panel opens in the farmer's Documents folder, never the working folder; the

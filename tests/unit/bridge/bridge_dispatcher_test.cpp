@@ -423,6 +423,19 @@ TEST_F(BridgeDispatcherTest, ADraftIsKeptApartFromTheDocumentAnsweredBackAndClea
     EXPECT_EQ(valueOf({{"action", "draft"}, {"content", ""}}), json({{"ok", true}})) << "clearing no draft is fine";
 }
 
+// A draft is written by the store's writer, as a save is: the main thread does not wait for it.
+TEST_F(BridgeDispatcherTest, ADraftAnswersOnALaterTurnOnceItIsOnDisk) {
+    RecordedReplies recorded;
+    const std::string draft = R"({"label":"L8A"})";
+    dispatcher.dispatch({{"action", "draft"}, {"content", draft}}, recorded.callback());
+    store.waitForPendingWrites();
+    EXPECT_TRUE(recorded.replies.empty()) << "the main thread did not wait for the disk";
+    EXPECT_EQ(readWholeFile(store.formDraftPath()), draft);
+    EXPECT_EQ(mainQueue.runPending(), 1u);
+    ASSERT_EQ(recorded.replies.size(), 1u);
+    EXPECT_EQ(recorded.replies[0].value, json({{"ok", true}}));
+}
+
 }  // namespace
 }  // namespace orvane
 

@@ -43,13 +43,17 @@ protected:
 TEST_F(HostDelegateTest, NavigationsAndNewWindowsOpenExternalURLsThroughTheWorkspace) {
     EXPECT_EQ(delegate().decidePolicyForNavigationAction({false, "kestovar-farm://app/index.html"}),
               NavigationPolicy::Allow);
-    EXPECT_EQ(delegate().decidePolicyForNavigationAction({false, "HTTPS://Example.com/A"}), NavigationPolicy::Cancel);
-    EXPECT_EQ(delegate().decidePolicyForNavigationAction({false, "tel:+4412"}), NavigationPolicy::Cancel);
+    EXPECT_EQ(delegate().decidePolicyForNavigationAction({false, "HTTPS://Example.com/A", true}),
+              NavigationPolicy::Cancel);
+    EXPECT_EQ(delegate().decidePolicyForNavigationAction({false, "https://example.com/scripted", false}),
+              NavigationPolicy::Cancel);
+    EXPECT_EQ(delegate().decidePolicyForNavigationAction({false, "tel:+4412", true}), NavigationPolicy::Cancel);
     EXPECT_EQ(delegate().decidePolicyForNavigationAction({false, "file:///etc/passwd"}), NavigationPolicy::Cancel);
     EXPECT_EQ(delegate().decidePolicyForNavigationAction({true, "kestovar-farm://app/files/herd.csv"}),
               NavigationPolicy::Download);
-    delegate().requestNewWindow({"mailto:vet@example.com"});
-    delegate().requestNewWindow({"tel:+4412"});
+    delegate().requestNewWindow({"mailto:vet@example.com", true});
+    delegate().requestNewWindow({"mailto:vet@example.com?body=scripted", false});
+    delegate().requestNewWindow({"tel:+4412", true});
     delegate().requestNewWindow({std::nullopt});
     EXPECT_EQ(delegate().decidePolicyForNavigationResponse({false, "kestovar-farm://app/a.zip"}),
               ResponsePolicy::Download);

@@ -17,7 +17,7 @@ struct ActionRow {
     std::optional<std::string> openExternally;
 };
 
-TEST(NavigationPolicyTest, NavigationActionsFollowTheFirstMatchingRule) {
+TEST(NavigationPolicyTest, NavigationActionsFollowTheFirstMatchingRuleAndGoOutOnlyFromAGesture) {
     const std::vector<ActionRow> rows = {
         // A download is a download whatever its URL, even none.
         {true, "kestovar-farm://app/files/herd.csv", NavigationPolicy::Download, std::nullopt},
@@ -55,10 +55,16 @@ TEST(NavigationPolicyTest, NavigationActionsFollowTheFirstMatchingRule) {
         {false, " https://example.com/", NavigationPolicy::Cancel, std::nullopt},
     };
     for (const auto& row : rows) {
-        const NavigationDecision decision = decideNavigationAction({row.shouldPerformDownload, row.url});
+        // As the person's click asks; without one the view decides the same and opens nothing.
         const std::string label = (row.url ? *row.url : "<no URL>") + (row.shouldPerformDownload ? " (download)" : "");
-        EXPECT_EQ(decision.policy, row.policy) << label;
-        EXPECT_EQ(decision.openExternally, row.openExternally) << label;
+        const NavigationDecision clicked = decideNavigationAction({row.shouldPerformDownload, row.url, true});
+        EXPECT_EQ(clicked.policy, row.policy) << label;
+        EXPECT_EQ(clicked.openExternally, row.openExternally) << label;
+        EXPECT_EQ(clicked.refusedWithoutGesture, std::nullopt) << label;
+        const NavigationDecision scripted = decideNavigationAction({row.shouldPerformDownload, row.url, false});
+        EXPECT_EQ(scripted.policy, row.policy) << label;
+        EXPECT_EQ(scripted.openExternally, std::nullopt) << label;
+        EXPECT_EQ(scripted.refusedWithoutGesture, row.openExternally) << label;
     }
 }
 
@@ -69,7 +75,7 @@ TEST(NavigationPolicyTest, ResponsesTheViewCannotShowBecomeDownloads) {
     EXPECT_EQ(decideNavigationResponse({false, std::nullopt}), ResponsePolicy::Download);
 }
 
-TEST(NavigationPolicyTest, NewWindowsOpenOnlyWebAndMailAddressesExternally) {
+TEST(NavigationPolicyTest, NewWindowsOpenOnlyWebAndMailAddressesExternallyAndOnlyFromAGesture) {
     const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> rows = {
         {"https://example.com/help", "https://example.com/help"},
         {"HTTP://Example.com/A", "HTTP://Example.com/A"},
@@ -84,8 +90,14 @@ TEST(NavigationPolicyTest, NewWindowsOpenOnlyWebAndMailAddressesExternally) {
         {"", std::nullopt},
         {std::nullopt, std::nullopt},
     };
-    for (const auto& [url, expected] : rows)
-        EXPECT_EQ(externalURLForNewWindow({url}), expected) << url.value_or("<no URL>");
+    for (const auto& [url, expected] : rows) {
+        const NavigationDecision clicked = decideNewWindow({url, true});
+        EXPECT_EQ(clicked.policy, NavigationPolicy::Cancel);
+        EXPECT_EQ(clicked.openExternally, expected) << url.value_or("<no URL>");
+        const NavigationDecision scripted = decideNewWindow({url, false});
+        EXPECT_EQ(scripted.openExternally, std::nullopt) << url.value_or("<no URL>");
+        EXPECT_EQ(scripted.refusedWithoutGesture, expected) << url.value_or("<no URL>");
+    }
 }
 
 TEST(UrlSchemeTest, SchemeIsTheLeadingRfc3986SchemeInLowerCase) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "print/print_content_policy.h"
 #include "store/farm_store.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temporary_folder.h"
@@ -68,13 +69,15 @@ TEST_F(PrintJobTest, RendersTheDocumentInAHiddenViewOfItsOwnUnderThePrivateSchem
     EXPECT_FALSE(configuration.persistentWebsiteDataStore);
     EXPECT_TRUE(configuration.lightAppearance);
     EXPECT_FALSE(configuration.javaScriptMarkupEnabled) << "the document's own scripts never run";
+    EXPECT_FALSE(configuration.connectionHintsEnabled) << "no connection is opened ahead of a load";
     EXPECT_EQ(configuration.initialSize, (platform::Size{540, 720}));
     EXPECT_FALSE(configuration.documentStartScript);
     EXPECT_FALSE(configuration.scriptMessageHandlerWithReply);
 
     EXPECT_EQ(fakeWindow().hiddenViews, std::vector<platform::WebView*>{&printView()});
     ASSERT_EQ(printView().loadedHTML.size(), 1u);
-    EXPECT_EQ(printView().loadedHTML[0], (std::pair<std::string, std::string>{kDocument, "kestovar-farm://app/"}));
+    EXPECT_EQ(printView().loadedHTML[0],
+              (std::pair<std::string, std::string>{withPrintViewContentPolicy(kDocument), "kestovar-farm://app/"}));
     EXPECT_TRUE(dialogs().empty());
 }
 
@@ -170,7 +173,7 @@ TEST_F(PrintJobTest, ARequestWhileAPrintRunsIsDroppedButAnswered) {
 
     post({{"html", "<p>after</p>"}});
     ASSERT_EQ(platform.webViews.size(), 3u);
-    EXPECT_EQ(printView().loadedHTML.at(0).first, "<p>after</p>");
+    EXPECT_EQ(printView().loadedHTML.at(0).first, withPrintViewContentPolicy("<p>after</p>"));
 }
 
 TEST_F(PrintJobTest, TheJobTitleIsThePagesOrPloverly) {

@@ -154,6 +154,33 @@ TEST_F(BundleSchemeHandlerTest, NormalizesTheRootAtConstruction) {
     }
 }
 
+// A worker takes its content policy from its own script's response: the page's, as index.html
+// declares it, or one that allows nothing when the shell cannot read the page's.
+TEST_F(BundleSchemeHandlerTest, AWorkerScriptCarriesThePagesContentPolicyAndNoOtherFileDoes) {
+    const std::string policy = "default-src 'none'; script-src 'self'; worker-src 'self'";
+    writeFile(root / "index.html", R"(<!doctype html><META HTTP-EQUIV="Content-Security-Policy" content=")" + policy +
+                                       R"("><meta name="viewport" content="width=device-width">)");
+    writeFile(root / "js" / "workers" / "reader.js", "self.onmessage = () => {};");
+    writeFile(root / "js" / "page.js", "export {};");
+    const auto worker = serve("kestovar-farm://app/js/workers/reader.js", root);
+    EXPECT_THAT(worker.response.headers,
+                ElementsAre(Pair("Content-Type", "application/javascript; charset=utf-8"), Pair("Content-Length", "26"),
+                            Pair("Cache-Control", "no-cache"), Pair("Content-Security-Policy", policy)));
+    expectFound(serve("kestovar-farm://app/js/page.js", root), "export {};", "application/javascript; charset=utf-8");
+    expectFound(serve("kestovar-farm://app/js/workers/../page.js", root), "export {};",
+                "application/javascript; charset=utf-8");
+
+    const std::vector<std::string> unreadable = {"<!doctype html><title>no policy</title>",
+                                                 R"(<meta http-equiv="Content-Security-Policy" content="a &amp; b">)",
+                                                 R"(<meta http-equiv="Content-Security-Policy"><p content="x">)"};
+    for (const std::string& index : unreadable) {
+        writeFile(root / "index.html", index);
+        EXPECT_THAT(serve("kestovar-farm://app/js/workers/reader.js", root).response.headers.back(),
+                    Pair("Content-Security-Policy", "default-src 'none'"))
+            << index;
+    }
+}
+
 TEST_F(BundleSchemeHandlerTest, ServesNothingFromAnEmptyRoot) {
     EXPECT_EQ(BundleSchemeHandler("", types).root(), fs::path());
     expectNotFound(serve("kestovar-farm://app" + (base / "outside.txt").string(), ""));

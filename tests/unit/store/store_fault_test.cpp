@@ -138,7 +138,7 @@ TEST(StoreFaultTest, ABackUpWhosePhotosDoNotFitTheFreeSpaceWritesNothing) {
             const std::string id = "p_" + std::to_string(i);
             std::string picture = "\xFF\xD8\xFF\xE0" + std::string(std::size_t{15} << 20, static_cast<char>('a' + i));
             ASSERT_EQ(source.writePhoto(id, picture, "\xFF\xD8\xFF thumb"), std::nullopt);
-            document += (i ? ",{\"id\":\"" : "{\"id\":\"") + id + "\"}";
+            document += std::string(i ? "," : "") + R"({"id":")" + id + R"("})";
         }
         ASSERT_EQ(source.persist(document + "]}"), std::nullopt);
         ASSERT_EQ(source.backUpTo(zip), std::nullopt);

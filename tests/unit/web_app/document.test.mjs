@@ -87,7 +87,8 @@ test('a back-up of the right shape is accepted and summarised', () => {
   const result = checkBackup('\uFEFF' + serialiseDocument(sampleDocument()));
   assert.equal(result.ok, true);
   assert.deepEqual(result.summary,
-    { farmName: 'Hêath Farm', animals: 1, animalsText: '1 on the register', records: 1, lastBackupAt: null });
+    { farmName: 'Hêath Farm', animals: 1, animalsText: '1 on the register', records: 1, batches: 0,
+      lastBackupAt: null });
   const animals = [{ status: 'active' }, { status: 'active' }, { status: 'sold' }, { status: 'off' },
     { status: 'active', enteredInError: true }];
   assert.equal(animalsText(animals), '2 on the register, 2 sold, dead or moved off, 1 entered in error',

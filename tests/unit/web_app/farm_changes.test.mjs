@@ -43,6 +43,7 @@ const MUTATORS = {
   markPurchaseInError: (x) => [x.purchase.id],
   saveBatch: () => [{ species: 'Sheep', mark: 'UK0 712399', name: 'Stores' }],
   addBatchRecord: (x) => [x.batch.id, { type: 'sale', date: '2027-01-12', count: 5, buyer: 'Mart' }],
+  updateBatchRecord: (x) => [x.batchRecord.id, { count: 14 }],
   markBatchRecordInError: (x) => [x.batchRecord.id],
   markDue: (x) => [[{ key: `tag:${x.a.lamb.id}`, date: '2027-01-23', animalId: x.a.lamb.id }], 'done'],
   addImported: () => [{ animals: [{ id: 'a_imported', officialTag: 'UK 100001 00010', species: 'Llamas',
@@ -51,6 +52,7 @@ const MUTATORS = {
 
 const QUERIES = ['animal', 'recordsOf', 'withdrawalOf', 'isInWithdrawalNow', 'countInWithdrawalNow', 'withdrawalOn',
   'locationName', 'groupName', 'speciesList', 'getSearchIndex', 'children', 'documentBackedUpAt', 'batchesNow',
+  'batch', 'batchRecord', 'littersNow',
   'changesSince', 'lifeOf', 'animalDateProblems', 'recordLifeProblems'];
 
 // Outside the lock: the lock itself, a restore (how a locked farm gets out), listening, and the

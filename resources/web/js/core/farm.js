@@ -16,7 +16,8 @@ import { lifeOf, lifeStatus } from '../rules/life.js';
 import { animalDateProblems, batchDateProblem, recordDateProblems } from '../rules/life_dates.js';
 import { COMMON_SPECIES, isOnRegister } from '../rules/schema.js';
 import { useDateOrder } from '../rules/dates.js';
-import { batchCount, batchRecordProblem, batchesOnHolding } from '../rules/batches.js';
+import { batchChangeProblem, batchCount, batchRecordProblem, batchesOnHolding } from '../rules/batches.js';
+import { littersOnHolding, weaningProblem } from '../rules/litters.js';
 
 export class Farm {
   constructor(doc, { today, nowIso = () => new Date().toISOString() }) {
@@ -160,6 +161,12 @@ export class Farm {
 
   batchesNow() { return batchesOnHolding(this.doc, this.today); }
 
+  // Litters kept as counts on their dams and not yet weaned (rules/litters.js).
+  littersNow() { return littersOnHolding(this.doc, this.today); }
+
+  batch(id) { return (this.doc.batches || []).find((b) => b.id === id) || null; }
+
+  batchRecord(id) { return (this.doc.batchRecords || []).find((r) => r.id === id) || null; }
   lifeOf(animalId) {
     const animal = this.animalsById.get(animalId);
     return animal ? lifeOf(animal, this.recordsByAnimal.get(animalId) || []) : null;
@@ -541,25 +548,75 @@ export class Farm {
     });
   }
 
-  // One fact about a batch with its count; refused when more would leave than it holds that day.
+  // One fact about a batch with its count; refused when it would leave the batch below nought on
+  // its day or any day after.
   addBatchRecord(batchId, fields) {
     return this.#change('addBatchRecord', 'batchRecords', (edit) => {
       if (!(this.doc.batches || []).some((b) => b.id === batchId)) return { ok: false, errors: ['No such batch.'] };
-      const problem = batchRecordProblem(fields, batchCount(this.doc.batchRecords, batchId, fields.date), this.today);
-      if (problem) return { ok: false, errors: [problem] };
       const now = this.nowIso();
       const record = withClearDates({
         ...fields, count: Number(fields.count), batchId, id: newId('br'), deleted: false,
         createdAt: now, updatedAt: now,
       });
+      const problem = this.#batchRecordsProblem(record, [...this.#batchRecords(), record]);
+      if (problem) return { ok: false, errors: [problem] };
       edit.add('batchRecords', record);
+      this.#weanYoung(edit, record, true);
+      return { ok: true, record };
+    });
+  }
+
+  // A batch record put right: its kind, direction and batch stay (another kind of fact is a new
+  // record); the count, date and the kind's own fields may change, under the same rule.
+  updateBatchRecord(id, fields) {
+    return this.#change('updateBatchRecord', 'batchRecords', (edit) => {
+      const record = this.#batchRecords().find((r) => r.id === id);
+      if (!record) return { ok: false, errors: ['That record no longer exists.'] };
+      if (record.deleted) return { ok: false, errors: ['That record is marked entered in error.'] };
+      const next = withClearDates({ ...record, ...fields, count: Number(fields.count ?? record.count),
+        id, batchId: record.batchId, type: record.type, direction: record.direction, deleted: false,
+        ...(record.animalIds ? { animalIds: record.animalIds } : {}) });
+      const problem = this.#batchRecordsProblem(next, this.#batchRecords().map((r) => (r === record ? next : r)));
+      if (problem) return { ok: false, errors: [problem] };
+      edit.set('batchRecords', record, { ...next, updatedAt: this.nowIso() });
+      this.#weanYoung(edit, record, true);
       return { ok: true, record };
     });
   }
 
   markBatchRecordInError(id) {
-    return this.#change('markBatchRecordInError', 'batchRecords', (edit) =>
-      this.#markInError(edit, 'batchRecords', (this.doc.batchRecords || []).find((r) => r.id === id), 'record'));
+    return this.#change('markBatchRecordInError', 'batchRecords', (edit) => {
+      const record = this.#batchRecords().find((r) => r.id === id);
+      const after = this.#batchRecords().map((r) => (r === record ? { ...r, deleted: true } : r));
+      const problem = record && !record.deleted && batchChangeProblem(this.#batchRecords(), after, record.batchId);
+      if (problem) return { ok: false, errors: [problem] };
+      const marked = this.#markInError(edit, 'batchRecords', record, 'record');
+      if (marked.ok) this.#weanYoung(edit, record, false);
+      return marked;
+    });
+  }
+
+  // Young weaned into a batch leave the register on the weaning's day (`batchId`, `batchedOn`);
+  // the weaning marked entered in error puts them back.
+  #weanYoung(edit, weaning, into) {
+    for (const id of weaning.animalIds || []) {
+      const animal = this.animalsById.get(id);
+      if (!animal) continue;
+      const fields = into ? { batchId: weaning.batchId, batchedOn: weaning.date } : { batchId: undefined,
+        batchedOn: undefined };
+      edit.set('animals', animal, { ...fields, updatedAt: this.nowIso() });
+    }
+    if ((weaning.animalIds || []).length) this.searchIndex = null;
+  }
+
+  #batchRecords() { return this.doc.batchRecords || []; }
+
+  // A batch record's own fields, then every day of its batch with the records as they would be.
+  #batchRecordsProblem(record, after) {
+    const held = batchCount(after.filter((r) => r !== record), record.batchId, record.date);
+    return batchRecordProblem(record, held, this.today) ||
+      (record.type === 'weaning' ? weaningProblem(this.doc, record) : null) ||
+      batchChangeProblem(this.#batchRecords(), after, record.batchId);
   }
 
   // The farmer's answer to due items: one `dueStates` entry per key, updated in place.

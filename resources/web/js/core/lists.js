@@ -8,6 +8,7 @@
 //   screenOnly: true on the screen only;
 //   key             names a column the screen sorts by.
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
+import { batchLabel, batchRecordSummary } from '../rules/batches.js';
 import { animalLabel } from '../rules/tags.js';
 import { NOT_FOR_MILK, milkClearText } from '../rules/withdrawal.js';
 import { ageText, formatDate, formatDateSpan, isIsoDate } from '../rules/dates.js';
@@ -42,8 +43,22 @@ const yesNo = (v) => (v ? 'yes' : 'no');
 const statusMilk = (w) => (w && w.milkBarred ? NOT_FOR_MILK : (w && w.milkClear) || '');
 const sexText = (a) => ({ female: 'Female', male: 'Male' }[a.sex] || 'Unknown') + (a.castrated ? ' (castrated)' : '');
 const sexShort = (a) => ({ female: 'F', male: a.castrated ? 'M (c)' : 'M' }[a.sex] || '?');
-const animalOf = (farm, r) => farm.animal(r.animalId) || {};
-const animalCell = (farm, r) => animalLabel(animalOf(farm, r));
+// A batch's record names its batch where an animal's names the animal: the batch's mark stands
+// in its official tag.
+const animalOf = (farm, r) => {
+  if (!r.batchId) return farm.animal(r.animalId) || {};
+  const batch = farm.batch(r.batchId) || {};
+  return { officialTag: batch.mark, name: batch.name, species: batch.species };
+};
+const animalCell = (farm, r) => {
+  if (!r.batchId) return animalLabel(animalOf(farm, r));
+  const batch = farm.batch(r.batchId) || {};
+  return `${r.count} ${batch.species || 'animals'}, batch ${batchLabel(batch)}`;
+};
+// The Records screen names a batch by itself: the details give the count.
+const whoseCell = (farm, r) => (r.batchId ? `Batch ${batchLabel(farm.batch(r.batchId) || {})}` : animalCell(farm, r));
+const detailsOf = (farm, r) => (r.batchId ? batchRecordSummary(r, { names: recordNames(farm, r) })
+  : recordSummary(r, recordNames(farm, r)));
 
 // Where the animal is: a place on the farm only while it is on the farm; an animal that was sold
 // or died is nowhere here.
@@ -150,6 +165,7 @@ function bookGiven(farm) {
     { title: 'Animal', printOnly: true,
       value: (r) => printedAnimal(of(r)),
       screen: { at: 1, value: (r) => animalCell(farm, r) } },
+    { title: 'Head', value: (r) => (r.batchId ? Number(r.count) || 0 : 1) },
     { title: 'Kind', value: (r) => RECORD_LABELS[r.type] },
     { title: 'Medicine', value: (r) => r.medicine, print: true, screen: { at: 2 } },
     { title: 'Batch', value: (r) => r.batch, print: true, screen: { at: 3, cls: 'wide-only' } },
@@ -214,10 +230,10 @@ export function recordColumns(farm) {
     { title: 'Date', nowrap: true, date: true, value: (r) => r.date, print: true,
       screen: { at: 0, value: (r) => formatDate(r.date) } },
     ...animalColumns(farm),
-    { title: 'Animal', screenOnly: true, value: (r) => animalCell(farm, r), screen: { at: 2 } },
+    { title: 'Animal', screenOnly: true, value: (r) => whoseCell(farm, r), screen: { at: 2 } },
     { title: 'Record', value: (r) => RECORD_LABELS[r.type] || r.type, print: true, screen: { at: 1 } },
-    { title: 'Details', value: (r) => recordSummary({ ...r, notes: '' }, recordNames(farm, r)), print: true,
-      screen: { at: 3, value: (r) => recordSummary(r, recordNames(farm, r)) } },
+    { title: 'Details', value: (r) => detailsOf(farm, { ...r, notes: '' }), print: true,
+      screen: { at: 3, value: (r) => detailsOf(farm, r) } },
     { title: 'Notes', value: (r) => r.notes, print: true },
   ];
 }
@@ -257,8 +273,10 @@ export function medicineColumns() {
 }
 
 // Treatments and vaccinations that are not deleted, newest first.
+// Animals' and batches' treatments alike, a batch's as one line with its head count.
 export function medicineBook(farm, { from = '', to = '' } = {}) {
-  return farm.doc.records
+  const batches = new Set((farm.doc.batches || []).filter((b) => !b.enteredInError).map((b) => b.id));
+  return [...farm.doc.records, ...(farm.doc.batchRecords || []).filter((r) => batches.has(r.batchId))]
     .filter((r) => (r.type === 'treatment' || r.type === 'vaccination') && !r.deleted &&
       (!from || r.date >= from) && (!to || r.date <= to))
     .sort(byDateDesc);

@@ -16,6 +16,20 @@ function periodText({ from, to }) {
   return `${formatDate(from)} to ${formatDate(to)}`;
 }
 
+const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
+
+// "52 head: 12 animals and 40 in 1 batch": batches, and litters counted on their dams, are head,
+// never registered animals.
+function holdingText(report) {
+  const litters = report.litters || [];
+  const head = [...report.batches, ...litters].reduce((n, b) => n + b.count, 0);
+  const animals = plural(report.animals.length, 'animal', 'animals');
+  if (!head) return animals;
+  const kept = [report.batches.length ? plural(report.batches.length, 'batch', 'batches') : '',
+    litters.length ? plural(litters.length, 'litter', 'litters') : ''].filter(Boolean).join(' and ');
+  return `${report.total} head: ${animals} and ${head} in ${kept}`;
+}
+
 // The animals whose dates the report cannot place, under its totals, so the farmer can mend them.
 function unplacedTables(farm, animals) {
   if (!animals.length) return [];
@@ -32,7 +46,7 @@ function inventoryTables(farm, { date: day }) {
   const report = inventoryReport(farm.doc, day);
   return {
     title: 'Animals on the holding',
-    subtitle: `At the end of ${formatDate(day)}: ${report.total} animal${report.total === 1 ? '' : 's'}`,
+    subtitle: `At the end of ${formatDate(day)}: ${holdingText(report)}`,
     tables: [
       { heading: 'By species', name: 'by species', rows: report.bySpecies,
         columns: [col('Species', (r) => r.species), col('Head', (r) => r.count)] },
@@ -48,6 +62,12 @@ function inventoryTables(farm, { date: day }) {
           col('Age', (r) => r.band), date('Birth date', (r) => r.animal.birthDate),
           col('Group', (r) => farm.groupName(r.animal.groupId), { print: false }),
         ] },
+      ...(report.batches.length ? [{ heading: 'Batches', name: 'batches', rows: report.batches,
+        columns: [
+          col('Batch', (r) => r.batch.mark, { nowrap: true }), col('Name', (r) => r.batch.name),
+          col('Species', (r) => r.batch.species), col('Place', (r) => farm.locationName(r.locationId)),
+          col('Head', (r) => r.count), date('First born', (r) => r.birthDate || ''),
+        ] }] : []),
       ...unplacedTables(farm, report.unplaced),
     ],
   };

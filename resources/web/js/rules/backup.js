@@ -37,9 +37,22 @@ export function checkBackup(text) {
       animals: doc.animals.length,
       animalsText: animalsText(doc.animals),
       records: doc.records.filter((r) => !r.deleted).length,
+      batches: (doc.batches || []).filter((b) => !b.enteredInError).length,
       lastBackupAt: doc.settings.lastBackupAt || null,
     },
   };
+}
+
+// "89 on the register; 40 records; 3 batches": what a farm holds, as the restore question says it.
+export function contentsText({ animalsText: animals, records, batches = 0 }) {
+  const plural = (n, word, many = `${word}s`) => `${n} ${n === 1 ? word : many}`;
+  return [animals, plural(records, 'record'), batches ? plural(batches, 'batch', 'batches') : '']
+    .filter(Boolean).join('; ');
+}
+
+export function documentContents(doc) {
+  return { animalsText: animalsText(doc.animals), records: doc.records.filter((r) => !r.deleted).length,
+    batches: (doc.batches || []).filter((b) => !b.enteredInError).length };
 }
 
 // How a farm's animals stand, as the register counts them: "89 on the register, 3 sold or dead"
@@ -47,7 +60,9 @@ export function checkBackup(text) {
 export function animalsText(animals) {
   const wrong = animals.filter(isEnteredInError).length;
   const here = animals.filter(isOnRegister).length;
-  const gone = animals.length - wrong - here;
+  const batched = animals.filter((a) => a.batchId && a.status === 'active' && !isEnteredInError(a)).length;
+  const gone = animals.length - wrong - here - batched;
   return [`${here} on the register`, gone ? `${gone} sold, dead or moved off` : '',
-    wrong ? `${wrong} entered in error` : ''].filter(Boolean).join(', ');
+    batched ? `${batched} weaned into batches` : '', wrong ? `${wrong} entered in error` : '']
+    .filter(Boolean).join(', ');
 }

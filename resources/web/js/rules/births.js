@@ -55,11 +55,14 @@ export function birthHistory(records, animalOf = () => null) {
     .map((r) => {
       const young = youngOf(r, animalOf);
       const weights = young.map((y) => y.birthWeightKg).filter((kg) => kg > 0);
+      // A litter counted on the dam has its counts instead of young.
+      const counted = !young.length && r.bornAlive !== undefined;
+      const n = (v) => Number(v) || 0;
       return {
         record: r, date: r.date, young,
-        born: young.length,
-        stillborn: young.filter((y) => y.stillborn).length,
-        fostered: young.filter((y) => y.fosterDamId).length,
+        born: counted ? n(r.bornAlive) + n(r.bornDead) : young.length,
+        stillborn: counted ? n(r.bornDead) : young.filter((y) => y.stillborn).length,
+        fostered: counted ? n(r.fosteredOff) : young.filter((y) => y.fosterDamId).length,
         ease: r.ease || '', assistance: r.assistance || '',
         meanWeight: weights.length ? weights.reduce((s, kg) => s + kg, 0) / weights.length : null,
       };

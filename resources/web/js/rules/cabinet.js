@@ -25,7 +25,18 @@ export function quantityTaken(record, purchase) {
   if (dose === null) return null;
   if (record.doseUnit && !sameUnit(record.doseUnit, purchase.unit)) return null;
   const count = amount(record.doseCount);
-  return dose * (count && count > 0 ? count : 1);
+  return dose * (count && count > 0 ? count : 1) * headDosed(record);
+}
+
+// A batch dosed per head takes a dose for each head treated; one dosed in feed or water, the
+// dose written once.
+const headDosed = (record) => (record.batchId && record.dosePer !== 'batch' ? amount(record.count) || 0 : 1);
+
+// The treatments that may take from the cabinet: the animals' and those of batches not entered
+// in error.
+function cabinetTreatments(doc) {
+  const batches = new Set((doc.batches || []).filter((b) => !isEnteredInError(b)).map((b) => b.id));
+  return [...doc.records, ...(doc.batchRecords || []).filter((r) => batches.has(r.batchId))];
 }
 
 const usesBatch = (r) => TREATMENT_TYPES.has(r.type) && !r.deleted && r.purchaseId;
@@ -38,7 +49,7 @@ export function cabinetStock(doc, { except = null } = {}) {
   for (const p of livePurchases(doc)) {
     stock.set(p.id, { purchase: p, quantity: amount(p.quantity) ?? 0, used: 0, uncounted: 0, treated: 0 });
   }
-  for (const r of doc.records) {
+  for (const r of cabinetTreatments(doc)) {
     if (!usesBatch(r) || r.id === except || wrong.has(r.animalId)) continue;
     const line = stock.get(r.purchaseId);
     if (!line) continue;

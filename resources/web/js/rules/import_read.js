@@ -2,6 +2,7 @@
 // in UTF-8 (with or without a byte-order mark), UTF-16 or Windows-1252, or a workbook (.xlsx, .ods, .xls).
 // A cell is a string, a number (a spreadsheet's own number or date serial) or ''.
 import { papa } from './import_papa.js';
+import { IMPORT_LIMITS, LimitReached, checkCells, limitMessages, refusalBeforeReading } from './import_limits.js';
 
 // The spreadsheet reader is large; it is fetched only when a workbook is opened.
 const SHEET_READER = '../../vendor/sheetjs/xlsx.mjs';
@@ -24,20 +25,49 @@ export function decodeText(bytes) {
   }
 }
 
-async function readCsv(bytes) {
+async function readCsv(bytes, fileName, onProgress) {
   const Papa = await papa();
   const text = decodeText(bytes);
   // The delimiter is guessed from the first lines without blank ones; the whole file is then read
-  // with its blank lines kept, so that row numbers are the sheet's own.
+  // with its blank lines kept, so that row numbers are the sheet's own. Reading stops at the first
+  // row past the bound, or the first cell past its length.
   const guessing = { delimiter: '', delimitersToGuess: DELIMITERS, skipEmptyLines: 'greedy', preview: 50 };
   const guessed = Papa.parse(text, guessing);
-  const parsed = Papa.parse(text, { delimiter: guessed.meta.delimiter || ',', skipEmptyLines: false });
-  return [{ name: 'Sheet 1', rows: parsed.data.map((row) => row.map(cellValue)), dateBase: 0 }];
+  const rows = [];
+  let refusal = null;
+  Papa.parse(text, {
+    delimiter: guessed.meta.delimiter || ',', skipEmptyLines: false,
+    step: (result, parser) => {
+      // Blank lines past the bound (the end of the file, as a rule) are not rows of the sheet.
+      if (rows.length >= IMPORT_LIMITS.rows && result.data.every((c) => c.trim() === '')) return;
+      try {
+        if (rows.length >= IMPORT_LIMITS.rows) throw new LimitReached(limitMessages.tooManyRows(fileName));
+        checkCells(result.data, rows.length, fileName);
+      } catch (e) {
+        refusal = e;
+        parser.abort();
+        return;
+      }
+      rows.push(result.data.map(cellValue));
+      if (rows.length % PROGRESS_EVERY === 0) onProgress({ rows: rows.length });
+    },
+  });
+  if (refusal) throw refusal;
+  return [{ name: 'Sheet 1', rows, dateBase: 0 }];
 }
 
-async function readWorkbook(bytes) {
+const PROGRESS_EVERY = 5000;
+
+// A sheet is read one row past the bound, so that a longer one is known to be too long.
+function checkSheet(rows, name, fileName) {
+  if (rows.length > IMPORT_LIMITS.rows) throw new LimitReached(limitMessages.tooManyRows(fileName, name));
+  rows.forEach((row, index) => checkCells(row, index, fileName));
+}
+
+async function readWorkbook(bytes, fileName) {
   const XLSX = await import(SHEET_READER);
-  const book = XLSX.read(bytes, { type: 'array', cellDates: false, cellHTML: false, cellFormula: false });
+  const book = XLSX.read(bytes, { type: 'array', cellDates: false, cellHTML: false, cellFormula: false,
+    sheetRows: IMPORT_LIMITS.rows + 1 });
   // A workbook made on an old Mac counts its date serials from 1904.
   const dateBase = book.Workbook && book.Workbook.WBProps && book.Workbook.WBProps.date1904 ? 1462 : 0;
   return book.SheetNames.map((name) => {
@@ -46,6 +76,7 @@ async function readWorkbook(bytes) {
     // Rows keep their places, so that a problem "on row 7" is on the sheet's row 7.
     const start = XLSX.utils.decode_range(sheet['!ref']).s;
     const rows = XLSX.utils.sheet_to_json(sheet, { header: 1, raw: true, defval: '', blankrows: true });
+    checkSheet(rows, name, fileName);
     const padding = new Array(start.c).fill('');
     const above = new Array(start.r).fill([]);
     return { name, dateBase, rows: [...above, ...rows.map((row) => [...padding, ...row.map(cellValue)])] };
@@ -71,17 +102,22 @@ function withoutTrailingBlanks(sheet) {
   return { ...sheet, rows: sheet.rows.slice(0, end) };
 }
 
-// { ok: true, sheets: [{ name, rows, dateBase }] } or { ok: false, error }: never throws.
-export async function readSpreadsheet(bytes, fileName = '') {
+// { ok: true, sheets: [{ name, rows, dateBase }] } or { ok: false, error }: never throws. A file past
+// one of the import's bounds (import_limits.js) is refused with the reason. `onProgress` hears
+// { rows } now and then while a long CSV is read.
+export async function readSpreadsheet(bytes, fileName = '', { onProgress = () => {} } = {}) {
   const data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
   if (data.length === 0) return { ok: false, error: `"${fileName}" is empty.` };
+  const refusal = refusalBeforeReading(data, fileName, { isZip: isZip(data) });
+  if (refusal) return { ok: false, error: refusal };
   try {
     const workbook = isZip(data) || isOldExcel(data);
-    const sheets = workbook ? await readWorkbook(data) : await readCsv(data);
+    const sheets = workbook ? await readWorkbook(data, fileName) : await readCsv(data, fileName, onProgress);
     const withRows = sheets.map(withoutTrailingBlanks).filter((s) => s.rows.length);
     if (!withRows.length) return { ok: false, error: `"${fileName}" has no rows to import.` };
     return { ok: true, sheets: withRows };
   } catch (e) {
+    if (e instanceof LimitReached) return { ok: false, error: e.message };
     const kind = /\.(xlsx|ods|xls)$/i.test(fileName) ? 'spreadsheet' : 'file';
     return { ok: false, error: `The ${kind} "${fileName}" could not be read: ${(e && e.message) || e}` };
   }

@@ -9,7 +9,8 @@
 import { isIsoDate } from './dates.js';
 
 export const ARRIVALS = new Set(['birth', 'bought', 'on', 'before-records']);
-export const DEPARTURES = new Set(['off', 'sale', 'death', 'cull', 'stillborn']);
+// 'batched': weaned into a batch (the animal's `batchId`, `batchedOn`), which counts it from then on.
+export const DEPARTURES = new Set(['off', 'sale', 'death', 'cull', 'stillborn', 'batched']);
 
 // The kinds a holding register lists as movements; an animal already on the holding when the
 // records began made no movement.
@@ -74,6 +75,9 @@ function lifeEvents(animal, records, arrival) {
   if (arrival && !purchase) events.push({ ...arrival, record: null });
   const departure = statusDeparture(animal, records);
   if (departure) events.push(departure);
+  if (animal.batchId && isIsoDate(animal.batchedOn)) {
+    events.push({ date: animal.batchedOn, kind: 'batched', record: null });
+  }
   return events.sort((a, b) => a.date.localeCompare(b.date) || order(a) - order(b) || byRecordMade(a, b));
 }
 
@@ -137,7 +141,8 @@ const LEAVING_STATUS = { sale: 'sold', death: 'dead', cull: 'culled', stillborn:
 // which day and why. A departure no record explains keeps the reason the register gave it.
 export function lifeStatus(life, animal) {
   const left = life.leaving;
-  if (!left) return { status: 'active', statusDate: null, statusReason: '' };
+  // A young weaned into a batch keeps its status: the batch has it now (see isOnRegister).
+  if (!left || left.kind === 'batched') return { status: 'active', statusDate: null, statusReason: '' };
   if (left.date === null) return { status: animal.status, statusDate: null, statusReason: animal.statusReason || '' };
   const reason = left.record ? leavingReasons[left.kind](left.record) : (animal.statusReason || '');
   return { status: LEAVING_STATUS[left.kind], statusDate: left.date, statusReason: reason };

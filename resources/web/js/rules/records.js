@@ -182,11 +182,23 @@ function breedingBits(record, bits, names) {
 }
 
 function birthBits(record, bits, names) {
-  bits.push(`${(record.offspringIds || []).length} born`);
+  if (record.bornAlive !== undefined && !(record.offspringIds || []).length) {
+    litterCountBits(record, bits);
+  } else {
+    bits.push(`${(record.offspringIds || []).length} born`);
+  }
   const stillborn = Array.isArray(record.litter) ? record.litter.filter((y) => y.stillborn).length : 0;
   if (stillborn) bits.push(`${stillborn} stillborn`);
   if (record.ease) bits.push(easeLabel(record.ease).toLowerCase());
   if (names.sire || record.sireText) bits.push(`sire ${names.sire || record.sireText}`);
+}
+
+// A litter counted on the dam: "14 born alive · 1 born dead · 2 fostered on".
+function litterCountBits(record, bits) {
+  bits.push(`${Number(record.bornAlive) || 0} born alive`);
+  if (Number(record.bornDead)) bits.push(`${record.bornDead} born dead`);
+  if (Number(record.fosteredOn)) bits.push(`${record.fosteredOn} fostered on`);
+  if (Number(record.fosteredOff)) bits.push(`${record.fosteredOff} fostered off`);
 }
 
 function movementBits(record, bits, names) {

@@ -7,7 +7,8 @@ import { animalIdentity, animalLabel } from './tags.js';
 import { ARRIVALS, MOVEMENT_LABELS, livesOf, presentOn, unknownDuring } from './life.js';
 import { roundQuantity } from './cabinet.js';
 import { isEnteredInError } from './schema.js';
-import { batchMovements, batchesOnHolding } from './batches.js';
+import { addBatchMortality, batchLabel, batchMovements, batchesOnHolding } from './batches.js';
+import { addLitterMortality, litterMovements, littersOnHolding } from './litters.js';
 
 export const AGE_BANDS = [
   { label: 'Under 6 months', below: 6 },
@@ -75,9 +76,11 @@ export function inventoryReport(wholeDoc, dayIso) {
     lines.get(key).count += 1;
     countUp(species, a.species || '');
   }
-  // Batches count as their head, sex not known, aged from their first birth.
+  // Batches, and litters counted on their dams, count as their head, sex not known, aged from
+  // their first birth.
   const batches = batchesOnHolding(doc, dayIso);
-  for (const b of batches) {
+  const litters = littersOnHolding(doc, dayIso);
+  for (const b of [...batches, ...litters]) {
     const band = ageBand(b.birthDate, dayIso);
     const key = `${b.batch.species || ''}\u0000Sex not known\u0000${band}`;
     if (!lines.has(key)) lines.set(key, { species: b.batch.species || '', sex: 'Sex not known', band, count: 0 });
@@ -90,8 +93,9 @@ export function inventoryReport(wholeDoc, dayIso) {
   };
   return {
     date: dayIso,
-    total: animals.length + batches.reduce((n, b) => n + b.count, 0),
+    total: animals.length + [...batches, ...litters].reduce((n, b) => n + b.count, 0),
     batches,
+    litters,
     unplaced,
     animals: animals.map((a) => ({ animal: a, sex: sexLabel(a), band: ageBand(a.birthDate, dayIso) })),
     bySpecies: [...species].map(([name, count]) => ({ species: name, count }))
@@ -164,7 +168,8 @@ export function movementReport(wholeDoc, from, to) {
       if (Number.isInteger(stated)) row.stated = Math.max(row.stated, stated);
     }
   }
-  const list = [...rows.values()].map(finishMovement).concat(batchMovements(doc, from, to).map(batchMovementRow))
+  const list = [...rows.values()].map(finishMovement)
+    .concat([...batchMovements(doc, from, to), ...litterMovements(doc, from, to)].map(batchMovementRow))
     .sort((a, b) => byIso(a.date, b.date) || KIND_ORDER.indexOf(a.kind) - KIND_ORDER.indexOf(b.kind) ||
       byText(a.tags, b.tags));
   return { from, to, rows: list, totals: movementTotals(list), unplaced: unplaced.sort(bySpeciesThenTag) };
@@ -212,10 +217,13 @@ function doseCount(r) {
   return Number.isFinite(n) && n > 0 ? n : 1;
 }
 
+// A batch dosed per head was given a dose for each head treated.
+const headDosed = (r) => (r.batchId && r.dosePer !== 'batch' ? Number(r.count) || 0 : 1);
+
 function addQuantity(quantities, r) {
   const dose = Number(String(r.dose ?? '').trim().replace(',', '.'));
   if (String(r.dose ?? '').trim() === '' || !Number.isFinite(dose)) return;
-  countUp(quantities, (r.doseUnit || '').trim(), dose * doseCount(r));
+  countUp(quantities, (r.doseUnit || '').trim(), dose * doseCount(r) * headDosed(r));
 }
 
 export function quantityText(quantities) {
@@ -230,6 +238,7 @@ class UseLine {
     this.treatments = 0;
     this.doses = 0;
     this.animalIds = new Set();
+    this.batchHead = 0;
     this.quantities = new Map();
     this.batches = new Set();
     this.firstDate = '';
@@ -241,7 +250,8 @@ class UseLine {
   add(r) {
     this.treatments += 1;
     this.doses += doseCount(r);
-    this.animalIds.add(r.animalId);
+    if (r.batchId) this.batchHead += Number(r.count) || 0;
+    else this.animalIds.add(r.animalId);
     addQuantity(this.quantities, r);
     if (!this.firstDate || r.date < this.firstDate) this.firstDate = r.date;
     const last = r.lastDoseDate && r.lastDoseDate > r.date ? r.lastDoseDate : r.date;
@@ -253,7 +263,7 @@ class UseLine {
 
   finish() {
     return {
-      ...this.fields, treatments: this.treatments, doses: this.doses, animals: this.animalIds.size,
+      ...this.fields, treatments: this.treatments, doses: this.doses, animals: this.animalIds.size + this.batchHead,
       quantity: quantityText(this.quantities), firstDate: this.firstDate, lastDate: this.lastDate,
       meatClear: this.meatClear, milkClear: this.milkClear, batches: [...this.batches].join(', '),
     };
@@ -269,7 +279,9 @@ export function medicineUseReport(wholeDoc, from, to) {
   const byGroup = new Map();
   const byBatch = new Map();
   // The period's bounds first: comparing two texts is cheaper than checking a date's form.
-  const treatments = doc.records.filter((r) => r.date >= from && r.date <= to && isLiveTreatment(r));
+  const batches = new Map((doc.batches || []).filter((b) => !b.enteredInError).map((b) => [b.id, b]));
+  const treatments = [...doc.records, ...(doc.batchRecords || []).filter((r) => batches.has(r.batchId))]
+    .filter((r) => r.date >= from && r.date <= to && isLiveTreatment(r));
   const add = (map, key, r, fields) => {
     let line = map.get(key);
     if (!line) map.set(key, (line = new UseLine(fields())));
@@ -279,7 +291,8 @@ export function medicineUseReport(wholeDoc, from, to) {
     const medicine = r.medicine || 'Medicine not named';
     const medKey = r.medicineId || medicine.toLowerCase();
     const animal = animals.get(r.animalId) || {};
-    const group = groups.get(animal.groupId) || 'No group';
+    // A batch is a group of its own: one line a batch, with its head.
+    const group = r.batchId ? `Batch ${batchLabel(batches.get(r.batchId))}` : groups.get(animal.groupId) || 'No group';
     const purchase = purchases.get(r.purchaseId);
     add(byMedicine, medKey, r, () => ({ medicine }));
     add(byGroup, `${group}\u0000${medKey}`, r, () => ({ group, medicine }));
@@ -356,6 +369,8 @@ export function mortalityReport(wholeDoc, from, to) {
     if (presentOn(life, to)) l.atEnd += 1;
     countPeriodEvents(l, life.events, from, to);
   }
+  addBatchMortality(doc, from, to, dayBefore, line);
+  addLitterMortality(doc, from, to, dayBefore, line);
   const rows = [...table.values()].filter(anyMovement).map(withRates).sort((a, b) => byText(a.species, b.species));
   return { from, to, rows, unplaced: unplaced.sort(bySpeciesThenTag) };
 }

@@ -23,8 +23,9 @@ export function isEnteredInError(animal) {
 }
 
 // On the register now: on the farm, and not a mistake. What the lists and their counts show.
+// A young weaned into a batch (`batchId`) is the batch's from then on: its time on the register ended.
 export function isOnRegister(animal) {
-  return animal.status === 'active' && !isEnteredInError(animal);
+  return animal.status === 'active' && !isEnteredInError(animal) && !animal.batchId;
 }
 
 export function createEmptyDocument(nowIso = new Date().toISOString()) {

@@ -3,6 +3,7 @@ import { h, select } from './dom.js';
 import { formatDate, ageText } from '../rules/dates.js';
 import { milkClearText } from '../rules/withdrawal.js';
 import { animalLabel } from '../rules/tags.js';
+import { batchLabel } from '../rules/batches.js';
 import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { forPrint, placeText, recordNames, registerColumns } from '../core/lists.js';
 import { askDialog } from './dialog.js';
@@ -62,7 +63,10 @@ function originText(a) {
   return `Bought in${a.originDate ? ' ' + formatDate(a.originDate) : ''}${a.originFrom ? ' from ' + a.originFrom : ''}`;
 }
 
-function statusText(a) {
+function statusText(a, farm) {
+  if (a.status === 'active' && a.batchId) {
+    return `Weaned into the batch ${batchLabel(farm.batch(a.batchId) || {})} on ${formatDate(a.batchedOn)}`;
+  }
   if (a.status === 'active') return 'Active';
   const on = a.statusDate ? ' on ' + formatDate(a.statusDate) : '';
   return `${STATUS_LABELS[a.status] || a.status}${on}${a.statusReason ? ' — ' + a.statusReason : ''}`;
@@ -79,7 +83,7 @@ function detailPairs(app, a) {
     ['Origin', originText(a)],
     ['Group', farm.groupName(a.groupId)],
     ['Location', placeText(farm, a)],
-    ['Status', statusText(a)],
+    ['Status', statusText(a, farm)],
   ].filter(([, v]) => v);
 }
 

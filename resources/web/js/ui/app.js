@@ -26,7 +26,7 @@ import { takeSnapshot } from '../core/bridge.js';
 import { toCsv } from '../rules/csv.js';
 import { isEnteredInError } from '../rules/schema.js';
 import { formatDate } from '../rules/dates.js';
-import { animalsText, backupFileName, checkBackup, serialiseDocument } from '../rules/backup.js';
+import { backupFileName, checkBackup, contentsText, documentContents, serialiseDocument } from '../rules/backup.js';
 import { printDocument, printTable } from '../core/print_html.js';
 import { animalIdentity } from '../rules/tags.js';
 import {
@@ -457,10 +457,9 @@ export class App {
     }
     const s = check.summary;
     const now = this.readOnly ? 'The stored data that could not be read' :
-      `Now: ${animalsText(this.farm.doc.animals)}; ` +
-      `${this.farm.doc.records.filter((r) => !r.deleted).length} records`;
+      `Now: ${contentsText(documentContents(this.farm.doc))}`;
     const question = `Replace all the farm's data with this back-up?\n\n` +
-      `Back-up "${fileName}": ${s.farmName ? s.farmName + ', ' : ''}${s.animalsText}; ${s.records} records` +
+      `Back-up "${fileName}": ${s.farmName ? s.farmName + ', ' : ''}${contentsText(s)}` +
       `${s.lastBackupAt ? `, made ${formatDate(s.lastBackupAt.slice(0, 10))}` : ''}.\n${now} will be replaced.\n\n` +
       'A safety snapshot of the current data is taken first.';
     if (!window.confirm(question)) return false;
@@ -485,7 +484,7 @@ export class App {
     this.saver.changed();
     await this.saver.flushNow();
     this.show('register');
-    this.notify(`Restored ${s.animals} animals and ${s.records} records from ${fileName}.`);
+    this.notify(`Restored ${contentsText(s)} from ${fileName}.`);
     return true;
   }
 

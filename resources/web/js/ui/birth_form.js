@@ -7,6 +7,8 @@ import { AnimalPicker } from './animal_picker.js';
 import { ASSISTANCE, EASE } from '../rules/births.js';
 import { speciesKey } from '../rules/id_deadlines.js';
 import { defaultYoungGroup } from '../rules/young_stock.js';
+import { DateField } from './date_field.js';
+import { keepsYoungAsCounts, litterProblems } from '../rules/litters.js';
 
 const fosterPickers = new WeakMap();
 
@@ -89,5 +91,55 @@ export function youngPlacing(app, damOf, sireOf) {
       }
       return { breed: breed.value.trim(), groupId: group.value || null };
     },
+  };
+}
+
+// A litter kept as counts on the dam (pigs, poultry): born alive and dead, and how many were
+// fostered on or off, each with its day. Nothing is registered one by one.
+export function litterCountFields(farm, r) {
+  const count = (name, value) => h('input', { name, type: 'number', min: '0', step: '1', inputmode: 'numeric',
+    value: value ?? '' });
+  const day = (name) => new DateField({ name, value: r[name] || '', today: farm.today, placeholder: 'the day' });
+  const inputs = {
+    bornAlive: count('bornAlive', r.bornAlive), bornDead: count('bornDead', r.bornDead),
+    fosteredOn: count('fosteredOn', r.fosteredOn), fosteredOff: count('fosteredOff', r.fosteredOff),
+    fosteredOnDate: day('fosteredOnDate'), fosteredOffDate: day('fosteredOffDate'),
+  };
+  return {
+    el: h('div.litter-counts',
+      h('div.row', field('Born alive', inputs.bornAlive), field('Born dead', inputs.bornDead)),
+      h('div.row.four', field('Fostered on', inputs.fosteredOn), inputs.fosteredOnDate.labelled('Fostered on, day'),
+        field('Fostered off', inputs.fosteredOff), inputs.fosteredOffDate.labelled('Fostered off, day'))),
+    read(problems, date) {
+      const n = (el) => (el.value.trim() === '' ? 0 : Number(el.value));
+      const fields = {
+        bornAlive: n(inputs.bornAlive), bornDead: n(inputs.bornDead),
+        fosteredOn: n(inputs.fosteredOn), fosteredOnDate: inputs.fosteredOnDate.iso || '',
+        fosteredOff: n(inputs.fosteredOff), fosteredOffDate: inputs.fosteredOffDate.iso || '',
+      };
+      problems.push(...litterProblems({ ...fields, date }));
+      return fields;
+    },
+  };
+}
+
+// "Counted on the dam" or "Registered one by one": asked for species kept in batches, whose
+// litters are counted as a rule; other species register their young.
+export function youngKeptChoice(dam) {
+  const counted = !!dam && keepsYoungAsCounts(dam.species);
+  const choice = select([['counts', 'Counted on the dam, as a litter'], ['one', 'Registered one by one']],
+    counted ? 'counts' : 'one', { name: 'youngKept' });
+  const wrap = field('The young are', choice);
+  let answered = false;
+  return {
+    el: wrap, choice,
+    counted: () => choice.value === 'counts' && !wrap.hidden,
+    // The dam is often chosen after the form opens: until the farmer answers, her species decides.
+    fitTo(damNow) {
+      const counts = !!damNow && keepsYoungAsCounts(damNow.species);
+      wrap.hidden = !counts;
+      if (!answered) choice.value = counts ? 'counts' : 'one';
+    },
+    answered() { answered = true; },
   };
 }

@@ -4,6 +4,7 @@ import { askDialog } from './dialog.js';
 import { fillForm, readDraft } from '../core/form_draft.js';
 import { openAnimalForm } from './animal_form.js';
 import { openRecordForm } from './record_form.js';
+import { openBatchForm, openBatchRecordForm } from './batches_view.js';
 
 // Opens the form a draft was typed into; null when what it was for is gone.
 function reopen(app, key) {
@@ -18,7 +19,16 @@ function reopen(app, key) {
     const animalIds = Array.isArray(key.animalIds) ? key.animalIds.filter((id) => farm.animal(id)) : [];
     return openRecordForm(app, { type: key.type, animalIds, record });
   }
+  if (key.form === 'batch') return openBatchForm(app);
+  if (key.form === 'batchRecord') return reopenBatchRecord(app, key);
   return null;
+}
+
+function reopenBatchRecord(app, key) {
+  const batch = app.farm.batch(key.batchId);
+  const record = key.recordId ? app.farm.batchRecord(key.recordId) : null;
+  if (!batch || (key.recordId && !record)) return null;
+  return openBatchRecordForm(app, batch, record);
 }
 
 export async function offerKeptDraft(app, drafts) {

@@ -5,7 +5,8 @@ import { h, select } from './dom.js';
 import { pickFiles } from './photos.js';
 import { takeSnapshot } from '../core/bridge.js';
 import { ANIMAL_FIELDS } from '../rules/import_columns.js';
-import { importChange, planAnimals, proposeAnimals, proposeFromSheet } from '../rules/import_animals.js';
+import { importChange, planAnimals, proposeFromSheet } from '../rules/import_animals.js';
+import { readInWorker } from './import_reader.js';
 import { TREATMENT_FIELDS, planTreatments, proposeTreatments, treatmentChange } from '../rules/import_treatments.js';
 import { formatDate } from '../rules/dates.js';
 import { DateField } from './date_field.js';
@@ -63,10 +64,69 @@ export async function chooseImportFile(app) {
   await importSpreadsheet(app, bytes, file.name);
 }
 
+// The rows read so far, shown while the worker reads.
+function showReading(app, fileName, rows) {
+  const status = document.getElementById('import-reading');
+  if (status) status.textContent = rows ? `Reading "${fileName}": ${rows.toLocaleString('en-GB')} rows so far…`
+    : `Reading "${fileName}"…`;
+}
+
+// The file's sheets read in the worker, and the first proposed as animals.
+async function proposeFromFile(app, bytes, fileName, reading) {
+  app.importState = { fileName, reading: true };
+  app.show('import');
+  const read = await readInWorker(bytes, fileName, { onProgress: ({ rows }) => showReading(app, fileName, rows) });
+  if (!read.ok) return read;
+  return { ok: true, sheets: read.sheets, ...proposeFromSheet(read.sheets[0], registerOf(app.farm), reading) };
+}
+
+// The farmer's choices for the file on screen (what the sheet holds, which sheet, the heading row,
+// each column's meaning, the date order) are kept in the page's session store, which a reload of
+// the page keeps, the reload after its process was ended included: the same file chosen again
+// comes back as it was set, not as guessed.
+const KEPT_MAPPING = 'kv-import-mapping';
+const fileKey = (fileName, bytes) => `${fileName}\u0000${bytes.length}`;
+
+function keepMapping(st) {
+  if (!st || !st.key || !st.sheet) return;
+  const { headingRow, columns, order, defaultSpecies } = st.options;
+  const kept = { key: st.key, kind: st.kind || 'animals', sheetIndex: st.sheetIndex, headingRow, columns, order,
+    defaultSpecies };
+  try {
+    sessionStorage.setItem(KEPT_MAPPING, JSON.stringify(kept));
+  } catch {
+    // No session store, or a full one: the choices are then only on screen.
+  }
+}
+
+function keptMapping(key) {
+  try {
+    const kept = JSON.parse(sessionStorage.getItem(KEPT_MAPPING) || 'null');
+    return kept && kept.key === key && Array.isArray(kept.columns) ? kept : null;
+  } catch {
+    return null;
+  }
+}
+
+function restoreMapping(app, kept) {
+  const st = app.importState;
+  if (!KINDS[kept.kind] || !st.sheets[kept.sheetIndex]) return;
+  const sheet = st.sheets[kept.sheetIndex];
+  const proposal = KINDS[kept.kind].propose(sheet, registerOf(app.farm), readOptions(app.farm, kept.order));
+  const headingRow = Number.isInteger(kept.headingRow) && sheet.rows[kept.headingRow] ? kept.headingRow
+    : proposal.options.headingRow;
+  const options = { ...proposal.options, ...freshChoices(), headingRow, columns: kept.columns.map(String),
+    order: kept.order === 'mdy' ? 'mdy' : 'dmy', defaultSpecies: kept.defaultSpecies || '' };
+  Object.assign(st, { kind: kept.kind, sheetIndex: kept.sheetIndex, sheet, options,
+    headings: (sheet.rows[headingRow] || []).map((c) => String(c)) });
+  st.plan = kindOf(st).plan(sheet, registerOf(app.farm), options);
+}
+
 // From the file's bytes to the preview on screen; resolves once it is drawn.
 export async function importSpreadsheet(app, bytes, fileName) {
   const reading = readOptions(app.farm, app.farm.doc.settings.dateOrder);
-  const result = await proposeAnimals(bytes, fileName, registerOf(app.farm), reading);
+  const key = fileKey(fileName, bytes);
+  const result = await proposeFromFile(app, bytes, fileName, reading);
   app.importState = result.ok
     ? { fileName, sheets: result.sheets, sheetIndex: 0, sheet: result.sheet, headings: result.headings,
       options: { ...result.options, ...freshChoices() }, plan: result.plan }
@@ -77,6 +137,12 @@ export async function importSpreadsheet(app, bytes, fileName) {
     Object.assign(app.importState, { kind: 'treatments', headings: book.headings, plan: book.plan,
       options: { ...app.importState.options, ...book.options } });
   }
+  if (result.ok) {
+    app.importState.key = key;
+    const kept = keptMapping(key);
+    if (kept) restoreMapping(app, kept);
+    keepMapping(app.importState);
+  }
   app.show('import');
 }
 
@@ -85,6 +151,7 @@ const emptyDeclined = () => ({ species: new Set(), group: new Set(), location: n
 function replan(app) {
   const st = app.importState;
   st.plan = kindOf(st).plan(st.sheet, registerOf(app.farm), st.options);
+  keepMapping(st);
   app.render();
 }
 
@@ -93,6 +160,7 @@ function chooseSheet(app, index, kind = app.importState.kind) {
   const proposal = KINDS[kind].propose(st.sheets[index], registerOf(app.farm), readOptions(app.farm, st.options.order));
   Object.assign(st, { kind, sheetIndex: index, sheet: proposal.sheet, headings: proposal.headings, plan: proposal.plan,
     options: { ...proposal.options, ...freshChoices() } });
+  keepMapping(st);
   app.render();
 }
 
@@ -350,6 +418,10 @@ export function importView(app, el) {
   }
   if (st.error) {
     el.append(h('p.notice.warn', { role: 'alert' }, st.error));
+    return {};
+  }
+  if (st.reading) {
+    el.append(h('p#import-reading.notice', { role: 'status' }, `Reading "${st.fileName}"…`));
     return {};
   }
   const plan = st.plan;

@@ -12,6 +12,7 @@ import {
   withdrawalColumns,
 } from '../core/lists.js';
 import { openRecordForm } from './record_form.js';
+import { openBatchCard } from './batches_view.js';
 import { batchBookEntries, batchLabel } from '../rules/batches.js';
 
 const cellClass = (c) => (c.cls ? '.' + c.cls : '');
@@ -65,18 +66,26 @@ function batchWithdrawalTable(batches) {
     h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b).map((t) => h('td', t))))));
 }
 
+// "3 animals and 28 head in 1 batch": the side bar's figure, said in full.
+function notClearText(animalCount, batches) {
+  const animals = `${animalCount} animal${animalCount === 1 ? '' : 's'}`;
+  if (!batches.length) return animals;
+  const head = batches.reduce((n, b) => n + b.count, 0);
+  return `${animals} and ${head} head in ${batches.length} batch${batches.length === 1 ? '' : 'es'}`;
+}
+
 export function withdrawalView(app, el) {
   const farm = app.farm;
   const animals = animalsInWithdrawal(farm);
   const columns = screenColumns(withdrawalColumns(farm));
   const onOpen = (a) => app.show('animal', { animalId: a.id });
   const list = gridList({ label: 'Animals in withdrawal', columns, onOpen });
-  const batchTable = batchWithdrawalTable(farm.batchesNow().filter((b) => b.inWithdrawal));
-  const notClear = `not clear on ${formatDate(farm.today)}`;
+  const batches = farm.batchesNow().filter((b) => b.inWithdrawal);
+  const batchTable = batchWithdrawalTable(batches);
   appendChildren(el,
     h('div.toolbar',
       h('h1', 'In withdrawal'),
-      h('span.count', `${animals.length} animal${animals.length === 1 ? '' : 's'} ${notClear}`),
+      h('span.count', `${notClearText(animals.length, batches)} not clear on ${formatDate(farm.today)}`),
       h('div.actions',
         h('button', { type: 'button', onclick: () => app.exportList('withdrawal', animals) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
@@ -102,7 +111,7 @@ export function medicineBookView(app, el) {
   const state = app.state.book;
   let rows = [];
   const columns = screenColumns(medicineBookColumns(farm));
-  const list = gridList({ label: 'Medicine book', columns, onOpen: (r) => openRecordForm(app, { record: r }) });
+  const list = gridList({ label: 'Medicine book', columns, onOpen: (r) => openRecord(app, r) });
   const count = h('span.count', { 'aria-live': 'polite' });
   const refresh = () => {
     rows = recordsMatching(() => farm.getSearchIndex(), medicineBook(farm, state), state.text);
@@ -132,7 +141,7 @@ function printBook(app, rows, state) {
   const farm = app.farm;
   const matches = (e) => foldText(`${e.medicine || ''} ${e.batch || ''}`).includes(foldText(state.text));
   const batches = batchBookEntries(farm.doc, state).filter((e) => !state.text || matches(e));
-  const book = medicineBookPrint(farm, rows, batches);
+  const book = medicineBookPrint(farm, rows.filter((r) => !r.batchId), batches);
   return app.printTable('Medicine book', book.columns, book.rows,
     [periodText(state, farm.today) || 'All treatments and vaccinations',
       state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · '));
@@ -145,6 +154,30 @@ function periodText(state, today) {
   return `${from} to ${formatDate(state.to || today)}`;
 }
 
+// A batch's record opens on the batch's card, where its count shows what it does.
+function openRecord(app, r) {
+  if (!r.batchId) return openRecordForm(app, { record: r });
+  const batch = app.farm.batch(r.batchId);
+  return batch ? openBatchCard(app, batch) : null;
+}
+
+// "Animals and batches", "Animals", or one batch: whose records the list shows.
+function whoseRecords(farm, state, onChange) {
+  const batches = (farm.doc.batches || []).filter((b) => !b.enteredInError);
+  const choice = select([['', 'Animals and batches'], ['animals', 'Animals only'],
+    ...batches.map((b) => [b.id, `Batch ${batchLabel(b)}`])], state.whose || '', { 'aria-label': 'Whose records' });
+  choice.addEventListener('change', () => { state.whose = choice.value; onChange(); });
+  return choice;
+}
+
+function recordsOfWhom(farm, whose) {
+  const batches = new Set((farm.doc.batches || []).filter((b) => !b.enteredInError).map((b) => b.id));
+  const ofBatches = (farm.doc.batchRecords || []).filter((r) => batches.has(r.batchId));
+  if (whose === 'animals') return farm.doc.records;
+  if (whose) return ofBatches.filter((r) => r.batchId === whose);
+  return [...farm.doc.records, ...ofBatches];
+}
+
 export function recordsView(app, el) {
   const farm = app.farm;
   const state = app.state.records;
@@ -152,10 +185,11 @@ export function recordsView(app, el) {
   const type = select([['', 'All records'], ...RECORD_TYPES.map((t) => [t.type, t.label])], state.type || '',
     { 'aria-label': 'Kind of record' });
   const columns = screenColumns(recordColumns(farm));
-  const list = gridList({ label: 'Records', columns, onOpen: (r) => app.show('animal', { animalId: r.animalId }) });
+  const list = gridList({ label: 'Records', columns, onOpen: (r) => (r.batchId ? openRecord(app, r)
+    : app.show('animal', { animalId: r.animalId })) });
   const count = h('span.count', { 'aria-live': 'polite' });
   const refresh = () => {
-    const live = farm.doc.records.filter((r) => !r.deleted && (!state.type || r.type === state.type) &&
+    const live = recordsOfWhom(farm, state.whose).filter((r) => !r.deleted && (!state.type || r.type === state.type) &&
       (!state.from || r.date >= state.from) && (!state.to || r.date <= state.to));
     rows = recordsMatching(() => farm.getSearchIndex(), live, state.text).sort(byDateDesc);
     list.setItems(rows);
@@ -165,7 +199,8 @@ export function recordsView(app, el) {
   el.append(
     h('div.toolbar',
       h('h1', 'Records'),
-      h('div.filters', type, dateRange(state, refresh), textFilter(state, refresh, 'Animal or text')),
+      h('div.filters', type, whoseRecords(farm, state, refresh), dateRange(state, refresh),
+        textFilter(state, refresh, 'Animal or text')),
       count,
       h('div.actions',
         h('button.primary', { type: 'button', onclick: () => openRecordForm(app,

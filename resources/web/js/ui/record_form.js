@@ -182,7 +182,7 @@ function readRecordForm(app, f, ids) {
   const problems = [];
   if (!ids.length) problems.push('Choose at least one animal.');
   const day = f.date.read(problems, 'date', { required: true });
-  const specificFields = f.current.read(problems);
+  const specificFields = f.current.read(problems, day);
   if (f.type === 'note' && !f.notes.value.trim()) problems.push('Write the note.');
   problems.push(...futureDateProblems({ date: day, lastDoseDate: specificFields.lastDoseDate }, app.farm.today));
   const { young, perAnimal, ...rest } = specificFields;

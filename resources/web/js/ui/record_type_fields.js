@@ -10,7 +10,10 @@ import { routeSelect } from './route_select.js';
 import { notForMilkChoice } from './settings_views.js';
 import { cabinetBatchField } from './cabinet_picker.js';
 import { holdingFields } from './holding_fields.js';
-import { birthDetailFields, readYoung, youngRow, youngPlacing } from './birth_form.js';
+import {
+  birthDetailFields, litterCountFields, readYoung, youngKeptChoice, youngRow, youngPlacing,
+} from './birth_form.js';
+import { MOST_BORN, isCountedLitter } from '../rules/litters.js';
 import { openGroupWeighing } from './weights_view.js';
 import { recordType, treatmentFromMedicine } from '../rules/records.js';
 import { clearDates } from '../rules/withdrawal.js';
@@ -218,24 +221,43 @@ function breedingFields(app, r, chosen) {
 function birthFields(app, r, chosen, editing) {
   const sire = sirePicker(app, r);
   const details = birthDetailFields(r);
-  if (editing) return { el: [sire.el, details.el], read: () => ({ ...sire.read(), ...details.read() }) };
-  const count = select([1, 2, 3, 4, 5, 6].map((n) => [String(n), String(n)]), '1', { name: 'count' });
+  const counts = litterCountFields(app.farm, r);
+  const readCounts = (p, date) => counts.read(p, date);
+  if (editing) {
+    const counted = isCountedLitter(r);
+    return { el: [sire.el, details.el, counted ? counts.el : null],
+      read: (p, date) => ({ ...sire.read(), ...details.read(), ...(counted ? readCounts(p, date) : {}) }) };
+  }
+  const kept = youngKeptChoice(chosen()[0]);
+  const count = select(Array.from({ length: MOST_BORN }, (_, i) => [String(i + 1), String(i + 1)]), '1',
+    { name: 'count' });
+  const oneByOne = h('div', field('Number born', count));
   const rows = h('div.offspring');
   const placing = youngPlacing(app, () => chosen()[0], () => sire.read());
   const drawRows = () => {
     const keep = [...rows.querySelectorAll('.young')].map(readYoung);
     clear(rows);
+    if (kept.counted()) return;
     for (let i = 0; i < Number(count.value); i++) rows.append(youngRow(app, chosen()[0], i, keep[i] || {}));
   };
+  const fit = () => {
+    kept.fitTo(chosen()[0]);
+    counts.el.hidden = !kept.counted();
+    oneByOne.hidden = kept.counted();
+    for (const el of placing.el) el.hidden = kept.counted();
+    drawRows();
+  };
   count.addEventListener('change', drawRows);
+  kept.choice.addEventListener('change', () => { kept.answered(); fit(); });
   sire.onChange(() => placing.offer());
-  drawRows();
+  fit();
   return {
-    el: [sire.el, details.el, field('Number born', count), ...placing.el, rows],
-    animalsChanged: () => { drawRows(); placing.offer(); },
-    read: (p) => {
+    el: [sire.el, details.el, kept.el, counts.el, oneByOne, ...placing.el, rows],
+    animalsChanged: () => { fit(); placing.offer(); },
+    read: (p, date) => {
       const dams = chosen();
       if (dams.length !== 1) p.push('Record a birth for one dam at a time.');
+      if (kept.counted()) return { ...sire.read(), ...details.read(), ...readCounts(p, date), young: [] };
       const typed = [...rows.querySelectorAll('.young')].map(readYoung);
       const { young, litter, problems } = litterOf(typed, dams[0] && dams[0].id);
       p.push(...problems);

@@ -36,6 +36,7 @@ export function statusBadges(farm, a) {
   const badges = [tagBadge(farm, a)].filter(Boolean);
   const left = (STATUS_LABELS[a.status] || a.status).toLowerCase();
   if (a.status !== 'active') badges.push(h(`span.badge.${a.status}`, left));
+  if (a.status === 'active' && a.batchId) badges.push(h('span.badge.sold', 'in a batch'));
   const w = farm.withdrawalOf(a.id);
   if (a.enteredInError) badges.push(h('span.badge.error', 'entered in error'));
   if (w && isOnRegister(a)) {

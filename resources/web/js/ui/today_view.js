@@ -11,6 +11,7 @@ import { dueOf } from '../core/farm_due.js';
 import { markDue } from '../core/due_state.js';
 import { dueColumns, dueWhat, dueWhen } from '../core/due_lines.js';
 import { forPrint, recordNames } from '../core/lists.js';
+import { batchLabel, daysBelowZero } from '../rules/batches.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
 import { openGroupWeighing } from './weights_view.js';
 import { untaggedAnimals, untaggedSummary } from '../rules/id_deadlines.js';
@@ -42,6 +43,24 @@ function showRegisterOf(app, species) {
   app.show('register');
 }
 
+// The heading says head, not animals, once batches or litters counted on their dams are among them.
+function countsHeading(counts, counted) {
+  const n = counts.total.total;
+  if (!counted) return `On the register now: ${n} animal${n === 1 ? '' : 's'}`;
+  return `On the farm now: ${n} head, ${counted} of them in batches and litters`;
+}
+
+// Batches whose records leave a day below nought are left out of the counts until mended: said.
+function batchConflicts(app) {
+  const farm = app.farm;
+  const wrong = (farm.doc.batches || []).filter((b) => !b.enteredInError &&
+    daysBelowZero(farm.doc.batchRecords, b.id).length);
+  if (!wrong.length) return null;
+  return h('p.conflict', `Conflict: the records of ${wrong.map((b) => `batch ${batchLabel(b)}`).join(', ')} ` +
+    'leave it below nought on some day, so it is not counted here. ',
+  linkButton('Mend it under Batches', () => app.show('batches')));
+}
+
 // The animals still without their official tag, with the next deadline: never out of sight.
 function untaggedLine(app) {
   const farm = app.farm;
@@ -59,7 +78,7 @@ function untaggedLine(app) {
     bits.length ? ` · ${bits.join(' · ')}` : '');
 }
 
-function countsPanel(app, counts) {
+function countsPanel(app, counts, counted) {
   const cell = (n) => h('td.num', n ? String(n) : '–');
   const row = (r, isTotal) => h(`tr${isTotal ? '.total' : ''}`,
     h('th', { scope: 'row' }, isTotal ? r.species
@@ -68,8 +87,9 @@ function countsPanel(app, counts) {
     AGE_BANDS.map((b) => cell(r.age[b.key])),
     h('td.num', r.withdrawal ? linkButton(String(r.withdrawal), () => app.show('withdrawal')) : '–'));
   return h('section.panel.today-counts',
-    h('h2', `On the register now: ${counts.total.total} animal${counts.total.total === 1 ? '' : 's'}`,
+    h('h2', countsHeading(counts, counted),
       counts.total.withdrawal ? h('span.muted', ` · ${counts.total.withdrawal} in withdrawal`) : null),
+    batchConflicts(app),
     untaggedLine(app),
     counts.rows.length ? h('table.plain.counts',
       h('thead', h('tr', h('th', 'Species'), ['All', 'Female', 'Male', 'Sex?'].map((t) => h('th.num', t)),
@@ -135,7 +155,10 @@ export function todayView(app, el) {
   const farm = app.farm;
   const items = dueOf(farm);
   const lines = groupDueItems(items);
-  const counts = registerCounts(farm.doc.animals, farm.today, (id) => farm.isInWithdrawalNow(id), farm.batchesNow());
+  // Batches and litters counted on their dams count as their head.
+  const inCounts = [...farm.batchesNow(), ...farm.littersNow()];
+  const counts = registerCounts(farm.doc.animals, farm.today, (id) => farm.isInWithdrawalNow(id), inCounts);
+  const counted = inCounts.reduce((n, b) => n + b.count, 0);
   const recent = recentRecords(farm.doc.records);
   el.append(
     h('div.toolbar',
@@ -143,7 +166,7 @@ export function todayView(app, el) {
       h('div.actions',
         h('button', { type: 'button', onclick: () => app.exportList('due', items) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    h('div.today', duePanel(app, lines), countsPanel(app, counts), recentPanel(app, recent)));
+    h('div.today', duePanel(app, lines), countsPanel(app, counts, counted), recentPanel(app, recent)));
   return {
     // Of the farm's details only the holding number bears on Today (through what falls due): a
     // new keeper's name must not redraw a large farm's counts.
