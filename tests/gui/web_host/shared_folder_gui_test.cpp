@@ -38,7 +38,7 @@ TEST_F(SharedFolderGui, ThePageWritesItsOwnFilesReadsTheOthersAndHearsOfTheirCha
 
     // The kitchen's sync tool brings its file: written beside, renamed into place.
     fs::create_directories(shared.path() / "c_kitchen00001");
-    { std::ofstream(shared.path() / "c_kitchen00001" / ".syncthing.computer.json.tmp") << "{\"name\":\"Kitchen\"}"; }
+    { std::ofstream(shared.path() / "c_kitchen00001" / ".syncthing.computer.json.tmp") << R"({"name":"Kitchen"})"; }
     fs::rename(shared.path() / "c_kitchen00001" / ".syncthing.computer.json.tmp",
                shared.path() / "c_kitchen00001" / "computer.json");
     EXPECT_TRUE(runUntil([this] { return inPage("return window.heard;") == 1; }, 15)) << "the page is told";

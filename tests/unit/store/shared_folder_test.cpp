@@ -19,6 +19,7 @@ constexpr const char* kKitchen = "c_kitchen00001";
 
 std::vector<std::string> namesOf(const std::vector<SharedFile>& files) {
     std::vector<std::string> names;
+    names.reserve(files.size());
     for (const SharedFile& f : files) names.push_back(f.computer + "/" + f.name);
     return names;
 }
