@@ -2,6 +2,7 @@
 // Node (the page's own modules, no engine): what sharing adds to reading the farm at start, and a
 // merge of a week of changes made on each side. Prints `figure NAME VALUE` lines in milliseconds
 // and the ratios against the issue's goals. Run: node bench/web_app/merge_measure.mjs
+/* global performance, console */
 import { FarmSharing } from '../../resources/web/js/core/farm_sharing.js';
 import { Farm } from '../../resources/web/js/core/farm.js';
 import { stateFromJson, stateJson } from '../../resources/web/js/rules/merge_state.js';

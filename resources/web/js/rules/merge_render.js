@@ -32,9 +32,10 @@ export function renderFarm(state) {
   const touched = touchedAnimals(state, doc);
   settleInError(state, doc, conflicts);
   remakeClearDates(state, doc);
-  settleStatuses(doc, touched);
+  const records = recordsByAnimal(doc.records);
+  settleStatuses(doc, touched, records);
   settleTags(state, doc, conflicts);
-  listOutsideLife(state, doc, touched, conflicts);
+  listOutsideLife(state, doc, touched, records, conflicts);
   listFieldConflicts(state, conflicts);
   doc.conflicts = conflicts.sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
   return doc;
@@ -129,8 +130,7 @@ function remakeClearDates(state, doc) {
   }
 }
 
-function settleStatuses(doc, touched) {
-  const records = recordsByAnimal(doc.records);
+function settleStatuses(doc, touched, records) {
   for (const animal of doc.animals) {
     if (!touched.has(animal.id)) continue;
     Object.assign(animal, lifeStatus(lifeOf(animal, records.get(animal.id) || []), animal));
@@ -266,8 +266,7 @@ function tagWrite(state, animal, field) {
 
 // Records that fall outside their animal's life once both sides are together (a treatment on one
 // computer after a sale on the other): kept, and listed with the computer that made each.
-function listOutsideLife(state, doc, touched, conflicts) {
-  const records = recordsByAnimal(doc.records);
+function listOutsideLife(state, doc, touched, records, conflicts) {
   for (const animal of doc.animals) {
     if (!touched.has(animal.id) || animal.enteredInError === true) continue;
     for (const { record } of recordsOutsideLife(animal, records.get(animal.id) || [])) {
