@@ -255,4 +255,6 @@ test('a stamp is later than every stamp its computer has seen, whatever its wall
   assert.ok(tick(clock, 2_000, 'c_a').stamp > stamp, 'and later than its own last');
   assert.equal(stampTime(stamp), new Date(10_000).toISOString());
   assert.equal(readStamp('garbled'), null);
+  const full = tick({ wall: 9_000, count: 999_999 }, 1_000, 'c_a');
+  assert.deepEqual(readStamp(full.stamp), { wall: 9_001, count: 0, node: 'c_a' }, 'a full count moves the wall on');
 });

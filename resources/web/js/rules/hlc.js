@@ -5,6 +5,7 @@
 // clocks say. A stamp is a text that sorts in clock order.
 const WALL_DIGITS = 15;
 const COUNT_DIGITS = 6;
+const MAX_COUNT = 10 ** COUNT_DIGITS - 1;
 
 export function startClock() {
   return { wall: 0, count: 0 };
@@ -28,8 +29,10 @@ export function stampTime(text) {
 
 // The clock after this computer makes a change at `nowMs`, and the change's stamp.
 export function tick(clock, nowMs, node) {
-  const wall = Math.max(clock.wall, Math.floor(nowMs));
-  const count = wall === clock.wall ? clock.count + 1 : 0;
+  let wall = Math.max(clock.wall, Math.floor(nowMs));
+  let count = wall === clock.wall ? clock.count + 1 : 0;
+  // A count that would not fit its digits moves the clock on by a millisecond instead.
+  if (count > MAX_COUNT) [wall, count] = [wall + 1, 0];
   return { clock: { wall, count }, stamp: stampText(wall, count, node) };
 }
 
