@@ -29,7 +29,7 @@ function copyOf(value) {
 export function renderFarm(state) {
   const doc = renderFacts(state);
   const conflicts = [];
-  const touched = touchedAnimals(state, doc);
+  const touched = touchedAnimals(state);
   settleInError(state, doc, conflicts);
   remakeClearDates(state, doc);
   const records = recordsByAnimal(doc.records);
@@ -51,11 +51,13 @@ export function renderFacts(state) {
     doc[part] = applyWrites({ ...(doc[part] || {}) }, state.writes.get(factKey(part, null)));
   }
   const later = laterFacts(state);
+  const written = writesByPart(state);
   for (const part of FACT_PARTS) {
     const list = (doc[part] || []).concat(later.get(part) || []);
+    const writes = written.get(part) || new Map();
     const drawn = [];
     for (const item of list) {
-      const fields = state.writes.get(factKey(part, item.id));
+      const fields = writes.get(item.id);
       if (fields && isGone(fields)) continue;
       drawn.push(fields ? applyWrites(item, fields) : item);
     }
@@ -70,14 +72,36 @@ function baseCopy(state) {
   return JSON.parse(state.baseText);
 }
 
+function writesByPart(state) {
+  const byPart = new Map();
+  for (const [key, fields] of state.writes) {
+    const [part, id] = key.split('/');
+    if (!byPart.has(part)) byPart.set(part, new Map());
+    byPart.get(part).set(id, fields);
+  }
+  return byPart;
+}
+
+// What the shared farm holds, looked up once: it never changes under a state.
+function baseIndex(state) {
+  if (!state.baseIndex) {
+    const keys = new Set();
+    const recordAnimal = new Map();
+    for (const part of FACT_PARTS) for (const item of state.base[part] || []) keys.add(factKey(part, item.id));
+    for (const record of state.base.records || []) recordAnimal.set(record.id, record.animalId);
+    state.baseIndex = { keys, recordAnimal };
+  }
+  return state.baseIndex;
+}
+
 function laterFacts(state) {
-  const inBase = new Set();
-  for (const part of FACT_PARTS) for (const item of state.base[part] || []) inBase.add(factKey(part, item.id));
+  const inBase = baseIndex(state).keys;
+  const taken = new Set();
   const byPart = new Map();
   const take = (map, order) => {
-    const found = [...map].filter(([key]) => !inBase.has(key)).sort(order);
+    const found = [...map].filter(([key]) => !inBase.has(key) && !taken.has(key)).sort(order);
     for (const [key, { part, fact }] of found) {
-      inBase.add(key);
+      taken.add(key);
       if (!byPart.has(part)) byPart.set(part, []);
       byPart.get(part).push(copyOf(fact));
     }
@@ -109,13 +133,17 @@ function applyWrites(item, fields) {
 // --- what the app works out from the facts ------------------------------------------------------
 
 // Animals whose entry or records the logs touched: their status is made again from their life.
-function touchedAnimals(state, doc) {
+// A record's animal is never changed, so the shared farm or the record's adding names it.
+function touchedAnimals(state) {
   const ids = new Set();
-  const recordsById = new Map(doc.records.map((r) => [r.id, r]));
+  const { recordAnimal } = baseIndex(state);
   const note = (key) => {
     const [part, id] = key.split('/');
     if (part === 'animals') ids.add(id);
-    if (part === 'records' && recordsById.has(id)) ids.add(recordsById.get(id).animalId);
+    if (part !== 'records') return;
+    const added = state.added.get(key) || state.fallbacks.get(key);
+    const animalId = recordAnimal.has(id) ? recordAnimal.get(id) : added && added.fact.animalId;
+    if (animalId) ids.add(animalId);
   };
   for (const key of state.writes.keys()) note(key);
   for (const key of state.added.keys()) note(key);
