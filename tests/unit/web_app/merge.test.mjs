@@ -8,7 +8,9 @@ import { deliver, join, sharedFarm } from './shared_farm.mjs';
 import { documentError } from '../../../resources/web/js/rules/document_check.js';
 import { isEntry, readSegment, segmentText } from '../../../resources/web/js/rules/change_log.js';
 import { isStateJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
-import { observe, readStamp, stampText, stampTime, startClock, tick } from '../../../resources/web/js/rules/hlc.js';
+import {
+  MAX_AHEAD_MS, observe, readStamp, stampText, stampTime, startClock, tick,
+} from '../../../resources/web/js/rules/hlc.js';
 
 const TAGS = ['UK0 712345 00201', 'UK0 712345 00202', 'UK0 712345 00203'];
 const DATES = ['2026-02-01', '2026-06-10', '2026-11-20', '2027-03-05', '2027-05-30'];
@@ -255,6 +257,8 @@ test('a stamp is later than every stamp its computer has seen, whatever its wall
   assert.ok(tick(clock, 2_000, 'c_a').stamp > stamp, 'and later than its own last');
   assert.equal(stampTime(stamp), new Date(10_000).toISOString());
   assert.equal(readStamp('garbled'), null);
+  const farAhead = stampText(2_000 + MAX_AHEAD_MS + 1, 0, 'c_b');
+  assert.deepEqual(observe(clock, farAhead, 2_000), clock, 'a clock years ahead is not followed');
   const full = tick({ wall: 9_000, count: 999_999 }, 1_000, 'c_a');
   assert.deepEqual(readStamp(full.stamp), { wall: 9_001, count: 0, node: 'c_a' }, 'a full count moves the wall on');
 });

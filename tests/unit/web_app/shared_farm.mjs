@@ -57,7 +57,7 @@ export function logFiles(c) {
 export function deliver(from, to, keep = 1) {
   const entries = logFiles(from).flatMap(({ segment, text }) =>
     readSegment(text.slice(0, Math.floor(text.length * keep)), from.node, segment));
-  const result = to.sharing.take(entries);
+  const result = to.sharing.take(entries, to.wallMs);
   to.farm.replaceDocument(copy(to.sharing.farm()));
   return result;
 }

@@ -10,10 +10,10 @@ import { renderFarm } from '../rules/merge_render.js';
 
 export class FarmSharing {
   // `state` is the merge state to carry on from (a new farm shared starts one from its document).
-  constructor({ node, state, clock = startClock() }) {
+  constructor({ node, state, clock = startClock(), nowMs = Date.now() }) {
     this.node = node;
     this.state = state;
-    this.clock = observe(clock, state.latest);
+    this.clock = observe(clock, state.latest, nowMs);
   }
 
   static share(node, doc) {
@@ -37,9 +37,9 @@ export class FarmSharing {
   }
 
   // Folds in the entries read from the shared folder (any of them may be known already).
-  take(entries) {
+  take(entries, nowMs = Date.now()) {
     const taken = foldEntries(this.state, entries.filter((e) => e.node !== this.node));
-    this.clock = observe(this.clock, this.state.latest);
+    this.clock = observe(this.clock, this.state.latest, nowMs);
     return taken;
   }
 

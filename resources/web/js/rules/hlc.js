@@ -36,10 +36,17 @@ export function tick(clock, nowMs, node) {
   return { clock: { wall, count }, stamp: stampText(wall, count, node) };
 }
 
-// The clock after hearing of another computer's change stamped `text`: never behind it.
-export function observe(clock, text) {
+// How far ahead of this computer's wall clock another's stamp may take it: a computer whose
+// clock is years ahead must not make every stamp after it meaningless. What was seen before is
+// told by the entries' `seen`, not by the stamps, so a stamp left ahead harms no merge: it only
+// wins against changes made apart from it, which are listed as conflicts anyway.
+export const MAX_AHEAD_MS = 24 * 3600 * 1000;
+
+// The clock after hearing of another computer's change stamped `text`: never behind it, unless
+// it lies more than MAX_AHEAD_MS after `nowMs`.
+export function observe(clock, text, nowMs = Infinity) {
   const stamp = readStamp(text);
-  if (!stamp || stamp.wall < clock.wall) return clock;
+  if (!stamp || stamp.wall < clock.wall || stamp.wall > nowMs + MAX_AHEAD_MS) return clock;
   if (stamp.wall > clock.wall) return { wall: stamp.wall, count: stamp.count };
   return { wall: clock.wall, count: Math.max(clock.count, stamp.count) };
 }
