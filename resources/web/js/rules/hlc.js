@@ -2,7 +2,8 @@
 // millisecond (or while this computer's clock is behind one it has heard from), and the computer's
 // id. Its stamps order the changes of every computer sharing a farm the same way everywhere, and
 // a change always stamps later than every change its computer had seen, whatever the wall
-// clocks say (short of a clock more than MAX_AHEAD_MS ahead, below). A stamp is a text that sorts in clock order.
+// clocks say (short of a clock more than MAX_AHEAD_MS ahead, below). A stamp is a text that
+// sorts in clock order.
 const WALL_DIGITS = 15;
 const COUNT_DIGITS = 6;
 const MAX_COUNT = 10 ** COUNT_DIGITS - 1;
