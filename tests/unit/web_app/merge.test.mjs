@@ -7,7 +7,7 @@ import fc, { RUNS } from './fast_check.mjs';
 import { deliver, join, sharedFarm } from './shared_farm.mjs';
 import { documentError } from '../../../resources/web/js/rules/document_check.js';
 import { isEntry, readSegment, segmentText } from '../../../resources/web/js/rules/change_log.js';
-import { isStateJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
+import { happenedBefore, isStateJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
 import {
   MAX_AHEAD_MS, observe, readStamp, stampText, stampTime, startClock, tick,
 } from '../../../resources/web/js/rules/hlc.js';
@@ -123,11 +123,24 @@ test('a compacted state that is not of the shape a merge keeps is refused', () =
 function assertNothingLost(computers, doc) {
   const byId = new Map();
   for (const part of ['animals', 'records']) for (const item of doc[part]) byId.set(item.id, item);
+  const writes = new Map();
   for (const c of computers) {
     for (const entry of c.log) {
       for (const edit of entry.edits) {
         if (edit.add) assert.ok(byId.has(edit.id), `${edit.part} ${edit.id} made on ${c.node} is kept`);
+        for (const field of FIELDS.filter((f) => edit.set && f in edit.set)) {
+          const key = `${edit.id}/${field}`;
+          writes.set(key, [...(writes.get(key) || []), { ...entry, value: edit.set[field] }]);
+        }
       }
+    }
+  }
+  // A value no later write of its field had seen is the farm's, or one its conflict keeps.
+  for (const [key, all] of writes) {
+    const [id, field] = key.split('/');
+    for (const w of all.filter((x) => !all.some((y) => y !== x && happenedBefore(x, y)))) {
+      const kept = doc.conflicts.some((k) => k.itemId === id && k.values.some((v) => v.value === w.value));
+      assert.ok(byId.get(id)[field] === w.value || kept, `${key} = ${w.value} from ${w.node} is kept`);
     }
   }
 }
