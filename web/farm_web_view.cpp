@@ -68,6 +68,22 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
               }})) {
     bootstrapWrites_ = store.documentsWritten();
     webView_ = platform.createWebView(makeConfiguration(store), *this);
+    watchSharedFolder();
+}
+
+// While the farm is shared the page hears when another computer's files changed, and reads them.
+void FarmWebView::watchSharedFolder() {
+    const std::optional<SharedFarm> sharing = store_.sharedFarm();
+    if (!sharing) return;
+    sharedWatch_ = std::make_unique<SharedFolderWatch>(
+        platform_.mainQueue(), platform_.folderWatcher(),
+        [&store = store_]() -> std::optional<std::string> {
+            auto files = store.otherComputersFiles();
+            if (auto* list = std::get_if<std::vector<SharedFile>>(&files)) return listingText(*list);
+            return std::nullopt;
+        },
+        [this] { webView_->evaluateJavaScript(kSharedFolderChangedScript, [] {}); });
+    sharedWatch_->start(sharing->folder);
 }
 
 FarmWebView::~FarmWebView() = default;
