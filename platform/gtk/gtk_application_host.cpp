@@ -5,6 +5,7 @@
 
 #include <glib-unix.h>
 
+#include "platform/app_identity.h"
 #include "platform/gtk/gtk_compat.h"
 #include "platform/gtk/quit_dialogs.h"
 
@@ -140,7 +141,7 @@ void GtkApplicationHost::sessionEnding() {
     // Holding the logout until the quit path has run lets the page write out what it holds.
     if (logoutInhibitCookie_ == 0) {
         logoutInhibitCookie_ = gtk_application_inhibit(app_.get(), nullptr, GTK_APPLICATION_INHIBIT_LOGOUT,
-                                                       "Saving the farm's records");
+                                                       identity::kQuitHoldReason);
     }
     requestTermination();
 }

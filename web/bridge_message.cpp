@@ -1,4 +1,4 @@
-#include "web/bridge_values.h"
+#include "web/bridge_message.h"
 
 namespace orvane {
 
