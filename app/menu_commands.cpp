@@ -30,7 +30,7 @@ bool MenuCommands::perform(platform::MenuAction action) {
     case MenuAction::Print: printPage(); return true;
     case MenuAction::CloseWindow: onWindow(&platform::Window::close); return true;
     // The web engine's editing commands act on the focused element of the page.
-    case MenuAction::Undo: edit("Undo"); return true;
+    case MenuAction::Undo: undo(); return true;
     case MenuAction::Redo: edit("Redo"); return true;
     case MenuAction::Cut: edit("Cut"); return true;
     case MenuAction::Copy: edit("Copy"); return true;
@@ -95,6 +95,15 @@ void MenuCommands::setZoom(double zoom) {
 
 void MenuCommands::onWindow(void (platform::Window::*action)()) {
     if (auto* window = window_()) (window->*action)();
+}
+
+void MenuCommands::undo() {
+    auto* view = webView_();
+    if (!view) return;
+    // edit() asks for the view again: it may be gone by the time the page answers.
+    view->callAsyncFunction(kUndoFunctionBody, [this](std::optional<nlohmann::json> undone) {
+        if (!(undone && undone->is_boolean() && undone->get<bool>())) edit("Undo");
+    });
 }
 
 void MenuCommands::edit(const char* command) {

@@ -19,6 +19,11 @@ public:
     static constexpr const char* kFindAnimalScript =
         "(function(){var s=document.getElementById('global-search'); if(s){s.focus(); s.select();}})()";
 
+    // Edit > Undo outside a field takes back what the page last offered to undo (a weighing, a list
+    // of animals); the page answers true when it did, and otherwise the engine undoes typing.
+    static constexpr const char* kUndoFunctionBody =
+        "return typeof window.kvUndo === 'function' ? window.kvUndo() === true : false;";
+
     static constexpr double kZoomStep = 0.1;
     static constexpr double kMinimumZoom = 0.6;
     static constexpr double kMaximumZoom = 2.0;
@@ -35,6 +40,7 @@ public:
     void backUp();
     void printPage();
     void findAnimal();
+    void undo();
     void zoomIn();
     void zoomOut();
     void zoomReset();

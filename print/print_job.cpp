@@ -12,16 +12,18 @@ namespace orvane {
 std::shared_ptr<PrintJob> PrintJob::create(std::string html, std::string title,
                                            std::shared_ptr<platform::Window> window,
                                            std::shared_ptr<platform::SchemeHandler> scheme,
-                                           platform::Platform& platform) {
-    std::shared_ptr<PrintJob> job(new PrintJob(std::move(html), std::move(title), std::move(window), platform));
+                                           platform::Platform& platform, platform::Orientation orientation) {
+    std::shared_ptr<PrintJob> job(
+        new PrintJob(std::move(html), std::move(title), orientation, std::move(window), platform));
     job->createPrintView(std::move(scheme));
     return job;
 }
 
 PrintJobFactory PrintJob::factory(platform::Platform& platform) {
-    return [&platform](const std::string& html, const std::string& title, std::shared_ptr<platform::Window> window,
+    return [&platform](const std::string& html, const std::string& title, platform::Orientation orientation,
+                       std::shared_ptr<platform::Window> window,
                        std::shared_ptr<platform::SchemeHandler> scheme) -> std::shared_ptr<HostedPrintJob> {
-        return create(html, title, std::move(window), std::move(scheme), platform);
+        return create(html, title, std::move(window), std::move(scheme), platform, orientation);
     };
 }
 
@@ -29,9 +31,16 @@ static_assert(identity::isUnderScheme(PrintJob::kBaseURL));
 
 platform::PageSettings PrintJob::defaultPageSettings() { return platform::PageSettings{}; }
 
-PrintJob::PrintJob(std::string html, std::string title, std::shared_ptr<platform::Window> window,
-                   platform::Platform& platform)
-    : html(std::move(html)), title(std::move(title)), window(std::move(window)), platform_(platform) {}
+platform::PageSettings PrintJob::pageSettings() const {
+    platform::PageSettings settings = defaultPageSettings();
+    settings.orientation = orientation;
+    return settings;
+}
+
+PrintJob::PrintJob(std::string html, std::string title, platform::Orientation orientation,
+                   std::shared_ptr<platform::Window> window, platform::Platform& platform)
+    : html(std::move(html)), title(std::move(title)), orientation(orientation), window(std::move(window)),
+      platform_(platform) {}
 
 PrintJob::~PrintJob() {
     if (placed_) window->removeHiddenWebView(*printView_);
@@ -84,7 +93,7 @@ platform::NavigationPolicy PrintJob::decidePolicyForNavigationAction(const platf
 void PrintJob::beginPrinting() {
     if (started_) return;
     started_ = true;
-    platform_.printOperations().runPrintDialog(*printView_, *window, defaultPageSettings(), title,
+    platform_.printOperations().runPrintDialog(*printView_, *window, pageSettings(), title,
                                                [weak = weak_from_this()](platform::PrintOutcome) {
                                                    if (const auto job = weak.lock()) job->printFinished();
                                                });

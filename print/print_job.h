@@ -31,11 +31,14 @@ public:
     static std::shared_ptr<PrintJob> create(std::string html, std::string title,
                                             std::shared_ptr<platform::Window> window,
                                             std::shared_ptr<platform::SchemeHandler> scheme,
-                                            platform::Platform& platform);
+                                            platform::Platform& platform,
+                                            platform::Orientation orientation = platform::Orientation::Portrait);
     // Makes jobs on `platform` for the web host.
     static PrintJobFactory factory(platform::Platform& platform);
-    // The page settings of every print, this job's and the main view's.
+    // The page settings of every print, this job's and the main view's; a job turns the page
+    // across when its document asks for it.
     static platform::PageSettings defaultPageSettings();
+    platform::PageSettings pageSettings() const;
 
     ~PrintJob() override;
     PrintJob(const PrintJob&) = delete;
@@ -43,6 +46,7 @@ public:
 
     const std::string html;
     const std::string title;
+    const platform::Orientation orientation;
     // Held for the length of the print: the dialog's parent and the print view's place.
     const std::shared_ptr<platform::Window> window;
 
@@ -60,8 +64,8 @@ public:
     void printFinished();
 
 private:
-    PrintJob(std::string html, std::string title, std::shared_ptr<platform::Window> window,
-             platform::Platform& platform);
+    PrintJob(std::string html, std::string title, platform::Orientation orientation,
+             std::shared_ptr<platform::Window> window, platform::Platform& platform);
     void createPrintView(std::shared_ptr<platform::SchemeHandler> scheme);
     void beginPrinting();
     // Runs `action` on this job if it still exists when a deferred callback fires.

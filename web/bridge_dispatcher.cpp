@@ -92,8 +92,11 @@ void BridgeDispatcher::print(const nlohmann::json& message, const platform::Scri
     std::optional<std::string> html;
     if (const std::string* text = bridgeTextField(message, "html"); text && !text->empty()) html = *text;
     std::string title = bridgeTextField(message, "title", kDefaultPrintTitle);
-    mainQueue_.async([print = print_, html = std::move(html), title = std::move(title)]() mutable {
-        if (print) print(std::move(html), std::move(title));
+    const std::string* orientation = bridgeTextField(message, "orientation");
+    const auto pages = orientation && *orientation == kLandscape ? platform::Orientation::Landscape
+                                                                 : platform::Orientation::Portrait;
+    mainQueue_.async([print = print_, html = std::move(html), title = std::move(title), pages]() mutable {
+        if (print) print(std::move(html), std::move(title), pages);
     });
 }
 

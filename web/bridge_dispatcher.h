@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/main_queue.h"
+#include "platform/print.h"
 #include "platform/web_view.h"
 #include "web/document_parts.h"
 
@@ -23,9 +24,11 @@ class BridgeDispatcher {
 public:
     // Given the whole "save" message and the reply, which it must call exactly once.
     using SaveHandler = std::function<void(const nlohmann::json& message, platform::ScriptMessageReply reply)>;
-    // Prints the HTML document under the title, or the page shown when there is no HTML (none
-    // stands for a missing, non-text or empty "html"). Runs on a later turn of the main queue.
-    using PrintHandler = std::function<void(std::optional<std::string> html, std::string title)>;
+    // Prints the HTML document under the title on pages of the orientation, or the page shown
+    // when there is no HTML (none stands for a missing, non-text or empty "html"). Runs on a
+    // later turn of the main queue.
+    using PrintHandler =
+        std::function<void(std::optional<std::string> html, std::string title, platform::Orientation orientation)>;
 
     static constexpr int kProtocolVersion = 2;
     // A protocol value: the page knows its shell by this name on every platform.
@@ -34,6 +37,9 @@ public:
     static constexpr const char* kUnknownActionPrefix = "Unknown action: ";
     static constexpr const char* kDefaultSnapshotReason = "snapshot";
     static constexpr const char* kDefaultPrintTitle = "Ploverly";
+    // A document of many columns asks for pages across ("orientation": "landscape"); anything
+    // else is printed upright.
+    static constexpr const char* kLandscape = "landscape";
     // A "persist" without a text document is refused rather than saved as an empty document,
     // which would wipe the farm's records.
     static constexpr const char* kPhotoNotBase64 =

@@ -52,9 +52,9 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
           [this](const nlohmann::json& message, platform::ScriptMessageReply reply) {
               exportSaver_->save(message, window.lock(), std::move(reply));
           },
-          [this](const std::optional<std::string>& html, const std::string& title) {
+          [this](const std::optional<std::string>& html, const std::string& title, platform::Orientation pages) {
               if (html) {
-                  printDocument(*html, title);
+                  printDocument(*html, title, pages);
               } else {
                   printMainView();
               }
@@ -136,11 +136,11 @@ void FarmWebView::flush(std::function<void()> completion) {
     mainQueue.after(kFlushTimeoutSeconds, finish);
 }
 
-void FarmWebView::printDocument(const std::string& html, const std::string& title) {
+void FarmWebView::printDocument(const std::string& html, const std::string& title, platform::Orientation pages) {
     auto parent = window.lock();
     if (!parent || printJob_ || !makePrintJob_) return;
     if (!webFolderOf(platform_)) return;
-    printJob_ = makePrintJob_(html, title, std::move(parent), schemeHandler_);
+    printJob_ = makePrintJob_(html, title, pages, std::move(parent), schemeHandler_);
     // The host owns the job, so the job can only end while the host exists.
     printJob_->onDone = [this] { printJob_.reset(); };
     printJob_->start();

@@ -61,7 +61,8 @@ public:
 
     // Prints the HTML document in a job of its own, one at a time: a request made while a job
     // runs is dropped, as is one without a window or a resources folder.
-    void printDocument(const std::string& html, const std::string& title);
+    void printDocument(const std::string& html, const std::string& title,
+                       platform::Orientation pages = platform::Orientation::Portrait);
     // Prints what the web view shows, with the page settings and no job title.
     void printMainView();
     // The HTML print in progress, if any.

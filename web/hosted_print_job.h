@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/print.h"
 #include "platform/scheme_task.h"
 #include "platform/window.h"
 
@@ -21,10 +22,11 @@ public:
     virtual ~HostedPrintJob() = default;
 };
 
-// Makes the job for `html` under `title`, printed on `window`, whose relative references are
-// answered by `scheme`, the host's own handler: the web folder's files and the farm's photos.
+// Makes the job for `html` under `title` on pages of `orientation`, printed on `window`, whose
+// relative references are answered by `scheme`, the host's own handler: the web folder's files
+// and the farm's photos.
 using PrintJobFactory = std::function<std::shared_ptr<HostedPrintJob>(
-    const std::string& html, const std::string& title, std::shared_ptr<platform::Window> window,
-    std::shared_ptr<platform::SchemeHandler> scheme)>;
+    const std::string& html, const std::string& title, platform::Orientation orientation,
+    std::shared_ptr<platform::Window> window, std::shared_ptr<platform::SchemeHandler> scheme)>;
 
 }  // namespace orvane

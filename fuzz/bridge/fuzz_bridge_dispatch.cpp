@@ -61,7 +61,9 @@ struct Harness {
     orvane::BridgeDispatcher dispatcher{
         store, mainQueue,
         [this](const json& message, orvane::platform::ScriptMessageReply) { savedMessages.push_back(message); },
-        [this](const std::optional<std::string>&, const std::string&) { ++printTasksRun; }};
+        [this](const std::optional<std::string>&, const std::string&, orvane::platform::Orientation) {
+            ++printTasksRun;
+        }};
 };
 
 void require(bool condition) {

@@ -44,6 +44,20 @@ void printToFile(GtkPrintSettings* settings, const std::filesystem::path& file) 
     g_free(uri);
 }
 
+// A chosen output file becomes its folder: GTK's file printer offers a whole URI as it stands,
+// and builds the name from the folder and the next print's title otherwise.
+void keepOnlyTheFolder(GtkPrintSettings* settings) {
+    const char* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+    if (!uri) return;
+    if (gchar* path = g_filename_from_uri(uri, nullptr, nullptr)) {
+        gchar* folder = g_path_get_dirname(path);
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_DIR, folder);
+        g_free(folder);
+        g_free(path);
+    }
+    gtk_print_settings_unset(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+}
+
 }  // namespace
 
 // One print operation from the dialog to its end. It ends once, on the first of: the person's
@@ -154,8 +168,12 @@ void GtkPrintOperations::runPrintDialog(platform::WebView& webView, platform::Wi
 void GtkPrintOperations::adoptChoices(WebKitPrintOperation* operation, bool titleAsFileName) {
     if (GtkPrintSettings* chosen = webkit_print_operation_get_print_settings(operation)) {
         sharedSettings_ = GObjectPtr<GtkPrintSettings>::adopt(gtk_print_settings_copy(chosen));
-        // The file name came from this print's title, not from the person.
-        if (titleAsFileName) gtk_print_settings_unset(sharedSettings_.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME);
+        // The file name came from this print's title, not from the person; of the file chosen
+        // only its folder is kept, or the next print would be offered this one's name.
+        if (titleAsFileName) {
+            gtk_print_settings_unset(sharedSettings_.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME);
+            keepOnlyTheFolder(sharedSettings_.get());
+        }
     }
     if (GtkPageSetup* chosen = webkit_print_operation_get_page_setup(operation))
         sharedPageSetup_ = GObjectPtr<GtkPageSetup>::adopt(gtk_page_setup_copy(chosen));

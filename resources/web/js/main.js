@@ -41,6 +41,7 @@ const drafts = new FormDrafts({ post: (action, message) => bridge.post(action, m
 if (bridge.available && startup.state !== 'unreadable') keepDraftsIn(drafts);
 window.kvFlushNow = () => Promise.all([saver.flushNow(), drafts.flushNow()]).then(([saved]) => saved);
 window.printPage = (title) => app.printPage(title);
+window.kvUndo = () => app.undoOffered();
 window.addEventListener('pagehide', () => { saver.flushNow({ inOneGo: true }); drafts.flushNow(); });
 setInterval(() => farm.setToday(todayIso()), 60000);
 

@@ -1,7 +1,7 @@
 // Writes to standard output the printed medicine book of a farm with long entries, as the page
 // builds it (its lists, columns and print document), for the print tests to put on paper.
 import { Farm } from '../../../resources/web/js/core/farm.js';
-import { forPrint, medicineBook, medicineBookColumns } from '../../../resources/web/js/core/lists.js';
+import { forPrint, medicineBook, medicineBookPrint } from '../../../resources/web/js/core/lists.js';
 import { printDocument, printTable } from '../../../resources/web/js/core/print_html.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 
@@ -16,5 +16,6 @@ for (let i = 1; i <= 30; i++) {
     route: 'Intramuscular', reason: 'Foul in the foot, hind left',
     givenBy: 'Ffion Lloyd (vet: Dafydd Rhys)', meatDays: 28, milkDays: 7 }, [cow.id]);
 }
+const book = medicineBookPrint(farm, medicineBook(farm));
 process.stdout.write(printDocument({ title: 'Medicine book', farm: farm.doc.farm, printedOn: farm.today,
-  body: printTable(forPrint(medicineBookColumns(farm)), medicineBook(farm)) }));
+  body: printTable(forPrint(book.columns), book.rows) }));

@@ -62,10 +62,11 @@ struct RunningPrint {
     bool loadFinished = false;
 
     RunningPrint(gtk::GtkPlatform& platform, std::shared_ptr<platform::Window> window, const std::string& html,
-                 const std::string& title = "Herd book")
+                 const std::string& title = "Herd book",
+                 platform::Orientation pages = platform::Orientation::Portrait)
         : job(PrintJob::create(html, title, std::move(window),
                                std::make_shared<BundleSchemeHandler>(*webFolderOf(platform), platform.typeRegistry()),
-                               platform)) {
+                               platform, pages)) {
         job->onDone = [this] { done = true; };
         g_signal_connect(printWidget(), "load-changed",
                          G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
@@ -192,10 +193,11 @@ TEST_F(PrintGuiTest, TheFarmPagesMedicineBookFitsTheWidthOfThePage) {
 
     session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
         platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf("medicine-book.pdf"));
-        RunningPrint print(platform, window, html, "Medicine book");
+        // The page asks for the book across the page (its many columns), as the farm page does.
+        RunningPrint print(platform, window, html, "Medicine book", platform::Orientation::Landscape);
         ASSERT_TRUE(runUntil([&] { return print.done; }, 60)) << "the print never ended";
         const PdfText read = readPdf(pdf("medicine-book.pdf"));
-        ASSERT_GT(read.width, 0);
+        EXPECT_NEAR(read.width, 842, 1) << "A4 across";
         EXPECT_NE(read.text.find("Milk clear"), std::string::npos) << "the last column is on the page";
         EXPECT_NE(read.text.find("9 Dec 2026"), std::string::npos) << read.text;
         // A course wraps at its dash, never inside a date.
@@ -439,20 +441,27 @@ TEST_F(PrintGuiTest, TheSecondPrintOffersThePrinterAndPaperChosenInTheFirst) {
         EXPECT_NE(read.text.find("Herd book of Orvane"), std::string::npos);
         EXPECT_NEAR(read.width, 612, 1) << "Letter paper";
 
-        // The next dialog starts from those choices.
-        std::string printer, paper;
+        // The next dialog starts from those choices, in the folder chosen, under its own name.
+        std::string printer, paper, offeredFile;
         answerNextDialog([&](GtkPrintUnixDialog* dialog) {
             GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
             printer = gtk_print_settings_get_printer(settings) ? gtk_print_settings_get_printer(settings) : "";
             g_object_unref(settings);
             GtkPageSetup* setup = gtk_print_unix_dialog_get_page_setup(dialog);
             paper = gtk_paper_size_get_name(gtk_page_setup_get_paper_size(setup));
-            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            onceThePrinterIsSelected(dialog, "Print to File", [&, dialog] {
+                GtkPrintSettings* chosen = gtk_print_unix_dialog_get_settings(dialog);
+                const char* uri = gtk_print_settings_get(chosen, GTK_PRINT_SETTINGS_OUTPUT_URI);
+                offeredFile = uri ? uri : "";
+                g_object_unref(chosen);
+                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            });
         });
-        RunningPrint second(platform, window, kDocument);
+        RunningPrint second(platform, window, kDocument, "Medicine book - Hillhead Farm - 2027-01-04");
         ASSERT_TRUE(runUntil([&] { return second.done; }, 60)) << "the second print never ended";
         EXPECT_EQ(printer, "Print to File");
         EXPECT_EQ(paper, GTK_PAPER_NAME_LETTER);
+        EXPECT_EQ(offeredFile, fileURI(pdf("Medicine book - Hillhead Farm - 2027-01-04.pdf"))) << "not the last print's name";
     });
 }
 

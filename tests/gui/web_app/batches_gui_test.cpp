@@ -165,7 +165,7 @@ TEST_F(BatchesGui, ACourseInFeedClearsFromItsLastDayAndIsInTheMedicineBookItsCsv
     EXPECT_NE(shown.find("Pen & Strep"), std::string::npos) << shown;
     const std::string csv = done["csv"];
     EXPECT_NE(csv.find("Head"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("2026-12-21,2026-12-27,UK 123456,,,Pen 4,Pigs,20,Treatment,Pen & Strep"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("2026-12-21,2026-12-27,UK 123456,,,Pen 4,Pigs,\"20 Pigs, batch UK 123456\",20,Treatment,Pen & Strep"), std::string::npos) << csv;
     EXPECT_EQ(done["records"], "4 records") << done;
     ASSERT_EQ(done["flushed"], true);
     const json saved = documentOnDisk();

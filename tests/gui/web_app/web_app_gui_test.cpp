@@ -527,7 +527,7 @@ TEST_F(WebAppGui, AGroupWeighedOnADateTypedTheFarmersWayIsRecordedOnThatDay) {
         await until(() => document.querySelector('#view h1') && text(document.querySelector('#view h1')) === 'Weights', 'the weights screen');
         const weigh = async (day) => {
           buttonNamed(document, 'Weigh a group…').click();
-          return submitDialog([['Date', day], ['Scale readings, in the order of the list', '72 68,5']], 'Record weights')
+          return submitDialog([['Date', day], ['The scale\'s list', '72 68,5']], 'Record weights')
             .then(() => 'recorded', (e) => e.message);
         };
         const refused = await weigh('31/02/2026');

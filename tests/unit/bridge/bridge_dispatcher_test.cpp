@@ -28,6 +28,7 @@ using test_support::writeFile;
 struct PrintCall {
     std::optional<std::string> html;
     std::string title;
+    platform::Orientation pages;
 };
 
 // A dispatcher over a real store on a temporary folder, with the main queue, the desktop and
@@ -84,9 +85,10 @@ protected:
                                     savedMessages.push_back(message);
                                     saveReplies.push_back(std::move(reply));
                                 },
-                                [this](std::optional<std::string> html, std::string title) {
+                                [this](std::optional<std::string> html, std::string title,
+                                       platform::Orientation pages) {
                                     log.add("print");
-                                    printCalls.push_back({std::move(html), std::move(title)});
+                                    printCalls.push_back({std::move(html), std::move(title), pages});
                                 }};
 };
 
@@ -325,10 +327,12 @@ TEST_F(BridgeDispatcherTest, SaveHandsTheWholeMessageAndTheReplyOver) {
 }
 
 TEST_F(BridgeDispatcherTest, PrintRepliesBeforeAnyPrintWorkThenPrintsOnALaterTurn) {
+    using platform::Orientation;
     struct Case {
         json body;
         std::optional<std::string> html;
         std::string title;
+        Orientation pages = Orientation::Portrait;
     };
     const std::vector<Case> cases = {
         {{{"action", "print"}, {"html", "<h1>Herd</h1>"}, {"title", "Herd list"}}, "<h1>Herd</h1>", "Herd list"},
@@ -337,6 +341,10 @@ TEST_F(BridgeDispatcherTest, PrintRepliesBeforeAnyPrintWorkThenPrintsOnALaterTur
         {{{"action", "print"}, {"html", ""}, {"title", "Herd"}}, std::nullopt, "Herd"},
         {{{"action", "print"}, {"html", 5}}, std::nullopt, "Ploverly"},
         {{{"action", "print"}}, std::nullopt, "Ploverly"},
+        {{{"action", "print"}, {"html", "<p>x</p>"}, {"orientation", "landscape"}}, "<p>x</p>", "Ploverly",
+         Orientation::Landscape},
+        {{{"action", "print"}, {"html", "<p>x</p>"}, {"orientation", "Landscape"}}, "<p>x</p>", "Ploverly"},
+        {{{"action", "print"}, {"html", "<p>x</p>"}, {"orientation", true}}, "<p>x</p>", "Ploverly"},
     };
     for (const Case& c : cases) {
         printCalls.clear();
@@ -349,6 +357,7 @@ TEST_F(BridgeDispatcherTest, PrintRepliesBeforeAnyPrintWorkThenPrintsOnALaterTur
         ASSERT_EQ(printCalls.size(), 1u) << c.body;
         EXPECT_EQ(printCalls[0].html, c.html) << c.body;
         EXPECT_EQ(printCalls[0].title, c.title) << c.body;
+        EXPECT_EQ(printCalls[0].pages, c.pages) << c.body;
         EXPECT_EQ(log.calls, (std::vector<std::string>{"reply {\"ok\":true}", "print"})) << c.body;
     }
 }

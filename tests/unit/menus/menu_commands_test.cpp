@@ -106,6 +106,23 @@ TEST_F(MenuCommandsTest, ReloadFirstWaitsForThePagesFlushThenReloadsTheView) {
     EXPECT_EQ(view().reloads, 1);
 }
 
+TEST_F(MenuCommandsTest, UndoAsksThePageFirstAndUndoesTypingOnlyWhenThePageTookNothingBack) {
+    for (const auto& [answer, engine] : std::vector<std::pair<std::optional<nlohmann::json>, bool>>{
+             {nlohmann::json(true), false}, {nlohmann::json(false), true}, {std::nullopt, true}}) {
+        view().asyncCalls.clear();
+        platform.log.clear();
+        choose(MenuAction::Undo);
+        ASSERT_EQ(view().asyncCalls.size(), 1u);
+        EXPECT_EQ(view().asyncCalls[0].body, MenuCommands::kUndoFunctionBody);
+        EXPECT_EQ(platform.log.calls, std::vector<std::string>{"webView.callAsyncFunction"});
+        view().settleAsyncCall(0, answer);
+        const std::vector<std::string> after = engine
+            ? std::vector<std::string>{"webView.callAsyncFunction", "webView.executeEditingCommand Undo"}
+            : std::vector<std::string>{"webView.callAsyncFunction"};
+        EXPECT_EQ(platform.log.calls, after) << (answer ? answer->dump() : "no answer");
+    }
+}
+
 TEST_F(MenuCommandsTest, StandardActionsReachTheWindowTheApplicationAndTheWebEngine) {
     const std::vector<std::pair<MenuAction, std::string>> cases = {
         {MenuAction::Quit, "application.terminate"},
@@ -114,7 +131,6 @@ TEST_F(MenuCommandsTest, StandardActionsReachTheWindowTheApplicationAndTheWebEng
         {MenuAction::Minimise, "window.minimise"},
         {MenuAction::ToggleMaximise, "window.toggleMaximise"},
         {MenuAction::ToggleFullScreen, "window.toggleFullScreen"},
-        {MenuAction::Undo, "webView.executeEditingCommand Undo"},
         {MenuAction::Redo, "webView.executeEditingCommand Redo"},
         {MenuAction::Cut, "webView.executeEditingCommand Cut"},
         {MenuAction::Copy, "webView.executeEditingCommand Copy"},

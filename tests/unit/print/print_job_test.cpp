@@ -176,21 +176,26 @@ TEST_F(PrintJobTest, ARequestWhileAPrintRunsIsDroppedButAnswered) {
     EXPECT_EQ(printView().loadedHTML.at(0).first, withPrintViewContentPolicy("<p>after</p>"));
 }
 
-TEST_F(PrintJobTest, TheJobTitleIsThePagesOrPloverly) {
+TEST_F(PrintJobTest, TheJobTitleAndOrientationAreThePagesOrPloverlyUpright) {
     struct Case {
         nlohmann::json message;
         std::string title;
+        platform::Orientation pages = platform::Orientation::Portrait;
     };
     const std::vector<Case> cases = {
-        {{{"html", kDocument}, {"title", "Medicine book"}}, "Medicine book"},
+        {{{"html", kDocument}, {"title", "Medicine book"}, {"orientation", "landscape"}}, "Medicine book",
+         platform::Orientation::Landscape},
         {{{"html", kDocument}}, "Ploverly"},
-        {{{"html", kDocument}, {"title", 7}}, "Ploverly"},
+        {{{"html", kDocument}, {"title", 7}, {"orientation", "sideways"}}, "Ploverly"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         post(cases[i].message);
         printView().delegate.didFailNavigation();
         ASSERT_EQ(dialogs().size(), i + 1);
         EXPECT_EQ(dialogs()[i].jobTitle, cases[i].title);
+        platform::PageSettings expected = PrintJob::defaultPageSettings();
+        expected.orientation = cases[i].pages;
+        EXPECT_EQ(dialogs()[i].settings, expected) << "only the orientation differs";
         platform.printing.end(i);
     }
 }

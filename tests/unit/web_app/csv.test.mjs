@@ -52,6 +52,15 @@ test('a text that a spreadsheet would run as a formula is neutralised', () => {
   assert.deepEqual(rows.map((r) => r[0]), cases.map(([, shown]) => shown));
 });
 
+test('a tag of digits stays text in a spreadsheet, leading zeros and all; other text is left as it is', () => {
+  const column = { title: 'Tag', text: true, value: (v) => v };
+  const cases = [['0042', '"=""0042"""'], ['826012345600001', '"=""826012345600001"""'],
+    ['UK0 123456 00001', 'UK0 123456 00001'], ['', ''], ['=1+1', "'=1+1"]];
+  const lines = toCsv([column], cases.map(([v]) => v)).split('\r\n').slice(1, -1);
+  assert.deepEqual(lines, cases.map(([, written]) => written));
+  assert.equal(toCsv([{ title: 'n', value: (v) => v }], ['0042']).split('\r\n')[1], '0042', 'only where asked');
+});
+
 test('numbers, booleans and missing values', () => {
   assert.deepEqual([-5, 12.5, NaN, true, false, null, undefined].map(csvCell), ['-5', '12.5', '', 'yes', 'no', '', '']);
 });

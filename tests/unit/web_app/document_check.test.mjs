@@ -34,7 +34,7 @@ test('the document the app writes passes, as does a version 1 document with its 
 test('fields the app does not know are kept: a later version\'s additions are no fault', () => {
   const doc = farmWith((d) => {
     d.animals[0].passportNumber = 'X1';
-    d.records[0].haulier = { name: 'Jones', vehicle: 'AB12 CDE' };
+    d.records[0].transport = { name: 'Jones', vehicle: 'AB12 CDE' };
     d.later = [1, 2];
   });
   assert.equal(documentError(doc), null);
@@ -48,6 +48,7 @@ const WRONG_FIELDS = [
   [(d) => { d.records[0].type = 'party'; }, 'records[0].type is not one of "treatment"'],
   [(d) => { d.records[1].date = 20260820; }, 'records[1].date is not text'],
   [(d) => { d.records[2].price = [3]; }, 'records[2].price is not a number or text'],
+  [(d) => { d.records[0].haulier = { name: 'Jones' }; }, 'records[0].haulier is not text'],
   [(d) => { d.settings.dateOrder = 'ymd'; }, 'settings.dateOrder is not one of "dmy", "mdy"'],
   [(d) => { d.farm.marks = { sheep: 7 }; }, 'farm.marks.sheep is not text'],
   [(d) => { delete d.animals[3].id; }, 'animals[3].id is missing'],

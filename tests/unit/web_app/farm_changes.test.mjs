@@ -16,6 +16,7 @@ function farmToChange() {
   x.batch = farm.saveBatch({ species: 'Sheep', mark: 'UK0 712345' }).batch;
   x.batchRecord = farm.addBatchRecord(x.batch.id, { type: 'birth', date: '2027-01-02', count: 12 }).record;
   x.photo = farm.addPhotos([photo('p_first')], a.bess).photos[0];
+  x.lastSeq = farm.changesSince().at(-1).seq;
   return { farm, x };
 }
 
@@ -48,6 +49,9 @@ const MUTATORS = {
   markDue: (x) => [[{ key: `tag:${x.a.lamb.id}`, date: '2027-01-23', animalId: x.a.lamb.id }], 'done'],
   addImported: () => [{ animals: [{ id: 'a_imported', officialTag: 'UK 100001 00010', species: 'Llamas',
     status: 'active', photoIds: [] }], species: ['Llamas'] }],
+  saveAnimals: () => [[{ officialTag: 'UK 100001 00011', species: 'Goats' },
+    { officialTag: 'UK 100001 00012', species: 'Goats' }], { recordsBegan: '2026-01-01' }],
+  undoChange: (x) => [x.lastSeq],
 };
 
 const QUERIES = ['animal', 'recordsOf', 'withdrawalOf', 'isInWithdrawalNow', 'countInWithdrawalNow', 'withdrawalOn',
@@ -158,4 +162,43 @@ test('a restore works on a locked farm and starts the stream again', () => {
   assert.equal(farm.doc, doc);
   assert.deepEqual(farm.changesSince(), [{ seq: lastSeq + 1, at: '2027-01-15T09:00:00Z', kind: 'replaceDocument',
     ids: [], edits: [] }], 'the changes before it were of a document that is gone');
+});
+
+test('a group weighing is undone in one step while it is the last change, and not after', () => {
+  const { farm, a } = fixtureFarm();
+  const before = JSON.stringify(farm.doc);
+  const ids = [a.bess.id, a.blod.id, a.dilys.id];
+  const kg = [612, 540.5, 71];
+  farm.addRecords({ type: 'weight', date: '2027-01-14', notes: '' }, ids, [],
+    (id, i) => ({ weightKg: kg[i] }));
+  assert.deepEqual(farm.doc.records.filter((r) => r.type === 'weight').map((r) => r.weightKg), kg);
+  const { seq } = farm.changesSince().at(-1);
+  const undone = farm.undoChange(seq);
+  assert.equal(undone.ok, true, JSON.stringify(undone));
+  assert.equal(JSON.stringify(farm.doc), before, 'the animals and records are as they were');
+  assert.deepEqual(farm.recordsOf(a.bess.id).filter((r) => r.type === 'weight'), [], 'the lookups follow');
+  assert.equal(farm.undoChange(farm.changesSince().at(-1).seq).ok, false, 'an undo is not undone again');
+
+  const again = farm.addRecords({ type: 'weight', date: '2027-01-14', notes: '' }, ids, [],
+    (id, i) => ({ weightKg: kg[i] }));
+  assert.equal(again.ok, true);
+  const later = farm.changesSince().at(-1).seq;
+  farm.addRecords({ type: 'note', date: '2027-01-15', notes: 'lame' }, [a.bess.id]);
+  const refused = farm.undoChange(later);
+  assert.deepEqual(refused.errors, ['The farm has changed since, so this can no longer be undone in one step.']);
+  assert.equal(farm.doc.records.filter((r) => r.type === 'weight' && !r.deleted).length, 3, 'nothing taken back');
+});
+
+test('"Add several" is one change: refused whole on a clash, undone whole in one step', () => {
+  const { farm } = fixtureFarm();
+  const before = JSON.stringify(farm.doc);
+  const goats = ['UK 100001 00021', 'UK 100001 00022', 'UK 100001 00021'].map((officialTag) =>
+    ({ officialTag, species: 'Goats' }));
+  assert.equal(farm.saveAnimals(goats).ok, false, 'the third repeats the first');
+  assert.equal(JSON.stringify(farm.doc), before, 'none of them is added');
+  const added = farm.saveAnimals(goats.slice(0, 2), { recordsBegan: '2026-01-01' });
+  assert.equal(added.animals.length, 2);
+  assert.equal(farm.undoChange(farm.changesSince().at(-1).seq).ok, true);
+  assert.equal(JSON.stringify(farm.doc), before);
+  assert.equal(farm.animal(added.animals[0].id), null, 'the lookups follow');
 });

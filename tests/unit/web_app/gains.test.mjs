@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { gainOver, gainsBetweenWeighings, groupGain, parseScaleReadings, weighings, weightBands, weightSummary }
+import { gainBetweenWeighingDays, gainOver, gainsBetweenWeighings, groupGain, groupWeighingDays, parseScaleReadings,
+  weighings, weightBands, weightSummary }
   from '../../../resources/web/js/rules/gains.js';
 import { ageBander, registerCounts } from '../../../resources/web/js/rules/farm_counts.js';
 
@@ -87,4 +88,18 @@ test('counts by species, sex and age band on the register now', () => {
   assert.deepEqual(counts.rows.map((r) => [r.species, r.total, r.sex.female, r.sex.male, r.withdrawal]),
     [['Sheep', 2, 1, 1, 1], ['Cattle', 1, 0, 0, 0]]);
   assert.deepEqual(counts.total.age, { under6m: 1, under1y: 0, under2y: 0, older: 1, unknown: 1 });
+});
+
+test('a group\'s weighing days give its mean weight and the gain of the animals weighed on both days', () => {
+  const lists = [
+    [{ date: '2026-03-01', kg: 4, atBirth: true }, { date: '2026-05-01', kg: 20 }, { date: '2026-05-31', kg: 29 }],
+    [{ date: '2026-05-01', kg: 24 }, { date: '2026-05-31', kg: 30 }, { date: '2026-06-30', kg: 36 }],
+    [{ date: '2026-05-31', kg: 40 }],
+  ];
+  const rounded = (g) => g && Math.round(g.kgPerDay * 1000) / 1000;
+  assert.deepEqual(groupWeighingDays(lists).map((d) => [d.date, d.animals, d.kg, rounded(d.gain)]), [
+    ['2026-05-01', 2, 22, null], ['2026-05-31', 3, 33, 0.25], ['2026-06-30', 1, 36, 0.2]]);
+  assert.deepEqual(gainBetweenWeighingDays(lists, '2026-05-01', '2026-06-30'), { animals: 1, kgPerDay: 0.2 });
+  assert.deepEqual(gainBetweenWeighingDays(lists, '2026-06-30', '2026-05-01'), { animals: 0, kgPerDay: null },
+    'the later day first gives no gain');
 });

@@ -176,7 +176,7 @@ test('a register exported as CSV and imported into an empty farm gives the same 
   const dam = farm.saveAnimal({ officialTag: 'UK 123450 200004', name: 'Hélène, "Nell"', species: 'Cattle',
     breed: 'Dexter', sex: 'female', birthDate: '2015-04-30', groupId: group.id, locationId: shed.id,
     notes: '=ok' }).animal;
-  farm.saveAnimal({ officialTag: 'UK 123450 700002', managementTag: '12', electronicTag: '826012345600001',
+  farm.saveAnimal({ officialTag: 'UK 123450 700002', managementTag: '0012', electronicTag: '826012345600001',
     species: 'Cattle', sex: 'male', castrated: true, birthDate: '2020-11-02', damId: dam.id,
     sireText: 'AI straw LIM 44' });
   const sold = farm.saveAnimal({ officialTag: 'UK0 123456 00001', species: 'Sheep', sex: 'female', origin: 'bought',

@@ -31,8 +31,8 @@ test('the printed medicine book holds what an inspector asks for, escaped, with 
   assert.match(html, /<link rel="stylesheet" href="css\/print.css">/);
   assert.match(html, /Heath &amp; Sons · Holding 12\/345\/6789/);
   // Dates as the screens write them, never cut short of their year.
-  for (const text of ['1–3\u00a0Mar\u00a02026', 'UK\u00a0071339\u00a0300045 / 45', 'Oxytet &quot;LA&quot;', 'B-77',
-    '10 ml', 'Intramuscular', 'A. Vet', '28 / 7', '31 Mar 2026', '10 Mar 2026']) {
+  for (const text of ['1–3\u00a0Mar\u00a02026', 'UK\u00a0071339\u00a0300045', 'Oxytet &quot;LA&quot;', 'B-77',
+    '10 ml each\n1 dose', 'Intramuscular', 'A. Vet', '28 / 7', '31 Mar 2026', '10 Mar 2026', 'Cattle']) {
     assert.ok(html.includes(text), text);
   }
   assert.ok(!/\d{4}-\d{2}-\d{2}/.test(html.replace(/<head>[\s\S]*<\/head>/, '')), 'no ISO dates on paper');
@@ -66,4 +66,5 @@ test('a treatment given to a mob prints as one entry with its count and group, a
   const tags = [1, 2, 3].map((n) => `UK0\u00a0123456\u00a00000${n}`).join(', ');
   assert.ok(html.includes(`3 animals (Ewe mob B): ${tags}`), html);
   assert.equal((html.match(/Zolvix/g) || []).length, 2, 'the medicine once per entry');
+  assert.ok(html.includes('<td class="lines">5 ml each\n1 dose\n15 ml in all</td>'), 'the quantity, each and in all');
 });

@@ -164,11 +164,13 @@ test('a bought animal\'s move onto the farm is one purchase, and a move off and 
 test('the movements table exports a lot\'s tags in one cell and prints them a line each, escaped', () => {
   const { farm, a } = fixtureFarm();
   const sale = farm.recordsOf(a.eira.id).find((r) => r.type === 'sale');
-  farm.updateRecord(sale.id, { buyer: '<b>Mart</b>' });
+  farm.updateRecord(sale.id, { buyer: '<b>Mart</b>', haulier: 'Munro', vehicle: 'SK21 ABC', notes: 'Early' });
+  farm.updateFarmDetails({ holdingNumber: '54/321/0042' });
   const [movements] = buildReport(farm, 'movements', { from: '2026-12-01', to: '2026-12-31' }).tables;
   const csv = toCsv(movements.columns.filter((c) => !c.printOnly), movements.rows);
   assert.match(csv,
-    /\r\n2026-12-28,Sold,Sheep,40,98\/765\/4321,ARAMS 5501,<b>Mart<\/b>,"UK0 712345 00012, UK0 712345 00013"\r\n/);
+    new RegExp('\r\n2026-12-28,Sold,Sheep,40,54/321/0042,98/765/4321,ARAMS 5501,<b>Mart</b>,Munro,SK21 ABC,' +
+      '"UK0 712345 00012, UK0 712345 00013",Early\r\n'));
   const html = printTable(movements.columns, movements.rows);
   assert.ok(html.includes('<td class="lines">UK0 712345 00012\nUK0 712345 00013</td>'), html);
   assert.ok(html.includes('&lt;b&gt;Mart&lt;/b&gt;') && !html.includes('<b>'), 'no markup from the data');

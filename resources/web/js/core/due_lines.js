@@ -50,9 +50,9 @@ export function dueColumns(farm) {
     { title: 'Kind', value: (i) => DUE_KINDS[i.kind] || i.kind },
     { title: 'What', value: (i) => dueWhat(i), print: true },
     { title: 'Animal', value: (i) => (i.animalId ? animalLabel(of(i)) : ''), print: true },
-    { title: 'Official tag', value: (i) => of(i).officialTag || '' },
-    { title: 'Electronic tag', value: (i) => of(i).electronicTag || '' },
-    { title: 'Management tag', value: (i) => of(i).managementTag || '' },
+    { title: 'Official tag', text: true, value: (i) => of(i).officialTag || '' },
+    { title: 'Electronic tag', text: true, value: (i) => of(i).electronicTag || '' },
+    { title: 'Management tag', text: true, value: (i) => of(i).managementTag || '' },
     { title: 'Species', value: (i) => of(i).species || '', print: true },
   ];
 }

@@ -232,6 +232,30 @@ export class Farm {
     return result;
   }
 
+  // Takes back the change numbered `seq` in one change of its own, while it is the last one made:
+  // after that its facts may have been built on, and the farmer is told so instead.
+  undoChange(seq) {
+    return this.#change('undoChange', 'undo', (edit) => {
+      const change = this.stream.at(-1);
+      if (!change || change.seq !== seq || change.kind === 'replaceDocument' || change.kind === 'undoChange') {
+        return { ok: false, errors: ['The farm has changed since, so this can no longer be undone in one step.'] };
+      }
+      for (const step of [...change.edits].reverse()) this.#takeBack(edit, step);
+      this.#reindexAll();
+      return { ok: true, undone: change };
+    });
+  }
+
+  #takeBack(edit, step) {
+    const list = this.doc[step.part];
+    const item = step.part === 'farm' || step.part === 'settings' ? list
+      : (list || []).find((x) => x && x.id === step.id);
+    if (step.removed) edit.add(step.part, JSON.parse(JSON.stringify(step.removed)));
+    else if (!item) return;
+    else if (step.added) edit.remove(step.part, item);
+    else edit.set(step.part, item, Object.fromEntries(Object.entries(step.fields).map(([k, v]) => [k, v.before])));
+  }
+
   // A change refused or failed half-way is taken back out, and the lookups built again.
   #giveUp(change) {
     revertChange(this.doc, change);
@@ -240,21 +264,38 @@ export class Farm {
 
   // Adds or updates an animal; refuses clashing tags with their messages.
   saveAnimal(fields) {
-    return this.#change('saveAnimal', 'animal', (edit) => {
-      const now = this.nowIso();
-      const existing = fields.id ? this.animalsById.get(fields.id) : null;
-      const candidate = existing ? { ...existing, ...fields } : newAnimal(fields, now);
-      Object.assign(candidate, canonicalTags(candidate));
-      const errors = [...this.animalDateProblems(existing, candidate),
-        ...findTagConflicts(this.doc.animals, candidate)];
-      if (errors.length) return { ok: false, errors };
-      candidate.updatedAt = now;
-      if (existing) edit.set('animals', existing, candidate);
-      else this.#addAnimal(edit, candidate);
-      this.#rememberSpecies(edit, candidate.species);
-      this.searchIndex = null;
-      return { ok: true, animal: existing || candidate };
+    return this.#change('saveAnimal', 'animal', (edit) => this.#putAnimal(edit, fields));
+  }
+
+  // Adds several animals in one change (one save, one undo), with `settings` that go with them;
+  // the first refusal leaves the farm as it was.
+  saveAnimals(fieldsList, settings = {}) {
+    return this.#change('saveAnimals', 'animal', (edit) => {
+      const animals = [];
+      for (const fields of fieldsList) {
+        const result = this.#putAnimal(edit, fields);
+        if (!result.ok) return result;
+        animals.push(result.animal);
+      }
+      if (Object.keys(settings).length) edit.set('settings', this.doc.settings, settings);
+      return { ok: true, animals };
     });
+  }
+
+  #putAnimal(edit, fields) {
+    const now = this.nowIso();
+    const existing = fields.id ? this.animalsById.get(fields.id) : null;
+    const candidate = existing ? { ...existing, ...fields } : newAnimal(fields, now);
+    Object.assign(candidate, canonicalTags(candidate));
+    const errors = [...this.animalDateProblems(existing, candidate),
+      ...findTagConflicts(this.doc.animals, candidate)];
+    if (errors.length) return { ok: false, errors };
+    candidate.updatedAt = now;
+    if (existing) edit.set('animals', existing, candidate);
+    else this.#addAnimal(edit, candidate);
+    this.#rememberSpecies(edit, candidate.species);
+    this.searchIndex = null;
+    return { ok: true, animal: existing || candidate };
   }
 
   // An animal entered by mistake is marked, never removed; put back, its tags must still be free.

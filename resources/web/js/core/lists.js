@@ -6,15 +6,17 @@
 //   screen: { at, title?, value?, cls?, sortValue? }  on the screen's table, at place `at`, with
 //                   the title, text and class the screen gives it where they differ;
 //   screenOnly: true on the screen only;
-//   key             names a column the screen sorts by.
+//   key             names a column the screen sorts by;
+//   text: true      an identity (a tag, a batch number) that a spreadsheet keeps as text.
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { batchLabel, batchRecordSummary } from '../rules/batches.js';
-import { animalLabel } from '../rules/tags.js';
+import { NO_IDENTITY, animalIdentity, animalLabel } from '../rules/tags.js';
 import { NOT_FOR_MILK, milkClearText } from '../rules/withdrawal.js';
 import { ageText, formatDate, formatDateSpan, isIsoDate } from '../rules/dates.js';
 import { weightSummaryOf } from './farm_due.js';
 import { gainText, kgText } from './weight_lines.js';
-import { bookEntries, entryAnimals } from '../rules/medicine_book.js';
+import { bookEntries, entryAnimals, entryQuantity, entrySpecies } from '../rules/medicine_book.js';
+import { livePurchases } from '../rules/cabinet.js';
 import { STATUS_LABELS } from '../rules/life.js';
 
 // Spreadsheets get "YYYY-MM-DD" (it sorts and reads back as a date); paper gets the dates as the
@@ -84,12 +86,12 @@ export function anyElectronicTag(farm) {
 function registerIdentity(farm) {
   const eid = anyElectronicTag(farm);
   return [
-    { key: 'officialTag', title: 'Official tag', nowrap: true, value: (a) => a.officialTag, print: true,
+    { key: 'officialTag', title: 'Official tag', nowrap: true, text: true, value: (a) => a.officialTag, print: true,
       screen: { at: 0 } },
-    { key: 'managementTag', title: 'Management tag', nowrap: true, value: (a) => a.managementTag, print: true,
-      screen: { at: 1, title: 'Mgmt' } },
-    { key: 'electronicTag', title: 'Electronic tag', nowrap: true, value: (a) => a.electronicTag, print: eid,
-      screen: eid ? { at: 0.5, title: 'EID' } : undefined },
+    { key: 'managementTag', title: 'Management tag', nowrap: true, text: true, value: (a) => a.managementTag,
+      print: true, screen: { at: 1, title: 'Mgmt' } },
+    { key: 'electronicTag', title: 'Electronic tag', nowrap: true, text: true, value: (a) => a.electronicTag,
+      print: eid, screen: eid ? { at: 0.5, title: 'EID' } : undefined },
     { key: 'name', title: 'Name', value: (a) => a.name, print: true, screen: { at: 2 } },
     { key: 'species', title: 'Species', value: (a) => a.species, print: true, screen: { at: 3, cls: 'wide-only' } },
     { key: 'breed', title: 'Breed', value: (a) => a.breed, print: true, screen: { at: 4, cls: 'wide-only' } },
@@ -137,18 +139,19 @@ export function registerColumns(farm) {
 function animalColumns(farm) {
   const of = (r) => animalOf(farm, r);
   return [
-    { title: 'Official tag', nowrap: true, value: (r) => of(r).officialTag, print: true },
-    { title: 'Electronic tag', nowrap: true, value: (r) => of(r).electronicTag, print: anyElectronicTag(farm) },
-    { title: 'Management tag', nowrap: true, value: (r) => of(r).managementTag, print: true },
+    { title: 'Official tag', nowrap: true, text: true, value: (r) => of(r).officialTag, print: true },
+    { title: 'Electronic tag', nowrap: true, text: true, value: (r) => of(r).electronicTag,
+      print: anyElectronicTag(farm) },
+    { title: 'Management tag', nowrap: true, text: true, value: (r) => of(r).managementTag, print: true },
     { title: 'Name', value: (r) => of(r).name },
     { title: 'Species', value: (r) => of(r).species },
   ];
 }
 
 // An animal on paper: its official tag (else its electronic tag) and its management tag, else
-// its name; never a blank or a "?" while it has any of them.
+// its name; never a blank or a "?".
 const printedAnimal = (a) => [a.officialTag || a.electronicTag, a.managementTag].filter(Boolean).map(unbroken)
-  .join(' / ') || a.name || '';
+  .join(' / ') || a.name || NO_IDENTITY;
 
 const milkDaysText = (r) => (r.notForMilk ? NOT_FOR_MILK : Number(r.milkDays) || 0);
 
@@ -161,14 +164,18 @@ function bookGiven(farm) {
     { title: 'Date (to last dose)', printOnly: true,
       value: (r) => unbrokenDates(formatDateSpan(r.date, r.lastDoseDate)),
       screen: { at: 0, title: 'Date', value: (r) => formatDateSpan(r.date, r.lastDoseDate) } },
-    ...animalColumns(farm).map((c) => ({ ...c, print: false })),
-    { title: 'Animal', printOnly: true,
-      value: (r) => printedAnimal(of(r)),
+    ...animalColumns(farm).map((c) => ({ ...c, print: false,
+      ...(c.title === 'Species' ? { value: (r) => of(r).species || (r.herd && r.herd.species) || '' } : {}) })),
+    // A batch's treatment names no animal: the file says the batch and its head count instead.
+    { title: 'Animal or batch', value: (r) => r.animalsText || animalIdentity(of(r)) || NO_IDENTITY },
+    { title: 'Animal', printOnly: true, value: (r) => printedAnimal(of(r)),
       screen: { at: 1, value: (r) => animalCell(farm, r) } },
     { title: 'Head', value: (r) => (r.batchId ? Number(r.count) || 0 : 1) },
+    { title: 'Species', printOnly: true, value: (r) => of(r).species || (r.herd && r.herd.species) || '' },
     { title: 'Kind', value: (r) => RECORD_LABELS[r.type] },
     { title: 'Medicine', value: (r) => r.medicine, print: true, screen: { at: 2 } },
-    { title: 'Batch', value: (r) => r.batch, print: true, screen: { at: 3, cls: 'wide-only' } },
+    { title: 'Batch', nowrap: true, text: true, value: (r) => r.batch, print: true,
+      screen: { at: 3, cls: 'wide-only' } },
   ];
 }
 
@@ -176,11 +183,13 @@ function bookDose() {
   return [
     { title: 'Dose', value: (r) => r.dose },
     { title: 'Unit', value: (r) => r.doseUnit },
-    { title: 'Dose', printOnly: true, nowrap: true, value: (r) => [r.dose, r.doseUnit].filter(Boolean).join(' '),
-      screen: { at: 4, value: (r) => `${r.dose || ''} ${r.doseUnit || ''}` } },
+    { title: 'Number of doses', value: (r) => r.doseCount || 1 },
+    { title: 'Quantity', printOnly: true, lines: true, value: (r) => entryQuantity(r, 1).join('\n'),
+      screen: { at: 4, title: 'Dose', value: (r) => `${r.dose || ''} ${r.doseUnit || ''}` } },
     { title: 'Route', value: (r) => r.route, print: true, screen: { at: 5, cls: 'wide-only' } },
     { title: 'Reason', value: (r) => r.reason, print: true },
     { title: 'Given by', value: (r) => r.givenBy, print: true, screen: { at: 6, cls: 'wide-only' } },
+    { title: 'Vet', value: (r) => r.vet || '', print: true },
   ];
 }
 
@@ -198,8 +207,8 @@ function bookWithdrawal() {
   ];
 }
 
-// On paper the book has to fit a portrait page, so related fields share a column there; the CSV
-// keeps every field in a column of its own.
+// On paper related fields share a column, so that the book keeps every column whole across an A4
+// page; the CSV keeps every field in a column of its own.
 export function medicineBookColumns(farm) {
   return [...bookGiven(farm), ...bookDose(), ...bookWithdrawal()];
 }
@@ -208,11 +217,35 @@ export function medicineBookColumns(farm) {
 // A batch's treatments (rules/batches.js batchBookEntries) are entries of their own, with the count.
 export function medicineBookPrint(farm, records, batchEntries = []) {
   const of = (id) => farm.animal(id) || {};
-  const labelOf = (id) => printedAnimal(of(id)) || '?';
+  const labelOf = (id) => printedAnimal(of(id));
   const groupOf = (id) => farm.groupName(of(id).groupId);
-  const columns = medicineBookColumns(farm).map((c) => (c.printOnly && c.title === 'Animal'
-    ? { ...c, title: 'Animals', value: (e) => e.animalsText || entryAnimals(e, labelOf, groupOf) } : c));
+  const head = (e) => (e.herd ? Number(e.count) || 0 : e.records.length);
+  const forEntries = {
+    Animal: { title: 'Animals', value: (e) => e.animalsText || entryAnimals(e, labelOf, groupOf) },
+    Species: { value: (e) => (e.herd ? e.herd.species || '' : entrySpecies(e, (id) => of(id).species)) },
+    Quantity: { value: (e) => entryQuantity(e, head(e)).join('\n') },
+  };
+  const columns = medicineBookColumns(farm)
+    .map((c) => (c.printOnly && forEntries[c.title] ? { ...c, ...forEntries[c.title] } : c));
   return { columns, rows: [...bookEntries(records), ...batchEntries].sort(byDateDesc) };
+}
+
+// What the medicine cabinet received over the book's period: every purchase that is not deleted,
+// bought from `from` to `to`, with the text filter's words in its medicine, batch or supplier.
+export function bookPurchases(doc, { from = '', to = '', matches = () => true } = {}) {
+  return livePurchases(doc)
+    .filter((p) => (!from || p.date >= from) && (!to || p.date <= to) && matches(p))
+    .sort(byDateDesc);
+}
+
+export function purchaseColumns() {
+  const c = (title, value, extra = {}) => ({ title, value, print: true, ...extra });
+  return [
+    c('Date', (p) => p.date, { nowrap: true, date: true }), c('Medicine', (p) => p.medicine),
+    c('Batch', (p) => p.batch, { text: true }),
+    c('Quantity', (p) => [p.quantity, p.unit].filter((x) => x !== '' && x !== null && x !== undefined).join(' ')),
+    c('Supplier', (p) => p.supplier), c('Expiry', (p) => p.expiry, { nowrap: true, date: true }),
+  ];
 }
 
 export function recordNames(farm, r) {
@@ -244,9 +277,9 @@ export function withdrawalColumns(farm) {
   const milkShown = (a) => (w(a).inMilk ? milkClearText(w(a).milkClear, w(a).milkBarred, formatDate) : 'clear');
   return [
     { title: 'Animal', screenOnly: true, value: (a) => animalLabel(a), screen: { at: 0 } },
-    { title: 'Official tag', nowrap: true, value: (a) => a.officialTag, print: true },
-    { title: 'Electronic tag', nowrap: true, value: (a) => a.electronicTag, print: anyElectronicTag(farm) },
-    { title: 'Management tag', nowrap: true, value: (a) => a.managementTag, print: true },
+    { title: 'Official tag', nowrap: true, text: true, value: (a) => a.officialTag, print: true },
+    { title: 'Electronic tag', nowrap: true, text: true, value: (a) => a.electronicTag, print: anyElectronicTag(farm) },
+    { title: 'Management tag', nowrap: true, text: true, value: (a) => a.managementTag, print: true },
     { title: 'Name', value: (a) => a.name, print: true },
     { title: 'Species', value: (a) => a.species, print: true, screen: { at: 1 } },
     { title: 'Meat clear on', nowrap: true, date: true, value: (a) => w(a).meatClear || '', print: true,
@@ -280,6 +313,12 @@ export function medicineBook(farm, { from = '', to = '' } = {}) {
     .filter((r) => (r.type === 'treatment' || r.type === 'vaccination') && !r.deleted &&
       (!from || r.date >= from) && (!to || r.date <= to))
     .sort(byDateDesc);
+}
+
+// The book as a file or paper gives it: the animals' treatments of `rows`, and each batch's
+// treatment once, as the entry of `batchEntries` that names the batch and its head.
+export function bookFileEntries(rows, batchEntries) {
+  return [...rows.filter((r) => !r.batchId), ...batchEntries].sort(byDateDesc);
 }
 
 export function byDateDesc(a, b) {

@@ -16,8 +16,18 @@ export function escapeHtml(value) {
   return String(value ?? '').replace(/[&<>"']/g, (c) => ESCAPES[c]);
 }
 
+// More columns than this do not keep a readable width on an upright A4 page: such a table is
+// printed across the page.
+const UPRIGHT_COLUMNS = 9;
+
+const printedColumns = (columns) => columns.filter((c) => c.print || c.printOnly);
+
+export function isWideTable(columns) {
+  return printedColumns(columns).length > UPRIGHT_COLUMNS;
+}
+
 export function printTable(columns, rows) {
-  const shown = columns.filter((c) => c.print || c.printOnly);
+  const shown = printedColumns(columns);
   const head = shown.map((c) => `<th>${escapeHtml(c.title)}</th>`).join('');
   const cellClass = (c) => (c.nowrap ? ' class="nw"' : c.lines ? ' class="lines"' : '');
   const cells = (row) => shown.map((c) => `<td${cellClass(c)}>${escapeHtml(c.value(row))}</td>`).join('');

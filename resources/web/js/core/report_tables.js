@@ -3,7 +3,7 @@
 import { formatDate } from '../rules/dates.js';
 import { animalIdentity } from '../rules/tags.js';
 import { inventoryReport, medicineUseReport, movementReport, mortalityReport } from '../rules/reports.js';
-import { MOVEMENT_LABELS, unplacedNote } from '../rules/life.js';
+import { ARRIVALS, MOVEMENT_LABELS, unplacedNote } from '../rules/life.js';
 
 const col = (title, value, extra = {}) => ({ title, value, print: true, ...extra });
 // Date columns hold "YYYY-MM-DD" for the CSV files; the screen and paper show them as every
@@ -55,9 +55,9 @@ function inventoryTables(farm, { date: day }) {
           col('Head', (r) => r.count)] },
       { heading: 'Animals', name: 'animals', rows: report.animals, long: true,
         columns: [
-          col('Official tag', (r) => r.animal.officialTag, { nowrap: true }),
-          col('Management tag', (r) => r.animal.managementTag, { nowrap: true }),
-          col('Electronic tag', (r) => r.animal.electronicTag), col('Name', (r) => r.animal.name),
+          col('Official tag', (r) => r.animal.officialTag, { nowrap: true, text: true }),
+          col('Management tag', (r) => r.animal.managementTag, { nowrap: true, text: true }),
+          col('Electronic tag', (r) => r.animal.electronicTag, { text: true }), col('Name', (r) => r.animal.name),
           col('Species', (r) => r.animal.species), col('Breed', (r) => r.animal.breed), col('Sex', (r) => r.sex),
           col('Age', (r) => r.band), date('Birth date', (r) => r.animal.birthDate),
           col('Group', (r) => farm.groupName(r.animal.groupId), { print: false }),
@@ -73,8 +73,19 @@ function inventoryTables(farm, { date: day }) {
   };
 }
 
+// The holdings a movement left and reached, as a movement licence names them: this farm's own
+// holding at one end, the other holding (where there is one) at the other. A birth comes from
+// nowhere and a death goes nowhere.
+function movementEnds(own) {
+  return (r) => {
+    if (ARRIVALS.has(r.kind)) return { from: r.kind === 'birth' ? '' : r.holding || '', to: own };
+    return { from: own, to: r.kind === 'off' || r.kind === 'sale' ? r.holding || '' : '' };
+  };
+}
+
 function movementTables(farm, period) {
   const report = movementReport(farm.doc, period.from, period.to);
+  const ends = movementEnds(farm.doc.farm.holdingNumber || '');
   const kinds = Object.keys(MOVEMENT_LABELS);
   return {
     title: 'Movements and changes',
@@ -84,11 +95,14 @@ function movementTables(farm, period) {
       { heading: 'Movements', name: 'movements', rows: report.rows, long: true,
         columns: [
           date('Date', (r) => r.date), nowrap('Movement', (r) => r.movement), col('Species', (r) => r.species),
-          col('Head', (r) => r.headCount), nowrap('Other holding', (r) => r.holding),
+          col('Head', (r) => r.headCount), nowrap('From holding', (r) => ends(r).from),
+          nowrap('To holding', (r) => ends(r).to),
           col('Movement document', (r) => r.documentRef), col('From, to or cause', (r) => r.party),
+          col('Haulier or collector', (r) => r.haulier), col('Vehicle', (r) => r.vehicle),
           col('Animals', (r) => r.tags, { print: false }),
           // On paper a tag is never broken across lines: one tag to a line.
           col('Animals', (r) => r.tagList.join('\n'), { print: false, printOnly: true, lines: true }),
+          col('Notes', (r) => r.notes),
         ] },
       { heading: 'Totals by species', name: 'movement totals', rows: report.totals,
         columns: [col('Species', (r) => r.species), ...kinds.map((k) => col(MOVEMENT_LABELS[k], (r) => r[k]))] },

@@ -26,9 +26,9 @@ export function weightRowsGain(rows, period) {
 export function weightColumns() {
   return [
     { title: 'Animal', value: (r) => animalLabel(r.animal), print: true },
-    { title: 'Official tag', value: (r) => r.animal.officialTag || '' },
-    { title: 'Electronic tag', value: (r) => r.animal.electronicTag || '' },
-    { title: 'Management tag', value: (r) => r.animal.managementTag || '' },
+    { title: 'Official tag', text: true, value: (r) => r.animal.officialTag || '' },
+    { title: 'Electronic tag', text: true, value: (r) => r.animal.electronicTag || '' },
+    { title: 'Management tag', text: true, value: (r) => r.animal.managementTag || '' },
     { title: 'Species', value: (r) => r.animal.species || '', print: true },
     { title: 'Weighings', value: (r) => r.list.length, print: true },
     { title: 'Last weight (kg)', value: (r) => r.summary.last, print: true },

@@ -5,6 +5,7 @@
 import { withdrawalStatus, isInWithdrawal } from './withdrawal.js';
 import { formatDate, isIsoDate } from './dates.js';
 import { recordSummary } from './records.js';
+import { carriedBy } from './holdings.js';
 
 export const BATCH_RECORD_TYPES = ['birth', 'weaning', 'movement', 'treatment', 'vaccination', 'sale', 'death'];
 
@@ -172,7 +173,8 @@ export function batchBookEntries(doc, { from = '', to = '' } = {}) {
     .map((r) => {
       const batch = byId.get(r.batchId);
       const animalsText = `${r.count} ${batch.species || 'animals'}, batch ${batchLabel(batch)}`;
-      return { ...r, records: [], batch, animalsText };
+      // `batch` stays the medicine's batch number, as on every treatment; the counted animals are `herd`.
+      return { ...r, records: [], herd: batch, animalsText };
     });
 }
 
@@ -193,7 +195,7 @@ const partyOf = (r) => {
 function movementRow(r, kind, batch) {
   return {
     date: r.date, kind, count: Number(r.count) || 0, batch, species: batch.species || '', mark: batchLabel(batch),
-    holding: r.holding || '', documentRef: r.documentRef || '', party: partyOf(r),
+    holding: r.holding || '', party: partyOf(r), ...carriedBy(r),
   };
 }
 

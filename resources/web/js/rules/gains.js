@@ -89,3 +89,40 @@ export function parseScaleReadings(text) {
     return Number.isFinite(n) && n > 0 ? n : null;
   });
 }
+
+// A group's weighing days, oldest first: { date, animals, kg } with the mean weight of the animals
+// weighed that day (weights at birth left out), and `gain`, the gain a day since the day before.
+export function groupWeighingDays(lists) {
+  const byDay = weightsByDay(lists);
+  const days = [...byDay.keys()].sort();
+  return days.map((date, i) => {
+    const kg = [...byDay.get(date).values()];
+    return { date, animals: kg.length, kg: kg.reduce((s, v) => s + v, 0) / kg.length,
+      gain: i ? gainBetweenDays(byDay, days[i - 1], date) : null };
+  });
+}
+
+function weightsByDay(lists) {
+  const byDay = new Map();
+  lists.forEach((list, animal) => {
+    for (const w of list.filter((x) => !x.atBirth)) {
+      if (!byDay.has(w.date)) byDay.set(w.date, new Map());
+      byDay.get(w.date).set(animal, w.kg);
+    }
+  });
+  return byDay;
+}
+
+// The mean gain a day between two weighing days of the animals weighed on both, with how many.
+export function gainBetweenWeighingDays(lists, from, to) {
+  return gainBetweenDays(weightsByDay(lists), from, to);
+}
+
+function gainBetweenDays(byDay, from, to) {
+  const days = isIsoDate(from) && isIsoDate(to) ? daysBetween(from, to) : 0;
+  const first = byDay.get(from);
+  const last = byDay.get(to);
+  if (!(days > 0) || !first || !last) return { animals: 0, kgPerDay: null };
+  const gains = [...last.entries()].filter(([a]) => first.has(a)).map(([a, kg]) => (kg - first.get(a)) / days);
+  return { animals: gains.length, kgPerDay: gains.length ? gains.reduce((s, g) => s + g, 0) / gains.length : null };
+}

@@ -38,3 +38,12 @@ export function checkHoldingNumber(text, country) {
   const warning = `"${value}" is not a holding number of the form ${format.example} (${format.name}).`;
   return { ok: false, canonical: value, warning };
 }
+
+// What a movement licence and a fallen-stock record name besides the holdings: the document (or
+// the collector's reference for a carcass), who carried the animals (or collected it), the vehicle.
+export function carriedBy(r) {
+  return {
+    documentRef: r.documentRef || r.collectionRef || '', haulier: r.haulier || r.collector || '',
+    vehicle: r.vehicle || '', notes: r.notes || '',
+  };
+}

@@ -91,8 +91,9 @@ function cellValue(v) {
 }
 
 // Our CSV export (and careful spreadsheets) put an apostrophe before text that would otherwise
-// run as a formula: the text itself is what follows.
-const unguarded = (text) => text.replace(/^'(?=[=+\-@\t\r])/, '');
+// run as a formula, and write a tag of digits as ="0042" to keep it text: the text itself is what
+// they hold.
+const unguarded = (text) => text.replace(/^'(?=[=+\-@\t\r])/, '').replace(/^="(\d+)"$/, '$1');
 
 const blank = (row) => row.every((c) => c === '');
 

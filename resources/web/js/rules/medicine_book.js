@@ -4,7 +4,7 @@
 
 const SHARED = [
   'type', 'date', 'lastDoseDate', 'medicine', 'medicineId', 'batch', 'dose', 'doseUnit', 'route', 'reason',
-  'givenBy', 'meatDays', 'milkDays', 'notForMilk', 'meatClearDate', 'milkClearDate', 'notes',
+  'givenBy', 'vet', 'doseCount', 'meatDays', 'milkDays', 'notForMilk', 'meatClearDate', 'milkClearDate', 'notes',
 ];
 
 const entryKey = (r) => (r.eventId
@@ -31,4 +31,32 @@ export function entryAnimals(entry, labelOf, groupOf) {
   const groups = new Set(ids.map(groupOf));
   const group = groups.size === 1 ? [...groups][0] : '';
   return `${ids.length} animals${group ? ` (${group})` : ''}: ${ids.map(labelOf).join(', ')}`;
+}
+
+// A number as the farmer wrote it ("2,5" or "2.5"), or null when it is not one.
+function amount(value) {
+  const n = typeof value === 'string' ? Number(value.trim().replace(',', '.')) : value;
+  return typeof n === 'number' && Number.isFinite(n) && n > 0 ? n : null;
+}
+
+// How much was given, a line each: each animal's dose, the number of doses of the course, and
+// the whole quantity over `head` animals ("20 ml each", "3 doses", "120 ml in all"). Without a
+// dose that reads as a number only what is known is said.
+export function entryQuantity(entry, head) {
+  const unit = entry.doseUnit ? ` ${entry.doseUnit}` : '';
+  const doses = amount(entry.doseCount) ?? 1;
+  const dose = amount(entry.dose);
+  const parts = [];
+  if (entry.dose) parts.push(`${entry.dose}${unit} each`);
+  parts.push(`${doses} dose${doses === 1 ? '' : 's'}`);
+  // A dose per kilogram gives no total without each animal's weight.
+  if (dose !== null && head > 0 && !/\/\s*kg/i.test(entry.doseUnit || '')) {
+    parts.push(`${Math.round(dose * doses * head * 1000) / 1000}${unit} in all`);
+  }
+  return parts;
+}
+
+// The species of an entry's animals, each once, in the order met; `speciesOf(animalId)` names one.
+export function entrySpecies(entry, speciesOf) {
+  return [...new Set(entry.records.map((r) => speciesOf(r.animalId)).filter(Boolean))].join(', ');
 }

@@ -169,6 +169,7 @@ function medicineBits(record, bits) {
   if (record.dose) bits.push(`${record.dose}${record.doseUnit ? ' ' + record.doseUnit : ''}`);
   if (record.route) bits.push(record.route);
   if (record.reason) bits.push(`for ${record.reason}`);
+  if (record.vet) bits.push(`prescribed by ${record.vet}`);
 }
 
 function weightBits(record, bits) {
@@ -222,6 +223,8 @@ function deathBits(record, bits) {
   bits.push(record.kind === 'culled' ? 'Culled' : 'Died');
   if (record.forMeat) bits.push('for meat');
   if (record.cause) bits.push(record.cause);
+  if (record.collector) bits.push(`collected by ${record.collector}`);
+  if (record.collectionRef) bits.push(`reference ${record.collectionRef}`);
 }
 
 export function recordSummary(record, names = {}) {
@@ -229,6 +232,7 @@ export function recordSummary(record, names = {}) {
   const kind = recordType(record.type);
   if (kind && kind.summary) kind.summary(record, bits, names);
   if (record.documentRef) bits.push(`document ${record.documentRef}`);
+  if (record.haulier) bits.push(`carried by ${record.haulier}${record.vehicle ? ` (${record.vehicle})` : ''}`);
   if (record.headCount) bits.push(`${record.headCount} head in all`);
   if (record.notes) bits.push(record.notes);
   return bits.join(' · ');

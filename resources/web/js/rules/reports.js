@@ -3,8 +3,9 @@
 // the document as it stands, so correcting a record corrects every report.
 import { addDays, isIsoDate } from './dates.js';
 import { isLiveTreatment } from './withdrawal.js';
-import { animalIdentity, animalLabel } from './tags.js';
+import { NO_IDENTITY, animalIdentity, animalLabel } from './tags.js';
 import { ARRIVALS, MOVEMENT_LABELS, livesOf, presentOn, unknownDuring } from './life.js';
+import { carriedBy } from './holdings.js';
 import { roundQuantity } from './cabinet.js';
 import { isEnteredInError } from './schema.js';
 import { addBatchMortality, batchLabel, batchMovements, batchesOnHolding } from './batches.js';
@@ -159,7 +160,7 @@ export function movementReport(wholeDoc, from, to) {
         const r = event.record || {};
         row = {
           date: event.date, kind: event.kind, movement: MOVEMENT_LABELS[event.kind], animals: [], stated: 0,
-          holding: r.holding || '', documentRef: r.documentRef || '', party: otherParty(event, animal, animalsById),
+          holding: r.holding || '', party: otherParty(event, animal, animalsById), ...carriedBy(r),
         };
         rows.set(key, row);
       }
@@ -180,7 +181,7 @@ function finishMovement(row) {
   // A batch moved as a count says so on the record; the animals named are then only part of it.
   const { stated, ...rest } = row;
   const extra = Math.max(0, stated - animals.length);
-  const tagList = animals.map((a) => animalIdentity(a) || '?');
+  const tagList = animals.map((a) => animalIdentity(a) || NO_IDENTITY);
   return {
     ...rest, animals, headCount: animals.length + extra, extraHead: extra,
     species: [...new Set(animals.map((a) => a.species || ''))].join(', '),
@@ -192,7 +193,8 @@ function finishMovement(row) {
 function batchMovementRow(m) {
   return {
     date: m.date, kind: m.kind, movement: MOVEMENT_LABELS[m.kind], animals: [], holding: m.holding,
-    documentRef: m.documentRef, party: m.party, headCount: m.count, extraHead: 0, batchCount: m.count,
+    documentRef: m.documentRef, haulier: m.haulier, vehicle: m.vehicle, notes: m.notes, party: m.party,
+    headCount: m.count, extraHead: 0, batchCount: m.count,
     species: m.species, tagList: [m.mark], tags: m.mark,
   };
 }

@@ -30,6 +30,9 @@ export function animalIdentity(animal) {
   return animal.officialTag || animal.electronicTag || animal.managementTag || animal.name || '';
 }
 
+// What paper and files say of an animal that has no identity at all: never a bare "?".
+export const NO_IDENTITY = 'no tag or name recorded';
+
 export function animalLabel(animal) {
   const tag = animal.officialTag || animal.electronicTag || animal.managementTag || '';
   if (animal.name && tag) return `${animal.name} (${tag})`;

@@ -2,7 +2,7 @@
 // what every view shares: exporting, printing, back-ups and restoring.
 import { h, clear } from './dom.js';
 import { refuseForms } from './dialog.js';
-import { registerView } from './register_view.js';
+import { registerFilters, registerView } from './register_view.js';
 import { todayView, dueListView } from './today_view.js';
 import { weightsView } from './weights_view.js';
 import { weightColumns, weightRows } from '../core/weight_lines.js';
@@ -27,11 +27,13 @@ import { toCsv } from '../rules/csv.js';
 import { isEnteredInError } from '../rules/schema.js';
 import { formatDate } from '../rules/dates.js';
 import { backupFileName, checkBackup, contentsText, documentContents, serialiseDocument } from '../rules/backup.js';
-import { printDocument, printTable } from '../core/print_html.js';
+import { isWideTable, printDocument, printTable } from '../core/print_html.js';
 import { animalIdentity } from '../rules/tags.js';
+import { documentName } from '../rules/document_names.js';
+import { batchBookEntries } from '../rules/batches.js';
 import {
-  animalsInWithdrawal, byDateDesc, csvColumns, forPrint, medicineBook, medicineBookColumns, medicineColumns,
-  recordColumns, registerColumns, withdrawalColumns,
+  animalsInWithdrawal, bookFileEntries, byDateDesc, csvColumns, forPrint, medicineBook, medicineBookColumns,
+  medicineColumns, recordColumns, registerColumns, withdrawalColumns,
 } from '../core/lists.js';
 
 const VIEWS = {
@@ -56,16 +58,17 @@ const VIEWS = {
 const ROW_CHANGES = new Set(['animal', 'records', 'photos', 'day', 'settings', 'farm']);
 
 const EXPORTS = {
-  due: { name: 'falls due', columns: dueColumns, rows: dueOf },
-  weights: { name: 'weights', columns: weightColumns, rows: (farm) => weightRows(farm) },
-  births: { name: 'births', columns: birthColumns, rows: birthRows },
-  register: { name: 'herd register', columns: registerColumns,
+  due: { title: 'Falls due', columns: dueColumns, rows: dueOf },
+  weights: { title: 'Weights', columns: weightColumns, rows: (farm) => weightRows(farm) },
+  births: { title: 'Births', columns: birthColumns, rows: birthRows },
+  register: { title: 'Herd register', columns: registerColumns,
     rows: (farm) => farm.doc.animals.filter((a) => !isEnteredInError(a)) },
-  withdrawal: { name: 'in withdrawal', columns: withdrawalColumns, rows: animalsInWithdrawal },
-  'medicine-book': { name: 'medicine book', columns: medicineBookColumns, rows: (farm) => medicineBook(farm) },
-  records: { name: 'records', columns: recordColumns,
+  withdrawal: { title: 'Animals in withdrawal', columns: withdrawalColumns, rows: animalsInWithdrawal },
+  'medicine-book': { title: 'Medicine book', columns: medicineBookColumns,
+    rows: (farm) => bookFileEntries(medicineBook(farm), batchBookEntries(farm.doc)) },
+  records: { title: 'Records', columns: recordColumns,
     rows: (farm) => farm.doc.records.filter((r) => !r.deleted).sort(byDateDesc) },
-  medicines: { name: 'medicines', columns: medicineColumns, rows: (farm) => farm.doc.medicines },
+  medicines: { title: 'Medicines', columns: medicineColumns, rows: (farm) => farm.doc.medicines },
 };
 
 export class App {
@@ -74,7 +77,7 @@ export class App {
     this.readOnly = startup.state === 'unreadable';
     this.state = {
       view: 'today', params: {}, query: '',
-      filters: { species: '', status: 'active', groupId: '', inWithdrawal: false, untagged: false },
+      filters: registerFilters(),
       sort: { key: 'managementTag', dir: 1 },
       selected: new Set(),
       book: { from: '', to: '', text: '' },
@@ -282,13 +285,39 @@ export class App {
     }
   }
 
-  notify(text, { error = false } = {}) {
+  // `action` ({ label, run }) is a button beside the text, such as the undo of what was just done;
+  // a notice with one stays longer, for the farmer to reach it.
+  notify(text, { error = false, action = null } = {}) {
     clear(this.toast);
     this.toast.className = error ? 'error' : '';
-    this.toast.append(h('span', text),
+    const act = action && h('button.toast-action', { type: 'button',
+      onclick: () => { clear(this.toast); action.run(); } }, action.label);
+    this.toast.append(h('span', text), act || '',
       h('button.link', { type: 'button', 'aria-label': 'Dismiss', onclick: () => clear(this.toast) }, '×'));
     clearTimeout(this.toastTimer);
-    if (!error) this.toastTimer = setTimeout(() => clear(this.toast), 6000);
+    if (!error) this.toastTimer = setTimeout(() => clear(this.toast), action ? 30000 : 6000);
+  }
+
+  // Tells what was just done with its undo: the farm's last change, taken back in one step while
+  // nothing has changed since (Farm.undoChange says so when something has).
+  notifyWithUndo(text) {
+    const last = this.farm.changesSince().at(-1);
+    this.offeredUndo = last ? last.seq : null;
+    const undo = last ? { label: 'Undo', run: () => this.undoOffered({ fromNotice: true }) } : null;
+    this.notify(text, { action: undo });
+  }
+
+  // Edit > Undo (and the notice's button): the change last offered is taken back, unless the
+  // menu's Undo is meant for the field being typed in. True when it was taken back or refused.
+  undoOffered({ fromNotice = false } = {}) {
+    const el = document.activeElement;
+    const typing = el && (el.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(el.tagName));
+    if (this.offeredUndo === null || this.offeredUndo === undefined || (typing && !fromNotice)) return false;
+    const seq = this.offeredUndo;
+    this.offeredUndo = null;
+    clear(this.toast);
+    this.tellRefusal(this.farm.undoChange(seq));
+    return true;
   }
 
   // A change the farm refused is said, never dropped in silence.
@@ -364,11 +393,17 @@ export class App {
     else this.notify(`${what} could not be saved: ${(reply && reply.error) || 'no answer'}`, { error: true });
   }
 
-  async exportList(key, rows) {
+  // The name a document or file of this farm is proposed under (rules/document_names.js).
+  documentName(title, period = null) {
+    return documentName({ title, farmName: this.farm.doc.farm.name, period, day: this.farm.today });
+  }
+
+  // `period` ({ from, to }) is the one the rows were filtered to, when they were.
+  async exportList(key, rows, period = null) {
     const list = EXPORTS[key];
     const csv = toCsv(csvColumns(list.columns(this.farm)), rows || list.rows(this.farm));
-    const reply = await this.saveFile({ filename: `Ploverly ${list.name} ${this.farm.today}.csv`, content: csv });
-    this.reportSaved(reply, `The ${list.name} list`);
+    const reply = await this.saveFile({ filename: `${this.documentName(list.title, period)}.csv`, content: csv });
+    this.reportSaved(reply, `The ${list.title.toLowerCase()} list`);
   }
 
   async backup() {
@@ -513,24 +548,37 @@ export class App {
 
   // --- printing --------------------------------------------------------------------------------
 
-  printHtml(title, body, subtitle = '') {
-    return printDocument({ title, farm: this.farm.doc.farm, printedOn: this.farm.today, body, subtitle });
+  // A document to print: its HTML and the name the print goes by, which names the file of a print
+  // to PDF. `period` is the one its rows cover, when they were chosen by dates; a `wide` one (a
+  // table of many columns) is printed across the page.
+  printHtml(title, body, subtitle = '', period = null, { wide = false } = {}) {
+    const html = printDocument({ title, farm: this.farm.doc.farm, printedOn: this.farm.today, body, subtitle });
+    return { html, name: this.documentName(title, period), wide };
   }
 
-  printTable(title, columns, rows, subtitle = '') {
-    return this.printHtml(title, printTable(forPrint(columns), rows), subtitle);
+  printTable(title, columns, rows, subtitle = '', period = null) {
+    return this.printHtml(title, printTable(forPrint(columns), rows), subtitle, period,
+      { wide: isWideTable(columns) });
   }
 
   // Prints the current view as a clean document of its own (the register, the medicine book, an
-  // animal's card...), rendered by the shell with the print style sheet.
+  // animal's card...), rendered by the shell with the print style sheet. The document names the
+  // print; `title` (the menu gives the window's) only when a screen has none of its own.
   printPage(title) {
     if (this.readOnly) return;
     const controller = this.controller && this.controller.printDocument ? this.controller : null;
-    const html = controller ? controller.printDocument()
+    const printed = controller ? controller.printDocument()
       : this.printTable('Herd register', registerColumns(this.farm), EXPORTS.register.rows(this.farm));
-    const jobTitle = typeof title === 'string' && title.trim() ? title : document.title;
+    // A screen that built no document says so: the shell would otherwise print the window itself.
+    if (!printed || typeof printed.html !== 'string') {
+      this.notify('This screen has nothing to print.', { error: true });
+      return;
+    }
+    const jobTitle = printed.name || (typeof title === 'string' && title.trim() ? title : document.title);
     if (this.bridge.available) {
-      this.bridge.post('print', { html, title: jobTitle })
+      // A document of many columns goes across the page: the shell turns it (print.css cannot).
+      const orientation = printed.wide ? 'landscape' : 'portrait';
+      this.bridge.post('print', { html: printed.html, title: jobTitle, orientation })
         .catch((e) => this.notify(`Printing failed: ${e.message}`, { error: true }));
       return;
     }

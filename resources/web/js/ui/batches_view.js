@@ -50,8 +50,12 @@ function kindFields(app, kind, record, batch) {
   const input = (key, props = {}) => h('input', { name: key, ...props });
   const holding = input('holding', { placeholder: 'Holding number' });
   const documentRef = input('documentRef', { placeholder: 'Movement document' });
-  const away = [h('div.row', field('Other holding', holding), field('Movement document', documentRef))];
-  const awayRead = () => ({ holding: holding.value.trim(), documentRef: documentRef.value.trim() });
+  const haulier = input('haulier', { placeholder: 'Haulier or transporter' });
+  const vehicle = input('vehicle', { placeholder: 'Registration' });
+  const away = [h('div.row', field('Other holding', holding), field('Movement document', documentRef)),
+    h('div.row', field('Haulier', haulier), field('Vehicle', vehicle))];
+  const awayRead = () => ({ holding: holding.value.trim(), documentRef: documentRef.value.trim(),
+    haulier: haulier.value.trim(), vehicle: vehicle.value.trim() });
   const place = placeField(app.farm);
   const move = (direction, el, more) => ({ el, read: () => ({ type: 'movement', direction, ...more() }) });
   if (kind === 'off') return move('off', away, awayRead);
@@ -69,7 +73,14 @@ function kindFields(app, kind, record, batch) {
   }
   if (kind === 'death') {
     const cause = input('cause');
-    return { el: [field('Cause', cause)], read: () => ({ type: 'death', cause: cause.value.trim() }) };
+    const collector = input('collector', { placeholder: 'Fallen stock collector' });
+    const collectionRef = input('collectionRef');
+    return {
+      el: [field('Cause', cause),
+        h('div.row', field('Carcass collected by', collector), field('Collection reference', collectionRef))],
+      read: () => ({ type: 'death', cause: cause.value.trim(), collector: collector.value.trim(),
+        collectionRef: collectionRef.value.trim() }),
+    };
   }
   if (kind === 'treatment' || kind === 'vaccination') return treatmentFields(app, kind, record);
   if (kind === 'weaning') return weaningFields(app, record, batch);
@@ -244,19 +255,35 @@ export function openBatchCard(app, batch) {
   return card;
 }
 
+// What the screen's table and the printed list show of each batch.
+function batchColumns(farm) {
+  const records = farm.doc.batchRecords;
+  const lastText = (b) => {
+    const last = batchLedger(records, b.id).at(-1);
+    return last ? `${formatDate(last.record.date)}: ${batchRecordSummary(last.record)}` : '';
+  };
+  const c = (title, value) => ({ title, value, print: true });
+  return [
+    c('Batch', (b) => batchLabel(b)), c('Name', (b) => b.name || ''), c('Species', (b) => b.species || ''),
+    c('Head today', (b) => String(batchCount(records, b.id, farm.today))),
+    c('Place', (b) => farm.locationName(batchPlaceOn(records, b.id, farm.today))), c('Last record', lastText),
+  ];
+}
+
 export function batchesView(app, el) {
   const farm = app.farm;
   const batches = (farm.doc.batches || []).filter((b) => !b.enteredInError);
   el.append(
     h('div.toolbar',
       h('h1', 'Batches'),
-      h('div.actions', h('button.primary', { type: 'button', onclick: () => openBatchForm(app) }, 'Add a batch…'))),
+      h('div.actions', h('button.primary', { type: 'button', onclick: () => openBatchForm(app) }, 'Add a batch…'),
+        h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     batches.length ? h('table.plain.batches-table',
       h('thead', h('tr', ['Batch', 'Species', 'Today', 'Place', 'Last record', ''].map((t) => h('th', t)))),
       h('tbody', batches.map((b) => batchRow(app, b))))
       : h('p.empty', 'No batches. Animals kept as a count under one batch tag (lambs for slaughter, weaners by ' +
         'pen) are a batch: add one, then record how many were born, moved, treated or sold.'));
-  return {};
+  return { printDocument: () => app.printTable('Batches', batchColumns(farm), batches) };
 }
 
 function batchRow(app, b) {

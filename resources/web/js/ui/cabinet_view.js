@@ -90,7 +90,7 @@ export function purchasePrice(purchase, farmCurrency) {
 export function cabinetColumns(farmCurrency) {
   const c = (title, value, extra = {}) => ({ title, value, print: true, ...extra });
   return [
-    c('Medicine', (l) => l.purchase.medicine), c('Batch', (l) => l.purchase.batch, { nowrap: true }),
+    c('Medicine', (l) => l.purchase.medicine), c('Batch', (l) => l.purchase.batch, { nowrap: true, text: true }),
     c('Supplier', (l) => l.purchase.supplier), c('Bought', (l) => l.purchase.date, { nowrap: true, date: true }),
     c('Expiry', (l) => l.purchase.expiry, { nowrap: true, date: true }), c('Bought (quantity)', (l) => l.quantity),
     c('Used', (l) => l.used), c('Left', (l) => l.remaining), c('Unit', (l) => l.purchase.unit),
@@ -105,7 +105,7 @@ export function cabinetView(app, el) {
   const soon = expiringBatches(farm.doc, farm.today);
   const exportCsv = async () => {
     const reply = await app.saveFile({
-      filename: `Ploverly medicine cabinet ${farm.today}.csv`,
+      filename: `${app.documentName('Medicine cabinet')}.csv`,
       content: toCsv(cabinetColumns(farm.doc.settings.currency), lines),
     });
     app.reportSaved(reply, 'The medicine cabinet list');

@@ -45,7 +45,9 @@ export function weightChart(points, { label = 'Weight (kg)' } = {}) {
     scales: { x: { time: true } },
     legend: { show: false },
     series: [{}, { label, stroke: ACCENT, width: 2, points: { size: 7, fill: ACCENT } }],
-    axes: [{ values: (u, ticks) => ticks.map((t) => formatDate(isoFromDayNumber(Math.round(t / DAY_SECONDS)))) },
+    // A date is wide: ticks far enough apart that no two dates overlap.
+    axes: [{ space: 110,
+      values: (u, ticks) => ticks.map((t) => formatDate(isoFromDayNumber(Math.round(t / DAY_SECONDS)))) },
       { label: 'kg' }],
   }, [xs, ys], box));
   return box;

@@ -11,6 +11,7 @@ import { TREATMENT_FIELDS, planTreatments, proposeTreatments, treatmentChange } 
 import { formatDate } from '../rules/dates.js';
 import { DateField } from './date_field.js';
 import { animalIdentity } from '../rules/tags.js';
+import { openGroupWeighing } from './group_weighing.js';
 
 const ACCEPT = '.csv,.txt,.tsv,.xlsx,.ods,.xls,text/csv';
 const SHOWN_ROWS = 100;
@@ -401,6 +402,13 @@ function summaryView(app, el) {
         ? h('p.muted', `The farm has changed since; the snapshot "${SNAPSHOT_REASON}" keeps it as it was.`) : null));
 }
 
+// A weigh head's or stick reader's file is a weighing, matched by tag: it goes in there.
+function weighingPointer(app) {
+  return h('p', 'A weigh head\'s or stick reader\'s file of tags and weights? Open it in ',
+    h('button', { type: 'button', onclick: () => openGroupWeighing(app) }, 'Weigh a group…'),
+    ', which gives each line to the animal whose tag it holds.');
+}
+
 export function importView(app, el) {
   const st = app.importState;
   if (st && st.summary) {
@@ -413,7 +421,7 @@ export function importView(app, el) {
   if (!st) {
     el.append(h('section.panel', h('p', 'Bring in the animals you already keep in a spreadsheet: a CSV file, an ' +
       'Excel workbook (.xlsx) or an OpenDocument one (.ods). Nothing changes until you have seen what will be ' +
-      'added.')));
+      'added.'), weighingPointer(app)));
     return {};
   }
   if (st.error) {

@@ -8,9 +8,10 @@ import { RECORD_TYPES, RECORD_LABELS } from '../rules/records.js';
 import { foldText } from '../rules/search.js';
 import { recordsMatching } from '../rules/record_search.js';
 import {
-  animalsInWithdrawal, byDateDesc, medicineBook, medicineBookColumns, medicineBookPrint, recordColumns, screenColumns,
-  withdrawalColumns,
+  animalsInWithdrawal, bookFileEntries, bookPurchases, byDateDesc, forPrint, medicineBook, medicineBookColumns,
+  medicineBookPrint, purchaseColumns, recordColumns, screenColumns, withdrawalColumns,
 } from '../core/lists.js';
+import { isWideTable, printTable } from '../core/print_html.js';
 import { openRecordForm } from './record_form.js';
 import { openBatchCard } from './batches_view.js';
 import { batchBookEntries, batchLabel } from '../rules/batches.js';
@@ -94,10 +95,21 @@ export function withdrawalView(app, el) {
     batchTable ? h('h2', 'Batches in withdrawal') : null, batchTable);
   list.setItems(animals);
   return {
-    printDocument: () => app.printTable('Animals in withdrawal', withdrawalColumns(farm), animals,
-      `Not clear on ${formatDate(farm.today)}`),
+    printDocument: () => printWithdrawal(app, animals, batches),
     destroy: () => list.destroy(),
   };
+}
+
+// The animals and the batches not clear today, as the screen lists them.
+function printWithdrawal(app, animals, batches) {
+  const farm = app.farm;
+  const columns = withdrawalColumns(farm);
+  const batchColumns = BATCH_WITHDRAWAL_HEADS.map((title, i) => ({ title, print: true,
+    value: (b) => batchWithdrawalCells(b)[i] }));
+  const body = printTable(forPrint(columns), animals) +
+    (batches.length ? `\n<h2>Batches in withdrawal</h2>\n${printTable(batchColumns, batches)}` : '');
+  return app.printHtml('Animals in withdrawal', body, `Not clear on ${formatDate(farm.today)}`, null,
+    { wide: isWideTable(columns) });
 }
 
 function batchWithdrawalCells({ batch, count, withdrawal: w }) {
@@ -126,7 +138,8 @@ export function medicineBookView(app, el) {
       h('div.actions',
         h('button.primary', { type: 'button', onclick: () => openRecordForm(app,
           { type: 'treatment', animalIds: [...app.state.selected] }) }, 'Record a treatment…'),
-        h('button', { type: 'button', onclick: () => app.exportList('medicine-book', rows) }, 'Export CSV'),
+        h('button', { type: 'button', onclick: () => app.exportList('medicine-book',
+          bookFileEntries(rows, bookBatches(farm, state)), periodOf(state)) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     h('div.table.book-table', gridHead(columns), list.el));
   refresh();
@@ -137,14 +150,30 @@ export function medicineBookView(app, el) {
   };
 }
 
+// The book an inspector reads: every administration of the period and filter, then what the
+// medicine cabinet received over the same period, both under the filters said in the heading.
+const matching = (state) => (...texts) => !state.text || foldText(texts.join(' ')).includes(foldText(state.text));
+
+// The treatments of batches (counted, not named animals) under the book's filters.
+function bookBatches(farm, state) {
+  return batchBookEntries(farm.doc, state).filter((e) => matching(state)(e.medicine, e.batch));
+}
+
 function printBook(app, rows, state) {
   const farm = app.farm;
-  const matches = (e) => foldText(`${e.medicine || ''} ${e.batch || ''}`).includes(foldText(state.text));
-  const batches = batchBookEntries(farm.doc, state).filter((e) => !state.text || matches(e));
-  const book = medicineBookPrint(farm, rows.filter((r) => !r.batchId), batches);
-  return app.printTable('Medicine book', book.columns, book.rows,
-    [periodText(state, farm.today) || 'All treatments and vaccinations',
-      state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · '));
+  const matches = matching(state);
+  const book = medicineBookPrint(farm, rows.filter((r) => !r.batchId), bookBatches(farm, state));
+  const bought = bookPurchases(farm.doc, { ...state, matches: (p) => matches(p.medicine, p.batch, p.supplier) });
+  const body = printTable(forPrint(book.columns), book.rows) + '\n<h2>Purchases</h2>\n' +
+    (bought.length ? printTable(forPrint(purchaseColumns()), bought) : '<p>None in the period.</p>');
+  const heading = [periodText(state, farm.today) || 'All treatments and vaccinations',
+    state.text ? `matching "${state.text}"` : ''].filter(Boolean).join(' · ');
+  return app.printHtml('Medicine book', body, heading, periodOf(state), { wide: isWideTable(book.columns) });
+}
+
+// The dates a list was filtered to, or null when it was not.
+function periodOf(state) {
+  return state.from || state.to ? { from: state.from, to: state.to } : null;
 }
 
 // The dates a list was filtered to, in words; empty when it was not.
@@ -205,14 +234,14 @@ export function recordsView(app, el) {
       h('div.actions',
         h('button.primary', { type: 'button', onclick: () => openRecordForm(app,
           { type: state.type || 'treatment', animalIds: [...app.state.selected] }) }, 'Add a record…'),
-        h('button', { type: 'button', onclick: () => app.exportList('records', rows) }, 'Export CSV'),
+        h('button', { type: 'button', onclick: () => app.exportList('records', rows, periodOf(state)) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     h('div.table.records-table', gridHead(columns), list.el));
   refresh();
   return {
     refresh,
     printDocument: () => app.printTable(state.type ? `${RECORD_LABELS[state.type]} records` : 'Records',
-      recordColumns(farm), rows, periodText(state, farm.today)),
+      recordColumns(farm), rows, periodText(state, farm.today), periodOf(state)),
     destroy: () => list.destroy(),
   };
 }

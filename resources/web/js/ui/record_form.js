@@ -222,7 +222,10 @@ async function submitRecordForm(app, f) {
   if (!result.ok) return result.errors;
   if (f.pendingPhotos.length) farm.addSharedPhotos(f.pendingPhotos, result.records);
   const who = ids.length === 1 ? animalLabel(farm.animal(ids[0])) : `${ids.length} animals`;
-  app.notify(`${RECORD_LABELS[f.type]} recorded for ${who}.`);
+  // A record for several animals (a selection, a reader's list) is one change, undone in one step;
+  // one with photos is two changes, and is put right on its record instead.
+  if (ids.length > 1 && !f.pendingPhotos.length) app.notifyWithUndo(`${RECORD_LABELS[f.type]} recorded for ${who}.`);
+  else app.notify(`${RECORD_LABELS[f.type]} recorded for ${who}.`);
   return null;
 }
 

@@ -14,7 +14,7 @@ import {
   birthDetailFields, litterCountFields, readYoung, youngKeptChoice, youngRow, youngPlacing,
 } from './birth_form.js';
 import { MOST_BORN, isCountedLitter } from '../rules/litters.js';
-import { openGroupWeighing } from './weights_view.js';
+import { openGroupWeighing } from './group_weighing.js';
 import { recordType, treatmentFromMedicine } from '../rules/records.js';
 import { clearDates } from '../rules/withdrawal.js';
 import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
@@ -60,6 +60,7 @@ function buildTreatmentInputs(farm, r) {
     reason: h('input', { name: 'reason', value: r.reason || '' }),
     givenByBox,
     givenBy: givenByBox.input,
+    vet: h('input', { name: 'vet', value: r.vet || '', placeholder: 'Where a vet prescribed it' }),
     meatDays: numberInput('meatDays', r.meatDays, { required: true }),
     milkDays,
     lastDose: new DateField({ name: 'lastDoseDate', value: r.lastDoseDate || '', today: farm.today }),
@@ -116,7 +117,7 @@ function treatmentLayout(t) {
     h('div.row.four', field('Dose', t.dose), t.doseUnitBox.labelled('Unit'), field('Number of doses', t.doseCount),
       field('Route', t.route)),
     h('div.row', field('Batch number', t.batch), t.fromCabinet.el),
-    h('div.row', field('Reason', t.reason), t.givenByBox.labelled('Given by')),
+    h('div.row.three', field('Reason', t.reason), t.givenByBox.labelled('Given by'), field('Prescribing vet', t.vet)),
     h('div.row.three', field('Meat withdrawal (days)', t.meatDays), field('Milk withdrawal (days)', t.milkDays),
       t.lastDose.labelled('Date of the last dose given', 'For a course already given; empty for a single dose')),
     t.milkChoice.field,
@@ -141,7 +142,7 @@ function readTreatment(farm, t, problems) {
   return {
     medicineId: m ? m.id : null, medicine: name, batch: t.batch.value.trim(), dose: t.dose.value.trim(),
     doseUnit: t.doseUnit.value.trim(), route: t.route.value.trim(), reason: t.reason.value.trim(),
-    givenBy: t.givenBy.value.trim(),
+    givenBy: t.givenBy.value.trim(), vet: t.vet.value.trim(),
     meatDays: Number(t.meatDays.value), milkDays: notForMilk ? 0 : Number(t.milkDays.value),
     notForMilk, lastDoseDate: last,
     doseCount: t.doseCount.value ? Number(t.doseCount.value) : '', ...t.fromCabinet.read(),
@@ -334,10 +335,15 @@ function deathFields(app, r) {
   const kind = select([['died', 'Died'], ['culled', 'Culled']], r.kind || 'died', { name: 'kind' });
   const forMeat = h('input', { type: 'checkbox', name: 'forMeat', checked: !!r.forMeat });
   const cause = h('input', { name: 'cause', value: r.cause || '' });
+  // A fallen-stock record names who took the carcass away and their reference for it.
+  const collector = h('input', { name: 'collector', value: r.collector || '', placeholder: 'Fallen stock collector' });
+  const collectionRef = h('input', { name: 'collectionRef', value: r.collectionRef || '' });
   return {
     el: [h('div.row', field('How', kind), field('Cause', cause)),
-      h('div.field.check', h('label', forMeat, ' Slaughtered for meat (goes into the food chain)'))],
-    read: () => ({ kind: kind.value, forMeat: forMeat.checked, cause: cause.value.trim() }),
+      h('div.field.check', h('label', forMeat, ' Slaughtered for meat (goes into the food chain)')),
+      h('div.row', field('Carcass collected by', collector), field('Collection reference', collectionRef))],
+    read: () => ({ kind: kind.value, forMeat: forMeat.checked, cause: cause.value.trim(),
+      collector: collector.value.trim(), collectionRef: collectionRef.value.trim() }),
   };
 }
 

@@ -9,6 +9,7 @@ import { anyElectronicTag, registerColumns, screenColumns } from '../core/lists.
 import { isEnteredInError, isOnRegister } from '../rules/schema.js';
 import { openAnimalForm } from './animal_form.js';
 import { openSeveralAnimalsForm } from './several_animals_form.js';
+import { notFoundText, openTagListSelection } from './tag_list_selection.js';
 import { clickSelection } from '../rules/selection.js';
 import { openRecordForm } from './record_form.js';
 import { STATUS_LABELS } from '../rules/life.js';
@@ -116,6 +117,8 @@ function buildToolbar(app, view) {
       view.recordSelected,
       view.groupSelected,
       view.addAnimal,
+      h('button', { type: 'button', onclick: () => openTagListSelection(app, (p) => selectFromList(app, p)) },
+        'Select by tags…'),
       h('button', { type: 'button', onclick: () => openSeveralAnimalsForm(app) }, 'Add several…'),
       h('button', { type: 'button', onclick: () => app.chooseImportFile() }, 'Import…'),
       view.exportCsv,
@@ -155,6 +158,23 @@ function buildRegister(app) {
   view.table = app.farm.doc.animals.length ? h(`div.table${eid}`, { role: 'presentation' }, view.head, view.list.el)
     : h('div.empty', h('p', EMPTY_TEXT));
   return view;
+}
+
+// The register's filters as it opens: the animals on the register now.
+export const registerFilters = () => ({ species: '', status: 'active', groupId: '', inWithdrawal: false,
+  untagged: false });
+
+// A list's animals become the selection, with every filter and the search taken off so that all
+// of them are in sight (the selection never reaches an animal not shown).
+function selectFromList(app, picked) {
+  app.state.query = '';
+  app.state.filters = registerFilters();
+  const search = document.getElementById('global-search');
+  if (search) search.value = '';
+  app.state.selected.clear();
+  for (const a of picked.animals) app.state.selected.add(a.id);
+  app.show('register');
+  app.notify(notFoundText(picked), { error: picked.notFound.length > 0 });
 }
 
 // The animals selected, put into one group in one step.

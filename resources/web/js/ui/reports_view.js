@@ -5,9 +5,10 @@ import { isIsoDate } from '../rules/dates.js';
 import { DateField } from './date_field.js';
 import { yearPeriod } from '../rules/reports.js';
 import { toCsv } from '../rules/csv.js';
-import { escapeHtml, printTable } from '../core/print_html.js';
+import { escapeHtml, isWideTable, printTable } from '../core/print_html.js';
 import { REPORTS, buildReport } from '../core/report_tables.js';
 import { csvColumns, forPrint } from '../core/lists.js';
+import { tableTitle } from '../rules/document_names.js';
 
 // Long tables are drawn a part at a time as the farmer scrolls, so a big farm's year shows at once.
 const FIRST_ROWS = 60;
@@ -67,7 +68,7 @@ function tableElement(table) {
 
 async function exportTable(app, report, table) {
   const csv = toCsv(csvColumns(table.columns), table.rows);
-  const filename = `Ploverly ${report.title.toLowerCase()} ${table.name} ${app.farm.today}.csv`;
+  const filename = `${app.documentName(tableTitle(report.title, table.name), report.period)}.csv`;
   const reply = await app.saveFile({ filename, content: csv });
   app.reportSaved(reply, `The ${table.name} table`);
 }
@@ -75,7 +76,8 @@ async function exportTable(app, report, table) {
 function printReport(app, report) {
   const tableHtml = (t) => (t.rows.length ? printTable(forPrint(t.columns), t.rows) : '<p>None.</p>');
   return app.printHtml(report.title,
-    report.tables.map((t) => `<h2>${escapeHtml(t.heading)}</h2>\n${tableHtml(t)}`).join('\n'), report.subtitle);
+    report.tables.map((t) => `<h2>${escapeHtml(t.heading)}</h2>\n${tableHtml(t)}`).join('\n'), report.subtitle,
+    report.period, { wide: report.tables.some((t) => isWideTable(t.columns)) });
 }
 
 export function reportsView(app, el) {
@@ -109,7 +111,9 @@ export function reportsView(app, el) {
     dates.hidden = chosen.needs !== 'period' || state.period !== 'dates';
     purpose.textContent = chosen.purpose;
     const params = chosen.needs === 'date' ? { date: state.date } : periodOf(state, farm.today);
-    report = buildReport(farm, state.kind, params);
+    // A report of one day is named by that day, one of a period by the period.
+    const covered = chosen.needs === 'date' ? { from: params.date, to: params.date } : params;
+    report = { ...buildReport(farm, state.kind, params), period: covered };
     parts.forEach((p) => p.destroy());
     parts = [];
     clear(output).append(h('h2.report-title', report.title), h('p.subtitle', report.subtitle));

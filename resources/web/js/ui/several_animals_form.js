@@ -62,20 +62,19 @@ function addSeveral(app, f, list) {
     groupId: f.group.value || null, locationId: f.location.value || null, origin: f.origin.value, ...came };
   problems.push(...animalDateProblems(shared));
   if (problems.length) return problems;
-  for (const c of list) {
-    const result = farm.saveAnimal({ ...shared, [f.kind.value]: c.canonical });
-    if (!result.ok) return result.errors;
-  }
-  if (came.originBeforeRecords && came.originDate !== farm.doc.settings.recordsBegan) {
-    farm.updateSettings({ recordsBegan: came.originDate });
-  }
-  app.notify(`${list.length} animals added.`);
+  const began = came.originBeforeRecords && came.originDate !== farm.doc.settings.recordsBegan;
+  const result = farm.saveAnimals(list.map((c) => ({ ...shared, [f.kind.value]: c.canonical })),
+    began ? { recordsBegan: came.originDate } : {});
+  if (!result.ok) return result.errors;
+  app.notifyWithUndo(`${list.length} animals added.`);
   return null;
 }
 
-export function openSeveralAnimalsForm(app) {
+// `tags`: a list to start from (the tags of a weighing that no animal has).
+export function openSeveralAnimalsForm(app, { tags = [] } = {}) {
   const farm = app.farm;
   const f = buildSharedFields(farm);
+  f.tags.value = tags.join('\n');
   const check = () => checkNewTags(farm.doc.animals.filter((a) => !isEnteredInError(a)), f.kind.value,
     parsePastedTags(f.tags.value), f.species.value);
   const show = () => refreshTagCheck(f.checked, check());

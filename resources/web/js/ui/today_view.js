@@ -13,7 +13,7 @@ import { dueColumns, dueWhat, dueWhen } from '../core/due_lines.js';
 import { forPrint, recordNames } from '../core/lists.js';
 import { batchLabel, daysBelowZero } from '../rules/batches.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
-import { openGroupWeighing } from './weights_view.js';
+import { openGroupWeighing } from './group_weighing.js';
 import { untaggedAnimals, untaggedSummary } from '../rules/id_deadlines.js';
 import { isOnRegister } from '../rules/schema.js';
 

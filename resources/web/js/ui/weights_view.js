@@ -1,21 +1,20 @@
 // Weights and gains: an animal's weighings with the gain between each and a chart; the weights
-// screen for a group (its gain over a period and the spread of its weights); and weighing a
-// group as a list with one field per animal, filled by typing or pasting the scale's readings.
-import { appendChildren, h, field, select } from './dom.js';
-import { openDialog } from './dialog.js';
+// screen for a group (its gain over a period and the spread of its weights). Weighing a group is
+// group_weighing.js.
+import { appendChildren, h, select } from './dom.js';
 import { DateField } from './date_field.js';
 import { listOptions } from '../rules/list_choices.js';
 import { weightChart, distributionChart } from './charts.js';
 import { formatDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
-import { gainOver, gainsBetweenWeighings, parseScaleReadings, weightBands } from '../rules/gains.js';
-import { newId } from '../rules/ids.js';
+import {
+  gainBetweenWeighingDays, gainOver, gainsBetweenWeighings, groupWeighingDays, weightBands,
+} from '../rules/gains.js';
+import { openGroupWeighing } from './group_weighing.js';
 import { weighingsOf } from '../core/farm_due.js';
 import { gainText, kgText, weightColumns, weightRows, weightRowsGain } from '../core/weight_lines.js';
-import { isOnRegister } from '../rules/schema.js';
 import { escapeHtml, printTable } from '../core/print_html.js';
 import { forPrint } from '../core/lists.js';
-import { weightCheck } from '../rules/weight_checks.js';
 
 // The weights part of an animal's card, or null when it was never weighed.
 export function weightSection(app, animal) {
@@ -119,6 +118,7 @@ export function weightsView(app, el) {
         h('button', { type: 'button', onclick: () => app.exportList('weights', rows) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     rows.length ? gainPanels(state, gain, weightBands(rows.map((r) => r.summary.last))) : null,
+    rows.length ? weighingDaysPanel(app, rows.map((r) => r.list), state) : null,
     weightsTable(app, rows));
   return {
     printDocument: () => app.printHtml('Weights and gains',
@@ -130,84 +130,34 @@ export function weightsView(app, el) {
   };
 }
 
+// The group over time: its mean weight on each weighing day, the gain a day from each to the
+// next, and the gain between two weighing days the farmer chooses.
+function weighingDaysPanel(app, lists, state) {
+  const days = groupWeighingDays(lists);
+  if (!days.length) return null;
+  const dayChoice = (key, fallback, label) => {
+    const box = select(days.map((d) => [d.date, formatDate(d.date)]), state[key] || fallback, { 'aria-label': label });
+    box.addEventListener('change', () => { state[key] = box.value; app.render(); });
+    return box;
+  };
+  const first = dayChoice('firstDay', days[0].date, 'First weighing');
+  const last = dayChoice('lastDay', days.at(-1).date, 'Second weighing');
+  const between = gainBetweenWeighingDays(lists, first.value, last.value);
+  return h('section.panel.weighing-days',
+    h('h2', 'The group\'s weighings'),
+    days.length > 1 ? weightChart(days, { label: 'Mean weight (kg)' }) : null,
+    h('table.plain.weighing-days-table',
+      h('thead', h('tr', h('th', 'Weighed on'), h('th', 'Animals'), h('th', 'Mean weight (kg)'),
+        h('th', 'Gain since the weighing before (kg a day)'))),
+      h('tbody', days.map((d) => h('tr', h('td', formatDate(d.date)), h('td', String(d.animals)),
+        h('td', kgText(d.kg)), h('td', gainText(d.gain && d.gain.kgPerDay)))))),
+    days.length > 1 ? h('p.weighing-days-gain', 'Gain from ', first, ' to ', last, ': ', between.animals
+      ? `${gainText(between.kgPerDay)} kg a day over ${between.animals} animal${between.animals === 1 ? '' : 's'} ` +
+        'weighed on both days.' : 'no animal was weighed on both days, the first before the second.') : null);
+}
+
 function periodText(state) {
   if (!state.from && !state.to) return 'Over all weighings.';
   const from = state.from ? formatDate(state.from) : 'the first weighing';
   return `From ${from} to ${state.to ? formatDate(state.to) : 'the last'}.`;
-}
-
-// One field per animal, in the order the animals go over the scale; readings typed or pasted
-// into the box fill the fields in that order.
-export function openGroupWeighing(app, { groupId = '', animalIds = null } = {}) {
-  const farm = app.farm;
-  const tagOf = (a) => a.managementTag || a.officialTag || '';
-  const byTag = (a, b) => tagOf(a).localeCompare(tagOf(b), undefined, { numeric: true });
-  const pick = (gid) => (animalIds ? animalIds.map((id) => farm.animal(id)).filter(Boolean)
-    : farm.doc.animals.filter((a) => isOnRegister(a) && a.onFarm !== false && (!gid || a.groupId === gid))).sort(byTag);
-  const group = select(listOptions(farm.doc.groups, 'All animals on the farm'), groupId, { name: 'groupId' });
-  const date = new DateField({ name: 'date', value: farm.today, today: farm.today });
-  const readings = h('textarea', { name: 'readings', rows: 3, autofocus: true, placeholder: 'e.g. 412 398,5 405 …' });
-  const rowsBox = h('div.weigh-rows');
-  const note = h('p.muted', { 'aria-live': 'polite' });
-  let fields = [];
-  const draw = () => {
-    const animals = pick(group.value);
-    rowsBox.replaceChildren(h('span.head', 'Animal'), h('span.head', 'Weight (kg)'), h('span.head', 'Last'));
-    fields = animals.map((a) => {
-      const input = h('input', {
-        type: 'number', min: '0', step: 'any', inputmode: 'decimal', 'aria-label': `Weight of ${animalLabel(a)}`,
-      });
-      const last = weighingsOf(farm, a.id).slice(-1)[0];
-      rowsBox.append(h('span', animalLabel(a)), input,
-        h('span.muted', last ? `${kgText(last.kg)} kg, ${formatDate(last.date)}` : '—'));
-      return { animal: a, input };
-    });
-    note.textContent = `${animals.length} animal${animals.length === 1 ? '' : 's'}`;
-  };
-  group.addEventListener('change', draw);
-  readings.addEventListener('input', () => {
-    const values = parseScaleReadings(readings.value);
-    fields.forEach((f, i) => { f.input.value = i < values.length && values[i] !== null ? String(values[i]) : ''; });
-    note.textContent = readingsNote(values, fields);
-  });
-  draw();
-  openDialog({
-    title: 'Weigh a group',
-    wide: true,
-    submitLabel: 'Record weights',
-    body: [h('div.row', animalIds ? h('p.static', `${fields.length} chosen animals`) : field('Group', group),
-      date.labelled('Date')),
-      field('Scale readings, in the order of the list', readings,
-        'Type or paste; spaces, commas or new lines between readings'),
-      note, rowsBox],
-    onSubmit: () => saveWeighing(app, date, fields),
-  });
-}
-
-// How far the readings typed fill the list.
-function readingsNote(values, fields) {
-  const bad = values.filter((v) => v === null).length;
-  return `${values.slice(0, fields.length).filter((v) => v !== null).length} of ${fields.length} filled` +
-    (values.length > fields.length ? `; ${values.length - fields.length} reading(s) more than animals` : '') +
-    (bad ? `; ${bad} not a number` : '');
-}
-
-// One weight record per animal weighed, sharing an event when there are several.
-function saveWeighing(app, date, fields) {
-  const problems = [];
-  const day = date.read(problems, 'date', { required: true });
-  const weighed = fields.filter((f) => f.input.value !== '');
-  for (const f of weighed) {
-    const { refusal } = weightCheck(f.input.value, { species: f.animal.species, label: animalLabel(f.animal) });
-    if (refusal) problems.push(refusal);
-  }
-  if (!weighed.length) problems.push('Give at least one weight.');
-  if (problems.length) return problems;
-  const eventId = weighed.length > 1 ? newId('e') : undefined;
-  for (const f of weighed) {
-    const weight = { type: 'weight', date: day, notes: '', weightKg: Number(f.input.value) };
-    app.farm.addRecords({ ...weight, ...(eventId ? { eventId } : {}) }, [f.animal.id]);
-  }
-  app.notify(`Weights recorded for ${weighed.length} animal${weighed.length === 1 ? '' : 's'}.`);
-  return null;
 }
