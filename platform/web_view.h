@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/failure.h"
 #include "platform/geometry.h"
 
 namespace orvane::platform {
@@ -41,9 +43,10 @@ struct OwnSchemeDownload {
     std::optional<std::string> suggestedFilename;  // the name the page gave, when the engine knows it
 };
 
-// The answer to one bridge message: a value, or an error text, exactly once.
-using ScriptMessageReply =
-    std::function<void(std::optional<nlohmann::json> value, std::optional<std::string> error)>;
+// The answer to one bridge message, given exactly once: the value the page's promise resolves
+// to, or the failure it is rejected with.
+using ScriptMessageAnswer = std::variant<nlohmann::json, Failure>;
+using ScriptMessageReply = std::function<void(ScriptMessageAnswer answer)>;
 
 template <typename T>
 using Completion = std::function<void(T)>;
@@ -63,7 +66,7 @@ struct WebViewDelegate {
     // A request for a new window; no web view is ever created for it.
     virtual void requestNewWindow(const NewWindowAction&) {}
     virtual void didReceiveScriptMessage(const nlohmann::json& /*body*/, ScriptMessageReply reply) {
-        reply(std::nullopt, "No handler");
+        reply(Failure{"No handler"});
     }
     // Where a download goes; none cancels it.
     virtual void decideDownloadDestination(const std::string& /*suggestedFilename*/,
