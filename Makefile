@@ -28,6 +28,7 @@ FUZZ_LONG_SECONDS ?= 300
 test: build
 	@scripts/lint-web.sh
 	@scripts/check-mac-backend.sh
+	@scripts/mac-check/test-planted-faults.sh
 	@scripts/with-display.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@scripts/run-fuzzers.sh $(FUZZ_SECONDS)
 	@scripts/run-static-analysis.sh $(BUILD_DIR) build-fuzz

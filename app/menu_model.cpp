@@ -81,16 +81,22 @@ MenuItem fullScreenItem(Desktop desktop) {
     return item("Enter Full Screen", MenuAction::ToggleFullScreen, "f", kControlKey | kPrimaryKey);
 }
 
+// A Mac key equivalent is the character one key press makes, and "+" takes Shift on most
+// layouts: the Mac's Zoom In is Command and the "=" key, with Shift as its alternate.
+std::vector<MenuItem> zoomInItems(Desktop desktop) {
+    if (desktop == Desktop::Linux) return {item("Zoom In", MenuAction::ZoomIn, "+")};
+    MenuItem shifted = item("Zoom In", MenuAction::ZoomIn, "=", kShiftKey | kPrimaryKey);
+    shifted.isAlternate = true;
+    return {item("Zoom In", MenuAction::ZoomIn, "="), shifted};
+}
+
 Menu viewMenu(Desktop desktop) {
-    return {"View",
-            {
-                item("Actual Size", MenuAction::ActualSize, "0"),
-                item("Zoom In", MenuAction::ZoomIn, "+"),
-                item("Zoom Out", MenuAction::ZoomOut, "-"),
-                separator(),
-                item("Reload", MenuAction::Reload, "r"),
-                fullScreenItem(desktop),
-            }};
+    std::vector<MenuItem> items{item("Actual Size", MenuAction::ActualSize, "0")};
+    const std::vector<MenuItem> zoomIn = zoomInItems(desktop);
+    items.insert(items.end(), zoomIn.begin(), zoomIn.end());
+    items.insert(items.end(), {item("Zoom Out", MenuAction::ZoomOut, "-"), separator(),
+                               item("Reload", MenuAction::Reload, "r"), fullScreenItem(desktop)});
+    return {"View", items};
 }
 
 Menu windowMenu() {

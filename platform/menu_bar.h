@@ -58,6 +58,9 @@ struct MenuItem {
     MenuAction action = MenuAction::About;
     std::string keyEquivalent;  // one character, a key's name ("F11"), or empty for none
     std::uint32_t modifierMask = kPrimaryKey;
+    // The Mac's own: the same command under the item before's key with other modifiers. AppKit
+    // shows it in that item's place only while its modifiers are held; both keys choose it.
+    bool isAlternate = false;
 
     static MenuItem separator() {
         MenuItem item;

@@ -76,10 +76,11 @@ void PrintJob::start() {
 
 void PrintJob::didFinishNavigation() {
     auto& mainQueue = platform_.mainQueue();
-    // Whatever the script gives back, or if it fails, printing follows once it has ended.
-    printView_->evaluateJavaScript(kFontsReadyScript, [&mainQueue, settled = whileAlive(&PrintJob::beginPrinting)] {
-        mainQueue.after(kSettleSeconds, settled);
-    });
+    // Whatever the fonts' promise gives, or if it fails, printing follows once it has settled.
+    printView_->callAsyncFunction(kFontsReadyFunctionBody,
+                                  [&mainQueue, settled = whileAlive(&PrintJob::beginPrinting)](auto) {
+                                      mainQueue.after(kSettleSeconds, settled);
+                                  });
 }
 
 void PrintJob::didFailNavigation() { beginPrinting(); }

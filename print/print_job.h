@@ -22,7 +22,10 @@ class PrintJob final : public HostedPrintJob,
                        public std::enable_shared_from_this<PrintJob> {
 public:
     static constexpr const char* kBaseURL = "kestovar-farm://app/";
-    static constexpr const char* kFontsReadyScript = "document.fonts ? document.fonts.ready.then(() => true) : true";
+    // Run as an async function, so that the answer waits for the promise: an evaluated script
+    // would report the promise itself at once.
+    static constexpr const char* kFontsReadyFunctionBody =
+        "return document.fonts ? document.fonts.ready.then(() => true) : true;";
     static constexpr double kSettleSeconds = 0.25;
     static constexpr double kFallbackSeconds = 5.0;
     static constexpr platform::Size kPrintViewSize{540, 720};

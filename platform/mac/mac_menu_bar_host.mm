@@ -127,6 +127,8 @@ NSMenuItem* MacMenuBarHost::addItem(NSMenu* menu, const platform::MenuItem& item
     // Command alone is a key equivalent's default mask.
     const NSEventModifierFlags flags = modifierFlags(item.modifierMask);
     if (!item.keyEquivalent.empty() && flags != NSEventModifierFlagCommand) entry.keyEquivalentModifierMask = flags;
+    // Folded into the item before, which has the same key with other modifiers.
+    entry.alternate = item.isAlternate;
     return entry;
 }
 

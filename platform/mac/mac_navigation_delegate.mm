@@ -39,6 +39,10 @@ WKNavigationResponsePolicy responsePolicyOf(orvane::platform::ResponsePolicy pol
 
 }  // namespace
 
+@interface OrvaneNavigationDelegate ()
+- (void)handOverOwnSchemeDownload:(const std::string&)url;
+@end
+
 @implementation OrvaneNavigationDelegate {
     OrvaneDownloadDelegate* _downloads;
     std::string _ownScheme;

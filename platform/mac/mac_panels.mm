@@ -15,10 +15,18 @@ namespace {
 using Paths = std::vector<std::filesystem::path>;
 using Finish = void (^)(NSModalResponse response);
 
+// The answer, then the keys back to the window's web view, for a sheet that has ended.
+Finish refocusingAfter(NSWindow* window, Finish finish) {
+    return ^(NSModalResponse response) {
+      finish(response);
+      focusInitialFirstResponder(window);
+    };
+}
+
 // A sheet on the parent's window when there is one, else application-modal.
 void present(NSSavePanel* panel, platform::Window* parent, Finish finish) {
     if (NSWindow* window = nsWindowOf(parent)) {
-        [panel beginSheetModalForWindow:window completionHandler:finish];
+        [panel beginSheetModalForWindow:window completionHandler:refocusingAfter(window, finish)];
     } else {
         finish([panel runModal]);
     }
@@ -26,7 +34,7 @@ void present(NSSavePanel* panel, platform::Window* parent, Finish finish) {
 
 void present(NSAlert* alert, platform::Window* parent, Finish finish) {
     if (NSWindow* window = nsWindowOf(parent)) {
-        [alert beginSheetModalForWindow:window completionHandler:finish];
+        [alert beginSheetModalForWindow:window completionHandler:refocusingAfter(window, finish)];
     } else {
         finish([alert runModal]);
     }
@@ -80,7 +88,11 @@ void MacPanels::showAlert(const platform::AlertOptions& options, platform::Windo
     if (options.informativeText) alert.informativeText = nsString(*options.informativeText);
     for (const auto& title : options.buttons) [alert addButtonWithTitle:nsString(title)];
     NSTextField* field = options.textField ? textFieldOf(*options.textField) : nil;
-    if (field) alert.accessoryView = field;
+    if (field) {
+        alert.accessoryView = field;
+        // Otherwise the default button holds the keys, and the farmer's typing goes nowhere.
+        alert.window.initialFirstResponder = field;
+    }
     const auto buttons = static_cast<NSModalResponse>(std::max<size_t>(options.buttons.size(), 1));
     present(alert, parent, ^(NSModalResponse response) {
       if (!done) return;

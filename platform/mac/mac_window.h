@@ -18,7 +18,7 @@ public:
     MacWindow& operator=(const MacWindow&) = delete;
 
     bool isVisible() const override;
-    // Makes the window key and orders it to the front.
+    // Makes the window key, with the keys on its content web view, and orders it to the front.
     void present() override;
     void center() override;
     // The frame autosave name: AppKit moves the window to a frame kept under the name and keeps
@@ -46,5 +46,10 @@ private:
 
 // The NSWindow behind a window of this backend; nil for none or another kind.
 NSWindow* nsWindowOf(platform::Window* window);
+
+// Gives the keys to the window's initial first responder, the content web view, when no view
+// of the window holds them: typing, the page's shortcuts and Edit's Cut to Select All reach
+// the page without a click first. For the window's first show and the end of a sheet.
+void focusInitialFirstResponder(NSWindow* window);
 
 }  // namespace orvane::mac

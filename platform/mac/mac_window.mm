@@ -43,7 +43,10 @@ MacWindow::~MacWindow() {
 
 bool MacWindow::isVisible() const { return window_.isVisible; }
 
-void MacWindow::present() { [window_ makeKeyAndOrderFront:nil]; }
+void MacWindow::present() {
+    focusInitialFirstResponder(window_);
+    [window_ makeKeyAndOrderFront:nil];
+}
 
 void MacWindow::center() { [window_ center]; }
 
@@ -61,6 +64,7 @@ void MacWindow::setContentWebView(platform::WebView& webView) {
     if (content_ && content_.superview == container_) [content_ removeFromSuperview];
     content_ = placeFilling(view);
     [container_ addSubview:content_];
+    window_.initialFirstResponder = content_;
 }
 
 void MacWindow::addHiddenWebView(platform::WebView& webView) {
@@ -74,6 +78,8 @@ void MacWindow::removeHiddenWebView(platform::WebView& webView) {
     NSView* view = viewOf(webView);
     if (!view || view == content_ || view.superview != container_) return;
     [view removeFromSuperview];
+    // A removed view that held the keys leaves them with the window.
+    focusInitialFirstResponder(window_);
 }
 
 void MacWindow::minimise() { [window_ miniaturize:nil]; }
@@ -87,6 +93,14 @@ void MacWindow::close() { [window_ performClose:nil]; }
 NSWindow* nsWindowOf(platform::Window* window) {
     auto* mac = dynamic_cast<MacWindow*>(window);
     return mac ? mac->nsWindow() : nil;
+}
+
+// A window whose views hold no keys is its own first responder.
+void focusInitialFirstResponder(NSWindow* window) {
+    NSResponder* holder = window.firstResponder;
+    if ((holder == nil || holder == window) && window.initialFirstResponder) {
+        [window makeFirstResponder:window.initialFirstResponder];
+    }
 }
 
 }  // namespace orvane::mac

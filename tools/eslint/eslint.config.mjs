@@ -47,6 +47,11 @@ export default [
     rules: limits,
   },
   {
+    files: ["scripts/**/*.mjs"],
+    languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: { ...globals.node } },
+    rules: limits,
+  },
+  {
     // The GUI tests' page driver is no module: it is the start of a script each test completes.
     files: ["tests/gui/web_app/page_driver.js"],
     languageOptions: { sourceType: "script" },

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <utility>
 
@@ -21,6 +23,21 @@ inline const std::string& pageDriver() {
         return std::move(*text);
     }();
     return script;
+}
+
+// The page's calendar day (local time) moved by `offset` days, as "YYYY-MM-DD".
+inline std::string dayFromToday(int offset) {
+    using namespace std::chrono;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const year_month_day today{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
+                               day{static_cast<unsigned>(local.tm_mday)}};
+    const year_month_day moved{sys_days{today} + days{offset}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(moved.year()), static_cast<unsigned>(moved.month()),
+                  static_cast<unsigned>(moved.day()));
+    return text;
 }
 
 }  // namespace orvane::test_support

@@ -163,8 +163,8 @@ std::vector<Route> routes() {
     const Texts bookPaper = {"Date", "Animals", "Species", "Medicine", "Batch", "Quantity", "Given by", "Vet",
                              "Meat clear", "Milk clear", "UK 123450 500012", "Oxytetracycline LA", "BX-4471",
                              "Alasdair Grant", shownDate(isoDaysAgo(3)), "48 Sheep"};
-    const Texts bookCsv = {"Species", "Medicine", "Batch", "Route", "Reason", "Given by", "Vet", "Meat clear",
-                           "Milk clear"};
+    const Texts bookCsv = {"Species", "Medicine", "Batch", "Route", "Reason", "Given by", "Vet", "Meat clear from",
+                           "Milk clear from"};
     const auto with = [](Texts texts, const Texts& more) {
         texts.insert(texts.end(), more.begin(), more.end());
         return texts;
@@ -203,10 +203,10 @@ std::vector<Route> routes() {
          .onPaper = {"Official tag", "Bess", "UK 123450 500012", "Oxytetracycline LA"},
          .alsoNamed = {"Records", "Weights"}},
         {.name = "in withdrawal", .reach = nav("In withdrawal", "In withdrawal"), .title = "Animals in withdrawal",
-         .onPaper = {"Official tag", "Meat clear on", "UK 123450 500012", shownDate(isoDaysAgo(-25)),
+         .onPaper = {"Official tag", "Meat clear from", "UK 123450 500012", shownDate(isoDaysAgo(-25)),
                      "Batches in withdrawal", "UK0 712345 (48 Sheep)", shownDate(isoDaysAgo(-23))},
          .notOnPaper = {"UK0 712345 00012"}, .alsoNamed = {"Batches"}, .exportButton = "Export CSV",
-         .csvColumns = {"Official tag", "Meat clear on"}, .csvText = {"UK 123450 500012"},
+         .csvColumns = {"Official tag", "Meat clear from"}, .csvText = {"UK 123450 500012"},
          .csvDates = {isoDaysAgo(-25)}, .csvName = "Animals in withdrawal - Hillhead Farm - " + today + ".csv"},
         {.name = "the medicine book", .reach = nav("Medicine book", "Medicine book"), .title = "Medicine book",
          .onPaper = with(bookPaper, {"All treatments and vaccinations", "Zolvix", "UK0 712345 00012", "Purchases",
@@ -230,8 +230,8 @@ std::vector<Route> routes() {
          .csvColumns = {"Animal", "Species", "Last weight (kg)", "Weighed on"}, .csvText = {"UK 123450 500012"},
          .csvDates = {isoDaysAgo(10)}},
         {.name = "the medicines list", .reach = nav("Medicines", "Medicines"), .title = "Medicines",
-         .onPaper = {"Medicine", "Meat withdrawal (days)", "Oxytetracycline LA"}, .exportButton = "Export CSV",
-         .csvColumns = {"Medicine", "Meat withdrawal (days)"}},
+         .onPaper = {"Medicine", "Withdrawal", "Oxytetracycline LA"}, .exportButton = "Export CSV",
+         .csvColumns = {"Medicine", "Withdrawal"}},
         {.name = "the medicine cabinet", .reach = nav("Medicine cabinet", "Medicine cabinet"),
          .title = "Medicine cabinet", .onPaper = {"Oxytetracycline LA", "BX-4471", "Inverness Vet Supplies"},
          .exportButton = "Export CSV", .csvColumns = {"Medicine", "Batch", "Supplier", "Bought", "Expiry"},

@@ -46,21 +46,6 @@ json storedFarm() {
                 {"photos", json::array()}};
 }
 
-// The page's calendar day (local time) moved by `offset` days, as "YYYY-MM-DD".
-std::string dayFromToday(int offset) {
-    using namespace std::chrono;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const year_month_day today{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
-                               day{static_cast<unsigned>(local.tm_mday)}};
-    const year_month_day moved{sys_days{today} + days{offset}};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(moved.year()), static_cast<unsigned>(moved.month()),
-                  static_cast<unsigned>(moved.day()));
-    return text;
-}
-
 std::string todayInThePagesTerms() { return dayFromToday(0); }
 
 class WebAppGui : public FarmWebViewHarness {
@@ -99,7 +84,13 @@ TEST_F(WebAppGui, AnAnimalAndATreatmentMadeOnTheScreensAreSavedAndFoundAfterARes
         await registerReady();
         buttonNamed(document, 'Medicines').click();
         buttonNamed(await until(() => document.querySelector('#view .toolbar'), 'the medicines'), 'Add a medicine…').click();
-        await submitDialog([['Name', 'Ivomec'], ['Meat withdrawal (days)', '28'], ['Milk withdrawal (days)', '7']], 'Save');
+        // The label's row for sheep: meat 28 days, milk 7 days.
+        const medicineForm = await until(openDialog, 'the medicine form');
+        choose(medicineForm.querySelector('[aria-label="Species on the label"]'), 'Sheep');
+        type(medicineForm.querySelector('[name=meatAmount]'), '28');
+        type(medicineForm.querySelector('[name=milkAmount]'), '7');
+        choose(medicineForm.querySelector('[name=milkUnit]'), 'days');
+        await submitDialog([['Name', 'Ivomec']], 'Save');
 
         buttonNamed(document, 'Register').click();
         await registerReady();
@@ -111,7 +102,7 @@ TEST_F(WebAppGui, AnAnimalAndATreatmentMadeOnTheScreensAreSavedAndFoundAfterARes
         const addRecord = await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "the animal's card");
         type(addRecord, 'treatment');
         const dialog = await until(openDialog, 'the record form');
-        const meatDays = byLabel(dialog, 'Meat withdrawal (days)');
+        const meatDays = byLabel(dialog, 'Meat withdrawal');
         choose(byLabel(dialog, 'Medicine'), 'Ivomec');
         const copied = meatDays.value;
         await submitDialog([['Date', '2026-03-02'], ['Batch number', 'B-4471'], ['Dose', '5'], ['Given by', 'Ffion Lloyd']], 'Record');
@@ -141,10 +132,12 @@ TEST_F(WebAppGui, AnAnimalAndATreatmentMadeOnTheScreensAreSavedAndFoundAfterARes
     EXPECT_EQ(treatment["batch"], "B-4471");
     EXPECT_EQ(treatment["givenBy"], "Ffion Lloyd");
     EXPECT_EQ(treatment["date"], "2026-03-02");
-    EXPECT_EQ(treatment["meatDays"], 28);
-    EXPECT_EQ(treatment["milkDays"], 7);
+    EXPECT_EQ(treatment["periods"]["meat"], json({{"amount", 28}, {"unit", "days"}})) << treatment;
+    EXPECT_EQ(treatment["periods"]["milk"], json({{"amount", 7}, {"unit", "days"}}));
+    EXPECT_EQ(treatment["doseTime"], "06:00") << "the farm's first milking, with no usual time set";
     EXPECT_EQ(treatment["meatClearDate"], "2026-03-30");
     EXPECT_EQ(treatment["milkClearDate"], "2026-03-09");
+    EXPECT_EQ(treatment["milkClearMilking"], "morning");
     EXPECT_EQ(saved["farm"]["name"], "Cae Mawr") << "what the page did not touch is kept";
 
     restart();
@@ -165,7 +158,7 @@ TEST_F(WebAppGui, AnAnimalAndATreatmentMadeOnTheScreensAreSavedAndFoundAfterARes
     )JS");
     EXPECT_NE(found["row"].get<std::string>().find("Bramble"), std::string::npos) << found;
     EXPECT_NE(found["card"].get<std::string>().find("Ivomec"), std::string::npos) << found;
-    EXPECT_NE(found["card"].get<std::string>().find("Meat clear"), std::string::npos) << found;
+    EXPECT_NE(found["card"].get<std::string>().find("meat clear from"), std::string::npos) << found;
     EXPECT_NE(found["refused"].get<std::string>().find("is already the official tag of Bramble"), std::string::npos) << found;
 }
 
@@ -255,7 +248,7 @@ json wrongNameType() {
 
 TEST_F(WebAppGui, ABackUpWithAFieldOfTheWrongTypeIsRefusedWithItsPathAndReplacesNothing) {
     json stored = storedFarm();
-    stored["schemaVersion"] = 2;  // nothing to bring forward, so nothing is written at start
+    stored["schemaVersion"] = 3;  // nothing to bring forward, so nothing is written at start
     storeDocument(stored.dump());
     launch();
     const auto outcome = drive(R"JS(
@@ -279,7 +272,7 @@ TEST_F(WebAppGui, ABackUpWithAFieldOfTheWrongTypeIsRefusedWithItsPathAndReplaces
 // snapshots to restore, the other screens still draw, and a listed snapshot brings the farm back.
 TEST_F(WebAppGui, AScreenThatCannotBeDrawnOffersTheSnapshotsAndRestoresTheOneChosen) {
     json heatherOnly = storedFarm();
-    heatherOnly["schemaVersion"] = 2;
+    heatherOnly["schemaVersion"] = 3;
     heatherOnly["animals"].erase(1);
     storeDocument(heatherOnly.dump());
     launch();
@@ -328,7 +321,7 @@ TEST_F(WebAppGui, AStoredDocumentRefusedAtStartCanBeReplacedByAListedSnapshot) {
     storeDocument(wrongNameType().dump());
     launch();
     json good = storedFarm();
-    good["schemaVersion"] = 2;
+    good["schemaVersion"] = 3;
     writeFile(store->snapshotFolder() / "2026-01-01 09-00-00 before import-restore.json", good.dump());
     const auto outcome = drive(R"JS(
         const screen = await until(() => document.querySelector('#view .recovery'), 'the recovery screen');
@@ -800,7 +793,7 @@ TEST_F(WebAppGui, AnOldDocumentsPhotosBecomeFilesThatThePageShowsThroughTheSchem
     const std::string old = farmWithInlinePhoto(full, thumb).dump();
     storeDocument(old);
     launch();
-    ASSERT_TRUE(runUntil([&] { return documentOnDisk().value("schemaVersion", 0) == 2; }));
+    ASSERT_TRUE(runUntil([&] { return documentOnDisk().value("schemaVersion", 0) == 3; }));
 
     const json saved = documentOnDisk();
     EXPECT_FALSE(saved["photos"][0].contains("jpeg")) << saved["photos"];

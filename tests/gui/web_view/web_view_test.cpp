@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <string>
 
 #include <webkit/webkit.h>
 
 #include "platform/gtk/gtk_scheme_task.h"
 #include "platform/gtk/gtk_script_reply.h"
+#include "print/print_content_policy.h"
 #include "tests/gui/web_view/web_view_harness.h"
 
 namespace orvane::test_support {
@@ -149,6 +151,43 @@ TEST_F(GtkWebViewTest, EvaluationEndsOnceWhateverTheScriptDoes) {
 
     ASSERT_TRUE(runUntil([&] { return last == 1; }));
     for (size_t index = 0; index < std::size(scripts); ++index) EXPECT_EQ(ended[index], 1) << scripts[index];
+}
+
+// The print view waits for the fonts this way, in a view where the document's own scripts never
+// run, under its policy of no script: the answer is the settled promise's value, not the promise.
+TEST_F(GtkWebViewTest, AsyncCallsAnswerWithTheSettledValueAlsoWhereTheDocumentsScriptsAreOff) {
+    RecordingDelegate delegates[2];  // outlive the views, which the next open() and TearDown release
+    for (const bool markup : {true, false}) {
+        SCOPED_TRACE(markup ? "document scripts on" : "document scripts off");
+        RecordingDelegate& delegate = delegates[markup ? 0 : 1];
+        auto settings = configuration();
+        settings.javaScriptMarkupEnabled = markup;
+        auto& view = open(settings, delegate);
+        // The print view's own policy, which allows no script of the document's.
+        view.loadHTML(std::string("<!doctype html><meta http-equiv='Content-Security-Policy' content=\"") +
+                          kPrintViewContentPolicy + "\"><p>page</p>",
+                      url("/"));
+        ASSERT_TRUE(runUntil([&] { return delegate.finished == 1; }));
+
+        const std::pair<const char*, std::optional<json>> cases[] = {
+            {"return await new Promise((done) => setTimeout(() => done(7), 100));", json(7)},
+            {"return document.fonts ? document.fonts.ready.then(() => true) : true;", json(true)},
+            {"throw new Error('no');", std::nullopt},
+        };
+        std::vector<std::optional<std::optional<json>>> answers(std::size(cases));
+        for (size_t index = 0; index < std::size(cases); ++index) {
+            view.callAsyncFunction(cases[index].first, [&answers, index](std::optional<json> value) {
+                answers[index] = std::move(value);
+            });
+        }
+        auto answered = [&answers] {
+            return std::all_of(answers.begin(), answers.end(), [](const auto& answer) { return answer.has_value(); });
+        };
+        ASSERT_TRUE(runUntil(answered));
+        for (size_t index = 0; index < std::size(cases); ++index) {
+            EXPECT_EQ(*answers[index], cases[index].second) << cases[index].first;
+        }
+    }
 }
 
 TEST_F(GtkWebViewTest, TerminatedWebProcessIsReportedOnce) {

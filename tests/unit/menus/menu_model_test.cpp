@@ -25,6 +25,10 @@ MenuItem row(const std::string& title, MenuAction action, const std::string& key
     item.modifierMask = mask;
     return item;
 }
+MenuItem alternate(MenuItem item) {
+    item.isAlternate = true;
+    return item;
+}
 const MenuItem separator = MenuItem::separator();
 
 struct ExpectedMenu {
@@ -47,14 +51,17 @@ const ExpectedMenu kHelpMenu = {"Help",
                                 {row("Kestovar Website", MenuAction::OpenWebsite),
                                  row("Contact Support\u2026", MenuAction::ContactSupport)}};
 
-ExpectedMenu viewMenu(const MenuItem& fullScreen) {
-    return {"View",
-            {row("Actual Size", MenuAction::ActualSize, "0"), row("Zoom In", MenuAction::ZoomIn, "+"),
-             row("Zoom Out", MenuAction::ZoomOut, "-"), separator, row("Reload", MenuAction::Reload, "r"), fullScreen}};
+ExpectedMenu viewMenu(const std::vector<MenuItem>& zoomIn, const MenuItem& fullScreen) {
+    std::vector<MenuItem> items{row("Actual Size", MenuAction::ActualSize, "0")};
+    items.insert(items.end(), zoomIn.begin(), zoomIn.end());
+    items.insert(items.end(), {row("Zoom Out", MenuAction::ZoomOut, "-"), separator,
+                               row("Reload", MenuAction::Reload, "r"), fullScreen});
+    return {"View", items};
 }
 
-// The Mac's menus hide applications, name the Finder and take Control+Command+F for full screen;
-// Linux's hide nothing but the window, name the file manager and take F11.
+// The Mac's menus hide applications, name the Finder, zoom in with Command and the "=" key (Shift
+// its alternate) and take Control+Command+F for full screen; Linux's hide nothing but the window,
+// name the file manager, zoom in with Control and "+" and take F11.
 const std::vector<std::pair<Desktop, std::vector<ExpectedMenu>>> kExpectedBars = {
     {Desktop::Mac,
      {{"",
@@ -66,7 +73,8 @@ const std::vector<std::pair<Desktop, std::vector<ExpectedMenu>>> kExpectedBars =
         row("Quit Orvane Ploverly", MenuAction::Quit, "q")}},
       kFileMenu,
       kEditMenu,
-      viewMenu(row("Enter Full Screen", MenuAction::ToggleFullScreen, "f", kControlPrimary)),
+      viewMenu({row("Zoom In", MenuAction::ZoomIn, "="), alternate(row("Zoom In", MenuAction::ZoomIn, "=", kShiftPrimary))},
+               row("Enter Full Screen", MenuAction::ToggleFullScreen, "f", kControlPrimary)),
       kWindowMenu,
       kHelpMenu}},
     {Desktop::Linux,
@@ -77,7 +85,7 @@ const std::vector<std::pair<Desktop, std::vector<ExpectedMenu>>> kExpectedBars =
         row("Quit Orvane Ploverly", MenuAction::Quit, "q")}},
       kFileMenu,
       kEditMenu,
-      viewMenu(row("Enter Full Screen", MenuAction::ToggleFullScreen, "F11", 0)),
+      viewMenu({row("Zoom In", MenuAction::ZoomIn, "+")}, row("Enter Full Screen", MenuAction::ToggleFullScreen, "F11", 0)),
       kWindowMenu,
       kHelpMenu}},
 };
@@ -101,6 +109,7 @@ TEST(MenuModel, HoldsTheSixMenusWithTheirItemsInOrderForEachDesktop) {
                 EXPECT_EQ(actual.action, expected.action);
                 EXPECT_EQ(actual.keyEquivalent, expected.keyEquivalent);
                 EXPECT_EQ(actual.modifierMask, expected.modifierMask);
+                EXPECT_EQ(actual.isAlternate, expected.isAlternate);
             }
         }
     }

@@ -100,12 +100,13 @@ TEST_F(PrintJobTest, PrintsAQuarterSecondAfterTheFontsReportAndTheFallbackThenFi
     printDocument();
     platform.queue.advance(1.0);
     printView().delegate.didFinishNavigation();
-    ASSERT_EQ(printView().evaluations.size(), 1u);
-    EXPECT_EQ(printView().evaluations[0].script, "document.fonts ? document.fonts.ready.then(() => true) : true");
+    ASSERT_EQ(printView().asyncCalls.size(), 1u);
+    EXPECT_EQ(printView().asyncCalls[0].body, "return document.fonts ? document.fonts.ready.then(() => true) : true;");
+    EXPECT_TRUE(printView().evaluations.empty()) << "an evaluation would not wait for the fonts' promise";
     platform.queue.advance(2.0);
     EXPECT_TRUE(dialogs().empty()) << "printing waits for the fonts";
 
-    printView().endEvaluation(0);
+    printView().settleAsyncCall(0, true);
     platform.queue.advance(0.249);
     EXPECT_TRUE(dialogs().empty());
     platform.queue.advance(0.001);
@@ -121,6 +122,22 @@ TEST_F(PrintJobTest, PrintsAQuarterSecondAfterTheFontsReportAndTheFallbackThenFi
     EXPECT_EQ(dialogs().size(), 1u);
 }
 
+TEST_F(PrintJobTest, AFontsWaitThatFailsOrGivesSomethingElseStillPrintsAQuarterSecondAfter) {
+    const std::optional<nlohmann::json> answers[] = {std::nullopt, nlohmann::json("loading")};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer ? answer->dump() : "rejected");
+        const size_t before = dialogs().size();
+        printDocument();
+        printView().delegate.didFinishNavigation();
+        printView().settleAsyncCall(0, answer);
+        platform.queue.advance(0.249);
+        EXPECT_EQ(dialogs().size(), before);
+        platform.queue.advance(0.001);
+        ASSERT_EQ(dialogs().size(), before + 1);
+        platform.printing.end(before, PrintOutcome::Cancelled);
+    }
+}
+
 TEST_F(PrintJobTest, ALoadThatNeverEndsPrintsAtTheFallback) {
     printDocument();
     platform.queue.advance(4.999);
@@ -130,7 +147,7 @@ TEST_F(PrintJobTest, ALoadThatNeverEndsPrintsAtTheFallback) {
 
     // A load that ends after all finds printing begun.
     printView().delegate.didFinishNavigation();
-    printView().endEvaluation(0);
+    printView().settleAsyncCall(0, true);
     platform.queue.advance(1.0);
     EXPECT_EQ(dialogs().size(), 1u);
 }

@@ -58,6 +58,9 @@ const WRONG_FIELDS = [
   [(d) => { d.records[0].animalId = 'a_gone'; }, 'records[0].animalId names no animal of the farm ("a_gone")'],
   [(d) => { d.animals[6].damId = 'a_gone'; }, 'animals[6].damId names no animal'],
   [(d) => { d.records[0].medicineId = 'm_gone'; }, 'records[0].medicineId names no medicine'],
+  [(d) => { d.records[0].periods = { milk: { amount: 84, unit: 'weeks' } }; },
+    'records[0].periods.milk.unit is not one'],
+  [(d) => { d.settings.milkingTimes = '06:00'; }, 'settings.milkingTimes is not a list'],
 ];
 
 test('a wrong field is refused with its path, at start and as a back-up', () => {

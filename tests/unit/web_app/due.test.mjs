@@ -80,6 +80,8 @@ test('a course: each dose after the interval, then the booster; the last dose of
     ['a missed dose is overdue', [dose('v1', '2026-01-01')], '2026-02-05', ['dose a1 2026-01-29 overdue']],
     ['a medicine without a course', [rec('v1', 'a1', 'vaccination', '2026-01-01', { medicineId: 'm2' })], '2026-01-20',
       []],
+    ['the plan of two its first dose was recorded with ends the course sooner',
+      [dose('v1', '2026-01-01', { courseDoses: 2 }), dose('v2', '2026-01-29')], '2026-02-20', []],
   ];
   for (const [why, records, today, expected] of cases) {
     assert.deepEqual(summary(dueItems(farmDoc({ animals: [animal('a1')], records, medicines,

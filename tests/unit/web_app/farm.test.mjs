@@ -56,14 +56,15 @@ test('a treatment keeps the withdrawal days it was given with; deleting it keeps
   const medicine = farm.saveListItem('medicines', { name: 'Oxytet LA', meatDays: 28, milkDays: 7, doseUnit: 'ml' },
     'm').item;
   const { records } = farm.addRecords({ type: 'treatment', date: '2026-03-08', lastDoseDate: '2026-03-09', dose: '10',
-    ...treatmentFromMedicine(medicine) }, [dam.id, bull.id]);
+    doseTime: '07:00', ...treatmentFromMedicine(medicine, 'Cattle') }, [dam.id, bull.id]);
   assert.equal(records.length, 2);
   assert.equal(records[0].eventId, records[1].eventId, 'recorded together');
-  assert.deepEqual([records[0].meatClearDate, records[0].milkClearDate], ['2026-04-06', '2026-03-16']);
+  assert.deepEqual([records[0].meatClearDate, records[0].milkClearDate, records[0].milkClearMilking],
+    ['2026-04-06', '2026-03-16', 'evening'], '7 days from 07:00: the first milking after');
   assert.equal(farm.withdrawalOf(dam.id).meatClear, '2026-04-06');
 
   farm.saveListItem('medicines', { ...medicine, meatDays: 60 }, 'm');
-  assert.equal(records[0].meatDays, 28, 'a changed medicine does not rewrite history');
+  assert.equal(records[0].periods.meat.amount, 28, 'a changed medicine does not rewrite history');
 
   farm.updateRecord(records[0].id, { lastDoseDate: '2026-03-20' });
   assert.deepEqual([records[0].meatClearDate, farm.withdrawalOf(dam.id).meatClear], ['2026-04-17', '2026-04-17'],
@@ -216,7 +217,8 @@ test('a record of a thing done cannot lie after today, nor can the last dose giv
 test('the same medicine on the same day is found for the animals that had it, not for others', () => {
   const { farm, dam, bull } = newFarm();
   const wormer = farm.saveListItem('medicines', { name: 'Zolvix', meatDays: 7, milkDays: 0 }, 'm').item;
-  const given = { type: 'treatment', date: '2026-03-09', ...treatmentFromMedicine(wormer) };
+  const given = { type: 'treatment', date: '2026-03-09', doseTime: '06:00',
+    ...treatmentFromMedicine(wormer, 'Cattle') };
   const [first] = farm.addRecords(given, [dam.id]).records;
   const recordsOf = (id) => farm.recordsByAnimal.get(id);
   const cases = [
@@ -226,6 +228,8 @@ test('the same medicine on the same day is found for the animals that had it, no
     ['by name when not on the list', { type: 'treatment', date: '2026-03-09', medicineId: null, medicine: ' zolvix ' },
       [dam.id]],
     ['not a treatment', { ...given, type: 'note' }, []],
+    ['the next dose of a course, at the evening milking', { ...given, doseTime: '18:00' }, []],
+    ['a time not given is the same dose', { ...given, doseTime: '' }, [dam.id]],
   ];
   for (const [what, fields, expected] of cases) assert.deepEqual(alreadyGiven(fields, recordsOf, [dam.id, bull.id]),
     expected, what);

@@ -55,6 +55,7 @@ const MUTATORS = {
 };
 
 const QUERIES = ['animal', 'recordsOf', 'withdrawalOf', 'isInWithdrawalNow', 'countInWithdrawalNow', 'withdrawalOn',
+  'milkingMinutes',
   'locationName', 'groupName', 'speciesList', 'getSearchIndex', 'children', 'documentBackedUpAt', 'batchesNow',
   'batch', 'batchRecord', 'littersNow',
   'changesSince', 'lifeOf', 'animalDateProblems', 'recordLifeProblems'];

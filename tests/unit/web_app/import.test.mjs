@@ -242,3 +242,16 @@ test('treatments match animals by any tag, medicines by name; a new medicine com
   assert.deepEqual(lambPlan.rows[0].problems, [`The date 10 Feb 2026 is before ${lamb.managementTag} was born ` +
     '(20 Feb 2026).'], 'a treatment from a sheet fits the life as a typed one does');
 });
+
+test('a known medicine gives an imported treatment its label\'s days for the species, or asks for them', async () => {
+  const farm = newFarm();
+  farm.saveAnimal({ managementTag: '7', species: 'Sheep', sex: 'female' });
+  farm.saveAnimal({ managementTag: '8', species: 'Goats', sex: 'female' });
+  farm.saveListItem('medicines', { name: 'Tubes', periods: {
+    sheep: { meat: { amount: 20, unit: 'days' }, milk: { amount: 84, unit: 'hours' }, eggs: null } } }, 'm');
+  const csv = 'Date,Animal ID,Product\n05/03/2026,7,Tubes\n05/03/2026,8,Tubes\n';
+  const read = await readSpreadsheet(utf8(csv), 'book.csv');
+  const { plan } = proposeTreatments(read.sheets[0], registerOf(farm), { today: TODAY, order: 'dmy' });
+  assert.deepEqual([plan.rows[0].record.meatDays, plan.rows[0].record.milkDays], [20, 4], '84 hours: 4 whole days');
+  assert.match(plan.rows[1].problems.join(' '), /gives no meat withdrawal for Goats/);
+});

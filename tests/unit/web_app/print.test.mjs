@@ -24,15 +24,19 @@ function farmWithTreatment() {
 test('the printed medicine book holds what an inspector asks for, escaped, with the print style sheet', () => {
   const farm = farmWithTreatment();
   farm.updateFarmDetails({ name: 'Heath & Sons', holdingNumber: '12/345/6789' });
+  // A course recorded in one record before each dose was a record of its own.
+  farm.addRecords({ type: 'treatment', date: '2026-01-10', lastDoseDate: '2026-01-11', medicine: 'Tubes', dose: '1',
+    doseUnit: 'tube', doseCount: 3, meatDays: 4, milkDays: 3.5 }, [farm.doc.animals[0].id]);
   const rows = medicineBook(farm);
-  assert.deepEqual(rows.map((r) => r.type), ['treatment', 'vaccination'], 'newest first, weights left out');
+  assert.deepEqual(rows.map((r) => r.type), ['treatment', 'vaccination', 'treatment'], 'newest first, no weights');
   const html = printDocument({ title: 'Medicine book', farm: farm.doc.farm, printedOn: '2026-03-10',
     body: printTable(forPrint(medicineBookColumns(farm)), rows) });
   assert.match(html, /<link rel="stylesheet" href="css\/print.css">/);
   assert.match(html, /Heath &amp; Sons · Holding 12\/345\/6789/);
   // Dates as the screens write them, never cut short of their year.
   for (const text of ['1–3\u00a0Mar\u00a02026', 'UK\u00a0071339\u00a0300045', 'Oxytet &quot;LA&quot;', 'B-77',
-    '10 ml each\n1 dose', 'Intramuscular', 'A. Vet', '28 / 7', '31 Mar 2026', '10 Mar 2026', 'Cattle']) {
+    '10 ml each\n1 dose', 'Intramuscular', 'A. Vet', '28 days / 7 days', '1 tube each\n3 doses', '31 Mar 2026',
+    '10 Mar 2026', 'Cattle', 'UK\u00a0071339\u00a0300045 / 45']) {
     assert.ok(html.includes(text), text);
   }
   assert.ok(!/\d{4}-\d{2}-\d{2}/.test(html.replace(/<head>[\s\S]*<\/head>/, '')), 'no ISO dates on paper');
@@ -46,8 +50,8 @@ test('the exported medicine book keeps every field in a column of its own', () =
   const cells = Object.fromEntries(head.split(',').map((title, i) => [title, first.split(',')[i]]));
   assert.deepEqual(
     [cells.Date, cells['Last dose'], cells['Official tag'], cells.Batch, cells.Dose, cells.Unit,
-      cells['Meat withdrawal (days)'], cells['Meat clear'], cells['Milk clear']],
-    ['2026-03-01', '2026-03-03', 'UK 071339 300045', 'B-77', '10', 'ml', '28', '2026-03-31', '2026-03-10']);
+      cells['Meat withdrawal'], cells['Meat clear from'], cells['Milk clear from']],
+    ['2026-03-01', '2026-03-03', 'UK 071339 300045', 'B-77', '10', 'ml', '28 days', '2026-03-31', '2026-03-10']);
 });
 
 test('a treatment given to a mob prints as one entry with its count and group, a differing dose apart', () => {
@@ -67,4 +71,22 @@ test('a treatment given to a mob prints as one entry with its count and group, a
   assert.ok(html.includes(`3 animals (Ewe mob B): ${tags}`), html);
   assert.equal((html.match(/Zolvix/g) || []).length, 2, 'the medicine once per entry');
   assert.ok(html.includes('<td class="lines">5 ml each\n1 dose\n15 ml in all</td>'), 'the quantity, each and in all');
+});
+
+test('on paper a milk withdrawal ends at its milking, in the one wording; the file keeps the date', () => {
+  const farm = new Farm(createEmptyDocument(''), { today: '2027-01-08', nowIso: () => '2027-01-08T09:00:00Z' });
+  farm.updateSettings({ milkingTimes: ['06:00', '16:00'] });
+  const cow = farm.saveAnimal({ officialTag: 'UK 0713393 00045', species: 'Cattle', sex: 'female' }).animal;
+  farm.addRecords({ type: 'treatment', date: '2027-01-04', doseTime: '18:00', medicine: 'Tubes', cascade: true,
+    periods: { meat: { amount: 4, unit: 'days' }, milk: { amount: 84, unit: 'hours' }, eggs: null } }, [cow.id]);
+  const rows = medicineBook(farm);
+  const html = printTable(forPrint(medicineBookColumns(farm)), rows);
+  for (const text of ['the morning milking of 8\u00a0Jan\u00a02027', '4 days / 84 hours (cascade)', '8 Jan 2027']) {
+    assert.ok(html.includes(text) || html.includes(text.replace(/\u00a0/g, ' ')), text);
+  }
+  const columns = medicineBookColumns(farm).filter((c) => !c.printOnly);
+  const [head, first] = toCsv(columns, rows).slice(1).split('\r\n');
+  const cells = Object.fromEntries(head.split(',').map((title, i) => [title, first.split(',')[i]]));
+  assert.deepEqual([cells['Milk clear from'], cells['Milk clear at milking'], cells.Cascade],
+    ['2027-01-08', 'morning 06:00', 'yes']);
 });

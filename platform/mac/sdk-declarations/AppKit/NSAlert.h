@@ -20,6 +20,8 @@ static const NSModalResponse NSAlertFirstButtonReturn = 1000;
 @property (copy) NSString* informativeText;
 // https://developer.apple.com/documentation/appkit/nsalert/accessoryview
 @property (nullable, strong) NSView* accessoryView;
+// https://developer.apple.com/documentation/appkit/nsalert/window
+@property (readonly, strong) __kindof NSWindow* window;
 // https://developer.apple.com/documentation/appkit/nsalert/addbutton(withtitle:)
 - (NSButton*)addButtonWithTitle:(NSString*)title;
 // https://developer.apple.com/documentation/appkit/nsalert/runmodal()

@@ -83,10 +83,9 @@ APPKIT_EXTERN NSAboutPanelOptionKey const NSAboutPanelOptionCredits API_AVAILABL
 APPKIT_EXTERN __kindof NSApplication* _Null_unspecified NSApp;
 
 // https://developer.apple.com/documentation/appkit/nsapplicationdelegate
-// Apple declares every method optional; the ones the backend implements are required here, so
-// that a misspelt one fails the check.
+// Every method optional, as in the SDK; scripts/mac-check/declared-methods.mjs fails a misspelt one.
 @protocol NSApplicationDelegate <NSObject>
-@required
+@optional
 // https://developer.apple.com/documentation/appkit/nsapplicationdelegate/applicationdidfinishlaunching(_:)
 - (void)applicationDidFinishLaunching:(NSNotification*)notification;
 // https://developer.apple.com/documentation/appkit/nsapplicationdelegate/applicationshouldhandlereopen(_:hasvisiblewindows:)

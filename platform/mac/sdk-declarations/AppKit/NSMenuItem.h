@@ -17,6 +17,8 @@ NS_ASSUME_NONNULL_BEGIN
 @property (nullable, weak) id target;
 // https://developer.apple.com/documentation/appkit/nsmenuitem/tag
 @property NSInteger tag;
+// https://developer.apple.com/documentation/appkit/nsmenuitem/isalternate
+@property (getter=isAlternate) BOOL alternate;
 // https://developer.apple.com/documentation/appkit/nsmenuitem/submenu
 @property (nullable, strong) NSMenu* submenu;
 @end

@@ -44,6 +44,12 @@ typedef NS_OPTIONS(NSUInteger, NSWindowStyleMask) {
 @property (getter=isReleasedWhenClosed) BOOL releasedWhenClosed;
 // https://developer.apple.com/documentation/appkit/nswindow/contentview
 @property (nullable, strong) __kindof NSView* contentView;
+// https://developer.apple.com/documentation/appkit/nswindow/initialfirstresponder
+@property (nullable, weak) NSView* initialFirstResponder;
+// https://developer.apple.com/documentation/appkit/nswindow/firstresponder
+@property (nullable, readonly, weak) NSResponder* firstResponder;
+// https://developer.apple.com/documentation/appkit/nswindow/makefirstresponder(_:)
+- (BOOL)makeFirstResponder:(nullable NSResponder*)responder;
 // https://developer.apple.com/documentation/appkit/nswindow/frame
 @property (readonly) NSRect frame;
 // https://developer.apple.com/documentation/appkit/nswindow/isvisible

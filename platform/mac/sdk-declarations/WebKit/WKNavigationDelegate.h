@@ -26,10 +26,9 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy){
 };
 
 // https://developer.apple.com/documentation/webkit/wknavigationdelegate
-// Optional in the SDK; required here for the methods the backend implements, so that a
-// misspelled one fails the check instead of never being called.
+// Every method optional, as in the SDK; scripts/mac-check/declared-methods.mjs fails a misspelt one.
 @protocol WKNavigationDelegate <NSObject>
-@required
+@optional
 // https://developer.apple.com/documentation/webkit/wknavigationdelegate/webview(_:decidepolicyfor:decisionhandler:)-2ni62
 - (void)webView:(WKWebView*)webView
     decidePolicyForNavigationAction:(WKNavigationAction*)navigationAction

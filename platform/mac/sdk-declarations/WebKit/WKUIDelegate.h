@@ -15,9 +15,9 @@ NS_ASSUME_NONNULL_BEGIN
 @class WKWindowFeatures;
 
 // https://developer.apple.com/documentation/webkit/wkuidelegate
-// Optional in the SDK; required here for the methods the backend implements.
+// Every method optional, as in the SDK; scripts/mac-check/declared-methods.mjs fails a misspelt one.
 @protocol WKUIDelegate <NSObject>
-@required
+@optional
 // https://developer.apple.com/documentation/webkit/wkuidelegate/webview(_:createwebviewwith:for:windowfeatures:)
 - (nullable WKWebView*)webView:(WKWebView*)webView
     createWebViewWithConfiguration:(WKWebViewConfiguration*)configuration

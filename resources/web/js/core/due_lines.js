@@ -1,6 +1,7 @@
 // How due items read, on the screen, on paper and in a spreadsheet alike.
 import { DUE_KINDS } from '../rules/due.js';
 import { formatDate } from '../rules/dates.js';
+import { milkClearWhen } from '../rules/withdrawal_words.js';
 import { animalLabel } from '../rules/tags.js';
 import { speciesKey } from '../rules/id_deadlines.js';
 
@@ -22,7 +23,7 @@ function batchExpiryWhat(item) {
 // How each kind of due item reads; a kind not here reads as its name in DUE_KINDS.
 const WHAT = {
   'meat-clear': (item) => `Meat clear from ${formatDate(item.date)}${after(item)}`,
-  'milk-clear': (item) => `Milk clear from ${formatDate(item.date)}${after(item)}`,
+  'milk-clear': (item) => `Milk clear from ${milkClearWhen(item, formatDate)}${after(item)}`,
   dose: doseWhat,
   'birth-due': (item) => `${BIRTH_WORDS[speciesKey(item.subject)] || 'Birth'} due`,
   booster: (item) => `${item.subject}: booster`,

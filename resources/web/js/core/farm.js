@@ -9,6 +9,7 @@ import { newId } from '../rules/ids.js';
 import { canonicalTags, findTagConflicts } from '../rules/tags.js';
 import { buildSearchIndex } from '../rules/search.js';
 import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
+import { milkingMinutes } from '../rules/milkings.js';
 import {
   animalChanges, makeRecords, movementOrigin, offspringOf, withClearDates,
 } from '../rules/records.js';
@@ -125,8 +126,11 @@ export class Farm {
   withdrawalOn(animalId, dayIso) {
     const animal = this.animalsById.get(animalId);
     return withdrawalStatus(this.recordsByAnimal.get(animalId) || [], dayIso,
-      { milking: !animal || animal.sex !== 'male' });
+      { milking: !animal || animal.sex !== 'male', minutes: this.milkingMinutes() });
   }
+
+  // The farm's milking times, minutes of the day: where a milk withdrawal ends.
+  milkingMinutes() { return milkingMinutes(this.doc.settings); }
 
   locationName(id) { return (this.locationsById.get(id) || {}).name || ''; }
 
@@ -350,7 +354,7 @@ export class Farm {
       const unfit = this.recordLifeProblems(fields, animalIds);
       if (unfit.length) return { ok: false, errors: unfit };
       const now = this.nowIso();
-      const records = makeRecords(fields, animalIds, now, (id, i) => ({
+      const records = makeRecords(fields, animalIds, now, this.milkingMinutes(), (id, i) => ({
         ...(fields.type === 'movement'
           ? { fromLocationId: movementOrigin(fields, this.animalsById.get(id), this.recordsByAnimal.get(id)) } : {}),
         ...perAnimal(id, i),
@@ -406,8 +410,8 @@ export class Farm {
       if (!record) return { ok: false, errors: ['That record no longer exists.'] };
       const unfit = this.recordLifeProblems({ ...record, ...fields }, [record.animalId], id);
       if (unfit.length) return { ok: false, errors: unfit };
-      const next = { ...withClearDates({ ...record, ...fields, id, animalId: record.animalId, type: record.type }),
-        updatedAt: this.nowIso() };
+      const next = { ...withClearDates({ ...record, ...fields, id, animalId: record.animalId, type: record.type },
+        this.milkingMinutes()), updatedAt: this.nowIso() };
       if (fields.deleted === true && !record.deleted) edit.markInError('records', record, next);
       else edit.set('records', record, next);
       this.#applyToAnimal(edit, record);
@@ -530,6 +534,7 @@ export class Farm {
     return this.#change('updateSettings', 'dateOrder' in fields ? 'display' : 'settings', (edit) => {
       edit.set('settings', this.doc.settings, fields);
       if ('dateOrder' in fields) useDateOrder(this.doc.settings.dateOrder);
+      if ('milkingTimes' in fields) this.#recomputeWithdrawal();
       return { ok: true };
     });
   }
@@ -598,7 +603,7 @@ export class Farm {
       const record = withClearDates({
         ...fields, count: Number(fields.count), batchId, id: newId('br'), deleted: false,
         createdAt: now, updatedAt: now,
-      });
+      }, this.milkingMinutes());
       const problem = this.#batchRecordsProblem(record, [...this.#batchRecords(), record]);
       if (problem) return { ok: false, errors: [problem] };
       edit.add('batchRecords', record);

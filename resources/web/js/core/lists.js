@@ -4,14 +4,19 @@
 //   print: true     on paper as well as in the CSV file;
 //   printOnly: true on paper only (never in the CSV file);
 //   screen: { at, title?, value?, cls?, sortValue? }  on the screen's table, at place `at`, with
-//                   the title, text and class the screen gives it where they differ;
+//                   the title, text and class the screen gives it where they differ; a class
+//                   `drop-1` to `drop-4` says when a narrow window leaves the column out
+//                   (css/app.css: first drop-1, last drop-4; the animal's card shows them all);
 //   screenOnly: true on the screen only;
 //   key             names a column the screen sorts by;
 //   text: true      an identity (a tag, a batch number) that a spreadsheet keeps as text.
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { batchLabel, batchRecordSummary } from '../rules/batches.js';
 import { NO_IDENTITY, animalIdentity, animalLabel } from '../rules/tags.js';
-import { NOT_FOR_MILK, milkClearText } from '../rules/withdrawal.js';
+import { NOT_FOR_MILK, treatmentPeriods } from '../rules/withdrawal.js';
+import { milkClearWhen, recordMilkClear, statusMilkClear } from '../rules/withdrawal_words.js';
+import { milkingName, timeText } from '../rules/milkings.js';
+import { labelSummary, periodText } from '../rules/withdrawal_periods.js';
 import { ageText, formatDate, formatDateSpan, isIsoDate } from '../rules/dates.js';
 import { weightSummaryOf } from './farm_due.js';
 import { gainText, kgText } from './weight_lines.js';
@@ -42,6 +47,14 @@ export function screenColumns(columns) {
 }
 
 const yesNo = (v) => (v ? 'yes' : 'no');
+// The milking a status's milk clears at, for the files: "morning 06:00".
+function statusMilkingText(w, farm) {
+  const m = w && !w.milkBarred && w.milkClearMilking;
+  if (!m) return '';
+  const minutes = farm.milkingMinutes();
+  return [milkingName(m.index, minutes.length), timeText(minutes[m.index])].filter(Boolean).join(' ');
+}
+
 const statusMilk = (w) => (w && w.milkBarred ? NOT_FOR_MILK : (w && w.milkClear) || '');
 const sexText = (a) => ({ female: 'Female', male: 'Male' }[a.sex] || 'Unknown') + (a.castrated ? ' (castrated)' : '');
 const sexShort = (a) => ({ female: 'F', male: a.castrated ? 'M (c)' : 'M' }[a.sex] || '?');
@@ -72,6 +85,8 @@ export function placeText(farm, a) {
 // On paper a course may wrap at its dash, never inside a date, and a tag never inside itself.
 const unbroken = (text) => (text || '').replace(/ /g, '\u00a0');
 const unbrokenDates = (span) => span.split(' – ').map(unbroken).join(' – ');
+// A date on paper never breaks across lines; the words around it may.
+const unbrokenDate = (iso) => unbroken(formatDate(iso));
 
 export function parentText(farm, id, text) {
   const parent = id ? farm.animal(id) : null;
@@ -93,9 +108,9 @@ function registerIdentity(farm) {
     { key: 'electronicTag', title: 'Electronic tag', nowrap: true, text: true, value: (a) => a.electronicTag,
       print: eid, screen: eid ? { at: 0.5, title: 'EID' } : undefined },
     { key: 'name', title: 'Name', value: (a) => a.name, print: true, screen: { at: 2 } },
-    { key: 'species', title: 'Species', value: (a) => a.species, print: true, screen: { at: 3, cls: 'wide-only' } },
-    { key: 'breed', title: 'Breed', value: (a) => a.breed, print: true, screen: { at: 4, cls: 'wide-only' } },
-    { key: 'sex', title: 'Sex', value: sexText, print: true, screen: { at: 5, value: sexShort } },
+    { key: 'species', title: 'Species', value: (a) => a.species, print: true, screen: { at: 3, cls: 'drop-2' } },
+    { key: 'breed', title: 'Breed', value: (a) => a.breed, print: true, screen: { at: 4, cls: 'drop-2' } },
+    { key: 'sex', title: 'Sex', value: sexText, print: true, screen: { at: 5, value: sexShort, cls: 'drop-4' } },
   ];
 }
 
@@ -104,7 +119,7 @@ function registerOrigin(farm) {
   return [
     { key: 'birthDate', title: 'Birth date', nowrap: true, date: true, value: (a) => a.birthDate, print: true,
       screen: { at: 6, title: 'Age', value: (a) => ageText(a.birthDate, farm.today),
-        sortValue: (a) => a.birthDate || '9999' } },
+        sortValue: (a) => a.birthDate || '9999', cls: 'drop-4' } },
     { title: 'Dam', value: (a) => parentText(farm, a.damId, a.damText), print: true },
     { title: 'Sire', value: (a) => parentText(farm, a.sireId, a.sireText) },
     { title: 'Origin', value: (a) => (bought(a) ? 'Bought in' : 'Born here'), print: true },
@@ -116,18 +131,18 @@ function registerOrigin(farm) {
 function registerNow(farm) {
   const weights = (a) => weightSummaryOf(farm, a.id);
   return [
-    { key: 'group', title: 'Group', value: (a) => farm.groupName(a.groupId), screen: { at: 9, cls: 'wide-only' } },
-    { key: 'location', title: 'Location', value: (a) => placeText(farm, a), screen: { at: 10 } },
+    { key: 'group', title: 'Group', value: (a) => farm.groupName(a.groupId), screen: { at: 9, cls: 'drop-2' } },
+    { key: 'location', title: 'Location', value: (a) => placeText(farm, a), screen: { at: 10, cls: 'drop-3' } },
     { title: 'Status', value: (a) => STATUS_LABELS[a.status] || a.status, print: true },
     { title: 'Status date', nowrap: true, date: true, value: (a) => a.statusDate || '', print: true },
     { title: 'Status reason', value: (a) => a.statusReason || '' },
     { title: 'Meat clear', nowrap: true, date: true, value: (a) => (farm.withdrawalOf(a.id) || {}).meatClear || '' },
     { title: 'Milk clear', nowrap: true, date: true, value: (a) => statusMilk(farm.withdrawalOf(a.id)) },
     { key: 'weight', title: 'Last weight (kg)', value: (a) => weights(a).last ?? '',
-      screen: { at: 7, title: 'Kg', cls: 'widest-only', value: (a) => kgText(weights(a).last) } },
+      screen: { at: 7, title: 'Kg', cls: 'drop-1', value: (a) => kgText(weights(a).last) } },
     { title: 'Weighed on', nowrap: true, date: true, value: (a) => weights(a).lastDate || '' },
     { key: 'gain', title: 'Gain (kg/day)', value: (a) => gainText(weights(a).gain),
-      screen: { at: 8, title: 'Gain/d', cls: 'widest-only' } },
+      screen: { at: 8, title: 'Gain/d', cls: 'drop-1' } },
     { title: 'Notes', value: (a) => a.notes },
   ];
 }
@@ -148,12 +163,13 @@ function animalColumns(farm) {
   ];
 }
 
+// A treatment's period as recorded: "84 hours"; one from before periods, its whole days.
+const periodOf = (r, product) => periodText(treatmentPeriods(r)[product]);
+
 // An animal on paper: its official tag (else its electronic tag) and its management tag, else
 // its name; never a blank or a "?".
 const printedAnimal = (a) => [a.officialTag || a.electronicTag, a.managementTag].filter(Boolean).map(unbroken)
   .join(' / ') || a.name || NO_IDENTITY;
-
-const milkDaysText = (r) => (r.notForMilk ? NOT_FOR_MILK : Number(r.milkDays) || 0);
 
 function bookGiven(farm) {
   const of = (r) => animalOf(farm, r);
@@ -173,36 +189,48 @@ function bookGiven(farm) {
     { title: 'Head', value: (r) => (r.batchId ? Number(r.count) || 0 : 1) },
     { title: 'Species', printOnly: true, value: (r) => of(r).species || (r.herd && r.herd.species) || '' },
     { title: 'Kind', value: (r) => RECORD_LABELS[r.type] },
-    { title: 'Medicine', value: (r) => r.medicine, print: true, screen: { at: 2 } },
+    { title: 'Medicine', value: (r) => r.medicine, print: true, screen: { at: 2, cls: 'drop-4' } },
     { title: 'Batch', nowrap: true, text: true, value: (r) => r.batch, print: true,
-      screen: { at: 3, cls: 'wide-only' } },
+      screen: { at: 3, cls: 'drop-2' } },
   ];
 }
+
+// Each dose given is a treatment of its own; one recorded before that, as a course in one record,
+// counted its doses: "1 tube × 3 doses".
+const dosesIn = (r) => (Number(r.doseCount) > 1 ? Number(r.doseCount) : 1);
+const doseLine = (r) => [r.dose, r.doseUnit].filter(Boolean).join(' ') +
+  (dosesIn(r) > 1 ? ` × ${dosesIn(r)} doses` : '');
 
 function bookDose() {
   return [
     { title: 'Dose', value: (r) => r.dose },
     { title: 'Unit', value: (r) => r.doseUnit },
-    { title: 'Number of doses', value: (r) => r.doseCount || 1 },
+    { title: 'Doses given', value: (r) => dosesIn(r) },
     { title: 'Quantity', printOnly: true, lines: true, value: (r) => entryQuantity(r, 1).join('\n'),
-      screen: { at: 4, title: 'Dose', value: (r) => `${r.dose || ''} ${r.doseUnit || ''}` } },
-    { title: 'Route', value: (r) => r.route, print: true, screen: { at: 5, cls: 'wide-only' } },
+      screen: { at: 4, title: 'Dose', value: doseLine, cls: 'drop-3' } },
+    { title: 'Route', value: (r) => r.route, print: true, screen: { at: 5, cls: 'drop-2' } },
     { title: 'Reason', value: (r) => r.reason, print: true },
-    { title: 'Given by', value: (r) => r.givenBy, print: true, screen: { at: 6, cls: 'wide-only' } },
+    { title: 'Given by', value: (r) => r.givenBy, print: true, screen: { at: 6, cls: 'drop-2' } },
     { title: 'Vet', value: (r) => r.vet || '', print: true },
   ];
 }
 
 function bookWithdrawal() {
   return [
-    { title: 'Meat withdrawal (days)', value: (r) => Number(r.meatDays) || 0 },
-    { title: 'Milk withdrawal (days)', value: milkDaysText },
-    { title: 'Withdrawal days meat / milk', printOnly: true,
-      value: (r) => `${Number(r.meatDays) || 0} / ${milkDaysText(r)}` },
-    { title: 'Meat clear', nowrap: true, date: true, value: (r) => r.meatClearDate, print: true,
+    { title: 'Meat withdrawal', value: (r) => periodOf(r, 'meat') },
+    { title: 'Milk withdrawal', value: (r) => (r.notForMilk ? NOT_FOR_MILK : periodOf(r, 'milk')) },
+    { title: 'Cascade', value: (r) => yesNo(r.cascade) },
+    { title: 'Withdrawal meat / milk', printOnly: true,
+      value: (r) => `${periodOf(r, 'meat')} / ${r.notForMilk ? NOT_FOR_MILK : periodOf(r, 'milk')}` +
+        (r.cascade ? ' (cascade)' : '') },
+    { title: 'Meat clear from', nowrap: true, date: true, value: (r) => r.meatClearDate, print: true,
       screen: { at: 7, value: (r) => formatDate(r.meatClearDate) } },
-    { title: 'Milk clear', nowrap: true, date: true, value: (r) => (r.notForMilk ? NOT_FOR_MILK : r.milkClearDate),
-      print: true, screen: { at: 8, value: (r) => milkClearText(r.milkClearDate, r.notForMilk, formatDate) } },
+    { title: 'Milk clear from', nowrap: true, date: true, value: (r) => (r.notForMilk ? NOT_FOR_MILK : r.milkClearDate),
+      screen: { at: 8, value: (r) => milkClearWhen(recordMilkClear(r), formatDate) } },
+    // On paper the milking is named: "the morning milking of 8 Jan 2027".
+    { title: 'Milk clear from', printOnly: true,
+      value: (r) => milkClearWhen(recordMilkClear(r), unbrokenDate) },
+    { title: 'Milk clear at milking', value: (r) => [r.milkClearMilking, r.milkClearTime].filter(Boolean).join(' ') },
     { title: 'Notes', value: (r) => r.notes },
   ];
 }
@@ -274,30 +302,33 @@ export function recordColumns(farm) {
 export function withdrawalColumns(farm) {
   const w = (a) => farm.withdrawalOf(a.id) || {};
   const meatShown = (a) => (w(a).meatClear ? formatDate(w(a).meatClear) : 'clear');
-  const milkShown = (a) => (w(a).inMilk ? milkClearText(w(a).milkClear, w(a).milkBarred, formatDate) : 'clear');
+  const milkShown = (a) => (w(a).inMilk
+    ? milkClearWhen(statusMilkClear(w(a), farm.milkingMinutes().length), formatDate) : 'clear');
   return [
     { title: 'Animal', screenOnly: true, value: (a) => animalLabel(a), screen: { at: 0 } },
     { title: 'Official tag', nowrap: true, text: true, value: (a) => a.officialTag, print: true },
     { title: 'Electronic tag', nowrap: true, text: true, value: (a) => a.electronicTag, print: anyElectronicTag(farm) },
     { title: 'Management tag', nowrap: true, text: true, value: (a) => a.managementTag, print: true },
     { title: 'Name', value: (a) => a.name, print: true },
-    { title: 'Species', value: (a) => a.species, print: true, screen: { at: 1 } },
-    { title: 'Meat clear on', nowrap: true, date: true, value: (a) => w(a).meatClear || '', print: true,
+    { title: 'Species', value: (a) => a.species, print: true, screen: { at: 1, cls: 'drop-3' } },
+    { title: 'Meat clear from', nowrap: true, date: true, value: (a) => w(a).meatClear || '', print: true,
       screen: { at: 2, value: meatShown } },
     { title: 'Meat: medicine', value: (a) => (w(a).meatCause || {}).medicine || '', print: true,
-      screen: { at: 3, title: 'Because of' } },
-    { title: 'Milk clear on', nowrap: true, date: true, value: (a) => statusMilk(w(a)), print: true,
+      screen: { at: 3, title: 'Because of', cls: 'drop-4' } },
+    { title: 'Milk clear from', nowrap: true, date: true, value: (a) => statusMilk(w(a)),
       screen: { at: 4, value: milkShown } },
+    { title: 'Milk clear from', printOnly: true, value: (a) => (w(a).inMilk
+      ? milkClearWhen(statusMilkClear(w(a), farm.milkingMinutes().length), unbrokenDate) : '') },
+    { title: 'Milk clear at milking', value: (a) => statusMilkingText(w(a), farm) },
     { title: 'Milk: medicine', value: (a) => (w(a).milkCause || {}).medicine || '', print: true,
-      screen: { at: 5, title: 'Because of' } },
+      screen: { at: 5, title: 'Because of', cls: 'drop-4' } },
   ];
 }
 
 export function medicineColumns() {
   return [
     { title: 'Medicine', value: (m) => m.name, print: true },
-    { title: 'Meat withdrawal (days)', value: (m) => Number(m.meatDays) || 0, print: true },
-    { title: 'Milk withdrawal (days)', value: milkDaysText, print: true },
+    { title: 'Withdrawal', value: (m) => labelSummary(m), print: true },
     { title: 'Dose unit', value: (m) => m.doseUnit, print: true },
     { title: 'Route', value: (m) => m.route, print: true },
     { title: 'Notes', value: (m) => m.notes, print: true },

@@ -3,6 +3,7 @@
 // from its records, each a fact with a count (born, moved on or off, treated, sold, died), so
 // that a correction is a record marked entered in error and the count follows.
 import { withdrawalStatus, isInWithdrawal } from './withdrawal.js';
+import { milkingMinutes } from './milkings.js';
 import { formatDate, isIsoDate } from './dates.js';
 import { recordSummary } from './records.js';
 import { carriedBy } from './holdings.js';
@@ -143,7 +144,8 @@ export function batchesOnHolding(doc, onIso) {
     const own = recordsOfBatch(records, batch.id);
     const count = own.filter((r) => r.date <= onIso).reduce((n, r) => n + countChange(r), 0);
     const births = own.filter((r) => r.type === 'birth').map((r) => r.date).sort();
-    const withdrawal = withdrawalStatus(own.filter((r) => TREATMENTS.has(r.type)), onIso);
+    const withdrawal = withdrawalStatus(own.filter((r) => TREATMENTS.has(r.type)), onIso,
+      { minutes: milkingMinutes(doc.settings) });
     return { batch, count, birthDate: births[0] || null, withdrawal, inWithdrawal: isInWithdrawal(withdrawal),
       locationId: placeOn(own, onIso) };
   }).filter((b) => b.count > 0);

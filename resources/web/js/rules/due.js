@@ -8,6 +8,8 @@ import {
   farmCountry, hasOfficialIdentity, idRule, registerDueDate, speciesKey, tagDueDate, COUNTRIES,
 } from './id_deadlines.js';
 import { expiringBatches } from './cabinet.js';
+import { NOT_FOR_MILK, clearTimes, treatmentPeriods } from './withdrawal.js';
+import { milkingMinutes, milkingName } from './milkings.js';
 
 export const DEFAULT_GESTATION_DAYS = { cattle: 283, sheep: 147, goats: 150, pigs: 114, horses: 340 };
 
@@ -91,6 +93,7 @@ export function dueItems(doc, today, { recordsByAnimal = null, medicinesById = n
   const byAnimal = recordsByAnimal || groupByAnimal(doc.records);
   const medicines = withCourses(medicinesById || new Map(doc.medicines.map((m) => [m.id, m])));
   const country = farmCountry(settings, (doc.farm || {}).holdingNumber);
+  const minutes = milkingMinutes(settings);
   const states = dueStateMap(doc.dueStates);
   const first = dayNumber(today) - limits.overdueWindowDays;
   const last = dayNumber(today) + limits.dueAheadDays;
@@ -107,7 +110,7 @@ export function dueItems(doc, today, { recordsByAnimal = null, medicinesById = n
   };
   for (const animal of doc.animals) {
     if (!isHere(animal)) continue;
-    const facts = animalFacts(byAnimal.get(animal.id), todayDay, medicines);
+    const facts = animalFacts(byAnimal.get(animal.id), todayDay, medicines, minutes);
     withdrawalEnds(animal, facts, todayDay, add);
     birthDue(animal, facts, settings, add);
     courseDoses(animal, facts, medicines, add);
@@ -121,7 +124,7 @@ export function dueItems(doc, today, { recordsByAnimal = null, medicinesById = n
 
 // What the rules need of one animal's records, gathered in one pass over them: the latest clear
 // days, the latest service and birth, the latest weighing, and the doses of course medicines.
-function animalFacts(records, todayDay, medicines) {
+function animalFacts(records, todayDay, medicines, minutes) {
   const facts = { meat: null, milk: null, service: null, born: null, weight: null, courses: null };
   for (const r of records || NONE) {
     if (r.deleted) continue;
@@ -130,7 +133,7 @@ function animalFacts(records, todayDay, medicines) {
     switch (r.type) {
       case 'treatment':
       case 'vaccination':
-        if (day <= todayDay) clearDays(facts, r, lastDoseDay(r, day));
+        if (day <= todayDay) clearDays(facts, r, minutes);
         noteCourseDose(facts, r, medicines);
         break;
       case 'breeding':
@@ -159,13 +162,17 @@ function noteCourseDose(facts, r, medicines) {
   facts.courses.get(r.medicineId).push(r);
 }
 
-function clearDays(facts, r, lastDay) {
-  const meatDays = wholeDays(r.meatDays);
-  const milkDays = wholeDays(r.milkDays);
-  const meatDay = lastDay + meatDays;
-  const milkDay = lastDay + milkDays;
-  if (meatDays && (!facts.meat || meatDay > facts.meat.day)) facts.meat = { day: meatDay, record: r };
-  if (milkDays && (!facts.milk || milkDay > facts.milk.day)) facts.milk = { day: milkDay, record: r };
+// The latest clear day of meat and clear milking of milk, from the treatments with a period.
+function clearDays(facts, r, minutes) {
+  const periods = treatmentPeriods(r);
+  const clear = clearTimes(r, minutes);
+  if (periods.meat && periods.meat.amount > 0 && (!facts.meat || clear.meat > facts.meat.day)) {
+    facts.meat = { day: clear.meat, record: r };
+  }
+  const milk = clear.milk !== NOT_FOR_MILK && periods.milk && periods.milk.amount > 0 ? clear.milk : null;
+  if (milk && (!facts.milk || milk.stamp > facts.milk.stamp)) {
+    facts.milk = { day: milk.day, stamp: milk.stamp, milking: milkingName(milk.index, minutes.length), record: r };
+  }
 }
 
 // Chosen as the weight rules choose: a live weighing, the later-made of one day.
@@ -194,13 +201,19 @@ function groupByAnimal(records) {
   return map;
 }
 
+// The milking milk clears at, for a treatment recorded with a time; the group keeps milkings apart.
+function milkingOf(best, date, kind) {
+  const timed = best.milking !== undefined && treatmentPeriods(best.record).timed;
+  return timed ? { milking: best.milking, group: `${kind}:${date}:${best.milking}` } : { group: `${kind}:${date}` };
+}
+
 // The day meat and milk are clear again, from the treatments given by today.
 function withdrawalEnds(animal, facts, todayDay, add) {
   for (const [kind, best] of [['meat-clear', facts.meat], ['milk-clear', facts.milk]]) {
     if (!best || best.day < todayDay) continue;
     const date = isoFromDayNumber(best.day);
     add({ kind, key: `${kind}:${best.record.id}:${date}`, animalId: animal.id, date,
-      subject: best.record.medicine || '', group: `${kind}:${date}` });
+      subject: best.record.medicine || '', ...milkingOf(best, date, kind) });
   }
 }
 
@@ -220,8 +233,9 @@ function courseDoses(animal, facts, medicines, add) {
   if (!facts.courses) return;
   for (const [medicineId, doses] of facts.courses) {
     const m = medicines.get(medicineId);
-    const course = Math.max(1, wholeDays(m.courseDoses));
     doses.sort((a, b) => a.date.localeCompare(b.date) || (a.createdAt || '').localeCompare(b.createdAt || ''));
+    // The plan of the course as its first dose was recorded with, else the medicine's.
+    const course = Math.max(1, wholeDays(doses[0].courseDoses) || wholeDays(m.courseDoses));
     const lastDose = doses[doses.length - 1];
     const given = Math.min(doses.length, course);
     const lastDay = lastDoseDay(lastDose, dayOf(lastDose.date));
@@ -229,11 +243,12 @@ function courseDoses(animal, facts, medicines, add) {
       const interval = wholeDays(m.courseIntervalDays);
       if (!interval) continue;
       const date = isoFromDayNumber(lastDay + interval);
-      add({ kind: 'dose', key: `dose:${lastDose.id}`, animalId: animal.id, date,
+      add({ kind: 'dose', key: `dose:${lastDose.id}`, recordId: lastDose.id, animalId: animal.id, date,
         subject: m.name, dose: given + 1, of: course, group: `dose:${m.id}:${given + 1}:${date}` });
     } else if (wholeDays(m.boosterAfterDays)) {
       const date = isoFromDayNumber(lastDay + wholeDays(m.boosterAfterDays));
-      add({ kind: 'booster', key: `booster:${lastDose.id}`, animalId: animal.id, date, subject: m.name,
+      add({ kind: 'booster', key: `booster:${lastDose.id}`, recordId: lastDose.id, animalId: animal.id, date,
+        subject: m.name,
         group: `booster:${m.id}:${date}` });
     }
   }

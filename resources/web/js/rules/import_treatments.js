@@ -2,6 +2,7 @@
 // medicine, batch, dose, route, withdrawal, given by), matched to an animal of the register by
 // any of its tags and to a medicine by name; a medicine the farm does not have yet is created
 // with the withdrawal days the sheet gives it.
+import { labelPeriod, periodHours } from './withdrawal_periods.js';
 import { normaliseTag } from './tags.js';
 import { findHeadingRow, guessColumns, rowValues } from './import_columns.js';
 import { readCellDate, guessDateOrder } from './import_dates.js';
@@ -107,16 +108,27 @@ function readTreatedAnimal(values, ctx, problems) {
   return held;
 }
 
-// The withdrawal days: as the sheet gives them, else the farm's medicine's. A medicine new to
-// the farm with no milk figure takes the meat figure.
-function readWithdrawal(values, known, problems) {
+// The farm's medicine's period for the animal's species in whole days (a sheet's rows are days);
+// null when its label does not name that food for the species.
+function labelDays(known, species, product) {
+  const period = labelPeriod(known, species, product);
+  return period ? Math.ceil(periodHours(period) / 24) : null;
+}
+
+// The withdrawal days: as the sheet gives them, else the farm's medicine's for the animal's
+// species. A medicine new to the farm with no milk figure takes the meat figure.
+function readWithdrawal(values, known, species, problems) {
   const meat = readDays(values.meatDays);
   const milk = readDays(values.milkDays);
   if (!meat.ok) problems.push(`"${text(values.meatDays)}" is not a number of days.`);
   if (!milk.ok) problems.push(`"${text(values.milkDays)}" is not a number of days.`);
-  const knownMilkDays = (medicine) => (medicine.notForMilk ? 0 : medicine.milkDays ?? 0);
-  const meatDays = meat.days ?? (known ? known.meatDays ?? 0 : null);
-  const milkDays = milk.days ?? (known ? knownMilkDays(known) : meat.days);
+  const fromLabel = (product) => labelDays(known, species, product);
+  if (known && meat.days === null && fromLabel('meat') === null) {
+    problems.push(`The label of ${known.name} gives no meat withdrawal for ${species || 'this species'}: ` +
+      'give the days the vet stated.');
+  }
+  const meatDays = meat.days ?? (known ? fromLabel('meat') ?? 0 : null);
+  const milkDays = milk.days ?? (known ? (known.notForMilk ? 0 : fromLabel('milk') ?? 0) : meat.days);
   return { meat, milk, meatDays, milkDays };
 }
 
@@ -145,7 +157,7 @@ function readTreatment(values, ctx, line) {
   const medicine = text(values.medicine);
   if (!medicine) problems.push('The medicine is missing.');
   const known = medicine && ctx.medicines.get(medicine.toLowerCase());
-  const withdrawal = readWithdrawal(values, known, problems);
+  const withdrawal = readWithdrawal(values, known, held ? held.animal.species : '', problems);
   if (medicine && !known && withdrawal.meatDays === null) {
     problems.push(`"${medicine}" is not on the farm's medicines: give its withdrawal days so that it can be added.`);
   }

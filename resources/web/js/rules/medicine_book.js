@@ -5,6 +5,7 @@
 const SHARED = [
   'type', 'date', 'lastDoseDate', 'medicine', 'medicineId', 'batch', 'dose', 'doseUnit', 'route', 'reason',
   'givenBy', 'vet', 'doseCount', 'meatDays', 'milkDays', 'notForMilk', 'meatClearDate', 'milkClearDate', 'notes',
+  'periods', 'cascade', 'doseTime', 'milkClearMilking', 'eggsClearDate',
 ];
 
 const entryKey = (r) => (r.eventId

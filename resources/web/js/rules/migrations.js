@@ -3,6 +3,7 @@
 // drop what it does not know.
 import { CURRENT_SCHEMA_VERSION, withDefaults } from './schema.js';
 import { documentError } from './document_check.js';
+import { legacyPeriods } from './withdrawal_periods.js';
 
 // MIGRATIONS[n] turns a document of version n into one of version n + 1 (it may change it in place).
 export const MIGRATIONS = {
@@ -10,6 +11,15 @@ export const MIGRATIONS = {
   // photos inline (`jpeg`, `thumb`): they are shown from there until the start-up moves them out
   // into files (core/photo_files.js), which must happen before the document is saved again.
   1: (doc) => doc,
+  // Medicines state their withdrawal per species and product (`periods`). One written before
+  // held one meat and one milk period in whole days for every species: it keeps exactly those,
+  // as its every-species row. Its `meatDays` and `milkDays` stay as they were written.
+  2: (doc) => {
+    for (const medicine of Array.isArray(doc.medicines) ? doc.medicines : []) {
+      if (medicine && typeof medicine === 'object' && !medicine.periods) medicine.periods = legacyPeriods(medicine);
+    }
+    return doc;
+  },
 };
 
 // Why the document cannot be brought forward at all, or null.

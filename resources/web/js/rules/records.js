@@ -3,6 +3,8 @@
 // offspring. A record is never removed from the document: deleting marks it, so that the medicine
 // book keeps every treatment that was given.
 import { clearDates } from './withdrawal.js';
+import { labelPeriod } from './withdrawal_periods.js';
+import { MINUTES_PER_DAY, milkingMinutes, milkingName, timeText } from './milkings.js';
 import { newId } from './ids.js';
 import { formatMoney } from './money.js';
 import { canonicalTag } from './tags.js';
@@ -36,24 +38,37 @@ export const RECORD_LABELS = Object.fromEntries(RECORD_TYPES.map((t) => [t.type,
 export const ROUTES = ['Oral', 'Intramuscular', 'Subcutaneous', 'Intravenous', 'Pour-on', 'Topical',
   'Intramammary', 'Intranasal', 'In water', 'In feed', 'Other'];
 
-// Withdrawal days come from the medicine when the treatment is recorded and stay with the record:
-// a later change to the medicines list does not rewrite what was given.
-export function treatmentFromMedicine(medicine) {
+// The withdrawal comes from the medicine's label for the animal's species when the treatment is
+// recorded and stays with the record: a later change to the medicines list does not rewrite what
+// was given. A species the label does not name gets no periods: the vet states them (the cascade).
+export function treatmentFromMedicine(medicine, species) {
+  const period = (product) => labelPeriod(medicine, species, product);
   return {
     medicineId: medicine.id,
     medicine: medicine.name,
     doseUnit: medicine.doseUnit || '',
     route: medicine.route || '',
-    meatDays: medicine.meatDays ?? 0,
-    milkDays: medicine.notForMilk ? 0 : medicine.milkDays ?? 0,
+    periods: { meat: period('meat'), milk: medicine.notForMilk ? null : period('milk'), eggs: period('eggs') },
     notForMilk: !!medicine.notForMilk,
   };
 }
 
-export function withClearDates(record) {
+// The clear times a treatment is recorded with, at the farm's milkings (minutes of the day).
+export function withClearDates(record, minutes = milkingMinutes({})) {
   if (record.type !== 'treatment' && record.type !== 'vaccination') return record;
-  const clear = clearDates(record);
-  return { ...record, meatClearDate: clear.meat, milkClearDate: record.notForMilk ? null : clear.milk };
+  const clear = clearDates(record, minutes);
+  const milk = record.notForMilk ? null : clear.milkMilking;
+  const timed = !!record.periods;
+  return {
+    ...record,
+    meatClearDate: clear.meat,
+    milkClearDate: record.notForMilk ? null : clear.milk,
+    ...(timed ? {
+      eggsClearDate: clear.eggs,
+      milkClearMilking: milk ? milkingName(milk.index, minutes.length) : null,
+      milkClearTime: milk ? timeText(milk.stamp % MINUTES_PER_DAY) : null,
+    } : {}),
+  };
 }
 
 // Records are of things done, so none lies after today: a treatment dated ahead would count as
@@ -81,8 +96,10 @@ export function alreadyGiven(fields, recordsOf, animalIds) {
   const sameMedicine = (r) => (fields.medicineId
     ? r.medicineId === fields.medicineId
     : medicineName(r.medicine) === medicineName(fields.medicine));
+  // Doses of a course given at two milkings of one day are two doses, not one entered twice.
+  const sameTime = (r) => !(r.doseTime && fields.doseTime && r.doseTime !== fields.doseTime);
   const same = (r) => !r.deleted && (r.type === 'treatment' || r.type === 'vaccination') && r.date === fields.date &&
-    sameMedicine(r);
+    sameMedicine(r) && sameTime(r);
   return animalIds.filter((id) => (recordsOf(id) || []).some(same));
 }
 
@@ -102,7 +119,7 @@ export function movementOrigin(fields, animal, records = []) {
 
 // One record per animal, sharing an event id when they were recorded together. `perAnimal(id, i)`
 // gives the fields that differ from one animal to the next (a move's origin, a share of a price).
-export function makeRecords(fields, animalIds, nowIso, perAnimal = () => ({})) {
+export function makeRecords(fields, animalIds, nowIso, minutes, perAnimal = () => ({})) {
   const eventId = animalIds.length > 1 ? newId('e') : undefined;
   return animalIds.map((animalId, i) => withClearDates({
     ...fields,
@@ -114,7 +131,7 @@ export function makeRecords(fields, animalIds, nowIso, perAnimal = () => ({})) {
     deleted: false,
     createdAt: nowIso,
     updatedAt: nowIso,
-  }));
+  }, minutes));
 }
 
 // Where a movement puts its animal, or null. It follows the record only when the record is not

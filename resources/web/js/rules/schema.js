@@ -5,7 +5,8 @@ import { lifeOf, lifeStatus, recordsByAnimal } from './life.js';
 // photos live in their own list so that the lists of animals and records stay small.
 
 // 2: photos are files of the data folder; the document keeps their id, name, size and dimensions.
-export const CURRENT_SCHEMA_VERSION = 2;
+// 3: medicines carry their withdrawal per species and product (`periods`).
+export const CURRENT_SCHEMA_VERSION = 3;
 
 export const COLLECTIONS = ['locations', 'groups', 'medicines', 'animals', 'records', 'photos'];
 

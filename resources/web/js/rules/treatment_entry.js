@@ -1,4 +1,7 @@
-// What the treatment form offers and checks beyond the medicine's own withdrawal.
+// What the treatment form offers and checks: doses, courses and the withdrawal it is recorded with.
+import { speciesKey } from './id_deadlines.js';
+import { PRODUCT_NAMES, isPeriod, labelPeriod, periodHours, periodText } from './withdrawal_periods.js';
+import { belowFloorProblem, cascadeFloor } from './cascade_floors.js';
 
 // Units offered under the dose box; any other can be typed.
 export const DOSE_UNITS = ['ml', 'ml/kg', 'mg', 'g', 'tablet', 'bolus'];
@@ -11,6 +14,60 @@ export function courseProblems({ doseCount, lastDoseDate, date }) {
   }
   if (lastDoseDate && date && lastDoseDate < date) problems.push('The last dose is before the first.');
   return problems;
+}
+
+const POULTRY = new Set(['poultry', 'chicken', 'chickens', 'hen', 'hens', 'duck', 'ducks', 'goose', 'geese',
+  'turkey', 'turkeys', 'quail']);
+const NO_MILK = new Set(['pigs', 'horses']);
+
+// The foods a species gives for people, whose withdrawal a treatment must carry.
+export function foodsOf(species) {
+  const key = speciesKey(species);
+  if (POULTRY.has(key)) return ['meat', 'eggs'];
+  return NO_MILK.has(key) ? ['meat'] : ['meat', 'milk'];
+}
+
+// Why the periods a treatment is recorded with for one species are refused. Without the cascade
+// they are the label's (a longer one is the farmer's choice, never a shorter one); a species or a
+// food the label does not name needs the cascade, and under it the vet's period is at least the
+// legal floor. `medicine` is null for a medicine typed in by name: its periods are as typed.
+export function withdrawalProblems({
+  medicine, species, periods, cascade, region, milkingsPerDay = 2, notForMilk = !!(medicine && medicine.notForMilk),
+}) {
+  return foodsOf(species).filter((product) => !(product === 'milk' && notForMilk))
+    .map((product) => foodProblem({ medicine, species, product, given: periods[product], cascade, region,
+      milkingsPerDay }))
+    .filter(Boolean);
+}
+
+function foodProblem({ medicine, species, product, given, cascade, region, milkingsPerDay }) {
+  const food = PRODUCT_NAMES[product];
+  const label = medicine ? labelPeriod(medicine, species, product) : null;
+  if (!cascade && medicine && !label) {
+    return `The label of ${medicine.name} gives no withdrawal for ${food} in ${species}: ` +
+      'the vet states it under the cascade.';
+  }
+  if (!isPeriod(given)) return `Give the withdrawal for ${food} (${species}).`;
+  if (cascade) {
+    const problem = belowFloorProblem(given, cascadeFloor(medicine, product, region, milkingsPerDay), milkingsPerDay);
+    return problem ? `${species}: ${problem}` : null;
+  }
+  if (label && periodHours(given, milkingsPerDay) < periodHours(label, milkingsPerDay)) {
+    return `The withdrawal for ${food} (${species}) is shorter than the label's ${periodText(label)}.`;
+  }
+  return null;
+}
+
+// The next dose of a course as its form opens from the dose that fell due: the same medicine,
+// quantity, batch, time of day and withdrawal as the dose before it, on the day it fell due (or
+// today, when it falls due later: a record is of a dose given). A dose recorded before periods
+// carries whole days only: the form takes the label's periods instead.
+export function nextDoseFields(last, dueDate, today) {
+  // Who gives it is chosen again, as for every treatment (givenByChoices).
+  const keep = ['medicineId', 'medicine', 'dose', 'doseUnit', 'route', 'reason', 'batch', 'purchaseId',
+    'notForMilk', 'periods', 'cascade', 'courseDoses', 'doseTime'];
+  const fields = Object.fromEntries(keep.filter((k) => last[k] !== undefined).map((k) => [k, last[k]]));
+  return { ...fields, date: dueDate && dueDate < today ? dueDate : today };
 }
 
 // Who gave a treatment is chosen, never carried over from the last one (a farmer's own doses

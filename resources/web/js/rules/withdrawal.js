@@ -1,6 +1,12 @@
-// Withdrawal periods: after a medicine, meat and milk may enter the food chain again only from the
-// clear date on. The period runs from the last dose, so a course over several days ends later.
-import { addDays, dayNumber, isIsoDate, isoFromDayNumber } from './dates.js';
+// Withdrawal periods: after a medicine, meat, milk and eggs may enter the food chain again only from
+// the clear time on. The period runs from the last dose given, so a course ends later with each dose.
+import { dayNumber, isIsoDate, isoFromDayNumber } from './dates.js';
+import { isPeriod } from './withdrawal_periods.js';
+import {
+  DEFAULT_MILKING_TIMES, MINUTES_PER_DAY, firstMilkingAtOrAfter, milkingAfterCount, minuteOfDay, stampOf,
+} from './milkings.js';
+
+const DEFAULT_MINUTES = DEFAULT_MILKING_TIMES.map(minuteOfDay);
 
 export const TREATMENT_TYPES = new Set(['treatment', 'vaccination']);
 
@@ -8,11 +14,6 @@ export const TREATMENT_TYPES = new Set(['treatment', 'vaccination']);
 // to count down: milk from an animal given it is never shown clear by the treatment. Where a clear
 // date of milk would stand, this stands instead.
 export const NOT_FOR_MILK = 'not for milk';
-
-// What a list shows for the milk of a treatment or of an animal's status, given how dates are shown.
-export function milkClearText(clearIso, barred, formatDate) {
-  return barred ? NOT_FOR_MILK : formatDate(clearIso);
-}
 
 export function isLiveTreatment(record) {
   return TREATMENT_TYPES.has(record.type) && !record.deleted && isIsoDate(record.date);
@@ -28,51 +29,114 @@ function wholeDays(value) {
   return Number.isFinite(n) && n >= 0 ? Math.ceil(n) : 0;
 }
 
+// The periods a treatment carries: its own (copied from the label, or stated by the vet under the
+// cascade), or, for one recorded before periods, its whole days of meat and milk.
+export function treatmentPeriods(record) {
+  if (record.periods && typeof record.periods === 'object') {
+    const own = (p) => (isPeriod(p) ? p : null);
+    const { meat, milk, eggs } = record.periods;
+    return { meat: own(meat), milk: own(milk), eggs: own(eggs), timed: true };
+  }
+  return {
+    meat: { amount: wholeDays(record.meatDays), unit: 'days' },
+    milk: { amount: wholeDays(record.milkDays), unit: 'days' },
+    eggs: null,
+    timed: false,
+  };
+}
+
+// When the last dose was given, in minutes (milkings.js): a dose with no time counts from the end of
+// its day, the latest it can have been.
+function doseStamp(record) {
+  const minute = minuteOfDay(record.doseTime);
+  return stampOf(lastDoseDate(record), minute === null ? MINUTES_PER_DAY - 1 : minute);
+}
+
+// Meat and eggs clear on a day: the first day that starts once the period has run. A period in
+// days counts calendar days from the dose's day, as such labels are read.
+function clearDay(period, record) {
+  if (!period) return null;
+  const lastDay = dayNumber(lastDoseDate(record));
+  if (period.unit === 'days') return lastDay + wholeDays(period.amount);
+  return Math.ceil((doseStamp(record) + period.amount * 60) / MINUTES_PER_DAY);
+}
+
+// Milk clears at a milking: the first at or after the last dose plus the period, or the one after
+// that many milkings. A treatment from before periods clears at the first milking of its day.
+function clearMilking(period, record, minutes) {
+  if (!period) return null;
+  const day = dayNumber(lastDoseDate(record));
+  if (!treatmentPeriods(record).timed) {
+    return firstMilkingAtOrAfter((day + wholeDays(period.amount)) * MINUTES_PER_DAY, minutes);
+  }
+  const stamp = doseStamp(record);
+  if (period.unit === 'milkings') return milkingAfterCount(stamp, wholeDays(period.amount), minutes);
+  const hours = period.unit === 'days' ? period.amount * 24 : period.amount;
+  return firstMilkingAtOrAfter(stamp + Math.ceil(hours * 60), minutes);
+}
+
+// When meat, milk and eggs from the animal are clear again: `meat` and `eggs` are day numbers (null
+// when the treatment gives none), `milk` a milking (milkings.js), or NOT_FOR_MILK.
+export function clearTimes(record, minutes = DEFAULT_MINUTES) {
+  const periods = treatmentPeriods(record);
+  return {
+    lastDose: lastDoseDate(record),
+    meat: clearDay(periods.meat, record),
+    eggs: clearDay(periods.eggs, record),
+    milk: record.notForMilk ? NOT_FOR_MILK : clearMilking(periods.milk, record, minutes),
+  };
+}
+
 // The first day on which meat (and milk) from the animal is clear again; `milk` is NOT_FOR_MILK
 // for a medicine not for milking animals.
-export function clearDates(record) {
-  const last = lastDoseDate(record);
+export function clearDates(record, minutes = DEFAULT_MINUTES) {
+  const c = clearTimes(record, minutes);
+  const iso = (n) => (n === null ? null : isoFromDayNumber(n));
   return {
-    lastDose: last,
-    meat: addDays(last, wholeDays(record.meatDays)),
-    milk: record.notForMilk ? NOT_FOR_MILK : addDays(last, wholeDays(record.milkDays)),
+    lastDose: c.lastDose,
+    meat: iso(c.meat),
+    eggs: iso(c.eggs),
+    milk: c.milk === NOT_FOR_MILK ? NOT_FOR_MILK : iso(c.milk ? c.milk.day : null),
+    milkMilking: c.milk === NOT_FOR_MILK ? null : c.milk,
   };
 }
 
 // Status of one animal on a given day, from its treatments given on or before that day.
-// Worked in day numbers: this runs over every treatment of the farm when the page starts.
-// `milking` is false for an animal that gives no milk (a male): a medicine not for milking
-// animals then bars nothing.
-export function withdrawalStatus(treatments, onIso, { milking = true } = {}) {
+// Worked in day numbers and minutes: this runs over every treatment of the farm when the page
+// starts. `milking` is false for an animal that gives no milk (a male): a medicine not for milking
+// animals then bars nothing. Milk is in withdrawal on a day unless every milking of it is clear.
+export function withdrawalStatus(treatments, onIso, { milking = true, minutes = DEFAULT_MINUTES } = {}) {
   const status = {
-    inMeat: false, inMilk: false, meatClear: null, milkClear: null, meatCause: null, milkCause: null, milkBarred: false,
+    inMeat: false, inMilk: false, meatClear: null, milkClear: null, milkClearMilking: null,
+    meatCause: null, milkCause: null, milkBarred: false,
   };
   const today = dayNumber(onIso);
-  const latest = { meat: today, milk: today };
+  const latest = { meat: today, milk: firstMilkingAtOrAfter(today * MINUTES_PER_DAY, minutes) };
   for (const record of treatments) {
     if (!isLiveTreatment(record) || record.date > onIso) continue;
-    countTreatment(status, latest, record, milking);
+    countTreatment(status, latest, record, { milking, minutes });
   }
   if (status.meatCause) status.meatClear = isoFromDayNumber(latest.meat);
-  if (status.milkCause && !status.milkBarred) status.milkClear = isoFromDayNumber(latest.milk);
+  if (status.milkCause && !status.milkBarred) {
+    status.milkClear = isoFromDayNumber(latest.milk.day);
+    status.milkClearMilking = latest.milk;
+  }
   status.inMeat = status.meatClear !== null;
   status.inMilk = status.milkClear !== null || status.milkBarred;
   return status;
 }
 
-// Moves the latest clear days (day numbers) and their causes on for one treatment. A medicine
-// not for milking animals bars the milk with no clear day; the latest such treatment is the cause.
-function countTreatment(status, latest, record, milking) {
-  const last = dayNumber(lastDoseDate(record));
-  const meat = last + wholeDays(record.meatDays);
-  if (meat > latest.meat) {
-    latest.meat = meat;
+// Moves the latest clear day and milking, and their causes, on for one treatment. A medicine
+// not for milking animals bars the milk with no clear time; the latest such treatment is the cause.
+function countTreatment(status, latest, record, { milking, minutes }) {
+  const clear = clearTimes(record, minutes);
+  if (clear.meat !== null && clear.meat > latest.meat) {
+    latest.meat = clear.meat;
     status.meatCause = record;
   }
-  if (!record.notForMilk) {
-    const milk = last + wholeDays(record.milkDays);
-    if (milk > latest.milk && !status.milkBarred) {
-      latest.milk = milk;
+  if (clear.milk !== NOT_FOR_MILK) {
+    if (clear.milk && clear.milk.stamp > latest.milk.stamp && !status.milkBarred) {
+      latest.milk = clear.milk;
       status.milkCause = record;
     }
   } else if (milking) {

@@ -1,7 +1,7 @@
 // One animal's card: its identity and details, family, photos, withdrawal and every record.
 import { h, select } from './dom.js';
 import { formatDate, ageText } from '../rules/dates.js';
-import { milkClearText } from '../rules/withdrawal.js';
+import { meatClearWords, milkClearWords, statusMilkClear, treatmentClearWords } from '../rules/withdrawal_words.js';
 import { animalLabel } from '../rules/tags.js';
 import { batchLabel } from '../rules/batches.js';
 import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
@@ -118,11 +118,11 @@ function buildNotices(app, a, w) {
     a.enteredInError ? h('div.notice.warn', { role: 'note' },
       'Entered in error: this animal is left out of every list and count. ',
       h('button', { type: 'button', onclick: () => putBack(app, a) }, 'Put back on the register')) : null,
-    w ? h('div.notice.warn', { role: 'note' }, 'In withdrawal: ',
-      w.meatClear ? `meat clear on ${formatDate(w.meatClear)} (${cause(w.meatCause)})` : '',
-      w.meatClear && w.inMilk ? '; ' : '',
-      w.milkBarred ? `milk not for people (${cause(w.milkCause)})` : '',
-      w.milkClear ? `milk clear on ${formatDate(w.milkClear)} (${cause(w.milkCause)})` : '') : null,
+    w ? h('div.notice.warn', { role: 'note' }, 'In withdrawal: ', [
+      w.meatClear ? `${meatClearWords(w.meatClear, formatDate)} (${cause(w.meatCause)})` : '',
+      w.inMilk ? `${milkClearWords(statusMilkClear(w, app.farm.milkingMinutes().length), formatDate)} ` +
+        `(${cause(w.milkCause)})` : '',
+    ].filter(Boolean).join('; ')) : null,
   ];
 }
 
@@ -156,8 +156,7 @@ async function confirmRecordInError(app, r) {
 function buildRecordRow(app, r) {
   const young = r.type === 'birth' && r.offspringIds && r.offspringIds.length
     ? h('div', 'Young: ', r.offspringIds.map((id, i) => [i ? ', ' : '', animalLink(app, id)])) : null;
-  const clear = isTreatment(r) ? h('div.muted', `Meat clear ${formatDate(r.meatClearDate)} · milk ` +
-    (r.notForMilk ? 'not for people' : `clear ${formatDate(r.milkClearDate)}`)) : null;
+  const clear = isTreatment(r) ? h('div.muted', treatmentClearWords(r, formatDate)) : null;
   return h('tr',
     h('td', formatDate(r.date)),
     h('td', RECORD_LABELS[r.type] || r.type),
@@ -192,8 +191,7 @@ function bindAddRecord(app, addRecord, a) {
 function printedRecords(farm, records) {
   const text = (r) => escapeHtml(recordSummary(r, recordNames(farm, r)));
   const given = (r) => (isTreatment(r) ? `<br><small>Batch ${escapeHtml(r.batch || '—')} · given by ` +
-    `${escapeHtml(r.givenBy || '—')} · meat clear ${escapeHtml(formatDate(r.meatClearDate))} · milk clear ` +
-    `${escapeHtml(milkClearText(r.milkClearDate, r.notForMilk, formatDate))}</small>` : '');
+    `${escapeHtml(r.givenBy || '—')} · ${escapeHtml(treatmentClearWords(r, formatDate))}</small>` : '');
   return records.map((r) => `<tr><td class="nw">${escapeHtml(formatDate(r.date))}</td>` +
     `<td>${escapeHtml(RECORD_LABELS[r.type] || r.type)}</td><td>${text(r)}${given(r)}</td></tr>`).join('\n');
 }

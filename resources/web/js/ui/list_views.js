@@ -3,7 +3,7 @@ import { appendChildren, h, select } from './dom.js';
 import { VirtualList } from './virtual_list.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
-import { milkClearText } from '../rules/withdrawal.js';
+import { milkClearWhen, statusMilkClear } from '../rules/withdrawal_words.js';
 import { RECORD_TYPES, RECORD_LABELS } from '../rules/records.js';
 import { foldText } from '../rules/search.js';
 import { recordsMatching } from '../rules/record_search.js';
@@ -19,12 +19,14 @@ import { batchBookEntries, batchLabel } from '../rules/batches.js';
 const cellClass = (c) => (c.cls ? '.' + c.cls : '');
 
 // A list drawn row by row, its cells the screen's columns of the list (core/lists.js).
-function gridList({ label, columns, onOpen }) {
+function gridList({ label, columns, onOpen, className }) {
   const cell = (c, text) => h(`span.cell${cellClass(c)}`,
     { role: 'gridcell', title: text.length > 14 ? text : undefined }, text);
   return new VirtualList({
     label,
     onOpen,
+    className,
+    head: gridHead(columns),
     renderRow: (item) => h('div.grid-row', columns.map((c) => cell(c, c.value(item)))),
   });
 }
@@ -58,13 +60,13 @@ function textFilter(state, onChange, placeholder) {
   return input;
 }
 
-const BATCH_WITHDRAWAL_HEADS = ['Batch', 'Species', 'Meat clear on', 'Because of', 'Milk clear on', 'Because of'];
+const BATCH_WITHDRAWAL_HEADS = ['Batch', 'Species', 'Meat clear from', 'Because of', 'Milk clear from', 'Because of'];
 
-function batchWithdrawalTable(batches) {
+function batchWithdrawalTable(batches, milkingsPerDay) {
   if (!batches.length) return null;
   return h('table.plain.batch-withdrawal', { 'aria-label': 'Batches in withdrawal' },
     h('thead', h('tr', BATCH_WITHDRAWAL_HEADS.map((t) => h('th', t)))),
-    h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b).map((t) => h('td', t))))));
+    h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b, milkingsPerDay).map((t) => h('td', t))))));
 }
 
 // "3 animals and 28 head in 1 batch": the side bar's figure, said in full.
@@ -80,9 +82,9 @@ export function withdrawalView(app, el) {
   const animals = animalsInWithdrawal(farm);
   const columns = screenColumns(withdrawalColumns(farm));
   const onOpen = (a) => app.show('animal', { animalId: a.id });
-  const list = gridList({ label: 'Animals in withdrawal', columns, onOpen });
+  const list = gridList({ label: 'Animals in withdrawal', columns, onOpen, className: 'withdrawal-table' });
   const batches = farm.batchesNow().filter((b) => b.inWithdrawal);
-  const batchTable = batchWithdrawalTable(batches);
+  const batchTable = batchWithdrawalTable(batches, farm.milkingMinutes().length);
   appendChildren(el,
     h('div.toolbar',
       h('h1', 'In withdrawal'),
@@ -90,7 +92,7 @@ export function withdrawalView(app, el) {
       h('div.actions',
         h('button', { type: 'button', onclick: () => app.exportList('withdrawal', animals) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    animals.length ? h('div.table.withdrawal-table', gridHead(columns), list.el)
+    animals.length ? list.table
       : h('p.empty', 'No animal is in withdrawal today: meat and milk from every animal are clear.'),
     batchTable ? h('h2', 'Batches in withdrawal') : null, batchTable);
   list.setItems(animals);
@@ -105,17 +107,18 @@ function printWithdrawal(app, animals, batches) {
   const farm = app.farm;
   const columns = withdrawalColumns(farm);
   const batchColumns = BATCH_WITHDRAWAL_HEADS.map((title, i) => ({ title, print: true,
-    value: (b) => batchWithdrawalCells(b)[i] }));
+    value: (b) => batchWithdrawalCells(b, farm.milkingMinutes().length)[i] }));
   const body = printTable(forPrint(columns), animals) +
     (batches.length ? `\n<h2>Batches in withdrawal</h2>\n${printTable(batchColumns, batches)}` : '');
   return app.printHtml('Animals in withdrawal', body, `Not clear on ${formatDate(farm.today)}`, null,
     { wide: isWideTable(columns) });
 }
 
-function batchWithdrawalCells({ batch, count, withdrawal: w }) {
+function batchWithdrawalCells({ batch, count, withdrawal: w }, milkingsPerDay) {
   return [batchLabel(batch, count), batch.species || '',
     w.meatClear ? formatDate(w.meatClear) : 'clear', (w.meatCause || {}).medicine || '',
-    w.inMilk ? milkClearText(w.milkClear, w.milkBarred, formatDate) : 'clear', (w.milkCause || {}).medicine || ''];
+    w.inMilk ? milkClearWhen(statusMilkClear(w, milkingsPerDay), formatDate) : 'clear',
+    (w.milkCause || {}).medicine || ''];
 }
 
 export function medicineBookView(app, el) {
@@ -123,7 +126,8 @@ export function medicineBookView(app, el) {
   const state = app.state.book;
   let rows = [];
   const columns = screenColumns(medicineBookColumns(farm));
-  const list = gridList({ label: 'Medicine book', columns, onOpen: (r) => openRecord(app, r) });
+  const list = gridList({ label: 'Medicine book', columns, className: 'book-table',
+    onOpen: (r) => openRecord(app, r) });
   const count = h('span.count', { 'aria-live': 'polite' });
   const refresh = () => {
     rows = recordsMatching(() => farm.getSearchIndex(), medicineBook(farm, state), state.text);
@@ -141,7 +145,7 @@ export function medicineBookView(app, el) {
         h('button', { type: 'button', onclick: () => app.exportList('medicine-book',
           bookFileEntries(rows, bookBatches(farm, state)), periodOf(state)) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    h('div.table.book-table', gridHead(columns), list.el));
+    list.table);
   refresh();
   return {
     refresh,
@@ -214,8 +218,8 @@ export function recordsView(app, el) {
   const type = select([['', 'All records'], ...RECORD_TYPES.map((t) => [t.type, t.label])], state.type || '',
     { 'aria-label': 'Kind of record' });
   const columns = screenColumns(recordColumns(farm));
-  const list = gridList({ label: 'Records', columns, onOpen: (r) => (r.batchId ? openRecord(app, r)
-    : app.show('animal', { animalId: r.animalId })) });
+  const list = gridList({ label: 'Records', columns, className: 'records-table',
+    onOpen: (r) => (r.batchId ? openRecord(app, r) : app.show('animal', { animalId: r.animalId })) });
   const count = h('span.count', { 'aria-live': 'polite' });
   const refresh = () => {
     const live = recordsOfWhom(farm, state.whose).filter((r) => !r.deleted && (!state.type || r.type === state.type) &&
@@ -236,7 +240,7 @@ export function recordsView(app, el) {
           { type: state.type || 'treatment', animalIds: [...app.state.selected] }) }, 'Add a record…'),
         h('button', { type: 'button', onclick: () => app.exportList('records', rows, periodOf(state)) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    h('div.table.records-table', gridHead(columns), list.el));
+    list.table);
   refresh();
   return {
     refresh,

@@ -8,7 +8,8 @@ import { AnimalPicker } from './animal_picker.js';
 import { preparePhotos, pickFiles } from './photos.js';
 import { storePhotos } from '../core/photo_files.js';
 import { RECORD_TYPES, RECORD_LABELS, alreadyGiven, futureDateProblems } from '../rules/records.js';
-import { NOT_FOR_MILK, withdrawalWarning } from '../rules/withdrawal.js';
+import { withdrawalWarning } from '../rules/withdrawal.js';
+import { statusWords } from '../rules/withdrawal_words.js';
 import { formatDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
 import { confirmBatch } from './cabinet_picker.js';
@@ -29,10 +30,9 @@ async function confirmWithdrawal(app, type, fields, animalIds) {
   for (const id of animalIds) {
     const warning = withdrawalWarning({ type, ...fields }, app.farm.withdrawalOn(id, fields.date));
     if (!warning) continue;
-    const parts = [];
-    if (warning.meat) parts.push(`meat clear only on ${formatDate(warning.meat)}`);
-    if (warning.milk === NOT_FOR_MILK) parts.push('milk not for people');
-    else if (warning.milk) parts.push(`milk clear only on ${formatDate(warning.milk)}`);
+    const status = app.farm.withdrawalOn(id, fields.date);
+    const parts = statusWords(status, app.farm.milkingMinutes().length, formatDate)
+      .filter((w) => (w.startsWith('meat') ? warning.meat : warning.milk));
     lines.push(`${animalLabel(app.farm.animal(id))}: ${parts.join(', ')}`);
   }
   if (!lines.length) return true;

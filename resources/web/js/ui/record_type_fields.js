@@ -7,7 +7,7 @@ import { DateField } from './date_field.js';
 import { AnimalPicker } from './animal_picker.js';
 import { SuggestedInput } from './suggested_input.js';
 import { routeSelect } from './route_select.js';
-import { notForMilkChoice } from './settings_views.js';
+import { WithdrawalFields } from './withdrawal_fields.js';
 import { cabinetBatchField } from './cabinet_picker.js';
 import { holdingFields } from './holding_fields.js';
 import {
@@ -15,9 +15,8 @@ import {
 } from './birth_form.js';
 import { MOST_BORN, isCountedLitter } from '../rules/litters.js';
 import { openGroupWeighing } from './group_weighing.js';
-import { recordType, treatmentFromMedicine } from '../rules/records.js';
-import { clearDates } from '../rules/withdrawal.js';
-import { addDays, formatDate, isIsoDate } from '../rules/dates.js';
+import { recordType } from '../rules/records.js';
+import { addDays, isIsoDate } from '../rules/dates.js';
 import { currencyOf, splitLotPrice } from '../rules/money.js';
 import { litterOf } from '../rules/births.js';
 import { gestationDays } from '../rules/due.js';
@@ -46,13 +45,13 @@ function buildTreatmentInputs(farm, r) {
   const doseUnitBox = new SuggestedInput({
     name: 'doseUnit', value: r.doseUnit || '', placeholder: 'ml', suggestions: DOSE_UNITS,
   });
-  const milkDays = numberInput('milkDays', r.milkDays, { required: true });
+  const notForMilk = h('input', { type: 'checkbox', name: 'notForMilk', checked: !!r.notForMilk });
   return {
     medicine,
     medicineName,
     medicineNameField: field('Medicine name', medicineName),
     batch: h('input', { name: 'batch', value: r.batch || '' }),
-    doseCount: numberInput('doseCount', r.doseCount, { min: '1', step: '1', placeholder: '1' }),
+    courseDoses: numberInput('courseDoses', r.courseDoses, { min: '1', step: '1', placeholder: '1' }),
     dose: h('input', { name: 'dose', value: r.dose || '', inputmode: 'decimal' }),
     doseUnitBox,
     doseUnit: doseUnitBox.input,
@@ -61,105 +60,93 @@ function buildTreatmentInputs(farm, r) {
     givenByBox,
     givenBy: givenByBox.input,
     vet: h('input', { name: 'vet', value: r.vet || '', placeholder: 'Where a vet prescribed it' }),
-    meatDays: numberInput('meatDays', r.meatDays, { required: true }),
-    milkDays,
+    // Medicine given over several days (in feed or water) ends on its last day; a course of doses
+    // is recorded dose by dose.
     lastDose: new DateField({ name: 'lastDoseDate', value: r.lastDoseDate || '', today: farm.today }),
-    clearLine: h('p.clear-dates', { 'aria-live': 'polite' }),
-    milkChoice: notForMilkChoice(milkDays, !!r.notForMilk),
+    notForMilk,
+    notForMilkField: h('div.field.check', h('label', notForMilk, ' Not for animals producing milk for people')),
     // The record's date field, once the form attaches it.
     dateInput: null,
   };
 }
 
-// A medicine chosen from the list brings its withdrawal days, dose unit and route.
+// A medicine chosen from the list brings its label's withdrawal, dose unit and route.
 function refreshFromMedicine(farm, t) {
   t.medicineNameField.hidden = t.medicine.value !== OTHER_MEDICINE;
   t.fromCabinet.fill(t.medicine.value);
   const m = farm.medicinesById.get(t.medicine.value);
   if (!m) return;
-  const given = treatmentFromMedicine(m);
-  t.meatDays.value = given.meatDays;
-  t.milkDays.value = given.milkDays;
-  t.milkChoice.box.checked = given.notForMilk;
-  t.milkChoice.sync();
-  if (given.doseUnit) t.doseUnit.value = given.doseUnit;
-  if (given.route) t.route.value = given.route;
+  t.notForMilk.checked = !!m.notForMilk;
+  showPlan(t, m);
+  if (m.doseUnit) t.doseUnit.value = m.doseUnit;
+  if (m.route) t.route.value = m.route;
+  t.withdrawal.fillFromLabel();
 }
 
-// The clear dates as they will be recorded, once the date and the withdrawal days read.
-function refreshClearDates(t) {
-  const date = t.dateInput && t.dateInput.iso;
-  const notForMilk = t.milkChoice.box.checked;
-  if (!isIsoDate(date) || t.meatDays.value === '' || (t.milkDays.value === '' && !notForMilk)) {
-    t.clearLine.textContent = '';
-    return;
-  }
-  const c = clearDates({
-    date, lastDoseDate: t.lastDose.iso, meatDays: t.meatDays.value, milkDays: t.milkDays.value, notForMilk,
-  });
-  const milk = notForMilk ? 'milk not for people' : `milk clear on ${formatDate(c.milk)}`;
-  t.clearLine.textContent =
-    `Meat clear on ${formatDate(c.meat)} · ${milk} (counted from the last dose, ${formatDate(c.lastDose)})`;
+// An empty plan is the medicine's: its number of doses shows greyed.
+function showPlan(t, medicine) {
+  t.courseDoses.placeholder = String(Math.max(1, Number(medicine && medicine.courseDoses) || 1));
 }
 
 function bindTreatmentFields(farm, t) {
-  const showClear = () => refreshClearDates(t);
-  t.medicine.addEventListener('change', () => { refreshFromMedicine(farm, t); showClear(); });
+  showPlan(t, farm.medicinesById.get(t.medicine.value));
+  t.medicine.addEventListener('change', () => refreshFromMedicine(farm, t));
   t.medicineNameField.hidden = t.medicine.value !== OTHER_MEDICINE;
   t.fromCabinet.fill(t.medicine.value);
-  [t.meatDays, t.milkDays, t.lastDose.input].forEach((el) => el.addEventListener('input', showClear));
-  t.milkChoice.box.addEventListener('change', showClear);
+  t.notForMilk.addEventListener('change', () => t.withdrawal.refresh());
+  if (t.lastDose) t.lastDose.input.addEventListener('input', () => t.withdrawal.refresh());
 }
 
 function treatmentLayout(t) {
   return [
     h('div.row', field('Medicine', t.medicine), t.medicineNameField),
-    h('div.row.four', field('Dose', t.dose), t.doseUnitBox.labelled('Unit'), field('Number of doses', t.doseCount),
+    h('div.row.four', field('Dose', t.dose), t.doseUnitBox.labelled('Unit'),
+      field('Doses in the course', t.courseDoses, 'The plan: each dose given is recorded on its day'),
       field('Route', t.route)),
     h('div.row', field('Batch number', t.batch), t.fromCabinet.el),
-    h('div.row.three', field('Reason', t.reason), t.givenByBox.labelled('Given by'), field('Prescribing vet', t.vet)),
-    h('div.row.three', field('Meat withdrawal (days)', t.meatDays), field('Milk withdrawal (days)', t.milkDays),
-      t.lastDose.labelled('Date of the last dose given', 'For a course already given; empty for a single dose')),
-    t.milkChoice.field,
-    t.clearLine,
-  ];
+    h('div.row.three', field('Reason', t.reason), t.givenByBox.labelled('Given by'),
+      field('Prescribing vet', t.vet)),
+    t.lastDose.labelled('Date of the last dose given', 'For medicine given over several days, as in feed or water; ' +
+      'empty for one dose'),
+    t.notForMilkField,
+    ...t.withdrawal.el,
+  ].filter(Boolean);
 }
 
 function readTreatment(farm, t, problems) {
   const m = farm.medicinesById.get(t.medicine.value);
   const name = m ? m.name : t.medicineName.value.trim();
   if (!name) problems.push('Choose the medicine, or type its name.');
-  for (const [label, el] of [['meat', t.meatDays], ['milk', t.milkDays]]) {
-    if (el.disabled) continue;
-    if (el.value === '' || !(Number(el.value) >= 0)) {
-      problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
-    }
-  }
-  const last = t.lastDose.read(problems, 'last dose');
+  const last = t.lastDose ? t.lastDose.read(problems, 'last dose') : '';
   const date = t.dateInput && t.dateInput.iso;
-  problems.push(...courseProblems({ doseCount: t.doseCount.value, lastDoseDate: last, date }));
-  const notForMilk = t.milkChoice.box.checked;
+  problems.push(...courseProblems({ doseCount: t.courseDoses.value, lastDoseDate: last, date }));
   return {
     medicineId: m ? m.id : null, medicine: name, batch: t.batch.value.trim(), dose: t.dose.value.trim(),
     doseUnit: t.doseUnit.value.trim(), route: t.route.value.trim(), reason: t.reason.value.trim(),
-    givenBy: t.givenBy.value.trim(), vet: t.vet.value.trim(),
-    meatDays: Number(t.meatDays.value), milkDays: notForMilk ? 0 : Number(t.milkDays.value),
-    notForMilk, lastDoseDate: last,
-    doseCount: t.doseCount.value ? Number(t.doseCount.value) : '', ...t.fromCabinet.read(),
+    givenBy: t.givenBy.value.trim(), vet: t.vet.value.trim(), notForMilk: t.notForMilk.checked, lastDoseDate: last,
+    ...t.withdrawal.read(problems),
+    courseDoses: t.courseDoses.value ? Number(t.courseDoses.value) : '', ...t.fromCabinet.read(),
   };
 }
 
-function treatmentFields(app, r) {
+function treatmentFields(app, r, chosen) {
   const farm = app.farm;
   const t = buildTreatmentInputs(farm, r);
   t.fromCabinet = cabinetBatchField(app, r, t.batch);
+  t.withdrawal = new WithdrawalFields(farm, r, {
+    chosen, medicineOf: () => farm.medicinesById.get(t.medicine.value) || null, notForMilk: t.notForMilk,
+    dateOf: () => t.dateInput && t.dateInput.iso, lastDoseOf: () => (t.lastDose ? t.lastDose.iso : ''),
+  });
   bindTreatmentFields(farm, t);
+  const fresh = !r.periods && r.meatDays === undefined;
   return {
     attach(date) {
       t.dateInput = date;
-      date.input.addEventListener('input', () => refreshClearDates(t));
-      refreshClearDates(t);
+      date.input.addEventListener('input', () => t.withdrawal.refresh());
+      if (fresh) t.withdrawal.fillFromLabel();
+      else t.withdrawal.refresh();
     },
+    animalsChanged: () => (t.withdrawal.cascade.checked ? t.withdrawal.refresh() : t.withdrawal.fillFromLabel()),
     el: treatmentLayout(t),
     read: (problems) => readTreatment(farm, t, problems),
   };

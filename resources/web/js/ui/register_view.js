@@ -2,6 +2,7 @@
 // a column, drawn row by row only where it can be seen.
 import { clear, field, h, select } from './dom.js';
 import { openDialog } from './dialog.js';
+import { meatClearWords, statusWords } from '../rules/withdrawal_words.js';
 import { VirtualList } from './virtual_list.js';
 import { NarrowingSearch } from '../rules/search.js';
 import { formatDate } from '../rules/dates.js';
@@ -41,12 +42,12 @@ export function statusBadges(farm, a) {
   const w = farm.withdrawalOf(a.id);
   if (a.enteredInError) badges.push(h('span.badge.error', 'entered in error'));
   if (w && isOnRegister(a)) {
-    const until = [w.meatClear, w.milkClear].filter(Boolean).sort().pop();
-    const milk = w.milkBarred ? 'milk not for people' : `milk clear ${w.milkClear ? formatDate(w.milkClear) : 'now'}`;
-    const title = `Meat clear ${w.meatClear ? formatDate(w.meatClear) : 'now'}, ${milk}`;
-    badges.push(h('span.badge.withdrawal', { title },
-      w.milkBarred ? [w.meatClear && `meat ${formatDate(w.meatClear)}`, 'no milk'].filter(Boolean).join(' · ')
-        : `withdrawal to ${formatDate(until)}`));
+    // The later of the two clear times says when the animal is clear of everything.
+    const words = statusWords(w, farm.milkingMinutes().length, formatDate);
+    const milkLast = w.inMilk && (w.milkBarred || !w.meatClear || w.milkClear >= w.meatClear);
+    badges.push(h('span.badge.withdrawal', { title: words.join(', ') },
+      w.milkBarred ? [w.meatClear && meatClearWords(w.meatClear, formatDate), 'no milk'].filter(Boolean).join(' · ')
+        : words[milkLast ? words.length - 1 : 0]));
   }
   return badges;
 }
@@ -152,10 +153,11 @@ function buildRegister(app) {
     onOpen: (a) => app.show('animal', { animalId: a.id }),
     onToggle: (a) => toggleSelected(app, view, a.id),
     renderRow: (a) => buildRow(app, view, a),
+    head: view.head,
+    className: anyElectronicTag(app.farm) ? 'with-eid' : '',
   });
   view.toolbar = buildToolbar(app, view);
-  const eid = anyElectronicTag(app.farm) ? '.with-eid' : '';
-  view.table = app.farm.doc.animals.length ? h(`div.table${eid}`, { role: 'presentation' }, view.head, view.list.el)
+  view.table = app.farm.doc.animals.length ? view.list.table
     : h('div.empty', h('p', EMPTY_TEXT));
   return view;
 }

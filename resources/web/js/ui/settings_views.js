@@ -1,67 +1,54 @@
 // The farm's own lists (medicines, places, groups), its details, and back-ups.
-import { h, field } from './dom.js';
+import { h, field, headCell } from './dom.js';
 import { openDialog } from './dialog.js';
 import { routeSelect } from './route_select.js';
 import { formatDate } from '../rules/dates.js';
 import { isEnteredInError, isOnRegister } from '../rules/schema.js';
 import { medicineColumns } from '../core/lists.js';
 import { farmDetailsPanel } from './farm_settings.js';
-import { NOT_FOR_MILK } from '../rules/withdrawal.js';
+import { labelSummary } from '../rules/withdrawal_periods.js';
+import { speciesKey } from '../rules/id_deadlines.js';
+import { MedicinePeriods } from './medicine_periods.js';
 import { courseFields, dueSettingsPanel } from './due_settings.js';
-
-// "Not for animals producing milk for people": milk then has no withdrawal to type, and a 0 typed
-// by habit cannot make milk look clear.
-export function notForMilkChoice(milkDays, checked) {
-  const box = h('input', { type: 'checkbox', name: 'notForMilk', checked });
-  const sync = () => {
-    milkDays.disabled = box.checked;
-    if (box.checked) milkDays.value = '';
-  };
-  box.addEventListener('change', sync);
-  sync();
-  return { box, field: h('div.field.check', h('label', box, ' Not for animals producing milk for people')), sync };
-}
+import { milkingSettingsPanel } from './milking_settings.js';
 
 function openMedicineForm(app, m = null) {
   const v = m || {};
   const name = h('input', { name: 'name', value: v.name || '', autofocus: true, required: true });
-  const days = (name) => h('input',
-    { type: 'number', min: '0', step: '1', name, value: v[name] ?? '', required: true });
-  const meat = days('meatDays');
-  const milk = days('milkDays');
   const unit = h('input', { name: 'doseUnit', value: v.doseUnit || '', placeholder: 'ml' });
   const route = routeSelect(v.route || '');
   const notes = h('textarea', { name: 'notes', rows: 2 }, v.notes || '');
   const archived = h('input', { type: 'checkbox', checked: !!v.archived });
-  const { box: notForMilk, field: notForMilkField } = notForMilkChoice(milk, !!v.notForMilk);
+  const notForMilk = h('input', { type: 'checkbox', name: 'notForMilk', checked: !!v.notForMilk });
+  const notForMilkField = h('div.field.check', h('label', notForMilk, ' Not for animals producing milk for people'));
+  // The species the farm keeps come first: a new medicine's label starts with the first of them.
+  const kept = app.farm.doc.settings.keptSpecies || [];
+  const species = [...kept, ...app.farm.speciesList().filter((s) => !kept.includes(s))];
+  const periods = new MedicinePeriods(m, species, notForMilk);
   const course = courseFields(v);
   openDialog({
     title: m ? `Edit ${m.name}` : 'Add a medicine',
     body: [
       field('Name', name),
-      h('div.row', field('Meat withdrawal (days)', meat), field('Milk withdrawal (days)', milk)),
+      periods.el,
       notForMilkField,
       h('div.row', field('Usual dose unit', unit), field('Usual route', route)),
       course.el,
       field('Notes', notes),
       m ? h('div.field.check', h('label', archived, ' No longer used (kept for the records that name it)')) : null,
-      h('p.muted', 'The withdrawal days are copied onto each treatment when it is recorded; changing them here ' +
-        'does not change treatments already recorded.'),
+      h('p.muted', 'The withdrawal for the animal\'s species is copied onto each treatment when it is recorded; ' +
+        'changing it here does not change treatments already recorded.'),
     ],
     onSubmit: () => {
       const problems = [];
-      for (const [label, el] of [['meat', meat], ['milk', milk]]) {
-        if (el.disabled) continue;
-        if (el.value === '' || !(Number(el.value) >= 0)) {
-          problems.push(`Give the ${label} withdrawal in days (0 when there is none).`);
-        }
-      }
+      const labelPeriods = periods.read(problems);
       const courseValues = course.read(problems);
       if (problems.length) return problems;
       const result = app.farm.saveListItem('medicines', {
         ...courseValues,
-        id: m ? m.id : undefined, name: name.value, meatDays: Number(meat.value),
-        milkDays: notForMilk.checked ? 0 : Number(milk.value), notForMilk: notForMilk.checked,
+        id: m ? m.id : undefined, name: name.value, periods: labelPeriods, notForMilk: notForMilk.checked,
+        // The whole days of a medicine from before are replaced by its label's periods.
+        meatDays: undefined, milkDays: undefined,
         doseUnit: unit.value.trim(), route: route.value.trim(), notes: notes.value.trim(), archived: archived.checked,
       }, 'm');
       return result.ok ? null : result.errors;
@@ -72,6 +59,7 @@ function openMedicineForm(app, m = null) {
 export function medicinesView(app, el) {
   const farm = app.farm;
   const meds = farm.doc.medicines.slice().sort((a, b) => (a.archived - b.archived) || a.name.localeCompare(b.name));
+  const speciesNames = Object.fromEntries(farm.speciesList().map((s) => [speciesKey(s), s]));
   el.append(
     h('div.toolbar',
       h('h1', 'Medicines'),
@@ -80,11 +68,10 @@ export function medicinesView(app, el) {
         h('button', { type: 'button', onclick: () => app.exportList('medicines', meds) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     meds.length ? h('table.plain',
-      h('thead', h('tr', ['Medicine', 'Meat (days)', 'Milk (days)', 'Dose unit', 'Route', 'Notes', '']
-        .map((t) => h('th', t)))),
+      h('thead', h('tr', ['Medicine', 'Withdrawal', 'Dose unit', 'Route', 'Notes', '']
+        .map((t) => headCell(t)))),
       h('tbody', meds.map((m) => h(`tr${m.archived ? '.departed' : ''}`,
-        h('td', m.name, m.archived ? h('span.badge', 'not used') : null), h('td', String(m.meatDays ?? '')),
-        h('td', m.notForMilk ? NOT_FOR_MILK : String(m.milkDays ?? '')),
+        h('td', m.name, m.archived ? h('span.badge', 'not used') : null), h('td', labelSummary(m, speciesNames)),
         h('td', m.doseUnit || ''), h('td', m.route || ''), h('td', m.notes || ''),
         h('td', h('button.link', { type: 'button', onclick: () => openMedicineForm(app, m) }, 'Edit'))))))
       : h('p.empty', 'No medicines yet. Add the ones you use, with their withdrawal periods, so that treatments ' +
@@ -126,7 +113,7 @@ export function placesView(app, el) {
       h('div.toolbar', h('h2', title), h('div.actions',
         h('button', { type: 'button', onclick: () => openNameForm(app, listName, null, noun) }, `Add a ${noun}…`))),
       items.length ? h('table.plain',
-        h('thead', h('tr', h('th', 'Name'), h('th', 'Animals'), h('th', 'Notes'), h('th', ''))),
+        h('thead', h('tr', h('th', 'Name'), h('th', 'Animals'), h('th', 'Notes'), headCell(''))),
         h('tbody', items.map((x) => h(`tr${x.archived ? '.departed' : ''}`,
           h('td', x.name), h('td', String(n.get(x.id) || 0)), h('td', x.notes || ''),
           h('td', h('button.link', { type: 'button', onclick: () => openNameForm(app, listName, x, noun) }, 'Edit'))))))
@@ -162,6 +149,7 @@ export function farmView(app, el) {
         h('button.primary', { type: 'button', onclick: () => app.backup() }, 'Back up now…'),
         h('button', { type: 'button', onclick: () => app.chooseRestoreFile() }, 'Restore from a back-up…'))),
     dueSettingsPanel(app),
+    milkingSettingsPanel(app),
     h('section.panel',
       h('h2', 'Export to a spreadsheet (CSV)'),
       h('div.buttons', exports.map(([key, label]) => h('button',

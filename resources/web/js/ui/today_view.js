@@ -9,6 +9,7 @@ import { AGE_BANDS, registerCounts } from '../rules/farm_counts.js';
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { dueOf } from '../core/farm_due.js';
 import { markDue } from '../core/due_state.js';
+import { doneWithDue } from './due_done.js';
 import { dueColumns, dueWhat, dueWhen } from '../core/due_lines.js';
 import { forPrint, recordNames } from '../core/lists.js';
 import { batchLabel, daysBelowZero } from '../rules/batches.js';
@@ -114,7 +115,7 @@ function dueLine(app, line) {
     h('span.due-what', dueWhat(line)),
     h('span.due-who', whoButton(app, line)),
     h('span.due-actions',
-      h('button', { type: 'button', onclick: () => markDue(app.farm, line.items, 'done') }, 'Done'),
+      h('button', { type: 'button', onclick: () => doneWithDue(app, line.items) }, 'Done'),
       h('button.link', { type: 'button', onclick: () => markDue(app.farm, line.items, 'dismissed') }, 'Dismiss')));
 }
 
@@ -210,7 +211,7 @@ export function dueListView(app, el, { group }) {
       h('div.actions',
         line && line.kind === 'weigh' ? h('button.primary', { type: 'button',
           onclick: () => openGroupWeighing(app, { animalIds: items.map((i) => i.animalId) }) }, 'Weigh them…') : null,
-        line ? h('button', { type: 'button', onclick: () => markDue(farm, items, 'done') }, 'All done') : null,
+        line ? h('button', { type: 'button', onclick: () => doneWithDue(app, items) }, 'All done') : null,
         h('button', { type: 'button', onclick: () => app.exportList('due', items) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     items.length ? h('section.panel', h('ul.due-list', items.map((i) => h(`li.due-line.${i.when}`,
@@ -221,7 +222,7 @@ export function dueListView(app, el, { group }) {
       h('span.due-who', i.animalId ? farm.animal(i.animalId).species || ''
         : h('button.link', { type: 'button', onclick: () => app.show('cabinet') }, 'Medicine cabinet')),
       h('span.due-actions',
-        h('button', { type: 'button', onclick: () => markDue(farm, [i], 'done') }, 'Done'),
+        h('button', { type: 'button', onclick: () => doneWithDue(app, [i]) }, 'Done'),
         h('button.link', { type: 'button', onclick: () => markDue(farm, [i], 'dismissed') }, 'Dismiss'))))))
       : h('p.empty', 'Every item of this line is done or dismissed.'));
   return {

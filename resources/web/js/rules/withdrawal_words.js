@@ -1,0 +1,53 @@
+// Withdrawal in the one wording every screen, print and warning uses: "meat clear from 16 Jan
+// 2027", "milk clear from the morning milking of 8 Jan 2027". Dates are shown by `formatDate`.
+import { NOT_FOR_MILK } from './withdrawal.js';
+import { milkingName } from './milkings.js';
+
+// "meat clear from 16 Jan 2027".
+export function meatClearWords(iso, formatDate) {
+  return `meat clear from ${formatDate(iso)}`;
+}
+
+// "milk clear from the morning milking of 8 Jan 2027"; `clear` is { date, milking } with the
+// milking's name ('' on a farm that milks once a day), no milking for a treatment recorded before
+// milkings (its whole day is clear).
+export function milkClearWords(clear, formatDate) {
+  return clear === NOT_FOR_MILK ? `milk ${NOT_FOR_MILK}` : `milk clear from ${milkClearWhen(clear, formatDate)}`;
+}
+
+// "the morning milking of 8 Jan 2027" (a column headed "Milk clear from"), or NOT_FOR_MILK.
+export function milkClearWhen(clear, formatDate) {
+  if (clear === NOT_FOR_MILK) return NOT_FOR_MILK;
+  if (typeof clear.milking !== 'string') return formatDate(clear.date);
+  return `the ${clear.milking ? `${clear.milking} ` : ''}milking of ${formatDate(clear.date)}`;
+}
+
+// The milk clear time a treatment record carries, for milkClearWords.
+export function recordMilkClear(record) {
+  return record.notForMilk ? NOT_FOR_MILK : { date: record.milkClearDate, milking: record.milkClearMilking };
+}
+
+// The milk clear time of an animal's status, for milkClearWords, given how many milkings a day.
+export function statusMilkClear(status, milkingsPerDay) {
+  if (status.milkBarred) return NOT_FOR_MILK;
+  const m = status.milkClearMilking;
+  return { date: status.milkClear, milking: m ? milkingName(m.index, milkingsPerDay) : undefined };
+}
+
+// An animal's withdrawal in the one wording every screen, print and warning uses:
+// ["meat clear from 16 Jan 2027", "milk clear from the morning milking of 8 Jan 2027"].
+export function statusWords(status, milkingsPerDay, formatDate) {
+  const words = [];
+  if (status.meatClear) words.push(meatClearWords(status.meatClear, formatDate));
+  if (status.inMilk) words.push(milkClearWords(statusMilkClear(status, milkingsPerDay), formatDate));
+  return words;
+}
+
+// A treatment's own clear times in the same wording, with "(cascade)" where the vet stated them.
+export function treatmentClearWords(record, formatDate) {
+  const words = [];
+  if (record.meatClearDate) words.push(meatClearWords(record.meatClearDate, formatDate));
+  if (record.notForMilk || record.milkClearDate) words.push(milkClearWords(recordMilkClear(record), formatDate));
+  if (record.eggsClearDate) words.push(`eggs clear from ${formatDate(record.eggsClearDate)}`);
+  return words.join(' · ') + (record.cascade ? ' (cascade)' : '');
+}

@@ -1,0 +1,163 @@
+// A course of doses on the real page in the real host: the second tube of a mastitis course falls
+// due on Today, and "Done" there records it as a treatment of its own that reaches the medicine
+// book and takes its tube from the cabinet, with the milk withdrawal counted from it.
+#include <string>
+
+#include "tests/gui/web_app/page_driver.h"
+#include "tests/gui/web_host/farm_web_view_harness.h"
+#include "tests/support/gtk/main_loop.h"
+#include "store/whole_file.h"
+
+namespace orvane::test_support {
+namespace {
+
+using nlohmann::json;
+
+// A dairy cow given the first of three tubes yesterday evening, from a box of 12 in the cabinet.
+json dairyWithACourseBegun(const std::string& yesterday) {
+    const json tubes = {{"meat", {{"amount", 4}, {"unit", "days"}}}, {"milk", {{"amount", 84}, {"unit", "hours"}}},
+                        {"eggs", nullptr}};
+    const json cow = {{"id", "a_daisy"}, {"officialTag", "UK 0713393 00045"}, {"managementTag", "45"},
+                      {"electronicTag", ""}, {"name", "Daisy"}, {"species", "Cattle"}, {"sex", "female"},
+                      {"status", "active"}, {"onFarm", true}, {"photoIds", json::array()}};
+    const json firstTube = {{"id", "r_tube1"}, {"type", "treatment"}, {"animalId", "a_daisy"}, {"date", yesterday},
+                            {"doseTime", "18:00"}, {"medicineId", "m_tubes"}, {"medicine", "Mastitis tubes"},
+                            {"dose", "1"}, {"doseUnit", "tube"}, {"route", "Intramammary"}, {"batch", "T-118"},
+                            {"purchaseId", "mp_box"}, {"givenBy", "Ffion"}, {"periods", tubes},
+                            {"meatClearDate", ""}, {"milkClearDate", ""}, {"deleted", false},
+                            {"photoIds", json::array()}, {"createdAt", yesterday + "T18:05:00Z"}};
+    return json{{"schemaVersion", 3},
+                {"farm", {{"name", "Hendre"}}},
+                {"settings", {{"species", json::array()}, {"lastBackupAt", nullptr}, {"setupDone", true},
+                              {"milkingTimes", {"06:00", "18:00"}}}},
+                {"locations", json::array()},
+                {"groups", json::array()},
+                {"medicines", {{{"id", "m_tubes"}, {"name", "Mastitis tubes"}, {"periods", {{"cattle", tubes}}},
+                                {"doseUnit", "tube"}, {"courseDoses", 3}, {"courseIntervalDays", 1}}}},
+                {"animals", {cow}},
+                {"records", {firstTube}},
+                {"photos", json::array()},
+                {"purchases", {{{"id", "mp_box"}, {"medicineId", "m_tubes"}, {"medicine", "Mastitis tubes"},
+                                {"batch", "T-118"}, {"expiry", "2099-12-31"}, {"quantity", 12}, {"unit", "tube"},
+                                {"date", yesterday}, {"deleted", false}}}}};
+}
+
+class CourseGui : public FarmWebViewHarness {
+protected:
+    void SetUp() override {
+        FarmWebViewHarness::SetUp();
+        serveFolder(ORVANE_WEB_APP_FOLDER);
+    }
+
+    json documentOnDisk() {
+        const auto text = readWholeFile(store->documentPath());
+        return text ? json::parse(*text, nullptr, false) : json();
+    }
+};
+
+TEST_F(CourseGui, ADueDoseMarkedDoneIsATreatmentInTheBookThatTakesItsTubeFromTheCabinet) {
+    const std::string yesterday = dayFromToday(-1);
+    storeDocument(dairyWithACourseBegun(yesterday).dump());
+    launch();
+    const json done = inPage(pageDriver() + R"JS(
+        const line = await until(() => [...document.querySelectorAll('#view li.due-line')]
+          .find((l) => text(l).includes('dose 2 of 3')), 'the second tube on Today');
+        buttonNamed(line, 'Done').click();
+        const form = await until(openDialog, "the dose's record");
+        const prefilled = { medicine: byLabel(form, 'Medicine').selectedOptions[0].textContent,
+          dose: byLabel(form, 'Dose').value, time: byLabel(form, 'Time of the dose').value,
+          milk: byLabel(form, 'Milk withdrawal').value, batch: byLabel(form, 'Batch number').value,
+          cabinet: byLabel(form, 'From the cabinet').value, clear: text(form.querySelector('.clear-dates')) };
+        type(byLabel(form, 'Time of the dose'), '06:00');
+        await submitDialog([], 'Record');
+        const stillDue = [...document.querySelectorAll('#view li.due-line')].map(text)
+          .filter((t) => t.includes('dose 2 of 3'));
+        buttonNamed(document, 'Medicine book').click();
+        // Each dose given is a line of the book: both tubes name their batch.
+        const book = await until(() => {
+          const shown = text(document.getElementById('view'));
+          return (shown.match(/T-118/g) || []).length === 2 && shown;
+        }, 'both doses in the book');
+        buttonNamed(document, 'Medicine cabinet').click();
+        const cabinet = text(await until(() => document.querySelector('#view table'), 'the cabinet'));
+        return { prefilled, stillDue, book, cabinet, flushed: await window.kvFlushNow() };
+    )JS");
+    ASSERT_TRUE(done.contains("prefilled")) << done;
+    EXPECT_EQ(done["prefilled"]["medicine"], "Mastitis tubes") << done;
+    EXPECT_EQ(done["prefilled"]["dose"], "1");
+    EXPECT_EQ(done["prefilled"]["time"], "18:00") << "the time of the dose before it";
+    EXPECT_EQ(done["prefilled"]["milk"], "84");
+    EXPECT_EQ(done["prefilled"]["batch"], "T-118");
+    EXPECT_EQ(done["prefilled"]["cabinet"], "mp_box");
+    EXPECT_NE(done["prefilled"]["clear"].get<std::string>().find("milk clear from the"), std::string::npos) << done;
+    EXPECT_TRUE(done["stillDue"].empty()) << "the dose given settles the item: " << done["stillDue"];
+    EXPECT_NE(done["book"].get<std::string>().find("T-118"), std::string::npos) << done["book"];
+    EXPECT_NE(done["cabinet"].get<std::string>().find("10"), std::string::npos) << "12 tubes less two: " << done;
+    EXPECT_EQ(done["flushed"], true);
+
+    const json saved = documentOnDisk();
+    ASSERT_EQ(saved["records"].size(), 2u) << saved["records"];
+    const json& second = saved["records"][1];
+    EXPECT_EQ(second["type"], "treatment");
+    EXPECT_EQ(second["animalId"], "a_daisy");
+    EXPECT_EQ(second["date"], dayFromToday(0));
+    EXPECT_EQ(second["doseTime"], "06:00");
+    EXPECT_EQ(second["dose"], "1");
+    EXPECT_EQ(second["purchaseId"], "mp_box");
+    EXPECT_EQ(second["periods"]["milk"], json({{"amount", 84}, {"unit", "hours"}}));
+    // 84 hours after 06:00 today is 18:00 three days on: that evening's milking.
+    EXPECT_EQ(second["milkClearDate"], dayFromToday(3)) << second;
+    EXPECT_EQ(second["milkClearMilking"], "evening");
+}
+
+// A goat given the cow's tubes: the label names cattle only, so the vet states the periods under
+// the cascade, and one below Great Britain's floor (1.5 times the label's longest) is refused.
+TEST_F(CourseGui, APeriodTheVetStatesBelowTheCascadesFloorIsRefusedAndSaysWhy) {
+    json farm = dairyWithACourseBegun(dayFromToday(-1));
+    farm["animals"].push_back({{"id", "a_nanny"}, {"officialTag", ""}, {"managementTag", "G1"}, {"electronicTag", ""},
+                               {"name", "Nanny"}, {"species", "Goats"}, {"sex", "female"}, {"status", "active"},
+                               {"onFarm", true}, {"photoIds", json::array()}});
+    storeDocument(farm.dump());
+    launch();
+    const json tried = inPage(pageDriver() + R"JS(
+        await registerReady();
+        const row = await until(() => registerRows().find((r) => text(r).includes('Nanny')), "Nanny's row");
+        row.querySelector('.cell:not(.sel)').click();
+        const addRecord = await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "the card");
+        type(addRecord, 'treatment');
+        const form = await until(openDialog, 'the record form');
+        choose(byLabel(form, 'Medicine'), 'Mastitis tubes');
+        const offLabel = await submitDialog([], 'Record').then(() => 'accepted', (e) => e.message);
+        form.querySelector('.form-errors').textContent = '';
+        byLabel(form, 'Cascade: the vet states the withdrawal').click();
+        const floors = text(form.querySelector('.withdrawal-source'));
+        type(byLabel(form, 'Meat withdrawal'), '5');
+        type(byLabel(form, 'Milk withdrawal'), '126');
+        choose(form.querySelector('[name=milkPeriodUnit]'), 'hours');
+        // Each refusal is read afresh: the last one's words are cleared first.
+        const refused = () => submitDialog([], 'Record').then(() => 'accepted', (e) => e.message);
+        form.querySelector('.form-errors').textContent = '';
+        const belowFloor = await refused();
+        form.querySelector('.form-errors').textContent = '';
+        type(byLabel(form, 'Meat withdrawal'), '6');
+        await submitDialog([], 'Record');
+        return { offLabel, floors, belowFloor, flushed: await window.kvFlushNow() };
+    )JS");
+    ASSERT_TRUE(tried.contains("floors")) << tried;
+    EXPECT_NE(tried["offLabel"].get<std::string>().find("gives no withdrawal for meat and offal in Goats"),
+              std::string::npos) << tried;
+    EXPECT_NE(tried["floors"].get<std::string>().find("meat and offal at least 6 days"), std::string::npos) << tried;
+    EXPECT_NE(tried["belowFloor"].get<std::string>().find("at least 6 days: 1.5 times"), std::string::npos) << tried;
+    EXPECT_EQ(tried["flushed"], true);
+
+    const json saved = documentOnDisk();
+    ASSERT_EQ(saved["records"].size(), 2u) << saved["records"];
+    const json& given = saved["records"][1];
+    EXPECT_EQ(given["animalId"], "a_nanny");
+    EXPECT_EQ(given["cascade"], true);
+    EXPECT_EQ(given["periods"]["meat"], json({{"amount", 6}, {"unit", "days"}})) << given;
+    EXPECT_EQ(given["periods"]["milk"], json({{"amount", 126}, {"unit", "hours"}}));
+}
+
+}  // namespace
+}  // namespace orvane::test_support
