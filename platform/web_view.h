@@ -76,15 +76,15 @@ struct WebViewDelegate {
     // A download of a URL under the configuration's own scheme, which the engine cannot fetch
     // for a download: it hands the download over, and the delegate completes it or drops it.
     virtual void downloadFromOwnScheme(const OwnSchemeDownload& /*download*/) {}
-    virtual void runJavaScriptAlert(const std::string& /*message*/, std::function<void()> done) { done(); }
-    virtual void runJavaScriptConfirm(const std::string& /*message*/, Completion<bool> done) { done(false); }
-    virtual void runJavaScriptTextInput(const std::string& /*prompt*/,
-                                        const std::optional<std::string>& /*defaultText*/,
-                                        Completion<std::optional<std::string>> done) {
+    virtual void alert(const std::string& /*message*/, std::function<void()> done) { done(); }
+    virtual void confirm(const std::string& /*message*/, Completion<bool> done) { done(false); }
+    virtual void prompt(const std::string& /*prompt*/,
+                        const std::optional<std::string>& /*defaultText*/,
+                        Completion<std::optional<std::string>> done) {
         done(std::nullopt);
     }
-    virtual void runOpenPanel(bool /*allowsMultipleSelection*/,
-                              Completion<std::optional<std::vector<std::filesystem::path>>> done) {
+    virtual void chooseFiles(bool /*allowsMultipleSelection*/,
+                             Completion<std::optional<std::vector<std::filesystem::path>>> done) {
         done(std::nullopt);
     }
     virtual ~WebViewDelegate() = default;

@@ -96,7 +96,7 @@ void GtkApplicationHost::windowCloseRequested(GtkWindow* window) {
     for (GList* item = gtk_application_get_windows(app_.get()); item; item = item->next) {
         if (item->data != window && isShownOnScreen(GTK_WINDOW(item->data))) othersShown = true;
     }
-    if (!othersShown && delegate_ && delegate_->applicationShouldTerminateAfterLastWindowClosed()) {
+    if (!othersShown && delegate_ && delegate_->mayQuitWhenLastWindowCloses()) {
         // The window stays up while the page writes out its changes: a hidden page may have its
         // timers slowed down, which would hold up the flush.
         requestTermination();
@@ -130,11 +130,11 @@ void GtkApplicationHost::activated() {
     if (!delegate_) return;
     if (!launched_) {
         launched_ = true;
-        delegate_->applicationDidFinishLaunching();
+        delegate_->didLaunch();
         return;
     }
     // A second launch of the application: the re-open path.
-    delegate_->applicationShouldHandleReopen(hasVisibleWindows());
+    delegate_->reopen(hasVisibleWindows());
 }
 
 void GtkApplicationHost::sessionEnding() {
@@ -155,7 +155,7 @@ void GtkApplicationHost::requestTermination() {
     }
     // Pending before the question: the delegate may answer a Later at once, from within.
     terminationPending_ = true;
-    switch (delegate_->applicationShouldTerminate()) {
+    switch (delegate_->mayQuit()) {
         case platform::TerminateReply::Now:
             quit();
             break;
