@@ -24,6 +24,7 @@ test('each missing or wrong field is told, in the order the form shows them', ()
     [{ ...ewe, officialTag: 'UK0 123456 00001, UK0 123456 00002' }, [/official tag holds more than one tag/]],
     [{ electronicTag: '826012345600013 826012345600014', managementTag: 'Y1', species: 'Sheep' },
       [/electronic tag holds more than one tag/]],
+    [{ managementTag: 'Y1, Y2', species: 'Sheep' }, [/management tag holds more than one tag/]],
   ];
   for (const [fields, expected] of cases) {
     const problems = animalEntryProblems(fields, TODAY);
@@ -33,7 +34,9 @@ test('each missing or wrong field is told, in the order the form shows them', ()
 });
 
 test('"Save and add another" carries what a batch shares, never what is the animal\'s own', () => {
-  for (const field of ['species', 'breed', 'birthDate', 'groupId']) assert.ok(CARRIED_FIELDS.includes(field), field);
+  const shared = ['species', 'breed', 'sex', 'birthDate', 'origin', 'originDate', 'originFrom', 'groupId',
+    'locationId'];
+  for (const field of shared) assert.ok(CARRIED_FIELDS.includes(field), field);
   for (const field of ['officialTag', 'electronicTag', 'managementTag', 'name']) {
     assert.ok(!CARRIED_FIELDS.includes(field), `${field} is the animal's own`);
   }

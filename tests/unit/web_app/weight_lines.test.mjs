@@ -50,3 +50,22 @@ test('weights are written to a tenth of a kilo, gains to a gram a day, nothing f
     [gainText, undefined, '']];
   for (const [write, value, expected] of cases) assert.equal(write(value), expected, `${write.name}(${value})`);
 });
+
+test("a row's columns show the animal's own tags and species, and an open period spans every weighing", () => {
+  const { farm, a } = weighedFarm();
+  const rows = weightRows(farm);
+  const cells = (animal) => {
+    const row = rows.find((r) => r.animal.id === animal.id);
+    return Object.fromEntries(weightColumns().map((c) => [c.title, c.value(row)]));
+  };
+  const bess = cells(a.bess);
+  assert.equal(bess['Official tag'], 'UK 100001 00001');
+  assert.equal(bess['Electronic tag'], '');
+  assert.equal(bess['Management tag'], '');
+  assert.equal(bess.Species, 'Cattle');
+  assert.equal(bess['Period from'], '2026-09-01');
+  assert.equal(bess['Period to'], '2026-11-01');
+  assert.equal(bess['Gain over the period (kg/day)'], '1.000');
+  assert.equal(cells(a.dilys).Species, 'Sheep');
+  assert.equal(cells(a.dilys)['Period to'], '');
+});
