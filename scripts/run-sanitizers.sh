@@ -55,9 +55,9 @@ run_asan() {
 run_tsan() {
   local folder="$build_root/build-tsan"
   configure "$folder" "-fsanitize=thread" -DORVANE_WITH_GTK=OFF
-  build "$folder" --target store_tests
+  build "$folder" --target unit_store
   TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp" \
-    "$folder/tests/unit/store/store_tests" --gtest_color=no --gtest_brief=1
+    "$folder/tests/unit/store/unit_store" --gtest_color=no --gtest_brief=1
 }
 
 case $which in

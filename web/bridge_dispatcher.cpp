@@ -5,7 +5,7 @@
 
 #include "store/farm_store.h"
 #include "web/base64.h"
-#include "web/bridge_values.h"
+#include "web/bridge_message.h"
 #include "web/utf8.h"
 
 namespace orvane {

@@ -84,12 +84,12 @@ public:
                                    platform::Completion<std::optional<std::filesystem::path>> done) override;
     void downloadFromOwnScheme(const platform::OwnSchemeDownload& download) override;
 
-    void runJavaScriptAlert(const std::string& message, std::function<void()> done) override;
-    void runJavaScriptConfirm(const std::string& message, platform::Completion<bool> done) override;
-    void runJavaScriptTextInput(const std::string& prompt, const std::optional<std::string>& defaultText,
-                                platform::Completion<std::optional<std::string>> done) override;
-    void runOpenPanel(bool allowsMultipleSelection,
-                      platform::Completion<std::optional<std::vector<std::filesystem::path>>> done) override;
+    void alert(const std::string& message, std::function<void()> done) override;
+    void confirm(const std::string& message, platform::Completion<bool> done) override;
+    void prompt(const std::string& prompt, const std::optional<std::string>& defaultText,
+                platform::Completion<std::optional<std::string>> done) override;
+    void chooseFiles(bool allowsMultipleSelection,
+                     platform::Completion<std::optional<std::vector<std::filesystem::path>>> done) override;
 
 private:
     platform::WebViewConfiguration makeConfiguration(FarmStore& store) const;

@@ -134,8 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     harness.workspace = {};
 
     std::vector<Reply> replies;
-    harness.dispatcher.dispatch(body, [&replies](std::optional<json> value, std::optional<std::string> error) {
-        replies.push_back({std::move(value), std::move(error)});
+    harness.dispatcher.dispatch(body, [&replies](orvane::platform::ScriptMessageAnswer answer) {
+        if (auto* failure = std::get_if<orvane::platform::Failure>(&answer)) {
+            replies.push_back({std::nullopt, std::move(failure->reason)});
+        } else {
+            replies.push_back({std::move(std::get<json>(answer)), std::nullopt});
+        }
     });
     require(harness.printTasksRun == printsBefore);
     harness.mainQueue.runPending();

@@ -361,7 +361,7 @@ TEST_F(BridgeDispatcherTest, SaveHandsTheWholeMessageAndTheReplyOver) {
     ASSERT_EQ(savedMessages.size(), 1u);
     EXPECT_EQ(savedMessages[0], message);
 
-    saveReplies[0](json{{"cancelled", true}}, std::nullopt);
+    saveReplies[0](json{{"cancelled", true}});
     ASSERT_EQ(recorded.replies.size(), 1u);
     EXPECT_EQ(recorded.replies[0].value, json({{"cancelled", true}}));
 }
@@ -389,8 +389,9 @@ TEST_F(BridgeDispatcherTest, PrintRepliesBeforeAnyPrintWorkThenPrintsOnALaterTur
     for (const Case& c : cases) {
         printCalls.clear();
         log.clear();
-        dispatcher.dispatch(c.body, [&](const std::optional<json>& value, const std::optional<std::string>&) {
-            log.add("reply " + value.value_or(nullptr).dump());
+        dispatcher.dispatch(c.body, [&](const platform::ScriptMessageAnswer& answer) {
+            const auto* value = std::get_if<json>(&answer);
+            log.add("reply " + (value ? *value : json(nullptr)).dump());
         });
         EXPECT_TRUE(printCalls.empty()) << "printing waits for a later turn of the main queue";
         EXPECT_EQ(mainQueue.runPending(), 1u);
