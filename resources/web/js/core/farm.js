@@ -10,6 +10,7 @@ import { canonicalTags, findTagConflicts } from '../rules/tags.js';
 import { buildSearchIndex } from '../rules/search.js';
 import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
 import { milkingMinutes } from '../rules/milkings.js';
+import { milkIsSold } from '../rules/milk_sold.js';
 import {
   animalChanges, makeRecords, movementOrigin, offspringOf, withClearDates,
 } from '../rules/records.js';
@@ -126,7 +127,8 @@ export class Farm {
   withdrawalOn(animalId, dayIso) {
     const animal = this.animalsById.get(animalId);
     return withdrawalStatus(this.recordsByAnimal.get(animalId) || [], dayIso,
-      { milking: !animal || animal.sex !== 'male', minutes: this.milkingMinutes() });
+      { milking: !animal || animal.sex !== 'male', milkSold: !animal || milkIsSold(this.doc.settings, animal.species),
+        minutes: this.milkingMinutes() });
   }
 
   // The farm's milking times, minutes of the day: where a milk withdrawal ends.
@@ -534,7 +536,7 @@ export class Farm {
     return this.#change('updateSettings', 'dateOrder' in fields ? 'display' : 'settings', (edit) => {
       edit.set('settings', this.doc.settings, fields);
       if ('dateOrder' in fields) useDateOrder(this.doc.settings.dateOrder);
-      if ('milkingTimes' in fields) this.#recomputeWithdrawal();
+      if ('milkingTimes' in fields || 'milkSoldFor' in fields) this.#recomputeWithdrawal();
       return { ok: true };
     });
   }

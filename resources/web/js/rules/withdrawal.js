@@ -104,8 +104,10 @@ export function clearDates(record, minutes = DEFAULT_MINUTES) {
 // Status of one animal on a given day, from its treatments given on or before that day.
 // Worked in day numbers and minutes: this runs over every treatment of the farm when the page
 // starts. `milking` is false for an animal that gives no milk (a male): a medicine not for milking
-// animals then bars nothing. Milk is in withdrawal on a day unless every milking of it is clear.
-export function withdrawalStatus(treatments, onIso, { milking = true, minutes = DEFAULT_MINUTES } = {}) {
+// animals then bars nothing. `milkSold` is false where its milk does not go for people: its milk is
+// then not counted at all. Milk is in withdrawal on a day unless every milking of it is clear.
+export function withdrawalStatus(treatments, onIso,
+  { milking = true, milkSold = true, minutes = DEFAULT_MINUTES } = {}) {
   const status = {
     inMeat: false, inMilk: false, meatClear: null, milkClear: null, milkClearMilking: null,
     meatCause: null, milkCause: null, milkBarred: false,
@@ -114,7 +116,7 @@ export function withdrawalStatus(treatments, onIso, { milking = true, minutes = 
   const latest = { meat: today, milk: firstMilkingAtOrAfter(today * MINUTES_PER_DAY, minutes) };
   for (const record of treatments) {
     if (!isLiveTreatment(record) || record.date > onIso) continue;
-    countTreatment(status, latest, record, { milking, minutes });
+    countTreatment(status, latest, record, { milking, milkSold, minutes });
   }
   if (status.meatCause) status.meatClear = isoFromDayNumber(latest.meat);
   if (status.milkCause && !status.milkBarred) {
@@ -128,12 +130,13 @@ export function withdrawalStatus(treatments, onIso, { milking = true, minutes = 
 
 // Moves the latest clear day and milking, and their causes, on for one treatment. A medicine
 // not for milking animals bars the milk with no clear time; the latest such treatment is the cause.
-function countTreatment(status, latest, record, { milking, minutes }) {
+function countTreatment(status, latest, record, { milking, milkSold, minutes }) {
   const clear = clearTimes(record, minutes);
   if (clear.meat !== null && clear.meat > latest.meat) {
     latest.meat = clear.meat;
     status.meatCause = record;
   }
+  if (!milkSold) return;
   if (clear.milk !== NOT_FOR_MILK) {
     if (clear.milk && clear.milk.stamp > latest.milk.stamp && !status.milkBarred) {
       latest.milk = clear.milk;

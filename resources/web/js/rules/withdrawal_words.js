@@ -43,11 +43,14 @@ export function statusWords(status, milkingsPerDay, formatDate) {
   return words;
 }
 
-// A treatment's own clear times in the same wording, with "(cascade)" where the vet stated them.
-export function treatmentClearWords(record, formatDate) {
+// A treatment's own clear times in the same wording, with "(cascade)" where the vet stated them;
+// `milk` false leaves out the milk of an animal whose milk the farm does not sell.
+export function treatmentClearWords(record, formatDate, { milk = true } = {}) {
   const words = [];
   if (record.meatClearDate) words.push(meatClearWords(record.meatClearDate, formatDate));
-  if (record.notForMilk || record.milkClearDate) words.push(milkClearWords(recordMilkClear(record), formatDate));
+  if (milk && (record.notForMilk || record.milkClearDate)) {
+    words.push(milkClearWords(recordMilkClear(record), formatDate));
+  }
   if (record.eggsClearDate) words.push(`eggs clear from ${formatDate(record.eggsClearDate)}`);
   return words.join(' · ') + (record.cascade ? ' (cascade)' : '');
 }

@@ -1,6 +1,7 @@
 // One animal's card: its identity and details, family, photos, withdrawal and every record.
 import { h, select } from './dom.js';
 import { formatDate, ageText } from '../rules/dates.js';
+import { milkIsSold } from '../rules/milk_sold.js';
 import { meatClearWords, milkClearWords, statusMilkClear, treatmentClearWords } from '../rules/withdrawal_words.js';
 import { animalLabel } from '../rules/tags.js';
 import { batchLabel } from '../rules/batches.js';
@@ -153,10 +154,15 @@ async function confirmRecordInError(app, r) {
   if (sure) app.tellRefusal(app.farm.deleteRecord(r.id));
 }
 
+function milkShown(farm, r) {
+  const a = farm.animal(r.animalId);
+  return { milk: !a || milkIsSold(farm.doc.settings, a.species) };
+}
+
 function buildRecordRow(app, r) {
   const young = r.type === 'birth' && r.offspringIds && r.offspringIds.length
     ? h('div', 'Young: ', r.offspringIds.map((id, i) => [i ? ', ' : '', animalLink(app, id)])) : null;
-  const clear = isTreatment(r) ? h('div.muted', treatmentClearWords(r, formatDate)) : null;
+  const clear = isTreatment(r) ? h('div.muted', treatmentClearWords(r, formatDate, milkShown(app.farm, r))) : null;
   return h('tr',
     h('td', formatDate(r.date)),
     h('td', RECORD_LABELS[r.type] || r.type),
@@ -191,7 +197,8 @@ function bindAddRecord(app, addRecord, a) {
 function printedRecords(farm, records) {
   const text = (r) => escapeHtml(recordSummary(r, recordNames(farm, r)));
   const given = (r) => (isTreatment(r) ? `<br><small>Batch ${escapeHtml(r.batch || '—')} · given by ` +
-    `${escapeHtml(r.givenBy || '—')} · ${escapeHtml(treatmentClearWords(r, formatDate))}</small>` : '');
+    `${escapeHtml(r.givenBy || '—')} · ${escapeHtml(treatmentClearWords(r, formatDate, milkShown(farm, r)))}` +
+    '</small>' : '');
   return records.map((r) => `<tr><td class="nw">${escapeHtml(formatDate(r.date))}</td>` +
     `<td>${escapeHtml(RECORD_LABELS[r.type] || r.type)}</td><td>${text(r)}${given(r)}</td></tr>`).join('\n');
 }

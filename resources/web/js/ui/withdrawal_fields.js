@@ -85,7 +85,7 @@ export class WithdrawalFields {
   }
 
   foods() {
-    return new Set(this.species().flatMap(foodsOf));
+    return new Set(this.species().flatMap((s) => foodsOf(s, this.farm.doc.settings)));
   }
 
   refresh() {
@@ -96,6 +96,9 @@ export class WithdrawalFields {
       inputs.amount.disabled = barred;
       inputs.unit.disabled = barred;
     }
+    // Where no chosen animal's milk is sold, its milk is no one's concern: no flag to tick.
+    const flag = this.notForMilk.closest('.field');
+    if (flag) flag.hidden = !foods.has('milk') && !this.notForMilk.checked;
     this.source.textContent = this.sourceText();
     this.clearLine.textContent = this.clearText();
   }
@@ -116,7 +119,7 @@ export class WithdrawalFields {
   }
 
   missingFromLabel(medicine) {
-    return this.species().flatMap((s) => foodsOf(s)
+    return this.species().flatMap((s) => foodsOf(s, this.farm.doc.settings)
       .filter((p) => !(p === 'milk' && medicine.notForMilk) && !labelPeriod(medicine, s, p))
       .map((p) => `${PRODUCT_NAMES[p]} for ${s}`));
   }
@@ -139,8 +142,9 @@ export class WithdrawalFields {
       notForMilk: this.notForMilk.checked }, minutes);
     const words = [];
     if (periods.meat) words.push(meatClearWords(c.meat, formatDate));
+    const milkSold = this.foods().has('milk');
     if (this.notForMilk.checked) words.push('milk not for people');
-    else if (periods.milk) {
+    else if (periods.milk && milkSold) {
       const milking = milkingName(c.milkMilking.index, minutes.length);
       words.push(milkClearWords({ date: c.milk, milking }, formatDate));
     }
@@ -156,7 +160,8 @@ export class WithdrawalFields {
     const medicine = this.medicineOf();
     for (const species of this.species()) {
       problems.push(...withdrawalProblems({ medicine, species, periods, notForMilk: this.notForMilk.checked,
-        cascade: this.cascade.checked, region: this.region(), milkingsPerDay: this.milkingsPerDay() }));
+        cascade: this.cascade.checked, region: this.region(), milkingsPerDay: this.milkingsPerDay(),
+        settings: this.farm.doc.settings }));
     }
     return { periods, cascade: this.cascade.checked, doseTime: this.time.value };
   }
