@@ -11,6 +11,7 @@ import { buildSearchIndex } from '../rules/search.js';
 import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
 import { milkingMinutes } from '../rules/milkings.js';
 import { milkIsSold } from '../rules/milk_sold.js';
+import { isNeverForFood } from '../rules/food_chain.js';
 import {
   animalChanges, makeRecords, movementOrigin, offspringOf, withClearDates,
 } from '../rules/records.js';
@@ -83,8 +84,9 @@ export class Farm {
     if (!animalIds) this.withdrawal = new Map();
     const ids = animalIds || new Set(this.doc.records.filter(isLiveTreatment).map((r) => r.animalId));
     for (const id of ids) {
-      const status = this.withdrawalOn(id, this.today);
-      if (isInWithdrawal(status)) this.withdrawal.set(id, status);
+      // An animal out of the food chain for good is excluded, not waiting: its meat never clears.
+      const status = isNeverForFood(this.animalsById.get(id)) ? null : this.withdrawalOn(id, this.today);
+      if (status && isInWithdrawal(status)) this.withdrawal.set(id, status);
       else this.withdrawal.delete(id);
     }
   }
@@ -293,6 +295,9 @@ export class Farm {
     const existing = fields.id ? this.animalsById.get(fields.id) : null;
     const candidate = existing ? { ...existing, ...fields } : newAnimal(fields, now);
     Object.assign(candidate, canonicalTags(candidate));
+    // Out of the food chain is for good (a passport's declaration cannot be taken back).
+    if (isNeverForFood(existing)) candidate.neverForFood = existing.neverForFood;
+    else if (!isNeverForFood(candidate)) delete candidate.neverForFood;
     const errors = [...this.animalDateProblems(existing, candidate),
       ...findTagConflicts(this.doc.animals, candidate)];
     if (errors.length) return { ok: false, errors };
@@ -301,6 +306,8 @@ export class Farm {
     else this.#addAnimal(edit, candidate);
     this.#rememberSpecies(edit, candidate.species);
     this.searchIndex = null;
+    // Its species, sex or place in the food chain decide what its treatments withhold.
+    if (existing) this.#recomputeWithdrawal(new Set([existing.id]));
     return { ok: true, animal: existing || candidate };
   }
 

@@ -2,6 +2,7 @@
 import { h, select } from './dom.js';
 import { formatDate, ageText } from '../rules/dates.js';
 import { milkIsSold } from '../rules/milk_sold.js';
+import { isNeverForFood, neverForFoodWords } from '../rules/food_chain.js';
 import { meatClearWords, milkClearWords, statusMilkClear, treatmentClearWords } from '../rules/withdrawal_words.js';
 import { animalLabel } from '../rules/tags.js';
 import { batchLabel } from '../rules/batches.js';
@@ -119,6 +120,8 @@ function buildNotices(app, a, w) {
     a.enteredInError ? h('div.notice.warn', { role: 'note' },
       'Entered in error: this animal is left out of every list and count. ',
       h('button', { type: 'button', onclick: () => putBack(app, a) }, 'Put back on the register')) : null,
+    isNeverForFood(a) ? h('div.notice.never-for-food', { role: 'note' }, `${neverForFoodWords(a)}. ` +
+      'Its meat is never clear; it is left out of the withdrawal counts.') : null,
     w ? h('div.notice.warn', { role: 'note' }, 'In withdrawal: ', [
       w.meatClear ? `${meatClearWords(w.meatClear, formatDate)} (${cause(w.meatCause)})` : '',
       w.inMilk ? `${milkClearWords(statusMilkClear(w, app.farm.milkingMinutes().length), formatDate)} ` +

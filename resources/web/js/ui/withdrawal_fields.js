@@ -5,6 +5,7 @@
 import { h, field, select } from './dom.js';
 import { UNITS, PRODUCT_NAMES, isPeriod, labelPeriod, periodHours } from '../rules/withdrawal_periods.js';
 import { foodsOf, withdrawalProblems } from '../rules/treatment_entry.js';
+import { isNeverForFood } from '../rules/food_chain.js';
 import { cascadeFloor, cascadeRegion, floorText } from '../rules/cascade_floors.js';
 import { farmCountry } from '../rules/id_deadlines.js';
 import { milkingMinutes, milkingName, minuteOfDay, timeText } from '../rules/milkings.js';
@@ -55,8 +56,13 @@ export class WithdrawalFields {
     inputs.forEach((el) => el.addEventListener('change', () => this.refresh()));
   }
 
+  // The species whose withdrawal the form asks: an animal never for food withholds nothing, so
+  // any medicine may be given it.
   species() {
-    const names = [...new Set(this.chosen().map((a) => a.species).filter(Boolean))];
+    const chosen = this.chosen();
+    const forFood = chosen.filter((a) => !isNeverForFood(a));
+    if (chosen.length && !forFood.length) return [];
+    const names = [...new Set(forFood.map((a) => a.species).filter(Boolean))];
     // Until animals are chosen, the label is read for the first species the farm keeps.
     return names.length ? names : [(this.farm.doc.settings.keptSpecies || [])[0] || 'Cattle'];
   }

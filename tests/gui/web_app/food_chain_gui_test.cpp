@@ -1,0 +1,134 @@
+// What may leave the farm for food, on the real page in the real host: a farm that sells no milk
+// shows no milk withdrawal, and a pony out of the food chain for good is asked about when it is
+// sold for slaughter.
+#include <string>
+
+#include "tests/gui/web_app/page_driver.h"
+#include "tests/gui/web_host/farm_web_view_harness.h"
+#include "tests/support/gtk/main_loop.h"
+#include "store/whole_file.h"
+
+namespace orvane::test_support {
+namespace {
+
+using nlohmann::json;
+
+json animal(const std::string& id, const std::string& tag, const std::string& name, const std::string& species) {
+    return {{"id", id}, {"officialTag", tag}, {"managementTag", ""}, {"electronicTag", ""}, {"name", name},
+            {"species", species}, {"sex", "female"}, {"status", "active"}, {"onFarm", true},
+            {"photoIds", json::array()}};
+}
+
+json pourOn(const std::string& id, const std::string& animalId, const std::string& day) {
+    return {{"id", id}, {"type", "treatment"}, {"animalId", animalId}, {"date", day}, {"medicine", "Pour-on"},
+            {"meatDays", 60}, {"milkDays", 0}, {"notForMilk", true}, {"deleted", false},
+            {"photoIds", json::array()}, {"createdAt", day + "T09:00:00Z"}};
+}
+
+// A suckler cow and a pony given the same pour-on last week; the farm milks no one.
+json beefFarmWithAPony(const std::string& lastWeek) {
+    json pony = animal("a_pony", "", "Bramble", "Horses");
+    pony["neverForFood"] = {{"reason", "passport"}, {"date", lastWeek}};
+    return json{{"schemaVersion", 3},
+                {"farm", {{"name", "Cefn"}}},
+                {"settings", {{"species", json::array()}, {"lastBackupAt", nullptr}, {"setupDone", true},
+                              {"milkSoldFor", json::array()}}},
+                {"locations", json::array()},
+                {"groups", json::array()},
+                {"medicines", json::array()},
+                {"animals", {animal("a_cow", "UK 100001 00001", "Nell", "Cattle"), pony}},
+                {"records", {pourOn("r_cow", "a_cow", lastWeek), pourOn("r_pony", "a_pony", lastWeek)}},
+                {"photos", json::array()}};
+}
+
+class FoodChainGui : public FarmWebViewHarness {
+protected:
+    void SetUp() override {
+        FarmWebViewHarness::SetUp();
+        serveFolder(ORVANE_WEB_APP_FOLDER);
+    }
+
+    json documentOnDisk() {
+        const auto text = readWholeFile(store->documentPath());
+        return text ? json::parse(*text, nullptr, false) : json();
+    }
+};
+
+TEST_F(FoodChainGui, AFarmThatSellsNoMilkShowsOnlyMeatAndTickingCattleBringsTheirMilkBack) {
+    storeDocument(beefFarmWithAPony(dayFromToday(-7)).dump());
+    launch();
+    const json seen = inPage(pageDriver() + R"JS(
+        await registerReady();
+        const app = window.__kvApp;
+        app.show('withdrawal');
+        const list = await until(() => document.querySelector('#view .withdrawal-table .vrow') &&
+          document.querySelector('#view .withdrawal-table'), 'the withdrawal list');
+        const before = { heads: [...list.querySelectorAll('[role=columnheader]')].map(text),
+          rows: list.querySelectorAll('.vrow').length, body: text(list) };
+        app.show('farm');
+        const panel = await until(() => document.querySelector('#view form.milking-settings'), 'the milkings');
+        byLabel(panel, 'Cattle').click();
+        buttonNamed(panel, 'Save the milkings').click();
+        await until(() => text(panel).includes('Milkings updated.'), 'the milkings saved');
+        app.show('withdrawal');
+        const after = text(await until(() => document.querySelector('#view .withdrawal-table .vrow') &&
+          document.querySelector('#view .withdrawal-table'), 'the list again'));
+        return { before, after, flushed: await window.kvFlushNow() };
+    )JS");
+    ASSERT_TRUE(seen.contains("before")) << seen;
+    const std::string heads = seen["before"]["heads"].dump();
+    EXPECT_EQ(heads.find("Milk"), std::string::npos) << heads;
+    EXPECT_NE(heads.find("Meat clear from"), std::string::npos) << heads;
+    EXPECT_EQ(seen["before"]["rows"], 1) << "the pony is out of the food chain, not waiting: " << seen;
+    EXPECT_NE(seen["before"]["body"].get<std::string>().find("Nell"), std::string::npos) << seen;
+    EXPECT_NE(seen["after"].get<std::string>().find("not for milk"), std::string::npos) << seen;
+    EXPECT_EQ(seen["flushed"], true);
+    EXPECT_EQ(documentOnDisk()["settings"]["milkSoldFor"], json::array({"cattle"}));
+}
+
+TEST_F(FoodChainGui, APonyNeverForFoodSoldForSlaughterIsAskedAboutAndGoingBackRecordsNothing) {
+    storeDocument(beefFarmWithAPony(dayFromToday(-7)).dump());
+    launch();
+    const json asked = inPage(pageDriver() + R"JS(
+        await registerReady();
+        window.__kvApp.show('animal', { animalId: 'a_pony' });
+        const card = await until(() => document.querySelector('#view .notice.never-for-food'), "Bramble's card");
+        const notice = text(card);
+        const addRecord = document.querySelector('#view select[aria-label="Add a record"]');
+        type(addRecord, 'sale');
+        const sale = await until(() => openDialog() && openDialog().querySelector('[name=buyer]') && openDialog(),
+          'the sale form');
+        type(byLabel(sale, 'Buyer'), 'Abattoir');
+        byLabel(sale, 'For slaughter (goes into the food chain)').click();
+        buttonNamed(sale, 'Record').click();
+        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the food chain question');
+        const question = { title: text(ask.querySelector('h2')), body: text(ask), focused: text(document.activeElement) };
+        buttonNamed(ask, 'Go back, record nothing').click();
+        await until(() => !ask.isConnected, 'the question to close');
+        const stillOpen = sale.isConnected;
+        byLabel(sale, 'For slaughter (goes into the food chain)').click();
+        await submitDialog([], 'Record');
+        return { notice, question, stillOpen, flushed: await window.kvFlushNow() };
+    )JS");
+    ASSERT_TRUE(asked.contains("question")) << asked;
+    EXPECT_NE(asked["notice"].get<std::string>().find("Never for food"), std::string::npos) << asked;
+    EXPECT_EQ(asked["question"]["title"], "This animal is never for food") << asked;
+    EXPECT_NE(asked["question"]["body"].get<std::string>().find("passport"), std::string::npos) << asked;
+    EXPECT_EQ(asked["question"]["focused"], "Go back, record nothing") << "Enter keeps the pony";
+    EXPECT_EQ(asked["stillOpen"], true);
+    EXPECT_EQ(asked["flushed"], true);
+
+    // Sold as a riding pony instead, not for slaughter: recorded without the question.
+    const json saved = documentOnDisk();
+    int sales = 0;
+    for (const auto& r : saved["records"]) {
+        if (r["type"] == "sale") {
+            ++sales;
+            EXPECT_EQ(r["forSlaughter"], false) << r;
+        }
+    }
+    EXPECT_EQ(sales, 1) << saved["records"];
+}
+
+}  // namespace
+}  // namespace orvane::test_support
