@@ -62,7 +62,8 @@ export function withClearDates(record, minutes = milkingMinutes({})) {
   return {
     ...record,
     meatClearDate: clear.meat,
-    milkClearDate: record.notForMilk ? null : clear.milk,
+    // Dry-cow therapy's milk clears only once her calving is recorded: no date to keep yet.
+    milkClearDate: record.notForMilk || !milk && timed ? null : clear.milk,
     ...(timed ? {
       eggsClearDate: clear.eggs,
       milkClearMilking: milk ? milkingName(milk.index, minutes.length) : null,
