@@ -43,7 +43,8 @@ test('dry-cow milk is held until her calving is recorded', () => {
     const status = withdrawalStatus([dryOff(), ...births], onIso, { minutes: MINUTES });
     assert.deepEqual([status.inMilk, status.milkBarred, status.milkHeld, status.milkCause.id],
       [true, true, true, 't1'], why);
-    assert.equal(milkClearWords(statusMilkClear(status, 2), formatDate), 'milk held until her calving is recorded', why);
+    assert.equal(milkClearWords(statusMilkClear(status, 2), formatDate), 'milk held until her calving is recorded',
+      why);
     assert.equal(withdrawalWarning({ type: 'sale' }, status).milk, HELD_UNTIL_CALVING, why);
   }
   const male = withdrawalStatus([dryOff()], '2026-12-01', { minutes: MINUTES, milking: false });
@@ -53,7 +54,8 @@ test('dry-cow milk is held until her calving is recorded', () => {
     'the treatment is recorded with no milk date, held');
   const alsoNotForMilk = dryOff({ id: 't2', date: '2026-10-02', periods: undefined, meatDays: 1, notForMilk: true });
   const both = withdrawalStatus([dryOff(), alsoNotForMilk, calving('2026-11-30')], '2026-12-01', { minutes: MINUTES });
-  assert.deepEqual([both.milkHeld, both.milkCause.id], [false, 't2'], 'a medicine not for milk is not lifted by calving');
+  assert.deepEqual([both.milkHeld, both.milkCause.id], [false, 't2'],
+    'a medicine not for milk is not lifted by calving');
 });
 
 test('property: dry-cow milk shown clear is past both the calving hours and the minimum days, at a milking', () => {
@@ -65,7 +67,8 @@ test('property: dry-cow milk shown clear is past both the calving hours and the 
     const calved = addDays(date, calvedAfter);
     const time = `${String(Math.floor(minute / 60)).padStart(2, '0')}:${String(minute % 60).padStart(2, '0')}`;
     const record = dryOff({ date, doseTime: time,
-      periods: { meat: null, milk: { amount: hours, unit: 'hours', fromCalving: true, atLeastDays: days }, eggs: null } });
+      periods: { meat: null, eggs: null, milk: { amount: hours, unit: 'hours', fromCalving: true, atLeastDays: days } },
+    });
     const clear = clearTimes(record, MINUTES, [calved]).milk;
     const fromCalving = stampOf(calved, MINUTES_PER_DAY - 1) + hours * 60;
     const fromDose = stampOf(date, minute) + days * MINUTES_PER_DAY;
