@@ -208,3 +208,9 @@ export function withdrawalWarning(record, status) {
   const milk = status.inMilk && !meatOnly ? (status.milkBarred ? barred : status.milkClear) : null;
   return meat || milk ? { meat, milk } : null;
 }
+
+// What a sale or move recorded anyway keeps of its warning: what was not clear, and from when it
+// would have been (a day, or NOT_FOR_MILK / HELD_UNTIL_CALVING for milk with no clear time).
+export function notClearOnLeaving(warning) {
+  return { meat: warning.meat || null, milk: warning.milk || null };
+}

@@ -58,3 +58,15 @@ export function treatmentClearWords(record, formatDate, { milk = true } = {}) {
   if (record.eggsClearDate) words.push(`eggs clear from ${formatDate(record.eggsClearDate)}`);
   return words.join(' · ') + (record.cascade ? ' (cascade)' : '');
 }
+
+// "not clear when it left: meat clear from 16 Jan 2027, milk not for milk", for a sale or a move
+// recorded in withdrawal; '' for one that left clear.
+export function notClearOnLeavingWords(record, formatDate) {
+  const kept = record.notClearOnLeaving;
+  if (!kept || !(kept.meat || kept.milk)) return '';
+  const words = [];
+  if (kept.meat) words.push(meatClearWords(kept.meat, formatDate));
+  if (kept.milk) words.push(milkClearWords(typeof kept.milk === 'string' && kept.milk.includes('-')
+    ? { date: kept.milk } : kept.milk, formatDate));
+  return `not clear when it left: ${words.join(', ')}`;
+}

@@ -8,7 +8,7 @@ import { AnimalPicker } from './animal_picker.js';
 import { preparePhotos, pickFiles } from './photos.js';
 import { storePhotos } from '../core/photo_files.js';
 import { RECORD_TYPES, RECORD_LABELS, alreadyGiven, futureDateProblems } from '../rules/records.js';
-import { withdrawalWarning } from '../rules/withdrawal.js';
+import { notClearOnLeaving, withdrawalWarning } from '../rules/withdrawal.js';
 import { isNeverForFood, neverForFoodWords, sendsForFood } from '../rules/food_chain.js';
 import { statusWords } from '../rules/withdrawal_words.js';
 import { formatDate } from '../rules/dates.js';
@@ -26,7 +26,8 @@ const listed = (lines) => h('ul', lines.slice(0, 12).map((t) => h('li', t)),
 
 // Sales, deaths for meat and moves off the farm of animals still in withdrawal need the farmer's
 // explicit say; Enter or Escape goes back to the form.
-async function confirmWithdrawal(app, type, fields, animalIds) {
+// Recorded anyway, each animal's record keeps what was not clear and until when (`kept`).
+async function confirmWithdrawal(app, type, fields, animalIds, kept) {
   const lines = [];
   for (const id of animalIds) {
     const warning = withdrawalWarning({ type, ...fields }, app.farm.withdrawalOn(id, fields.date));
@@ -37,6 +38,7 @@ async function confirmWithdrawal(app, type, fields, animalIds) {
     const parts = statusWords(status, app.farm.milkingMinutes().length, formatDate)
       .filter((w) => (w.startsWith('meat') ? warning.meat : warning.milk));
     lines.push(`${animalLabel(app.farm.animal(id))}: ${parts.join(', ')}`);
+    kept.set(id, notClearOnLeaving(warning));
   }
   if (!lines.length) return true;
   const what = {
@@ -220,7 +222,8 @@ async function confirmRecord(app, f, fields, ids, questions = []) {
   if (!f.editing && !(await confirmRepeat(app, fields, ids))) return false;
   const outgoing = ['sale', 'death', 'movement'].includes(f.type);
   if (outgoing && !(await confirmNeverForFood(app, f.type, fields, ids))) return false;
-  if (outgoing && !(await confirmWithdrawal(app, f.type, fields, ids))) return false;
+  f.notClear = new Map();
+  if (outgoing && !(await confirmWithdrawal(app, f.type, fields, ids, f.notClear))) return false;
   return !(fields.purchaseId && !confirmBatch(app, fields, ids.length, f.editing ? f.record.id : null));
 }
 
@@ -236,7 +239,9 @@ async function submitRecordForm(app, f) {
       ? correctWeight(farm, f.record, fields) : farm.updateRecord(f.record.id, fields);
     return result.ok ? null : result.errors;
   }
-  const result = farm.addRecords(fields, ids, young || [], perAnimal);
+  const kept = (id, i) => ({ ...(perAnimal ? perAnimal(id, i) : {}),
+    ...(f.notClear.has(id) ? { notClearOnLeaving: f.notClear.get(id) } : {}) });
+  const result = farm.addRecords(fields, ids, young || [], kept);
   if (!result.ok) return result.errors;
   if (f.pendingPhotos.length) farm.addSharedPhotos(f.pendingPhotos, result.records);
   const who = ids.length === 1 ? animalLabel(farm.animal(ids[0])) : `${ids.length} animals`;
