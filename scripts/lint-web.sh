@@ -1,22 +1,11 @@
 #!/usr/bin/env bash
-# Lints the page's code, its JavaScript tests and the scripts' JavaScript with the pinned ESLint (tools/eslint/). The
-# linter is installed into tools/eslint/node_modules with npm ci, again only when the lock file
-# has changed since the last install, so that a second run needs no network.
+# Lints the page's code, its JavaScript tests and the scripts' JavaScript with the pinned ESLint
+# (tools/eslint/), installed by scripts/install-node-tools.sh.
 #   scripts/lint-web.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tools="$root/tools/eslint"
-stamp="$tools/node_modules/.installed-lock.sha256"
-
-for tool in node npm; do
-  command -v "$tool" >/dev/null || { echo "lint: $tool is missing (scripts/install-deps.sh test)"; exit 1; }
-done
-
-wanted=$(sha256sum "$tools/package-lock.json" | cut -d' ' -f1)
-if [ ! -x "$tools/node_modules/.bin/eslint" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$wanted" ]; then
-  (cd "$tools" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error > /dev/null)
-  echo "$wanted" > "$stamp"
-fi
+"$root/scripts/install-node-tools.sh" eslint
 
 # The config's patterns are relative to the folder ESLint runs in: the repository's root.
 cd "$root"

@@ -50,6 +50,7 @@ GtkMainWindow::GtkMainWindow(GtkApplicationHost& host, const platform::WindowPar
 GtkMainWindow::~GtkMainWindow() {
     if (saveSource_ != 0) g_source_remove(saveSource_);
     saveFrame();  // the last frame of the run, however the application ended
+    focusKeeper_.reset();
     g_signal_handlers_disconnect_by_data(window_.get(), this);
     if (background_) {
         gtk_style_context_remove_provider_for_display(gtk_widget_get_display(window_.get()),
@@ -80,8 +81,10 @@ void GtkMainWindow::setContentWebView(platform::WebView& webView) {
     if (content_ && gtk_widget_get_parent(content_.get()) == layers_) {
         gtk_overlay_remove_overlay(GTK_OVERLAY(layers_), content_.get());
     }
+    focusKeeper_.reset();
     content_ = GObjectPtr<GtkWidget>::ref(widget);
     gtk_overlay_add_overlay(GTK_OVERLAY(layers_), widget);
+    focusKeeper_ = std::make_unique<FocusKeeper>(gtkWindow(), widget);
 }
 
 void GtkMainWindow::addHiddenWebView(platform::WebView& webView) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtk/gtk.h>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_focus_keeper.h"
 #include "platform/gtk/window_state_file.h"
 #include "platform/window.h"
 
@@ -59,6 +61,7 @@ private:
     GtkWidget* layers_ = nullptr;        // the window's child: content overlay on the hidden layer
     GtkWidget* hiddenLayer_ = nullptr;   // the overlay's base: hidden web views
     GObjectPtr<GtkWidget> content_;
+    std::unique_ptr<FocusKeeper> focusKeeper_;  // declared after content_: it goes first
     std::vector<GObjectPtr<GtkWidget>> hidden_;
     GObjectPtr<GtkCssProvider> background_;
     std::string frameName_;

@@ -63,6 +63,19 @@ std::string withoutMnemonics(std::string_view title) {
 
 }  // namespace
 
+std::string GtkMenuBarHost::topLevelLabelWithMnemonic(std::string_view title, std::string& lettersTaken) {
+    std::string label = withoutMnemonics(title);
+    for (size_t i = 0; i < label.size(); ++i) {
+        const auto c = static_cast<unsigned char>(label[i]);
+        if (!g_ascii_isalpha(c)) continue;
+        const char letter = g_ascii_tolower(static_cast<char>(c));
+        if (lettersTaken.find(letter) != std::string::npos) continue;
+        lettersTaken += letter;
+        return label.substr(0, i) + "_" + label.substr(i);
+    }
+    return label;
+}
+
 GtkMenuBarHost::GtkMenuBarHost(GtkApplicationHost& host) : host_(host) {}
 
 GtkMenuBarHost::~GtkMenuBarHost() {
@@ -118,6 +131,7 @@ void GtkMenuBarHost::installMainMenu(const platform::MenuBar& bar,
     perform_ = std::move(perform);
 
     auto menuBar = GObjectPtr<GMenu>::adopt(g_menu_new());
+    std::string mnemonicsTaken;
     for (const auto& menu : bar.menus) {
         auto submenu = GObjectPtr<GMenu>::adopt(g_menu_new());
         auto section = GObjectPtr<GMenu>::adopt(g_menu_new());
@@ -138,7 +152,8 @@ void GtkMenuBarHost::installMainMenu(const platform::MenuBar& bar,
         }
         closeSection();
         const std::string label = menu.title.empty() ? bar.applicationName : menu.title;
-        g_menu_append_submenu(menuBar.get(), withoutMnemonics(label).c_str(), G_MENU_MODEL(submenu.get()));
+        g_menu_append_submenu(menuBar.get(), topLevelLabelWithMnemonic(label, mnemonicsTaken).c_str(),
+                              G_MENU_MODEL(submenu.get()));
     }
     gtk_application_set_menubar(application(), G_MENU_MODEL(menuBar.get()));
     styleMenuBar();

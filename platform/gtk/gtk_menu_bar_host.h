@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtk/gtk.h>
 
@@ -29,6 +30,10 @@ public:
 
     // The GAction name, without the "app." prefix, of an action of the model.
     static std::string actionName(platform::MenuAction action);
+    // A menu bar title as GTK shows it, its first letter not yet in `lettersTaken` marked as the
+    // mnemonic (Alt+F opens "File") and added there; the model's titles carry no mnemonics, and
+    // a "_" of the title's own shows as itself.
+    static std::string topLevelLabelWithMnemonic(std::string_view title, std::string& lettersTaken);
     // The accelerator of a key equivalent in GTK's notation: the primary key is Control; none for
     // an item without a key or with a key name GTK does not know.
     static std::optional<std::string> accelerator(const std::string& keyEquivalent, std::uint32_t modifierMask);

@@ -7,6 +7,7 @@
 #include "platform/gtk/answer_once.h"
 #include "platform/gtk/documents_folder.h"
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_dialog_focus.h"
 #include "platform/gtk/gtk_main_window.h"
 #include "platform/gtk/quit_dialogs.h"
 
@@ -74,6 +75,10 @@ void runChooser(GtkFileChooserNative* native, std::function<void(Result)> done,
     };
     closeAtQuit(GTK_NATIVE_DIALOG(native));
     g_signal_connect(native, "response", G_CALLBACK(respond), nullptr);
+    if (GtkWindow* parent = gtk_native_dialog_get_transient_for(GTK_NATIVE_DIALOG(native))) {
+        g_object_set_data_full(G_OBJECT(native), "orvane-dialog-focus", new DialogFocus(parent),
+                               [](gpointer data) { delete static_cast<DialogFocus*>(data); });
+    }
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(native));
 }
 
@@ -156,6 +161,7 @@ void GtkPanels::showAlert(const platform::AlertOptions& options, platform::Windo
     };
     g_signal_connect(dialog, "response", G_CALLBACK(respond), nullptr);
     gtk_window_present(GTK_WINDOW(dialog));
+    DialogFocus::presentFocused(GTK_WINDOW(dialog));
 }
 
 }  // namespace orvane::gtk

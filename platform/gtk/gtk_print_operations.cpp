@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/gtk/documents_folder.h"
+#include "platform/gtk/gtk_dialog_focus.h"
 #include "platform/gtk/gtk_main_window.h"
 #include "platform/gtk/gtk_web_view.h"
 
@@ -158,6 +159,7 @@ void GtkPrintOperations::runPrintDialog(platform::WebView& webView, platform::Wi
     // The dialog runs modally in a main loop of its own. After a cancel WebKit sends neither
     // "finished" nor "failed", so the answer itself ends the print.
     GtkWindow* window = gtkWindowOf(&parent);
+    DialogFocus focusTheDialog(window);
     if (webkit_print_operation_run_dialog(operation.get(), window) == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
         running->end(platform::PrintOutcome::Cancelled);
     } else {

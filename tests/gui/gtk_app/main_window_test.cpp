@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gtk/gtk_focus_keeper.h"
 #include "platform/gtk/gtk_main_window.h"
 #include "platform/gtk/gtk_web_view.h"
 #include "platform/gtk/window_state_file.h"
@@ -181,6 +182,58 @@ TEST(MainWindow, HiddenWebViewsRenderBeneathTheContent) {
         window.removeHiddenWebView(*hidden);
         EXPECT_EQ(gtk_widget_get_parent(hiddenWidget), nullptr);
         EXPECT_TRUE(gtk_widget_get_mapped(contentWidget));
+    });
+}
+
+// When the web view hands the focus back to the window (Tab past the page's end), the window
+// gives it to the web view again, unless a dialog is open over it.
+TEST(MainWindow, TheContentTakesBackTheFocusTheWindowWasLeftWith) {
+    insideApplication([](gtk::GtkApplicationHost& host) {
+        platform::WebViewDelegate events;
+        platform::WebViewConfiguration configuration;
+        configuration.persistentWebsiteDataStore = false;
+        auto content = gtk::createGtkWebView(configuration, events);
+        gtk::GtkMainWindow window(host, kParameters);
+        window.setContentWebView(*content);
+        window.present();
+        GtkWindow* gtkWindow = window.gtkWindow();
+        GtkWidget* view = gtk::gtkWidgetOf(*content);
+        ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(view); }));
+        auto contentHasFocus = [&] {
+            GtkWidget* focus = gtk_window_get_focus(gtkWindow);
+            return focus && (focus == view || gtk_widget_is_ancestor(focus, view));
+        };
+        gtk_widget_grab_focus(view);
+        ASSERT_TRUE(runUntil(contentHasFocus));
+
+        gtk_window_set_focus(gtkWindow, nullptr);
+        EXPECT_TRUE(runUntil(contentHasFocus, 5)) << "the focus stayed with nothing";
+
+        GtkWidget* dialog = gtk_window_new();
+        gtk_window_set_transient_for(GTK_WINDOW(dialog), gtkWindow);
+        gtk_window_present(GTK_WINDOW(dialog));
+        ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(dialog); }));
+        gtk_window_set_focus(gtkWindow, nullptr);
+        runUntil([] { return false; }, 0.3);
+        EXPECT_FALSE(contentHasFocus()) << "the focus was taken back from under a dialog";
+        gtk_window_destroy(GTK_WINDOW(dialog));
+    });
+}
+
+TEST(MainWindow, AnOpenMenuIsAPopoverShowingInTheWindow) {
+    insideApplication([](gtk::GtkApplicationHost&) {
+        GtkWidget* window = gtk_window_new();
+        GtkWidget* button = gtk_menu_button_new();
+        gtk_menu_button_set_popover(GTK_MENU_BUTTON(button), gtk_popover_new());
+        gtk_window_set_child(GTK_WINDOW(window), button);
+        gtk_window_present(GTK_WINDOW(window));
+        ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(button); }));
+        EXPECT_FALSE(gtk::hasOpenPopover(window));
+        gtk_menu_button_popup(GTK_MENU_BUTTON(button));
+        EXPECT_TRUE(runUntil([&] { return gtk::hasOpenPopover(window); }, 5));
+        gtk_menu_button_popdown(GTK_MENU_BUTTON(button));
+        EXPECT_TRUE(runUntil([&] { return !gtk::hasOpenPopover(window); }, 5));
+        gtk_window_destroy(GTK_WINDOW(window));
     });
 }
 

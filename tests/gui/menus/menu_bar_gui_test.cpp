@@ -57,21 +57,21 @@ std::vector<RenderedMenu> rendered(GMenuModel* bar) {
 }
 
 const std::vector<RenderedMenu> kLinuxMenuBar = {
-    {"Orvane Ploverly",
+    {"_Orvane Ploverly",
      {{{"About Orvane Ploverly", "app.about"}},
       {{"Show Data Folder in File Manager", "app.showDataFolder"}},
       {{"Hide Orvane Ploverly", "app.hideApplication"}},
       {{"Quit Orvane Ploverly", "app.quit"}}}},
-    {"File", {{{"Back Up\u2026", "app.backUp"}}, {{"Print\u2026", "app.print"}}, {{"Close Window", "app.closeWindow"}}}},
-    {"Edit",
+    {"_File", {{{"Back Up\u2026", "app.backUp"}}, {{"Print\u2026", "app.print"}}, {{"Close Window", "app.closeWindow"}}}},
+    {"_Edit",
      {{{"Undo", "app.undo"}, {"Redo", "app.redo"}},
       {{"Cut", "app.cut"}, {"Copy", "app.copy"}, {"Paste", "app.paste"}, {"Select All", "app.selectAll"}},
       {{"Find an Animal\u2026", "app.findAnimal"}}}},
-    {"View",
+    {"_View",
      {{{"Actual Size", "app.actualSize"}, {"Zoom In", "app.zoomIn"}, {"Zoom Out", "app.zoomOut"}},
       {{"Reload", "app.reload"}, {"Enter Full Screen", "app.toggleFullScreen"}}}},
-    {"Window", {{{"Minimize", "app.minimise"}, {"Zoom", "app.toggleMaximise"}}}},
-    {"Help", {{{"Kestovar Website", "app.openWebsite"}, {"Contact Support\u2026", "app.contactSupport"}}}},
+    {"_Window", {{{"Minimize", "app.minimise"}, {"Zoom", "app.toggleMaximise"}}}},
+    {"_Help", {{{"Kestovar Website", "app.openWebsite"}, {"Contact Support\u2026", "app.contactSupport"}}}},
 };
 
 struct Key {
@@ -105,6 +105,19 @@ TEST(MenuBarGui, ShowsTheLinuxModelAsItIs) {
             EXPECT_FALSE(g_action_group_has_action(G_ACTION_GROUP(host.gtkApplication()), hidden)) << hidden;
         }
     });
+}
+
+// Only the bar's own titles get a mnemonic: the first letter no title before has taken, and a
+// title's own "_" still shows as itself.
+TEST(MenuBarGui, TopLevelTitlesGetTheFirstFreeLetterAsTheirMnemonic) {
+    const std::vector<std::pair<std::string, std::string>> titles = {
+        {"File", "_File"}, {"Format", "F_ormat"}, {"Of", "Of"}, {"2_up", "2___up"}, {"123", "123"},
+    };
+    std::string taken;
+    for (const auto& [title, label] : titles) {
+        EXPECT_EQ(gtk::GtkMenuBarHost::topLevelLabelWithMnemonic(title, taken), label) << title;
+    }
+    EXPECT_EQ(taken, "fou");
 }
 
 // Whatever model it is given, the backend leaves out, renames and rebinds nothing.

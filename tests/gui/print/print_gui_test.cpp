@@ -11,6 +11,7 @@
 #include "platform/gtk/gtk_web_view.h"
 #include "print/print_job.h"
 #include "store/whole_file.h"
+#include "tests/gui/menus/x11_window.h"
 #include "tests/gui/web_view/loopback_listener.h"
 #include "tests/support/gtk/print_session.h"
 #include "web/bundle_scheme_handler.h"
@@ -413,6 +414,44 @@ TEST_F(PrintGuiTest, CancellingTheDialogEndsTheJob) {
         EXPECT_EQ(offeredFile.rfind(std::string(documents) + "/", 0), 0u) << offeredFile;
         g_free(documents);
         EXPECT_EQ(gtk_widget_get_parent(print.printWidget()), nullptr);
+    });
+}
+
+bool xdotool(const std::string& arguments) {
+    int status = 0;
+    const std::string command = "xdotool " + arguments;
+    return g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr) &&
+           g_spawn_check_wait_status(status, nullptr);
+}
+
+// The farmer presses Escape at the print dialog, on a display with no window manager to hand a
+// new window the keyboard: the dialog has it all the same, closes, and gives it back.
+TEST_F(PrintGuiTest, EscapeClosesThePrintDialogAndTheWindowGetsTheKeyboardBack) {
+    gchar* found = g_find_program_in_path("xdotool");
+    const bool installed = found != nullptr;
+    g_free(found);
+    if (!installed) GTEST_SKIP() << "xdotool is not installed";
+    session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
+        GtkWindow* main = window->gtkWindow();
+        ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(main)); }, 30));
+        const auto xid = x11WindowOf(main);
+        if (xid == 0) GTEST_SKIP() << "key presses are sent through X11";
+        ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(xid)));
+        ASSERT_TRUE(runUntil([&] { return gtk_window_is_active(main); }, 30));
+
+        bool dialogHadTheKeyboard = false;
+        answerNextDialog([&](GtkPrintUnixDialog* dialog) {
+            dialogHadTheKeyboard = runUntil([&] { return gtk_window_is_active(GTK_WINDOW(dialog)); }, 10);
+            // Sent to whichever window has the keyboard, as a real key press is.
+            xdotool("key Escape");
+            if (!runUntil([&] { return !gtk_widget_get_visible(GTK_WIDGET(dialog)); }, 10)) {
+                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            }
+        });
+        RunningPrint print(platform, window, kDocument, "Herd book");
+        ASSERT_TRUE(runUntil([&] { return print.done; }, 60)) << "the print never ended";
+        EXPECT_TRUE(dialogHadTheKeyboard) << "the dialog opened without the keyboard";
+        EXPECT_TRUE(runUntil([&] { return gtk_window_is_active(main); }, 10)) << "the keyboard did not come back";
     });
 }
 

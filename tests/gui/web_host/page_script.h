@@ -12,14 +12,16 @@ namespace orvane::test_support {
 
 // Runs `body` as an async function in the page's main frame and returns its value as JSON; a
 // rejection or exception comes back as {"rejected": message}, a failure to run as
-// {"scriptError": message}. Spins the main loop until the page answers.
-inline nlohmann::json inPage(WebKitWebView* view, const std::string& body, double timeoutSeconds = 60) {
+// {"scriptError": message}. Spins the main loop until the page answers. A `world` names a script
+// world of its own, which shares the page's document but none of its scripts' objects.
+inline nlohmann::json inPage(WebKitWebView* view, const std::string& body, double timeoutSeconds = 60,
+                             const char* world = nullptr) {
     const std::string wrapped = "return (async () => { " + body +
                                 " })().then(v => JSON.stringify(v === undefined ? null : v),"
                                 " e => JSON.stringify({rejected: String(e && e.message !== undefined ? e.message : e)}));";
     std::optional<std::string> result;
     webkit_web_view_call_async_javascript_function(
-        view, wrapped.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+        view, wrapped.c_str(), -1, nullptr, world, nullptr, nullptr,
         +[](GObject* source, GAsyncResult* outcome, gpointer target) {
             GError* error = nullptr;
             JSCValue* value =

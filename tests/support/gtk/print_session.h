@@ -15,23 +15,13 @@
 #include "platform/gtk/gtk_application_host.h"
 #include "platform/gtk/gtk_main_window.h"
 #include "platform/gtk/gtk_platform.h"
+#include "tests/support/command_output.h"
 #include "tests/support/gtk/main_loop.h"
 #include "tests/support/temporary_folder.h"
 
 // The real GTK platform and WebKitGTK for printing: a started application of the test's own,
 // its main window, and a web folder of the test's own under kestovar-farm://app/.
 namespace orvane::test_support {
-
-// The standard output of a shell command.
-inline std::string commandOutput(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
-        ::pclose(pipe);
-    }
-    return output;
-}
 
 class PrintSession {
 public:

@@ -1,4 +1,4 @@
-// fast-check as pinned in tools/fast-check/ (scripts/install-fast-check.sh installs it before the
+// fast-check as pinned in tools/fast-check/ (scripts/install-node-tools.sh installs it before the
 // node tests run), for the property-based tests of the rules over dates and counts.
 import fc from '../../../tools/fast-check/node_modules/fast-check/lib/fast-check.js';
 

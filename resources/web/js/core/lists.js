@@ -4,7 +4,9 @@
 //   print: true     on paper as well as in the CSV file;
 //   printOnly: true on paper only (never in the CSV file);
 //   screen: { at, title?, value?, cls?, sortValue? }  on the screen's table, at place `at`, with
-//                   the title, text and class the screen gives it where they differ;
+//                   the title, text and class the screen gives it where they differ; a class
+//                   `drop-1` to `drop-4` says when a narrow window leaves the column out
+//                   (css/app.css: first drop-1, last drop-4; the animal's card shows them all);
 //   screenOnly: true on the screen only;
 //   key             names a column the screen sorts by;
 //   text: true      an identity (a tag, a batch number) that a spreadsheet keeps as text.
@@ -107,9 +109,9 @@ function registerIdentity(farm) {
     { key: 'electronicTag', title: 'Electronic tag', nowrap: true, text: true, value: (a) => a.electronicTag,
       print: eid, screen: eid ? { at: 0.5, title: 'EID' } : undefined },
     { key: 'name', title: 'Name', value: (a) => a.name, print: true, screen: { at: 2 } },
-    { key: 'species', title: 'Species', value: (a) => a.species, print: true, screen: { at: 3, cls: 'wide-only' } },
-    { key: 'breed', title: 'Breed', value: (a) => a.breed, print: true, screen: { at: 4, cls: 'wide-only' } },
-    { key: 'sex', title: 'Sex', value: sexText, print: true, screen: { at: 5, value: sexShort } },
+    { key: 'species', title: 'Species', value: (a) => a.species, print: true, screen: { at: 3, cls: 'drop-2' } },
+    { key: 'breed', title: 'Breed', value: (a) => a.breed, print: true, screen: { at: 4, cls: 'drop-2' } },
+    { key: 'sex', title: 'Sex', value: sexText, print: true, screen: { at: 5, value: sexShort, cls: 'drop-4' } },
   ];
 }
 
@@ -118,7 +120,7 @@ function registerOrigin(farm) {
   return [
     { key: 'birthDate', title: 'Birth date', nowrap: true, date: true, value: (a) => a.birthDate, print: true,
       screen: { at: 6, title: 'Age', value: (a) => ageText(a.birthDate, farm.today),
-        sortValue: (a) => a.birthDate || '9999' } },
+        sortValue: (a) => a.birthDate || '9999', cls: 'drop-4' } },
     { title: 'Dam', value: (a) => parentText(farm, a.damId, a.damText), print: true },
     { title: 'Sire', value: (a) => parentText(farm, a.sireId, a.sireText) },
     { title: 'Origin', value: (a) => (bought(a) ? 'Bought in' : 'Born here'), print: true },
@@ -130,18 +132,18 @@ function registerOrigin(farm) {
 function registerNow(farm) {
   const weights = (a) => weightSummaryOf(farm, a.id);
   return [
-    { key: 'group', title: 'Group', value: (a) => farm.groupName(a.groupId), screen: { at: 9, cls: 'wide-only' } },
-    { key: 'location', title: 'Location', value: (a) => placeText(farm, a), screen: { at: 10 } },
+    { key: 'group', title: 'Group', value: (a) => farm.groupName(a.groupId), screen: { at: 9, cls: 'drop-2' } },
+    { key: 'location', title: 'Location', value: (a) => placeText(farm, a), screen: { at: 10, cls: 'drop-3' } },
     { title: 'Status', value: (a) => STATUS_LABELS[a.status] || a.status, print: true },
     { title: 'Status date', nowrap: true, date: true, value: (a) => a.statusDate || '', print: true },
     { title: 'Status reason', value: (a) => a.statusReason || '' },
     { title: 'Meat clear', nowrap: true, date: true, value: (a) => (farm.withdrawalOf(a.id) || {}).meatClear || '' },
     { title: 'Milk clear', nowrap: true, date: true, value: (a) => statusMilk(farm.withdrawalOf(a.id)) },
     { key: 'weight', title: 'Last weight (kg)', value: (a) => weights(a).last ?? '',
-      screen: { at: 7, title: 'Kg', cls: 'widest-only', value: (a) => kgText(weights(a).last) } },
+      screen: { at: 7, title: 'Kg', cls: 'drop-1', value: (a) => kgText(weights(a).last) } },
     { title: 'Weighed on', nowrap: true, date: true, value: (a) => weights(a).lastDate || '' },
     { key: 'gain', title: 'Gain (kg/day)', value: (a) => gainText(weights(a).gain),
-      screen: { at: 8, title: 'Gain/d', cls: 'widest-only' } },
+      screen: { at: 8, title: 'Gain/d', cls: 'drop-1' } },
     { title: 'Notes', value: (a) => a.notes },
   ];
 }
@@ -188,9 +190,9 @@ function bookGiven(farm) {
     { title: 'Head', value: (r) => (r.batchId ? Number(r.count) || 0 : 1) },
     { title: 'Species', printOnly: true, value: (r) => of(r).species || (r.herd && r.herd.species) || '' },
     { title: 'Kind', value: (r) => RECORD_LABELS[r.type] },
-    { title: 'Medicine', value: (r) => r.medicine, print: true, screen: { at: 2 } },
+    { title: 'Medicine', value: (r) => r.medicine, print: true, screen: { at: 2, cls: 'drop-4' } },
     { title: 'Batch', nowrap: true, text: true, value: (r) => r.batch, print: true,
-      screen: { at: 3, cls: 'wide-only' } },
+      screen: { at: 3, cls: 'drop-2' } },
   ];
 }
 
@@ -206,10 +208,10 @@ function bookDose() {
     { title: 'Unit', value: (r) => r.doseUnit },
     { title: 'Doses given', value: (r) => dosesIn(r) },
     { title: 'Quantity', printOnly: true, lines: true, value: (r) => entryQuantity(r, 1).join('\n'),
-      screen: { at: 4, title: 'Dose', value: doseLine } },
-    { title: 'Route', value: (r) => r.route, print: true, screen: { at: 5, cls: 'wide-only' } },
+      screen: { at: 4, title: 'Dose', value: doseLine, cls: 'drop-3' } },
+    { title: 'Route', value: (r) => r.route, print: true, screen: { at: 5, cls: 'drop-2' } },
     { title: 'Reason', value: (r) => r.reason, print: true },
-    { title: 'Given by', value: (r) => r.givenBy, print: true, screen: { at: 6, cls: 'wide-only' } },
+    { title: 'Given by', value: (r) => r.givenBy, print: true, screen: { at: 6, cls: 'drop-2' } },
     { title: 'Vet', value: (r) => r.vet || '', print: true },
   ];
 }
@@ -309,18 +311,18 @@ export function withdrawalColumns(farm) {
     { title: 'Electronic tag', nowrap: true, text: true, value: (a) => a.electronicTag, print: anyElectronicTag(farm) },
     { title: 'Management tag', nowrap: true, text: true, value: (a) => a.managementTag, print: true },
     { title: 'Name', value: (a) => a.name, print: true },
-    { title: 'Species', value: (a) => a.species, print: true, screen: { at: 1 } },
+    { title: 'Species', value: (a) => a.species, print: true, screen: { at: 1, cls: 'drop-3' } },
     { title: 'Meat clear from', nowrap: true, date: true, value: (a) => w(a).meatClear || '', print: true,
       screen: { at: 2, value: meatShown } },
     { title: 'Meat: medicine', value: (a) => (w(a).meatCause || {}).medicine || '', print: true,
-      screen: { at: 3, title: 'Because of' } },
+      screen: { at: 3, title: 'Because of', cls: 'drop-4' } },
     { title: 'Milk clear from', milk: true, nowrap: true, date: true, value: (a) => statusMilk(w(a)),
       screen: { at: 4, value: milkShown } },
     { title: 'Milk clear from', milk: true, printOnly: true, value: (a) => (w(a).inMilk
       ? milkClearWhen(statusMilkClear(w(a), farm.milkingMinutes().length), unbrokenDate) : '') },
     { title: 'Milk clear at milking', milk: true, value: (a) => statusMilkingText(w(a), farm) },
     { title: 'Milk: medicine', milk: true, value: (a) => (w(a).milkCause || {}).medicine || '', print: true,
-      screen: { at: 5, title: 'Because of' } },
+      screen: { at: 5, title: 'Because of', cls: 'drop-4' } },
   ];
   // A farm that sells no milk has no milk to hold back.
   return anyMilkSold(farm.doc.settings) ? columns : columns.filter((c) => !c.milk);

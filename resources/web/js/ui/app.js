@@ -2,6 +2,7 @@
 // what every view shares: exporting, printing, back-ups and restoring.
 import { h, clear } from './dom.js';
 import { refuseForms } from './dialog.js';
+import { describeControl, findControl, focusHeading, keepFocusInPage } from './focus.js';
 import { registerFilters, registerView } from './register_view.js';
 import { todayView, dueListView } from './today_view.js';
 import { weightsView } from './weights_view.js';
@@ -114,12 +115,13 @@ export class App {
       this.banner.append(h('p.notice', 'Saving is unavailable: this page is not running inside Orvane Ploverly. ' +
         'Changes stay in memory until the page is closed.'));
     }
+    keepFocusInPage();
     if (this.readOnly) {
       this.renderRecovery();
       return;
     }
     this.farm.onChange((what) => this.onFarmChange(what));
-    this.renderNav();
+    this.buildNav();
     this.show('today');
     if (needsFirstStart(this.farm.doc)) openFirstStart(this);
     else if (this.drafts && this.bridge.available) offerKeptDraft(this, this.drafts);
@@ -130,19 +132,44 @@ export class App {
 
   // --- navigation ----------------------------------------------------------------------------
 
-  renderNav() {
+  // The side bar's buttons are made once and then only updated, so the one the farmer is on
+  // keeps the keyboard through every redraw.
+  buildNav() {
     clear(this.nav);
-    const current = (VIEWS[this.state.view] || {}).nav || this.state.view;
-    const { inWithdrawal, pressing } = this.navCounts();
+    this.navButtons = new Map();
     for (const [key, view] of Object.entries(VIEWS)) {
       if (!view.label) continue;
-      this.nav.append(h('button', {
-        type: 'button', 'aria-current': key === current ? 'page' : undefined,
-        onclick: () => this.show(key),
-      }, view.label, key === 'withdrawal' && inWithdrawal ? h('span.pill', String(inWithdrawal)) : null,
-      key === 'today' && pressing ? h('span.pill', { title: 'Overdue or due today' }, String(pressing)) : null));
+      const pill = h('span.pill', { hidden: true });
+      const button = h('button', { type: 'button', onclick: () => this.choose(key) }, view.label, pill);
+      this.navButtons.set(key, { button, pill });
+      this.nav.append(button);
+    }
+  }
+
+  renderNav() {
+    const current = (VIEWS[this.state.view] || {}).nav || this.state.view;
+    const { inWithdrawal, pressing } = this.navCounts();
+    const pills = { withdrawal: inWithdrawal, today: pressing };
+    for (const [key, { button, pill }] of this.navButtons || []) {
+      if (key === current) button.setAttribute('aria-current', 'page');
+      else button.removeAttribute('aria-current');
+      pill.textContent = pills[key] ? String(pills[key]) : '';
+      pill.hidden = !pills[key];
+      if (key === 'today') pill.title = 'Overdue or due today';
     }
     this.farmName.textContent = this.farm.doc.farm.name || '';
+  }
+
+  // A section chosen in the side bar: the keyboard goes on to the new screen.
+  choose(view) {
+    this.show(view);
+    focusHeading(this.main);
+  }
+
+  // True when the keyboard was on the screen that a redraw removes (or nowhere).
+  focusLostIn(el) {
+    const active = document.activeElement;
+    return !active || active === document.body || !active.isConnected || el.contains(active);
   }
 
   // The side bar's counts; without them when they cannot be worked out, so that the way to every
@@ -162,8 +189,10 @@ export class App {
     const changingView = view !== this.state.view || params.animalId !== this.state.params.animalId;
     this.state.view = view;
     this.state.params = params;
+    const focusInScreen = this.focusLostIn(this.main);
     this.render();
     if (changingView) this.main.scrollTop = 0;
+    if (changingView && focusInScreen) focusHeading(this.main);
   }
 
   render() {
@@ -229,10 +258,21 @@ export class App {
         this.refreshRows();
       } else {
         const scroll = this.main.scrollTop;
+        const focused = this.focusLostIn(this.main) ? describeControl(document.activeElement) : null;
         this.render();
         this.main.scrollTop = scroll;
+        if (focused) this.refocus(focused);
       }
     });
+  }
+
+  // The control the farmer was on, drawn anew; else the screen's heading.
+  refocus(key) {
+    const active = document.activeElement;
+    if (active && active.isConnected && active !== document.body) return;
+    const twin = findControl(key);
+    if (twin) twin.focus({ preventScroll: true });
+    else focusHeading(this.main);
   }
 
   refreshRows() {
@@ -514,6 +554,7 @@ export class App {
       clear(this.banner);
       this.search.disabled = false;
       this.nav.hidden = false;
+      this.buildNav();
       this.farm.onChange((what) => this.onFarmChange(what));
     }
     this.saver.changed();

@@ -2,7 +2,7 @@
 // mark, weaners by pen). Each batch shows its count today and opens on its card: every record in
 // date order with the count after it, each one openable, put right or marked entered in error
 // (rules/batches.js works out the count and refuses what would leave a day below nought).
-import { appendChildren, clear, h, field, select } from './dom.js';
+import { appendChildren, clear, h, field, headCell, select } from './dom.js';
 import { openDialog, askDialog } from './dialog.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
@@ -280,7 +280,7 @@ export function batchesView(app, el) {
       h('div.actions', h('button.primary', { type: 'button', onclick: () => openBatchForm(app) }, 'Add a batch…'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     batches.length ? h('table.plain.batches-table',
-      h('thead', h('tr', ['Batch', 'Species', 'Today', 'Place', 'Last record', ''].map((t) => h('th', t)))),
+      h('thead', h('tr', ['Batch', 'Species', 'Today', 'Place', 'Last record', ''].map((t) => headCell(t)))),
       h('tbody', batches.map((b) => batchRow(app, b))))
       : h('p.empty', 'No batches. Animals kept as a count under one batch tag (lambs for slaughter, weaners by ' +
         'pen) are a batch: add one, then record how many were born, moved, treated or sold.'));

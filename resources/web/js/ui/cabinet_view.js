@@ -1,5 +1,5 @@
 // The medicine cabinet: what was bought, what is left of each batch and what runs out of date.
-import { appendChildren, h, field, select } from './dom.js';
+import { appendChildren, h, field, headCell, select } from './dom.js';
 import { openDialog } from './dialog.js';
 import { formatDate } from '../rules/dates.js';
 import { currencyOf, formatMoney } from '../rules/money.js';
@@ -122,7 +122,7 @@ export function cabinetView(app, el) {
         `${b.expired ? 'expired' : 'expires'} ${formatDate(b.expiry)}`).join('; ')) : null,
     lines.length ? h('table.plain.cabinet-table',
       h('thead', h('tr', ['Medicine', 'Batch', 'Supplier', 'Bought', 'Expiry', 'Left', 'Price', 'State', '']
-        .map((t) => h('th', t)))),
+        .map((t) => headCell(t)))),
       h('tbody', lines.map((l) => h(`tr.state-${l.state.replace(/\s+/g, '-')}`,
         h('td', l.purchase.medicine), h('td', l.purchase.batch), h('td', l.purchase.supplier || ''),
         h('td.nw', formatDate(l.purchase.date)), h('td.nw', formatDate(l.purchase.expiry)),

@@ -1,6 +1,7 @@
 // Forms open in a modal dialog: Enter in a field submits, Escape cancels, focus returns to where
 // it was. `onSubmit` returns a list of error texts to show (the dialog stays open), or nothing.
 import { h, clear } from './dom.js';
+import { describeControl, returnFocus } from './focus.js';
 
 let formsRefused = null;
 let drafts = null;
@@ -19,7 +20,8 @@ export function openDialog({
   if (onSubmit && formsRefused) {
     return openDialog({ title: 'Nothing can be changed now', body: h('p', formsRefused) });
   }
-  const returnFocus = document.activeElement;
+  const opener = document.activeElement;
+  const openerKey = describeControl(opener);
   const errors = h('div.form-errors', { role: 'alert', 'aria-live': 'assertive' });
   const submit = h('button.primary', { type: 'submit' }, submitLabel);
   const cancel = h('button', { type: 'button', onclick: () => close() }, onSubmit ? 'Cancel' : 'Close');
@@ -58,9 +60,8 @@ export function openDialog({
   dialog.addEventListener('close', () => {
     if (drafts) drafts.clear(form);
     dialog.remove();
-    // The screen behind may have been redrawn meanwhile; then focus its main area.
-    if (returnFocus && returnFocus.isConnected) returnFocus.focus();
-    else if (document.querySelector('main')) document.querySelector('main').focus();
+    // The screen behind may have been redrawn meanwhile: then its twin of the opener takes focus.
+    returnFocus(opener, openerKey);
     onClosed();
   });
 
@@ -93,7 +94,8 @@ function focusFirstField(dialog) {
 // were; each button says what it does. Resolves true only for `goLabel`.
 export function askDialog({ title, message, safeLabel, goLabel }) {
   return new Promise((resolve) => {
-    const returnFocus = document.activeElement;
+    const opener = document.activeElement;
+    const openerKey = describeControl(opener);
     let answer = false;
     const safe = h('button.primary', { type: 'button', onclick: () => finish(false) }, safeLabel);
     const go = h('button', { type: 'button', onclick: () => finish(true) }, goLabel);
@@ -105,7 +107,7 @@ export function askDialog({ title, message, safeLabel, goLabel }) {
     dialog.addEventListener('cancel', (e) => { e.preventDefault(); finish(false); });
     dialog.addEventListener('close', () => {
       dialog.remove();
-      if (returnFocus && returnFocus.isConnected) returnFocus.focus();
+      returnFocus(opener, openerKey);
       resolve(answer);
     });
     function finish(value) {

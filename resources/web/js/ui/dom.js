@@ -48,6 +48,11 @@ export function linkButton(text, onclick) {
   return h('button.link', { type: 'button', onclick }, text);
 }
 
+// A column head; the column of each row's buttons has a name that only a screen reader says.
+export function headCell(title, unnamed = 'Actions') {
+  return h('th', title || h('span.visually-hidden', unnamed));
+}
+
 export function clear(el) {
   while (el.firstChild) el.firstChild.remove();
   return el;

@@ -19,12 +19,14 @@ import { batchBookEntries, batchLabel } from '../rules/batches.js';
 const cellClass = (c) => (c.cls ? '.' + c.cls : '');
 
 // A list drawn row by row, its cells the screen's columns of the list (core/lists.js).
-function gridList({ label, columns, onOpen }) {
+function gridList({ label, columns, onOpen, className }) {
   const cell = (c, text) => h(`span.cell${cellClass(c)}`,
     { role: 'gridcell', title: text.length > 14 ? text : undefined }, text);
   return new VirtualList({
     label,
     onOpen,
+    className,
+    head: gridHead(columns),
     renderRow: (item) => h('div.grid-row', columns.map((c) => cell(c, c.value(item)))),
   });
 }
@@ -80,7 +82,7 @@ export function withdrawalView(app, el) {
   const animals = animalsInWithdrawal(farm);
   const columns = screenColumns(withdrawalColumns(farm));
   const onOpen = (a) => app.show('animal', { animalId: a.id });
-  const list = gridList({ label: 'Animals in withdrawal', columns, onOpen });
+  const list = gridList({ label: 'Animals in withdrawal', columns, onOpen, className: 'withdrawal-table' });
   const batches = farm.batchesNow().filter((b) => b.inWithdrawal);
   const batchTable = batchWithdrawalTable(batches, farm.milkingMinutes().length);
   appendChildren(el,
@@ -90,7 +92,7 @@ export function withdrawalView(app, el) {
       h('div.actions',
         h('button', { type: 'button', onclick: () => app.exportList('withdrawal', animals) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    animals.length ? h('div.table.withdrawal-table', gridHead(columns), list.el)
+    animals.length ? list.table
       : h('p.empty', 'No animal is in withdrawal today: meat and milk from every animal are clear.'),
     batchTable ? h('h2', 'Batches in withdrawal') : null, batchTable);
   list.setItems(animals);
@@ -124,7 +126,8 @@ export function medicineBookView(app, el) {
   const state = app.state.book;
   let rows = [];
   const columns = screenColumns(medicineBookColumns(farm));
-  const list = gridList({ label: 'Medicine book', columns, onOpen: (r) => openRecord(app, r) });
+  const list = gridList({ label: 'Medicine book', columns, className: 'book-table',
+    onOpen: (r) => openRecord(app, r) });
   const count = h('span.count', { 'aria-live': 'polite' });
   const refresh = () => {
     rows = recordsMatching(() => farm.getSearchIndex(), medicineBook(farm, state), state.text);
@@ -142,7 +145,7 @@ export function medicineBookView(app, el) {
         h('button', { type: 'button', onclick: () => app.exportList('medicine-book',
           bookFileEntries(rows, bookBatches(farm, state)), periodOf(state)) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    h('div.table.book-table', gridHead(columns), list.el));
+    list.table);
   refresh();
   return {
     refresh,
@@ -215,8 +218,8 @@ export function recordsView(app, el) {
   const type = select([['', 'All records'], ...RECORD_TYPES.map((t) => [t.type, t.label])], state.type || '',
     { 'aria-label': 'Kind of record' });
   const columns = screenColumns(recordColumns(farm));
-  const list = gridList({ label: 'Records', columns, onOpen: (r) => (r.batchId ? openRecord(app, r)
-    : app.show('animal', { animalId: r.animalId })) });
+  const list = gridList({ label: 'Records', columns, className: 'records-table',
+    onOpen: (r) => (r.batchId ? openRecord(app, r) : app.show('animal', { animalId: r.animalId })) });
   const count = h('span.count', { 'aria-live': 'polite' });
   const refresh = () => {
     const live = recordsOfWhom(farm, state.whose).filter((r) => !r.deleted && (!state.type || r.type === state.type) &&
@@ -237,7 +240,7 @@ export function recordsView(app, el) {
           { type: state.type || 'treatment', animalIds: [...app.state.selected] }) }, 'Add a record…'),
         h('button', { type: 'button', onclick: () => app.exportList('records', rows, periodOf(state)) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-    h('div.table.records-table', gridHead(columns), list.el));
+    list.table);
   refresh();
   return {
     refresh,

@@ -1,7 +1,7 @@
 // The withdrawal table of a medicine's form: one row per species on the label, a period for meat,
 // milk and eggs in the label's own unit. An empty period is a food the label does not name for
 // that species; a species with no row is not on the label (its treatments go by the cascade).
-import { h, select } from './dom.js';
+import { h, select, headCell } from './dom.js';
 import { speciesKey } from '../rules/id_deadlines.js';
 import { EVERY_SPECIES, PRODUCTS, UNITS, medicinePeriods } from '../rules/withdrawal_periods.js';
 
@@ -33,7 +33,7 @@ export class MedicinePeriods {
     for (const [key, row] of Object.entries(periods)) this.addRow(key, row || {});
     const add = h('button', { type: 'button', onclick: () => this.addRow('', {}) }, 'Add a species');
     this.el = h('div.field.medicine-periods', h('label', 'Withdrawal on the label'),
-      h('table.plain', h('thead', h('tr', HEADS.map((t) => h('th', t)))), this.body), add,
+      h('table.plain', h('thead', h('tr', HEADS.map((t) => headCell(t)))), this.body), add,
       h('small.hint', 'Hours or milkings for milk as the label gives them (84 hours, 7 milkings). ' +
         'Leave a food empty where the label gives no period for it.'));
     notForMilk.addEventListener('change', () => this.syncMilk());

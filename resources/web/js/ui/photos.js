@@ -2,6 +2,7 @@
 // document (longest side 1600 px, JPEG), and carry a small thumbnail for the lists.
 import { h } from './dom.js';
 import { photoUrl } from '../core/photo_files.js';
+import { describeControl, returnFocus } from './focus.js';
 
 const FULL_SIDE = 1600;
 const THUMB_SIDE = 320;
@@ -79,7 +80,9 @@ export function showPhoto(photo) {
     h('form', { method: 'dialog' },
       h('img', { src: photoSrc(photo, { thumb: false }), alt: photo.name || 'Photo' }),
       h('div.dialog-buttons', h('button', { type: 'submit', autofocus: true }, 'Close'))));
-  dialog.addEventListener('close', () => dialog.remove());
+  const opener = document.activeElement;
+  const openerKey = describeControl(opener);
+  dialog.addEventListener('close', () => { dialog.remove(); returnFocus(opener, openerKey); });
   document.body.append(dialog);
   dialog.showModal();
 }

@@ -155,10 +155,11 @@ function buildRegister(app) {
     onOpen: (a) => app.show('animal', { animalId: a.id }),
     onToggle: (a) => toggleSelected(app, view, a.id),
     renderRow: (a) => buildRow(app, view, a),
+    head: view.head,
+    className: anyElectronicTag(app.farm) ? 'with-eid' : '',
   });
   view.toolbar = buildToolbar(app, view);
-  const eid = anyElectronicTag(app.farm) ? '.with-eid' : '';
-  view.table = app.farm.doc.animals.length ? h(`div.table${eid}`, { role: 'presentation' }, view.head, view.list.el)
+  view.table = app.farm.doc.animals.length ? view.list.table
     : h('div.empty', h('p', EMPTY_TEXT));
   return view;
 }

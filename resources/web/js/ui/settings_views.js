@@ -1,5 +1,5 @@
 // The farm's own lists (medicines, places, groups), its details, and back-ups.
-import { h, field } from './dom.js';
+import { h, field, headCell } from './dom.js';
 import { openDialog } from './dialog.js';
 import { routeSelect } from './route_select.js';
 import { formatDate } from '../rules/dates.js';
@@ -69,7 +69,7 @@ export function medicinesView(app, el) {
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     meds.length ? h('table.plain',
       h('thead', h('tr', ['Medicine', 'Withdrawal', 'Dose unit', 'Route', 'Notes', '']
-        .map((t) => h('th', t)))),
+        .map((t) => headCell(t)))),
       h('tbody', meds.map((m) => h(`tr${m.archived ? '.departed' : ''}`,
         h('td', m.name, m.archived ? h('span.badge', 'not used') : null), h('td', labelSummary(m, speciesNames)),
         h('td', m.doseUnit || ''), h('td', m.route || ''), h('td', m.notes || ''),
@@ -113,7 +113,7 @@ export function placesView(app, el) {
       h('div.toolbar', h('h2', title), h('div.actions',
         h('button', { type: 'button', onclick: () => openNameForm(app, listName, null, noun) }, `Add a ${noun}…`))),
       items.length ? h('table.plain',
-        h('thead', h('tr', h('th', 'Name'), h('th', 'Animals'), h('th', 'Notes'), h('th', ''))),
+        h('thead', h('tr', h('th', 'Name'), h('th', 'Animals'), h('th', 'Notes'), headCell(''))),
         h('tbody', items.map((x) => h(`tr${x.archived ? '.departed' : ''}`,
           h('td', x.name), h('td', String(n.get(x.id) || 0)), h('td', x.notes || ''),
           h('td', h('button.link', { type: 'button', onclick: () => openNameForm(app, listName, x, noun) }, 'Edit'))))))

@@ -2,15 +2,22 @@
 // register of thousands of animals scrolls and filters as fast as one of fifty.
 // Rows have one fixed height. Keyboard: arrows, Page Up/Down, Home/End move the active row, Enter
 // opens it, Space toggles it (when `onToggle` is given).
+// `table` is the whole grid: the row of column heads (`head`, when given) above the rows that scroll,
+// so a screen reader reads each cell with its column's name.
 import { h, clear } from './dom.js';
 
 export class VirtualList {
-  constructor({ rowHeight = 34, renderRow, onOpen, onToggle, label, overscan = 8 }) {
+  constructor({ rowHeight = 34, renderRow, onOpen, onToggle, label, overscan = 8, head = null, className = '' }) {
     Object.assign(this, { rowHeight, renderRow, onOpen, onToggle, overscan });
     this.items = [];
     this.active = 0;
+    this.headRows = head ? 1 : 0;
     this.spacer = h('div.vlist-spacer');
-    this.el = h('div.vlist', { role: 'grid', tabIndex: 0, 'aria-label': label, 'aria-rowcount': '0' }, this.spacer);
+    this.el = h('div.vlist', { role: 'rowgroup', tabIndex: 0, 'aria-label': label }, this.spacer);
+    if (head) head.setAttribute('aria-rowindex', '1');
+    this.table = h(`div.table${className ? '.' + className : ''}`,
+      { role: 'grid', 'aria-label': label, 'aria-rowcount': String(this.headRows) },
+      head ? h('div.grid-heads', { role: 'rowgroup' }, head) : null, this.el);
     this.el.addEventListener('scroll', () => this.schedule());
     this.el.addEventListener('keydown', (e) => this.onKey(e));
     this.el.addEventListener('click', (e) => this.onClick(e));
@@ -25,7 +32,7 @@ export class VirtualList {
     if (!keepScroll) this.el.scrollTop = 0;
     this.active = Math.min(this.active, Math.max(0, items.length - 1));
     this.spacer.style.height = `${items.length * this.rowHeight}px`;
-    this.el.setAttribute('aria-rowcount', String(items.length));
+    this.table.setAttribute('aria-rowcount', String(items.length + this.headRows));
     this.render();
   }
 
@@ -46,7 +53,7 @@ export class VirtualList {
       const row = this.renderRow(this.items[i], i);
       row.classList.add('vrow');
       row.setAttribute('role', 'row');
-      row.setAttribute('aria-rowindex', String(i + 1));
+      row.setAttribute('aria-rowindex', String(i + 1 + this.headRows));
       row.dataset.index = String(i);
       row.style.transform = `translateY(${i * this.rowHeight}px)`;
       row.style.height = `${this.rowHeight}px`;
