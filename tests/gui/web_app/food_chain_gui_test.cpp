@@ -130,5 +130,49 @@ TEST_F(FoodChainGui, APonyNeverForFoodSoldForSlaughterIsAskedAboutAndGoingBackRe
     EXPECT_EQ(sales, 1) << saved["records"];
 }
 
+TEST_F(FoodChainGui, ACowSoldInWithdrawalAnywayKeepsItOnTheSaleAndOnThePrintedMovements) {
+    storeDocument(beefFarmWithAPony(dayFromToday(-7)).dump());
+    launch();
+    const json kept = inPage(pageDriver() + R"JS(
+        await registerReady();
+        const app = window.__kvApp;
+        app.show('animal', { animalId: 'a_cow' });
+        const addRecord = await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "Nell's card");
+        type(addRecord, 'sale');
+        const sale = await until(() => openDialog() && openDialog().querySelector('[name=buyer]') && openDialog(),
+          'the sale form');
+        type(byLabel(sale, 'Buyer'), 'Welshpool mart');
+        buttonNamed(sale, 'Record').click();
+        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the withdrawal question');
+        buttonNamed(ask, 'Record the sale anyway').click();
+        await until(() => !sale.isConnected, 'the sale form to close');
+        const card = await until(() => [...document.querySelectorAll('#view table.records tr')].map(text)
+          .find((t) => t.includes('Welshpool mart')), 'the sale on the card');
+        buttonNamed(document, 'Reports').click();
+        choose(await until(() => document.getElementById('report-kind'), 'the reports'), 'Movements and changes over a period');
+        choose(document.getElementById('report-period'), 'Chosen dates…');
+        type(document.querySelector('input[aria-label="From"]'), app.farm.today);
+        type(document.querySelector('input[aria-label="To"]'), app.farm.today);
+        await until(() => text(document.querySelector('.report-output')).includes('Welshpool'), 'the movements');
+        const printed = app.controller.printDocument().html;
+        return { card, printed, flushed: await window.kvFlushNow() };
+    )JS");
+    ASSERT_TRUE(kept.contains("card")) << kept;
+    EXPECT_NE(kept["card"].get<std::string>().find("not clear when it left: meat clear from"), std::string::npos) << kept;
+    EXPECT_NE(kept["printed"].get<std::string>().find("UK 100001 00001: not clear when it left: meat clear from"),
+              std::string::npos) << kept["printed"];
+    EXPECT_EQ(kept["flushed"], true);
+
+    const json saved = documentOnDisk();
+    bool found = false;
+    for (const auto& r : saved["records"]) {
+        if (r["type"] != "sale") continue;
+        found = true;
+        EXPECT_EQ(r["notClearOnLeaving"]["meat"], dayFromToday(53)) << r;
+        EXPECT_TRUE(r["notClearOnLeaving"]["milk"].is_null()) << "this farm sells no milk: " << r;
+    }
+    EXPECT_TRUE(found) << saved["records"];
+}
+
 }  // namespace
 }  // namespace orvane::test_support
