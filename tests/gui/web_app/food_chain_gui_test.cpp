@@ -174,5 +174,40 @@ TEST_F(FoodChainGui, ACowSoldInWithdrawalAnywayKeepsItOnTheSaleAndOnThePrintedMo
     EXPECT_TRUE(found) << saved["records"];
 }
 
+TEST_F(FoodChainGui, ADryCowTubeHoldsHerMilkUntilHerCalvingIsRecorded) {
+    json farm = beefFarmWithAPony(dayFromToday(-7));
+    farm["settings"]["milkSoldFor"] = json::array({"cattle"});
+    farm["records"] = json::array();
+    storeDocument(farm.dump());
+    launch();
+    const json held = inPage(pageDriver() + R"JS(
+        await registerReady();
+        window.__kvApp.show('animal', { animalId: 'a_cow' });
+        const addRecord = await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "Nell's card");
+        type(addRecord, 'treatment');
+        const form = await until(openDialog, 'the treatment form');
+        choose(byLabel(form, 'Medicine'), 'Not on the list…');
+        type(byLabel(form, 'Medicine name'), 'Dry-cow tubes');
+        type(byLabel(form, 'Meat withdrawal'), '28');
+        type(byLabel(form, 'Milk withdrawal'), '96');
+        choose(form.querySelector('[name=milkPeriodUnit]'), 'hours');
+        byLabel(form, 'Dry-cow therapy: milk counted from calving, and at least').click();
+        type(form.querySelector('[name=dryCowDays]'), '58');
+        const clear = text(form.querySelector('.clear-dates'));
+        await submitDialog([], 'Record');
+        const notice = text(await until(() => document.querySelector('#view .notice.warn'), 'the withdrawal notice'));
+        return { clear, notice, flushed: await window.kvFlushNow() };
+    )JS");
+    ASSERT_TRUE(held.contains("notice")) << held;
+    EXPECT_NE(held["clear"].get<std::string>().find("milk held until her calving"), std::string::npos) << held;
+    EXPECT_NE(held["notice"].get<std::string>().find("milk held until her calving is recorded"), std::string::npos)
+        << held;
+    EXPECT_EQ(held["flushed"], true);
+    const json saved = documentOnDisk();
+    ASSERT_EQ(saved["records"].size(), 1u) << saved["records"];
+    EXPECT_EQ(saved["records"][0]["periods"]["milk"],
+              json({{"amount", 96}, {"unit", "hours"}, {"fromCalving", true}, {"atLeastDays", 58}}));
+}
+
 }  // namespace
 }  // namespace orvane::test_support

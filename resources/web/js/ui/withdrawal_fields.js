@@ -26,6 +26,20 @@ function periodInputs(product, period) {
   return { amount, unit, el };
 }
 
+// Dry-cow therapy: the milk period runs from calving, with at least so many days from the dose.
+function dryCowInputs(milk) {
+  const box = h('input', { type: 'checkbox', name: 'dryCow', checked: !!(milk && milk.fromCalving) });
+  const days = h('input', { type: 'number', min: '0', step: '1', name: 'dryCowDays',
+    value: milk && milk.fromCalving ? milk.atLeastDays || 0 : '', 'aria-label': 'At least days after the dose' });
+  const el = h('div.field.check.dry-cow',
+    h('label', box, ' Dry-cow therapy: milk counted from calving, and at least'), ' ', days, ' days after the dose');
+  const show = (period) => {
+    box.checked = !!(period && period.fromCalving);
+    days.value = box.checked ? period.atLeastDays || 0 : '';
+  };
+  return { box, days, el, show };
+}
+
 // The time a form starts at: the record's own, the farm's usual time, or its first milking.
 function startTime(farm, r) {
   if (minuteOfDay(r.doseTime) !== null) return r.doseTime;
@@ -40,6 +54,7 @@ export class WithdrawalFields {
     const given = treatmentPeriods(r);
     const own = r.periods || (r.meatDays !== undefined ? given : null);
     this.periods = Object.fromEntries(['meat', 'milk', 'eggs'].map((p) => [p, periodInputs(p, own && own[p])]));
+    this.dryCow = dryCowInputs(own && own.milk);
     this.time = h('input', { type: 'time', name: 'doseTime', value: startTime(farm, r) });
     this.cascade = h('input', { type: 'checkbox', name: 'cascade', checked: !!r.cascade });
     this.source = h('p.muted.withdrawal-source', { 'aria-live': 'polite' });
@@ -47,11 +62,13 @@ export class WithdrawalFields {
     this.el = [
       h('div.row.four', field('Time of the dose', this.time, 'The last dose given, when this one ends a course'),
         ...Object.values(this.periods).map((p) => p.el)),
+      this.dryCow.el,
       h('div.field.check', h('label', this.cascade, ' Cascade: the vet states the withdrawal')),
       this.source,
       this.clearLine,
     ];
-    const inputs = [this.time, this.cascade, ...Object.values(this.periods).flatMap((p) => [p.amount, p.unit])];
+    const inputs = [this.time, this.cascade, this.dryCow.box, this.dryCow.days,
+      ...Object.values(this.periods).flatMap((p) => [p.amount, p.unit])];
     inputs.forEach((el) => el.addEventListener('input', () => this.refresh()));
     inputs.forEach((el) => el.addEventListener('change', () => this.refresh()));
   }
@@ -81,6 +98,7 @@ export class WithdrawalFields {
       const longest = this.longestOnLabel(medicine, product);
       inputs.amount.value = longest ? longest.amount : '';
       if (longest) inputs.unit.value = longest.unit;
+      if (product === 'milk') this.dryCow.show(longest);
     }
     return this.refresh();
   }
@@ -96,6 +114,8 @@ export class WithdrawalFields {
 
   refresh() {
     const foods = this.foods();
+    this.dryCow.el.hidden = !foods.has('milk') && !this.dryCow.box.checked;
+    this.dryCow.days.disabled = !this.dryCow.box.checked;
     for (const [product, inputs] of Object.entries(this.periods)) {
       inputs.el.hidden = !foods.has(product) && !inputs.amount.value;
       const barred = product === 'milk' && this.notForMilk.checked;
@@ -135,6 +155,9 @@ export class WithdrawalFields {
       const text = inputs.amount.value.trim();
       const amount = Number(text);
       const period = { amount, unit: inputs.unit.value };
+      if (product === 'milk' && this.dryCow.box.checked && isPeriod(period)) {
+        Object.assign(period, { fromCalving: true, atLeastDays: Math.max(0, Number(this.dryCow.days.value) || 0) });
+      }
       return [product, text !== '' && !inputs.amount.disabled && isPeriod(period) ? period : null];
     }));
   }
@@ -150,6 +173,7 @@ export class WithdrawalFields {
     if (periods.meat) words.push(meatClearWords(c.meat, formatDate));
     const milkSold = this.foods().has('milk');
     if (this.notForMilk.checked) words.push('milk not for people');
+    else if (periods.milk && milkSold && periods.milk.fromCalving) words.push('milk held until her calving');
     else if (periods.milk && milkSold) {
       const milking = milkingName(c.milkMilking.index, minutes.length);
       words.push(milkClearWords({ date: c.milk, milking }, formatDate));
