@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps deps-test configure build test fuzz bench run install package clean
+.PHONY: all deps deps-test configure build test fuzz mutation bench run install package clean
 
 all: build
 
@@ -36,6 +36,10 @@ test: build
 
 fuzz: deps-test
 	@scripts/run-fuzzers.sh $(FUZZ_LONG_SECONDS)
+
+# The page's mutation score (scripts/run-mutation.sh): long, so not part of make test.
+mutation: deps-test
+	@scripts/run-mutation.sh
 
 bench: build
 	@scripts/with-display.sh bench/run-all.sh $(BUILD_DIR)

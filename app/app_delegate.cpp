@@ -23,7 +23,7 @@ std::function<void()> AppDelegate::whileAlive(void (AppDelegate::*action)()) {
     };
 }
 
-void AppDelegate::applicationDidFinishLaunching() {
+void AppDelegate::didLaunch() {
     FarmStore& store = FarmStore::shared();
     if (!becomeTheFarmsWriter(store)) return;
     buildMenus();
@@ -83,12 +83,12 @@ void AppDelegate::showWindow() {
     platform_.application().activateIgnoringOtherApps();
 }
 
-bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
+bool AppDelegate::reopen(bool hasVisibleWindows) {
     if (!hasVisibleWindows && window_) window_->present();
     return true;
 }
 
-platform::TerminateReply AppDelegate::applicationShouldTerminate() {
+platform::TerminateReply AppDelegate::mayQuit() {
     if (notTheWriter_) {
         platform_.application().exitWithStatus(kNotTheWriterStatus);
         return platform::TerminateReply::Now;

@@ -29,10 +29,10 @@ public:
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    void applicationDidFinishLaunching() override;
-    bool applicationShouldHandleReopen(bool hasVisibleWindows) override;
-    bool applicationShouldTerminateAfterLastWindowClosed() override { return true; }
-    platform::TerminateReply applicationShouldTerminate() override;
+    void didLaunch() override;
+    bool reopen(bool hasVisibleWindows) override;
+    bool mayQuitWhenLastWindowCloses() override { return true; }
+    platform::TerminateReply mayQuit() override;
 
     void showWindow();
 

@@ -55,7 +55,7 @@ void MenuCommands::about() {
     options.applicationName = identity::kApplicationName;
     options.applicationVersion = AppInfo::version(platform_);
     options.credits = creditText();
-    platform_.aboutPanel().orderFrontStandardAboutPanel(options);
+    platform_.aboutPanel().showAbout(options);
 }
 
 void MenuCommands::backUp() { evaluate(kBackUpScript); }

@@ -16,7 +16,7 @@ struct AboutPanelOptions {
 // asked a second time, showing the options of the latest request; what the options do not give
 // (the icon, for example) is the platform's default.
 struct AboutPanel {
-    virtual void orderFrontStandardAboutPanel(const AboutPanelOptions& options) = 0;
+    virtual void showAbout(const AboutPanelOptions& options) = 0;
     virtual ~AboutPanel() = default;
 };
 

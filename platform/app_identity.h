@@ -12,6 +12,10 @@ namespace orvane::identity {
 // the support e-mail, and the name of the data folder.
 inline constexpr const char* kApplicationName = "Orvane Ploverly";
 
+// Why the application holds the end of the desktop session: shown by the desktop beside the
+// application while the quit path writes out what the page holds.
+inline constexpr const char* kQuitHoldReason = "Saving the farm's records";
+
 // The private URL scheme the page is served under. A protocol value: the page's addresses and
 // the stored documents' links depend on it.
 inline constexpr const char* kScheme = "kestovar-farm";

@@ -6,20 +6,20 @@ enum class TerminateReply { Cancel = 0, Now = 1, Later = 2 };
 
 // What the application asks of its delegate, on the main thread.
 struct ApplicationDelegate {
-    virtual void applicationDidFinishLaunching() = 0;
+    virtual void didLaunch() = 0;
     // The user launched the application again while it runs.
-    virtual bool applicationShouldHandleReopen(bool hasVisibleWindows) = 0;
-    virtual bool applicationShouldTerminateAfterLastWindowClosed() = 0;
+    virtual bool reopen(bool hasVisibleWindows) = 0;
+    virtual bool mayQuitWhenLastWindowCloses() = 0;
     // Every quit request passes here: the Quit command, closing the last window, the signals
     // SIGTERM and SIGINT and the end of the desktop session.
-    virtual TerminateReply applicationShouldTerminate() = 0;
+    virtual TerminateReply mayQuit() = 0;
     virtual ~ApplicationDelegate() = default;
 };
 
 struct Application {
     // Runs the event loop until the application ends; returns the process's exit status.
     virtual int run(ApplicationDelegate& delegate) = 0;
-    // Asks to quit, through applicationShouldTerminate.
+    // Asks to quit, through mayQuit.
     virtual void terminate() = 0;
     // Ends the event loop at once, without asking the delegate, so that run() returns `status`:
     // for a process that must not go on (it would write what another process owns).

@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/directories.h"
+#include "platform/folder_watch.h"
 #include "platform/main_queue.h"
 #include "platform/menu_bar.h"
 #include "platform/panels.h"
@@ -36,6 +37,9 @@ struct Platform {
     virtual MenuBarHost& menuBarHost() = 0;
     virtual AboutPanel& aboutPanel() = 0;
     virtual PrintOperations& printOperations() = 0;
+    // The system's file monitors; none on a platform without them (a shared folder is then
+    // looked at now and then only).
+    virtual FolderWatcher* folderWatcher() { return nullptr; }
 
     // The application's resources folder; none when it cannot be found.
     virtual std::optional<std::filesystem::path> resourcesFolder() = 0;

@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/failure.h"
 #include "platform/geometry.h"
 
 namespace orvane::platform {
@@ -41,9 +43,10 @@ struct OwnSchemeDownload {
     std::optional<std::string> suggestedFilename;  // the name the page gave, when the engine knows it
 };
 
-// The answer to one bridge message: a value, or an error text, exactly once.
-using ScriptMessageReply =
-    std::function<void(std::optional<nlohmann::json> value, std::optional<std::string> error)>;
+// The answer to one bridge message, given exactly once: the value the page's promise resolves
+// to, or the failure it is rejected with.
+using ScriptMessageAnswer = std::variant<nlohmann::json, Failure>;
+using ScriptMessageReply = std::function<void(ScriptMessageAnswer answer)>;
 
 template <typename T>
 using Completion = std::function<void(T)>;
@@ -63,7 +66,7 @@ struct WebViewDelegate {
     // A request for a new window; no web view is ever created for it.
     virtual void requestNewWindow(const NewWindowAction&) {}
     virtual void didReceiveScriptMessage(const nlohmann::json& /*body*/, ScriptMessageReply reply) {
-        reply(std::nullopt, "No handler");
+        reply(Failure{"No handler"});
     }
     // Where a download goes; none cancels it.
     virtual void decideDownloadDestination(const std::string& /*suggestedFilename*/,
@@ -73,15 +76,15 @@ struct WebViewDelegate {
     // A download of a URL under the configuration's own scheme, which the engine cannot fetch
     // for a download: it hands the download over, and the delegate completes it or drops it.
     virtual void downloadFromOwnScheme(const OwnSchemeDownload& /*download*/) {}
-    virtual void runJavaScriptAlert(const std::string& /*message*/, std::function<void()> done) { done(); }
-    virtual void runJavaScriptConfirm(const std::string& /*message*/, Completion<bool> done) { done(false); }
-    virtual void runJavaScriptTextInput(const std::string& /*prompt*/,
-                                        const std::optional<std::string>& /*defaultText*/,
-                                        Completion<std::optional<std::string>> done) {
+    virtual void alert(const std::string& /*message*/, std::function<void()> done) { done(); }
+    virtual void confirm(const std::string& /*message*/, Completion<bool> done) { done(false); }
+    virtual void prompt(const std::string& /*prompt*/,
+                        const std::optional<std::string>& /*defaultText*/,
+                        Completion<std::optional<std::string>> done) {
         done(std::nullopt);
     }
-    virtual void runOpenPanel(bool /*allowsMultipleSelection*/,
-                              Completion<std::optional<std::vector<std::filesystem::path>>> done) {
+    virtual void chooseFiles(bool /*allowsMultipleSelection*/,
+                             Completion<std::optional<std::vector<std::filesystem::path>>> done) {
         done(std::nullopt);
     }
     virtual ~WebViewDelegate() = default;

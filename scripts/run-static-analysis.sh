@@ -17,7 +17,7 @@ done
 
 # Runs clang-tidy over our files in one compile database; prints the findings, if any. The core
 # libraries reach our headers through their layer's links in the build folder
-# (cmake/Warnings.cmake), so a header is ours under the sources or under those links.
+# (cmake/Layers.cmake), so a header is ours under the sources or under those links.
 tidy() {
   local database=$1 files=$2 log
   log=$(mktemp)

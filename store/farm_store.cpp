@@ -419,4 +419,49 @@ double FarmStore::lastRotation() {
     return value;
 }
 
+std::filesystem::path FarmStore::sharedFarmPath() const { return folder_ / kSharedFarmName; }
+
+std::optional<SharedFarm> FarmStore::sharedFarm() {
+    std::optional<std::string> text;
+    queue_.sync([&] { text = readWholeFile(sharedFarmPath()); });
+    return text ? readSharedFarmText(*text) : std::nullopt;
+}
+
+std::optional<std::string> FarmStore::shareFarm(const SharedFarm& sharing) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    if (!sharing.folder.is_absolute() || !isComputerId(sharing.computer)) return "Not a folder and computer to share with.";
+    std::error_code error;
+    if (!std::filesystem::is_directory(sharing.folder, error)) return "\"" + sharing.folder.string() + "\" is not a folder.";
+    std::optional<std::string> failure;
+    queue_.sync([&] { failure = writeFileDurably(sharedFarmPath(), sharedFarmText(sharing), 0600); });
+    return failure;
+}
+
+std::optional<std::string> FarmStore::writeSharedFile(std::string_view name, std::string_view text) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return std::string(kNotShared);
+    std::optional<std::string> failure;
+    queue_.sync([&] { failure = writeOwnSharedFile(sharing->folder, sharing->computer, name, text); });
+    return failure;
+}
+
+std::variant<std::vector<SharedFile>, SharedFolderFailure> FarmStore::otherComputersFiles() {
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return SharedFolderFailure{kNotShared};
+    std::variant<std::vector<SharedFile>, SharedFolderFailure> files;
+    queue_.sync([&] { files = listOtherComputersFiles(sharing->folder, sharing->computer); });
+    return files;
+}
+
+std::variant<std::string, SharedFolderFailure> FarmStore::readOtherComputersFile(std::string_view computer,
+                                                                                std::string_view name) {
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return SharedFolderFailure{kNotShared};
+    if (computer == sharing->computer) return SharedFolderFailure{"That is this computer's own file."};
+    std::variant<std::string, SharedFolderFailure> read;
+    queue_.sync([&] { read = readSharedFile(sharing->folder, computer, name); });
+    return read;
+}
+
 }  // namespace orvane

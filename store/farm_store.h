@@ -17,6 +17,8 @@
 #include "store/photo_files.h"
 #include "store/photo_tidy.h"
 #include "store/serial_queue.h"
+#include "store/shared_farm_settings.h"
+#include "store/shared_folder.h"
 
 namespace orvane {
 
@@ -131,6 +133,21 @@ public:
     [[nodiscard]] std::optional<std::string> formDraft();
     // Shows the document in the file browser, or the data folder while there is no document.
     void reveal();
+
+    // This computer's part in a shared farm (store/shared_folder.h), none while it is not shared.
+    [[nodiscard]] std::optional<SharedFarm> sharedFarm();
+    // Shares the farm through `sharing.folder` (which must be a folder) under `sharing.computer`.
+    // Returns the failure's description.
+    [[nodiscard]] std::optional<std::string> shareFarm(const SharedFarm& sharing);
+    // Writes this computer's file `name` into the shared folder, after every save handed over
+    // before. Returns the failure's description (also while the farm is not shared).
+    [[nodiscard]] std::optional<std::string> writeSharedFile(std::string_view name, std::string_view text);
+    // The other computers' files in the shared folder.
+    [[nodiscard]] std::variant<std::vector<SharedFile>, SharedFolderFailure> otherComputersFiles();
+    // The text of another computer's file, bounded (kSharedFileLimit).
+    [[nodiscard]] std::variant<std::string, SharedFolderFailure> readOtherComputersFile(std::string_view computer,
+                                                                                      std::string_view name);
+    std::filesystem::path sharedFarmPath() const;
 
     // When the previous copy was last rotated (the distant past until the first rotation).
     double lastRotation();

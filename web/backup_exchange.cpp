@@ -5,7 +5,7 @@
 #include "store/backup_archive.h"
 #include "store/farm_store.h"
 #include "store/whole_file.h"
-#include "web/bridge_values.h"
+#include "web/bridge_message.h"
 #include "web/proposed_file_name.h"
 #include "web/utf8.h"
 

@@ -5,7 +5,7 @@
 
 #include "store/farm_store.h"
 #include "web/base64.h"
-#include "web/bridge_values.h"
+#include "web/bridge_message.h"
 #include "web/utf8.h"
 
 namespace orvane {
@@ -38,6 +38,10 @@ void BridgeDispatcher::dispatch(const nlohmann::json& body, platform::ScriptMess
     if (*action == "keepBackupPhotos") return keepBackupPhotos(reply);
     if (*action == "dropBackupPhotos") return dropBackupPhotos(reply);
     if (*action == "openSnapshot") return openSnapshot(body, reply);
+    if (*action == "sharedFarm") return sharedFarm(reply);
+    if (*action == "sharedWrite") return sharedWrite(body, reply);
+    if (*action == "sharedFiles") return sharedFiles(reply);
+    if (*action == "sharedRead") return sharedRead(body, reply);
     if (*action == "backup" && backups_.backUp) return backups_.backUp(body, std::move(reply));
     if (*action == "openBackup" && backups_.openBackup) return backups_.openBackup(body, std::move(reply));
     replyWithError(reply, kUnknownActionPrefix + *action);
@@ -177,6 +181,48 @@ void BridgeDispatcher::keepBackupPhotos(const platform::ScriptMessageReply& repl
 void BridgeDispatcher::dropBackupPhotos(const platform::ScriptMessageReply& reply) {
     store_.discardStagedPhotos();
     replyWithValue(reply, bridgeOk());
+}
+
+// Whether the farm is shared, and this computer's id there.
+void BridgeDispatcher::sharedFarm(const platform::ScriptMessageReply& reply) {
+    const std::optional<SharedFarm> sharing = store_.sharedFarm();
+    if (!sharing) return replyWithValue(reply, {{"ok", true}, {"shared", false}});
+    replyWithValue(reply, {{"ok", true}, {"shared", true}, {"computer", sharing->computer},
+                           {"folder", sharing->folder.string()}});
+}
+
+// One of this computer's own files in the shared folder, by its name only: the page names no path.
+void BridgeDispatcher::sharedWrite(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const std::string* name = bridgeTextField(message, "name");
+    const std::string* content = bridgeTextField(message, "content");
+    if (!name || !content) return replyWithError(reply, kBadMessage);
+    if (auto failure = store_.writeSharedFile(*name, *content))
+        return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
+
+void BridgeDispatcher::sharedFiles(const platform::ScriptMessageReply& reply) {
+    auto listed = store_.otherComputersFiles();
+    if (auto* failure = std::get_if<SharedFolderFailure>(&listed))
+        return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
+    nlohmann::json files = nlohmann::json::array();
+    for (const SharedFile& file : std::get<std::vector<SharedFile>>(listed)) {
+        files.push_back({{"computer", file.computer}, {"name", file.name},
+                         {"size", static_cast<std::int64_t>(file.size)}, {"modified", file.modifiedMilliseconds}});
+    }
+    replyWithValue(reply, {{"ok", true}, {"files", std::move(files)}});
+}
+
+void BridgeDispatcher::sharedRead(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const std::string* computer = bridgeTextField(message, "computer");
+    const std::string* name = bridgeTextField(message, "name");
+    if (!computer || !name) return replyWithError(reply, kBadMessage);
+    auto read = store_.readOtherComputersFile(*computer, *name);
+    if (auto* failure = std::get_if<SharedFolderFailure>(&read))
+        return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
+    auto& text = std::get<std::string>(read);
+    if (!isValidUtf8(text)) return replyWithValue(reply, bridgeFailure(kSharedFileNotText));
+    replyWithValue(reply, {{"ok", true}, {"content", std::move(text)}});
 }
 
 }  // namespace orvane

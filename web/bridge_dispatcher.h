@@ -49,6 +49,7 @@ public:
 
     static constexpr const char* kSnapshotsUnreadable = "The safety snapshots could not be listed.";
     static constexpr const char* kSnapshotNotText = "The safety snapshot is not a farm document (its text is not UTF-8).";
+    static constexpr const char* kSharedFileNotText = "The other computer's file is not text (not UTF-8).";
     // Like the save handler, the back-up handlers ("backup", "openBackup") own their reply.
     struct BackupHandlers {
         SaveHandler backUp;
@@ -82,6 +83,10 @@ private:
     void keepBackupPhotos(const platform::ScriptMessageReply& reply);
     void dropBackupPhotos(const platform::ScriptMessageReply& reply);
     void openSnapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void sharedFarm(const platform::ScriptMessageReply& reply);
+    void sharedWrite(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void sharedFiles(const platform::ScriptMessageReply& reply);
+    void sharedRead(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
 
     FarmStore& store_;
     platform::MainQueue& mainQueue_;

@@ -5,7 +5,7 @@
 
 #include "store/durable_file.h"
 #include "web/base64.h"
-#include "web/bridge_values.h"
+#include "web/bridge_message.h"
 #include "web/proposed_file_name.h"
 
 namespace orvane {

@@ -68,6 +68,22 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
               }})) {
     bootstrapWrites_ = store.documentsWritten();
     webView_ = platform.createWebView(makeConfiguration(store), *this);
+    watchSharedFolder();
+}
+
+// While the farm is shared the page hears when another computer's files changed, and reads them.
+void FarmWebView::watchSharedFolder() {
+    const std::optional<SharedFarm> sharing = store_.sharedFarm();
+    if (!sharing) return;
+    sharedWatch_ = std::make_unique<SharedFolderWatch>(
+        platform_.mainQueue(), platform_.folderWatcher(),
+        [&store = store_]() -> std::optional<std::string> {
+            auto files = store.otherComputersFiles();
+            if (auto* list = std::get_if<std::vector<SharedFile>>(&files)) return listingText(*list);
+            return std::nullopt;
+        },
+        [this] { webView_->evaluateJavaScript(kSharedFolderChangedScript, [] {}); });
+    sharedWatch_->start(sharing->folder);
 }
 
 FarmWebView::~FarmWebView() = default;
@@ -188,21 +204,21 @@ void FarmWebView::downloadFromOwnScheme(const platform::OwnSchemeDownload& downl
     downloadSaver_->saveFromOwnScheme(download, window.lock());
 }
 
-void FarmWebView::runJavaScriptAlert(const std::string& message, std::function<void()> done) {
+void FarmWebView::alert(const std::string& message, std::function<void()> done) {
     pageDialogs_->alert(message, window.lock(), std::move(done));
 }
 
-void FarmWebView::runJavaScriptConfirm(const std::string& message, platform::Completion<bool> done) {
+void FarmWebView::confirm(const std::string& message, platform::Completion<bool> done) {
     pageDialogs_->confirm(message, window.lock(), std::move(done));
 }
 
-void FarmWebView::runJavaScriptTextInput(const std::string& prompt, const std::optional<std::string>& defaultText,
-                                         platform::Completion<std::optional<std::string>> done) {
+void FarmWebView::prompt(const std::string& prompt, const std::optional<std::string>& defaultText,
+                         platform::Completion<std::optional<std::string>> done) {
     pageDialogs_->prompt(prompt, defaultText, std::move(done));
 }
 
-void FarmWebView::runOpenPanel(bool allowsMultipleSelection,
-                               platform::Completion<std::optional<std::vector<std::filesystem::path>>> done) {
+void FarmWebView::chooseFiles(bool allowsMultipleSelection,
+                              platform::Completion<std::optional<std::vector<std::filesystem::path>>> done) {
     pageDialogs_->chooseFiles(allowsMultipleSelection, window.lock(), std::move(done));
 }
 

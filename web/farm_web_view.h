@@ -8,6 +8,7 @@
 
 #include "platform/app_identity.h"
 #include "platform/platform.h"
+#include "web/shared_folder_watch.h"
 #include "web/hosted_print_job.h"
 
 namespace orvane {
@@ -32,6 +33,9 @@ public:
         "const r = window.kvFlushNow && window.kvFlushNow(); "
         "if (r && typeof r.then === 'function') { await r; return true; } return false;";
     static constexpr double kFlushSettleSeconds = 0.15;
+    // What the page is told when another computer's files in the shared folder changed.
+    static constexpr const char* kSharedFolderChangedScript =
+        "if (typeof window.kvSharedFolderChanged === 'function') window.kvSharedFolderChanged();";
     static constexpr double kFlushTimeoutSeconds = 30.0;
 
     // Without a print job factory, HTML prints are dropped (the page itself still prints).
@@ -80,15 +84,16 @@ public:
                                    platform::Completion<std::optional<std::filesystem::path>> done) override;
     void downloadFromOwnScheme(const platform::OwnSchemeDownload& download) override;
 
-    void runJavaScriptAlert(const std::string& message, std::function<void()> done) override;
-    void runJavaScriptConfirm(const std::string& message, platform::Completion<bool> done) override;
-    void runJavaScriptTextInput(const std::string& prompt, const std::optional<std::string>& defaultText,
-                                platform::Completion<std::optional<std::string>> done) override;
-    void runOpenPanel(bool allowsMultipleSelection,
-                      platform::Completion<std::optional<std::vector<std::filesystem::path>>> done) override;
+    void alert(const std::string& message, std::function<void()> done) override;
+    void confirm(const std::string& message, platform::Completion<bool> done) override;
+    void prompt(const std::string& prompt, const std::optional<std::string>& defaultText,
+                platform::Completion<std::optional<std::string>> done) override;
+    void chooseFiles(bool allowsMultipleSelection,
+                     platform::Completion<std::optional<std::vector<std::filesystem::path>>> done) override;
 
 private:
     platform::WebViewConfiguration makeConfiguration(FarmStore& store) const;
+    void watchSharedFolder();
     void refreshBootstrapScript();
     void reloadWithCurrentDocument();
     // Runs `action` on this host if it still exists when a deferred callback fires.
@@ -108,6 +113,7 @@ private:
     std::unique_ptr<PageDialogs> pageDialogs_;
     std::unique_ptr<BridgeDispatcher> bridge_;
     std::unique_ptr<platform::WebView> webView_;
+    std::unique_ptr<SharedFolderWatch> sharedWatch_;  // only while the farm is shared
 };
 
 }  // namespace orvane

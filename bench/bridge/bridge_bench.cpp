@@ -65,7 +65,7 @@ struct AnswerAtOnce : orvane::platform::WebViewDelegate {
     bool loaded = false;
     void didFinishNavigation() override { loaded = true; }
     void didReceiveScriptMessage(const nlohmann::json&, orvane::platform::ScriptMessageReply reply) override {
-        reply(nlohmann::json{{"ok", true}}, std::nullopt);
+        reply(nlohmann::json{{"ok", true}});
     }
 };
 

@@ -58,7 +58,7 @@ double appRound(orvane::gtk::GtkPlatform& platform, orvane::FarmWebView& host, c
     platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf);
     const auto start = Clock::now();
     host.didReceiveScriptMessage({{"action", "print"}, {"html", kDocument}, {"title", "Herd book"}},
-                                 [](const std::optional<nlohmann::json>&, const std::optional<std::string>&) {});
+                                 [](const orvane::platform::ScriptMessageAnswer&) {});
     if (!orvane::test_support::runUntil([&] { return host.printJob() != nullptr; }, 10)) return -1;
     if (!orvane::test_support::runUntil([&] { return host.printJob() == nullptr; }, 60)) return -1;
     return secondsSince(start);

@@ -13,8 +13,8 @@ namespace {
 class ReportingDelegate : public orvane::AppDelegate {
 public:
     using AppDelegate::AppDelegate;
-    void applicationDidFinishLaunching() override {
-        AppDelegate::applicationDidFinishLaunching();
+    void didLaunch() override {
+        AppDelegate::didLaunch();
         auto show = web()->onFirstLoad;
         web()->onFirstLoad = [show] {
             show();

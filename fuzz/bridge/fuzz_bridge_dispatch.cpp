@@ -134,8 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     harness.workspace = {};
 
     std::vector<Reply> replies;
-    harness.dispatcher.dispatch(body, [&replies](std::optional<json> value, std::optional<std::string> error) {
-        replies.push_back({std::move(value), std::move(error)});
+    harness.dispatcher.dispatch(body, [&replies](orvane::platform::ScriptMessageAnswer answer) {
+        if (auto* failure = std::get_if<orvane::platform::Failure>(&answer)) {
+            replies.push_back({std::nullopt, std::move(failure->reason)});
+        } else {
+            replies.push_back({std::move(std::get<json>(answer)), std::nullopt});
+        }
     });
     require(harness.printTasksRun == printsBefore);
     harness.mainQueue.runPending();
@@ -170,6 +174,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (reply.value) require(*reply.value == json({{"ok", true}}));
     } else if (*action == "openSnapshot" && reply.error) {
         require(reply.error == "Bad message" && !textAt(body, "name"));
+    } else if ((*action == "sharedWrite" || *action == "sharedRead") && reply.error) {
+        const char* other = *action == "sharedWrite" ? "content" : "computer";
+        const bool whole = textAt(body, "name") && textAt(body, other);
+        require(reply.error == "Bad message" && !whole);
+    } else if (*action == "sharedFarm" || *action == "sharedFiles" || *action == "sharedWrite" || *action == "sharedRead") {
+        // The fuzzed farm is not shared: nothing is written anywhere, and every answer says so.
+        require(reply.value && reply.value->at("ok").is_boolean());
+        if (*action == "sharedFarm") require(reply.value->at("shared") == false);
+        else require(reply.value->at("ok") == false && reply.value->at("error").is_string());
     } else if (*action == "photo" || *action == "tidyPhotos" || *action == "draft" || *action == "snapshots" ||
                *action == "openSnapshot" || *action == "keepBackupPhotos" || *action == "dropBackupPhotos") {
         // Stored or refused, always as a value: a photo or draft that is not one is no error of the bridge.

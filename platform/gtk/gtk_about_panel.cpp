@@ -59,7 +59,7 @@ void GtkAboutPanel::build() {
     gtk_window_set_child(window, box);
 }
 
-void GtkAboutPanel::orderFrontStandardAboutPanel(const platform::AboutPanelOptions& options) {
+void GtkAboutPanel::showAbout(const platform::AboutPanelOptions& options) {
     if (!window_) build();
     GtkWindow* window = GTK_WINDOW(window_.get());
     gtk_window_set_title(window, ("About " + options.applicationName).c_str());

@@ -25,7 +25,7 @@ public:
     GtkAboutPanel(const GtkAboutPanel&) = delete;
     GtkAboutPanel& operator=(const GtkAboutPanel&) = delete;
 
-    void orderFrontStandardAboutPanel(const platform::AboutPanelOptions& options) override;
+    void showAbout(const platform::AboutPanelOptions& options) override;
 
     // The window once it has been asked for; nullptr before.
     GtkWindow* window() const { return window_ ? GTK_WINDOW(window_.get()) : nullptr; }

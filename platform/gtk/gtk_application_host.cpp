@@ -5,6 +5,7 @@
 
 #include <glib-unix.h>
 
+#include "platform/app_identity.h"
 #include "platform/gtk/gtk_compat.h"
 #include "platform/gtk/quit_dialogs.h"
 
@@ -95,7 +96,7 @@ void GtkApplicationHost::windowCloseRequested(GtkWindow* window) {
     for (GList* item = gtk_application_get_windows(app_.get()); item; item = item->next) {
         if (item->data != window && isShownOnScreen(GTK_WINDOW(item->data))) othersShown = true;
     }
-    if (!othersShown && delegate_ && delegate_->applicationShouldTerminateAfterLastWindowClosed()) {
+    if (!othersShown && delegate_ && delegate_->mayQuitWhenLastWindowCloses()) {
         // The window stays up while the page writes out its changes: a hidden page may have its
         // timers slowed down, which would hold up the flush.
         requestTermination();
@@ -129,18 +130,18 @@ void GtkApplicationHost::activated() {
     if (!delegate_) return;
     if (!launched_) {
         launched_ = true;
-        delegate_->applicationDidFinishLaunching();
+        delegate_->didLaunch();
         return;
     }
     // A second launch of the application: the re-open path.
-    delegate_->applicationShouldHandleReopen(hasVisibleWindows());
+    delegate_->reopen(hasVisibleWindows());
 }
 
 void GtkApplicationHost::sessionEnding() {
     // Holding the logout until the quit path has run lets the page write out what it holds.
     if (logoutInhibitCookie_ == 0) {
         logoutInhibitCookie_ = gtk_application_inhibit(app_.get(), nullptr, GTK_APPLICATION_INHIBIT_LOGOUT,
-                                                       "Saving the farm's records");
+                                                       identity::kQuitHoldReason);
     }
     requestTermination();
 }
@@ -154,7 +155,7 @@ void GtkApplicationHost::requestTermination() {
     }
     // Pending before the question: the delegate may answer a Later at once, from within.
     terminationPending_ = true;
-    switch (delegate_->applicationShouldTerminate()) {
+    switch (delegate_->mayQuit()) {
         case platform::TerminateReply::Now:
             quit();
             break;

@@ -14,7 +14,7 @@ namespace orvane::gtk {
 // The application on GtkApplication, one instance per user session: a second launch activates
 // the running instance (which takes the re-open path) and exits 0. Every quit request, the
 // Quit action, closing the last window, SIGTERM, SIGINT and the end of the desktop session,
-// asks the delegate through applicationShouldTerminate.
+// asks the delegate through mayQuit.
 class GtkApplicationHost final : public platform::Application {
 public:
     static constexpr const char* kApplicationId = "com.kestovar.Ploverly";

@@ -54,14 +54,14 @@ private:
 
 void runAlert(const DialogCloser& closer, const std::string& message, platform::WebViewDelegate& delegate) {
     auto close = [closer] { closer(); };
-    delegate.runJavaScriptAlert(message, answerOnce<>(close, close));
+    delegate.alert(message, answerOnce<>(close, close));
 }
 
 void runConfirm(const DialogCloser& closer, const std::string& message, platform::WebViewDelegate& delegate) {
     auto answer = [closer](bool confirmed) {
         closer([confirmed](WebKitScriptDialog* dialog) { webkit_script_dialog_confirm_set_confirmed(dialog, confirmed); });
     };
-    delegate.runJavaScriptConfirm(message, answerOnce<bool>(answer, [answer] { answer(false); }));
+    delegate.confirm(message, answerOnce<bool>(answer, [answer] { answer(false); }));
 }
 
 void runPrompt(const DialogCloser& closer, WebKitScriptDialog* dialog, const std::string& message,
@@ -73,8 +73,8 @@ void runPrompt(const DialogCloser& closer, WebKitScriptDialog* dialog, const std
             if (text) webkit_script_dialog_prompt_set_text(closing, text->c_str());
         });
     };
-    delegate.runJavaScriptTextInput(message, defaultText ? std::optional<std::string>(defaultText) : std::nullopt,
-                                    answerOnce<std::optional<std::string>>(answer, [closer] { closer(); }));
+    delegate.prompt(message, defaultText ? std::optional<std::string>(defaultText) : std::nullopt,
+                    answerOnce<std::optional<std::string>>(answer, [closer] { closer(); }));
 }
 
 }  // namespace
@@ -116,8 +116,8 @@ void runFileChooser(WebKitFileChooserRequest* request, platform::WebViewDelegate
         webkit_file_chooser_request_select_files(held.get(), paths.data());
     };
     auto unanswered = [held] { webkit_file_chooser_request_cancel(held.get()); };
-    delegate.runOpenPanel(webkit_file_chooser_request_get_select_multiple(request),
-                          answerOnce<std::optional<std::vector<std::filesystem::path>>>(answer, unanswered));
+    delegate.chooseFiles(webkit_file_chooser_request_get_select_multiple(request),
+                         answerOnce<std::optional<std::vector<std::filesystem::path>>>(answer, unanswered));
 }
 
 }  // namespace orvane::gtk

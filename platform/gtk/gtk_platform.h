@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/gtk/gtk_folder_watcher.h"
 #include "platform/gtk/gio_type_registry.h"
 #include "platform/gtk/gtk_about_panel.h"
 #include "platform/gtk/gtk_application_host.h"
@@ -38,6 +39,7 @@ public:
     platform::MenuBarHost& menuBarHost() override { return menuBar_; }
     platform::AboutPanel& aboutPanel() override { return aboutPanel_; }
     platform::PrintOperations& printOperations() override { return printOperations_; }
+    platform::FolderWatcher* folderWatcher() override { return &folderWatcher_; }
 
     // <executable's folder>/resources, else <executable's folder>/../share/orvane-ploverly.
     std::optional<std::filesystem::path> resourcesFolder() override;
@@ -67,6 +69,7 @@ private:
     GtkMenuBarHost menuBar_{host_};
     GtkAboutPanel aboutPanel_{host_, workspace_};
     GtkPrintOperations printOperations_;
+    GtkFolderWatcher folderWatcher_;
 };
 
 }  // namespace orvane::gtk

@@ -12,17 +12,16 @@ using ReplyRef = BoxedRef<WebKitScriptMessageReply, webkit_script_message_reply_
 platform::ScriptMessageReply makeScriptMessageReply(WebKitScriptMessageReply* reply, JSCContext* context) {
     ReplyRef held(reply);
     auto heldContext = GObjectPtr<JSCContext>::ref(context);
-    auto answer = [held, heldContext](std::optional<nlohmann::json> value, std::optional<std::string> error) {
-        if (error) {
-            webkit_script_message_reply_return_error_message(held.get(), error->c_str());
+    auto answer = [held, heldContext](platform::ScriptMessageAnswer answer) {
+        if (const auto* failure = std::get_if<platform::Failure>(&answer)) {
+            webkit_script_message_reply_return_error_message(held.get(), failure->reason.c_str());
             return;
         }
-        auto pageValue = value ? jscValueFromJson(heldContext.get(), *value)
-                               : GObjectPtr<JSCValue>::adopt(jsc_value_new_undefined(heldContext.get()));
+        auto pageValue = jscValueFromJson(heldContext.get(), std::get<nlohmann::json>(answer));
         webkit_script_message_reply_return_value(held.get(), pageValue.get());
     };
     auto unanswered = [held] { webkit_script_message_reply_return_error_message(held.get(), kUnansweredMessageError); };
-    return answerOnce<std::optional<nlohmann::json>, std::optional<std::string>>(std::move(answer), std::move(unanswered));
+    return answerOnce<platform::ScriptMessageAnswer>(std::move(answer), std::move(unanswered));
 }
 
 }  // namespace orvane::gtk

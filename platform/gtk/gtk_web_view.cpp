@@ -342,7 +342,7 @@ gboolean GtkWebView::onScriptMessage(WebKitUserContentManager*, JSCValue* body, 
     platform::ConvertedMessage message = messageFromJSCValue(body);
     platform::ScriptMessageReply answer = makeScriptMessageReply(reply, jsc_value_get_context(body));
     if (message.refusal) {
-        answer(std::nullopt, std::move(message.refusal));
+        answer(platform::Failure{std::move(*message.refusal)});
         return TRUE;
     }
     self->delegate_.didReceiveScriptMessage(message.body, std::move(answer));

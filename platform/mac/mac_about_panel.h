@@ -8,7 +8,7 @@ namespace orvane::mac {
 // icon and the build number beside the version are its defaults.
 class MacAboutPanel final : public platform::AboutPanel {
 public:
-    void orderFrontStandardAboutPanel(const platform::AboutPanelOptions& options) override;
+    void showAbout(const platform::AboutPanelOptions& options) override;
 };
 
 }  // namespace orvane::mac

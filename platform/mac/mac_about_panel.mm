@@ -7,7 +7,7 @@
 
 namespace orvane::mac {
 
-void MacAboutPanel::orderFrontStandardAboutPanel(const platform::AboutPanelOptions& options) {
+void MacAboutPanel::showAbout(const platform::AboutPanelOptions& options) {
     [NSApp orderFrontStandardAboutPanelWithOptions:@{
         NSAboutPanelOptionApplicationName : nsString(options.applicationName),
         NSAboutPanelOptionApplicationVersion : nsString(options.applicationVersion),

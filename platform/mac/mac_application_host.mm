@@ -93,15 +93,15 @@ void MacApplicationHost::hide() { [NSApp hide:nil]; }
 
 void MacApplicationHost::didFinishLaunching() {
     launched_ = true;
-    if (delegate_) delegate_->applicationDidFinishLaunching();
+    if (delegate_) delegate_->didLaunch();
 }
 
 bool MacApplicationHost::shouldHandleReopen(bool hasVisibleWindows) {
-    return delegate_ ? delegate_->applicationShouldHandleReopen(hasVisibleWindows) : true;
+    return delegate_ ? delegate_->reopen(hasVisibleWindows) : true;
 }
 
 bool MacApplicationHost::shouldTerminateAfterLastWindowClosed() {
-    return delegate_ && delegate_->applicationShouldTerminateAfterLastWindowClosed();
+    return delegate_ && delegate_->mayQuitWhenLastWindowCloses();
 }
 
 NSApplicationTerminateReply MacApplicationHost::shouldTerminate() {
@@ -111,7 +111,7 @@ NSApplicationTerminateReply MacApplicationHost::shouldTerminate() {
     if (!delegate_ || !launched_) return NSTerminateNow;
     askingToTerminate_ = true;
     replyWhileAsking_.reset();
-    const platform::TerminateReply reply = delegate_->applicationShouldTerminate();
+    const platform::TerminateReply reply = delegate_->mayQuit();
     askingToTerminate_ = false;
     if (exitRequested_) return NSTerminateCancel;
     switch (reply) {

@@ -9,16 +9,15 @@
 namespace orvane::mac {
 
 platform::ScriptMessageReply makeScriptMessageReply(ReplyHandler replyHandler) {
-    auto answer = [replyHandler](std::optional<nlohmann::json> value, std::optional<std::string> error) {
-        if (error) {
-            replyHandler(nil, foundationString(*error));
+    auto answer = [replyHandler](platform::ScriptMessageAnswer answer) {
+        if (const auto* failure = std::get_if<platform::Failure>(&answer)) {
+            replyHandler(nil, foundationString(failure->reason));
             return;
         }
-        replyHandler(value ? foundationFromJson(*value) : nil, nil);
+        replyHandler(foundationFromJson(std::get<nlohmann::json>(answer)), nil);
     };
     auto unanswered = [replyHandler] { replyHandler(nil, foundationString(kUnansweredMessageError)); };
-    return gtk::answerOnce<std::optional<nlohmann::json>, std::optional<std::string>>(std::move(answer),
-                                                                                       std::move(unanswered));
+    return gtk::answerOnce<platform::ScriptMessageAnswer>(std::move(answer), std::move(unanswered));
 }
 
 }  // namespace orvane::mac

@@ -49,7 +49,7 @@ NSArray<NSURL*>* fileURLsOf(const std::vector<std::filesystem::path>& files) {
     orvane::platform::WebViewDelegate* delegate = self.delegate;
     if (!delegate) return completionHandler();
     auto dismissed = [completionHandler] { completionHandler(); };
-    delegate->runJavaScriptAlert(orvane::mac::utf8Text(message), orvane::gtk::answerOnce<>(dismissed, dismissed));
+    delegate->alert(orvane::mac::utf8Text(message), orvane::gtk::answerOnce<>(dismissed, dismissed));
 }
 
 - (void)webView:(WKWebView*)webView
@@ -60,7 +60,7 @@ NSArray<NSURL*>* fileURLsOf(const std::vector<std::filesystem::path>& files) {
     if (!delegate) return completionHandler(NO);
     auto answer = [completionHandler](bool confirmed) { completionHandler(confirmed); };
     auto unanswered = [completionHandler] { completionHandler(NO); };
-    delegate->runJavaScriptConfirm(orvane::mac::utf8Text(message), orvane::gtk::answerOnce<bool>(answer, unanswered));
+    delegate->confirm(orvane::mac::utf8Text(message), orvane::gtk::answerOnce<bool>(answer, unanswered));
 }
 
 - (void)webView:(WKWebView*)webView
@@ -76,8 +76,8 @@ NSArray<NSURL*>* fileURLsOf(const std::vector<std::filesystem::path>& files) {
     auto unanswered = [completionHandler] { completionHandler(nil); };
     std::optional<std::string> initialText;
     if (defaultText) initialText = orvane::mac::utf8Text(defaultText);
-    delegate->runJavaScriptTextInput(orvane::mac::utf8Text(prompt), initialText,
-                                     orvane::gtk::answerOnce<std::optional<std::string>>(answer, unanswered));
+    delegate->prompt(orvane::mac::utf8Text(prompt), initialText,
+                     orvane::gtk::answerOnce<std::optional<std::string>>(answer, unanswered));
 }
 
 - (void)webView:(WKWebView*)webView
@@ -88,7 +88,7 @@ NSArray<NSURL*>* fileURLsOf(const std::vector<std::filesystem::path>& files) {
     if (!delegate) return completionHandler(nil);
     auto answer = [completionHandler](const Files& files) { completionHandler(files ? fileURLsOf(*files) : nil); };
     auto unanswered = [completionHandler] { completionHandler(nil); };
-    delegate->runOpenPanel(parameters.allowsMultipleSelection, orvane::gtk::answerOnce<Files>(answer, unanswered));
+    delegate->chooseFiles(parameters.allowsMultipleSelection, orvane::gtk::answerOnce<Files>(answer, unanswered));
 }
 
 @end

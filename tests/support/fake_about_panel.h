@@ -11,7 +11,7 @@ class FakeAboutPanel : public platform::AboutPanel {
 public:
     explicit FakeAboutPanel(CallLog& log) : log_(log) {}
 
-    void orderFrontStandardAboutPanel(const platform::AboutPanelOptions& options) override {
+    void showAbout(const platform::AboutPanelOptions& options) override {
         shown.push_back(options);
         log_.add("aboutPanel.orderFront");
     }

@@ -14,7 +14,7 @@ public:
     explicit FakeApplication(CallLog& log) : log_(log) {}
 
     int run(platform::ApplicationDelegate& delegate) override {
-        delegate.applicationDidFinishLaunching();
+        delegate.didLaunch();
         return 0;
     }
     void terminate() override { log_.add("application.terminate"); }

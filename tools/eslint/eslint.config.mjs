@@ -12,6 +12,16 @@ const limits = {
   "max-params": ["error", 6],
 };
 
+// The no-restricted-imports setting that keeps a layer of the page from importing the folders above it.
+function layerAbove(folders, layer) {
+  return {
+    patterns: [{
+      regex: `(^|/)(${folders.join("|")})/`,
+      message: `${layer}/ is below ${folders.join(", ")}: it imports only from its own layer and those beneath it.`,
+    }],
+  };
+}
+
 export default [
   { ignores: ["resources/web/vendor/**", "build*/**", "tools/**"] },
   js.configs.recommended,
@@ -20,6 +30,16 @@ export default [
     files: ["resources/web/**/*.js"],
     languageOptions: { ecmaVersion: 2025, sourceType: "module", globals: { ...globals.browser } },
     rules: limits,
+  },
+  {
+    // The page's layers, lowest first: rules (pure, no DOM), core (state and the bridge), ui. A
+    // layer imports only from the layers below it, so a rule stays testable in Node on its own.
+    files: ["resources/web/js/rules/**/*.js"],
+    rules: { "no-restricted-imports": ["error", layerAbove(["core", "ui", "workers"], "rules")] },
+  },
+  {
+    files: ["resources/web/js/core/**/*.js"],
+    rules: { "no-restricted-imports": ["error", layerAbove(["ui", "workers"], "core")] },
   },
   {
     files: ["tests/**/*.mjs", "tests/**/*.js"],

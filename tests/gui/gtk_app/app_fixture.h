@@ -17,16 +17,16 @@ struct RecordingDelegate : platform::ApplicationDelegate {
 
     std::vector<std::string> events;
 
-    void applicationDidFinishLaunching() override {
+    void didLaunch() override {
         events.emplace_back("launched");
         launched();
     }
-    bool applicationShouldHandleReopen(bool hasVisibleWindows) override {
+    bool reopen(bool hasVisibleWindows) override {
         events.emplace_back(hasVisibleWindows ? "reopen visible" : "reopen hidden");
         return true;
     }
-    bool applicationShouldTerminateAfterLastWindowClosed() override { return terminateAfterLastWindowClosed; }
-    platform::TerminateReply applicationShouldTerminate() override {
+    bool mayQuitWhenLastWindowCloses() override { return terminateAfterLastWindowClosed; }
+    platform::TerminateReply mayQuit() override {
         events.emplace_back("should terminate");
         return terminateReply();
     }

@@ -55,7 +55,7 @@ TEST(AboutPanelGui, ShowsTheNameTheVersionAndTheCreditsWithTheirRuns) {
     insideApplication([](gtk::GtkApplicationHost& host) {
         test_support::FakeWorkspace workspace;
         gtk::GtkAboutPanel panel(host, workspace);
-        panel.orderFrontStandardAboutPanel(options("4.1"));
+        panel.showAbout(options("4.1"));
         ASSERT_NE(panel.window(), nullptr);
         EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(panel.window())));
         EXPECT_EQ(gtk_window_get_application(panel.window()), nullptr) << "never the last window of the app";
@@ -82,7 +82,7 @@ TEST(AboutPanelGui, TheHostNameIsTheOnlyLinkAndOpensTheWebsite) {
     insideApplication([](gtk::GtkApplicationHost& host) {
         test_support::FakeWorkspace workspace;
         gtk::GtkAboutPanel panel(host, workspace);
-        panel.orderFrontStandardAboutPanel(options("4.1"));
+        panel.showAbout(options("4.1"));
         GtkLabel* label = panel.creditsLabel();
         ASSERT_TRUE(test_support::runUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(label)); }, 30));
 
@@ -98,11 +98,11 @@ TEST(AboutPanelGui, ASecondRequestBringsTheSameWindowBackWithTheNewOptions) {
     insideApplication([](gtk::GtkApplicationHost& host) {
         test_support::FakeWorkspace workspace;
         gtk::GtkAboutPanel panel(host, workspace);
-        panel.orderFrontStandardAboutPanel(options("4.1"));
+        panel.showAbout(options("4.1"));
         GtkWindow* first = panel.window();
         gtk_window_close(first);
         EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(first)));
-        panel.orderFrontStandardAboutPanel(options("4.2"));
+        panel.showAbout(options("4.2"));
         EXPECT_EQ(panel.window(), first);
         EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(first)));
         EXPECT_STREQ(gtk_label_get_text(panel.versionLabel()), "Version 4.2");

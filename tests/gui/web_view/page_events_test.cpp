@@ -22,23 +22,23 @@ struct PageEventsDelegate : RecordingDelegate {
     std::vector<std::string> downloads;
     std::optional<fs::path> downloadDestination;
 
-    void runJavaScriptAlert(const std::string& message, std::function<void()> done) override {
+    void alert(const std::string& message, std::function<void()> done) override {
         dialogs.push_back("alert:" + message);
         later(done);
     }
-    void runJavaScriptConfirm(const std::string& message, platform::Completion<bool> done) override {
+    void confirm(const std::string& message, platform::Completion<bool> done) override {
         dialogs.push_back("confirm:" + message);
         if (message != "Dropped?") later([done] { done(true); });
     }
-    void runJavaScriptTextInput(const std::string& prompt, const std::optional<std::string>& defaultText,
-                                platform::Completion<std::optional<std::string>> done) override {
+    void prompt(const std::string& prompt, const std::optional<std::string>& defaultText,
+                platform::Completion<std::optional<std::string>> done) override {
         dialogs.push_back("prompt:" + prompt);
         promptDefaults.push_back(defaultText);
         if (prompt == "Name?") later([done] { done(std::string("Daisy ✓")); });
         else later([done] { done(std::nullopt); });
     }
-    void runOpenPanel(bool allowsMultipleSelection,
-                      platform::Completion<std::optional<std::vector<fs::path>>> done) override {
+    void chooseFiles(bool allowsMultipleSelection,
+                     platform::Completion<std::optional<std::vector<fs::path>>> done) override {
         openPanelMultiple.push_back(allowsMultipleSelection);
         const auto files = chosenFiles;
         later([done, files] { done(files); });

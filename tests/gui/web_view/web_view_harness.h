@@ -39,7 +39,7 @@ struct RecordingDelegate : platform::WebViewDelegate {
         if (onMessage)
             onMessage(body, std::move(reply));
         else
-            reply(nlohmann::json{{"ok", true}}, std::nullopt);
+            reply(nlohmann::json{{"ok", true}});
     }
     // The first message that has `key`, or null.
     nlohmann::json messageWith(const std::string& key) const {

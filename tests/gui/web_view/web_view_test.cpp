@@ -110,10 +110,10 @@ TEST_F(GtkWebViewTest, BridgeRepliesResolveWithValuesOrRejectWithTheErrorText) {
     RecordingDelegate delegate;
     delegate.onMessage = [&](const json& body, platform::ScriptMessageReply reply) {
         const std::string name = body.value("case", "");
-        if (name == "value") reply(value, std::nullopt);
-        if (name == "error") reply(std::nullopt, "Unknown action: Ping ✓");
-        if (name == "later") later([reply] { reply(json{{"ok", true}}, std::nullopt); reply(json(1), std::nullopt); });
-        if (name == "report") reply(json{{"ok", true}}, std::nullopt);
+        if (name == "value") reply(value);
+        if (name == "error") reply(platform::Failure{"Unknown action: Ping ✓"});
+        if (name == "later") later([reply] { reply(json{{"ok", true}}); reply(json(1)); });
+        if (name == "report") reply(json{{"ok", true}});
         // "drop": the reply goes away unanswered
     };
     open(configuration(), delegate).load(url("/index.html"), 60);

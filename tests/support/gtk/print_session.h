@@ -67,10 +67,10 @@ public:
 private:
     struct Launch : platform::ApplicationDelegate {
         std::function<void()> body;
-        void applicationDidFinishLaunching() override { body(); }
-        bool applicationShouldHandleReopen(bool) override { return true; }
-        bool applicationShouldTerminateAfterLastWindowClosed() override { return false; }
-        platform::TerminateReply applicationShouldTerminate() override { return platform::TerminateReply::Now; }
+        void didLaunch() override { body(); }
+        bool reopen(bool) override { return true; }
+        bool mayQuitWhenLastWindowCloses() override { return false; }
+        platform::TerminateReply mayQuit() override { return platform::TerminateReply::Now; }
     };
 
     test_support::TemporaryFolder root_;

@@ -17,7 +17,7 @@ const auto* const kSharedStore = test_support::registerSharedStoreInTemporaryFol
 
 class AppDelegateTest : public ::testing::Test {
 protected:
-    void launch() { delegate.applicationDidFinishLaunching(); }
+    void launch() { delegate.didLaunch(); }
 
     test_support::FakePlatform platform;
     AppDelegate delegate{platform};
@@ -72,18 +72,18 @@ TEST_F(AppDelegateTest, TheWindowIsShownAfterTwoAndAHalfSecondsWithoutALoad) {
 
 TEST_F(AppDelegateTest, ReopenBringsBackAHiddenWindowWithoutActivating) {
     launch();
-    EXPECT_TRUE(delegate.applicationShouldHandleReopen(true));
+    EXPECT_TRUE(delegate.reopen(true));
     EXPECT_EQ(platform.window().timesPresented, 0);
-    EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
+    EXPECT_TRUE(delegate.reopen(false));
     EXPECT_EQ(platform.window().timesPresented, 1);
     EXPECT_EQ(platform.app.activations, 0);
 }
 
-TEST_F(AppDelegateTest, ClosingTheLastWindowQuits) { EXPECT_TRUE(delegate.applicationShouldTerminateAfterLastWindowClosed()); }
+TEST_F(AppDelegateTest, ClosingTheLastWindowQuits) { EXPECT_TRUE(delegate.mayQuitWhenLastWindowCloses()); }
 
 TEST_F(AppDelegateTest, TheFirstQuitRequestFlushesAndTerminatesWhenTheFlushCompletes) {
     launch();
-    EXPECT_EQ(delegate.applicationShouldTerminate(), TerminateReply::Later);
+    EXPECT_EQ(delegate.mayQuit(), TerminateReply::Later);
     EXPECT_TRUE(delegate.quitting());
     ASSERT_EQ(platform.webView().asyncCalls.size(), 1u);
     EXPECT_EQ(platform.webView().asyncCalls[0].body, FarmWebView::kFlushFunctionBody);
@@ -95,15 +95,15 @@ TEST_F(AppDelegateTest, TheFirstQuitRequestFlushesAndTerminatesWhenTheFlushCompl
 
 TEST_F(AppDelegateTest, ASecondQuitRequestTerminatesAtOnce) {
     launch();
-    EXPECT_EQ(delegate.applicationShouldTerminate(), TerminateReply::Later);
-    EXPECT_EQ(delegate.applicationShouldTerminate(), TerminateReply::Now);
+    EXPECT_EQ(delegate.mayQuit(), TerminateReply::Later);
+    EXPECT_EQ(delegate.mayQuit(), TerminateReply::Now);
     EXPECT_EQ(platform.webView().asyncCalls.size(), 1u) << "no second flush";
     EXPECT_TRUE(platform.app.terminationReplies.empty());
 }
 
 TEST_F(AppDelegateTest, DeferredCallbacksDoNothingOnceTheDelegateIsGone) {
     auto shortLived = std::make_unique<AppDelegate>(platform);
-    shortLived->applicationDidFinishLaunching();
+    shortLived->didLaunch();
     auto window = platform.windows.at(0);
     shortLived.reset();
     platform.queue.advance(3.0);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "store/farm_store.h"
+#include "store/whole_file.h"
 #include "tests/support/call_log.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_directories.h"
@@ -314,6 +315,45 @@ TEST_F(BridgeDispatcherTest, SnapshotsAreListedNewestFirstAndOpenedOnlyByAListed
     EXPECT_EQ(unnamed.replies[0].error, BridgeDispatcher::kBadMessage);
 }
 
+// A farm not shared has no new file and answers so; once shared, the page writes this computer's
+// files by name and reads the others' through the listing, never by a path.
+TEST_F(BridgeDispatcherTest, ASharedFarmsFilesAreWrittenByNameAndTheOthersReadAsText) {
+    EXPECT_EQ(valueOf({{"action", "sharedFarm"}}), (json{{"ok", true}, {"shared", false}}));
+    EXPECT_EQ(valueOf({{"action", "sharedWrite"}, {"name", "computer.json"}, {"content", "{}"}}).value("ok", true),
+              false);
+    EXPECT_FALSE(fs::exists(store.sharedFarmPath()));
+
+    test_support::TemporaryFolder shared;
+    ASSERT_EQ(store.shareFarm({shared.path(), "c_office000001"}), std::nullopt);
+    EXPECT_EQ(valueOf({{"action", "sharedFarm"}}), (json{{"ok", true}, {"shared", true},
+                                                          {"computer", "c_office000001"},
+                                                          {"folder", shared.path().string()}}));
+    EXPECT_EQ(valueOf({{"action", "sharedWrite"}, {"name", "changes-00000001.jsonl"}, {"content", "{\"n\":1}\n"}}),
+              (json{{"ok", true}}));
+    EXPECT_EQ(readWholeFile(shared.path() / "c_office000001" / "changes-00000001.jsonl"), "{\"n\":1}\n");
+    const json outside = valueOf({{"action", "sharedWrite"}, {"name", "../farm-data.json"}, {"content", "x"}});
+    EXPECT_EQ(outside.value("ok", true), false) << outside;
+
+    writeFile(shared.path() / "c_kitchen00001" / "changes-00000001.jsonl", "kitchen\n");
+    writeFile(shared.path() / "c_kitchen00001" / "state-00000001.json", "\xff\xfe");
+    writeFile(shared.path() / "c_kitchen00001" / ".syncthing.changes-00000002.jsonl.tmp", "half");
+    const json listed = valueOf({{"action", "sharedFiles"}});
+    ASSERT_EQ(listed["files"].size(), 2u) << listed;
+    EXPECT_EQ(listed["files"][0]["name"], "changes-00000001.jsonl");
+    EXPECT_EQ(listed["files"][0]["size"], 8);
+    EXPECT_EQ(valueOf({{"action", "sharedRead"}, {"computer", "c_kitchen00001"}, {"name", "changes-00000001.jsonl"}}),
+              (json{{"ok", true}, {"content", "kitchen\n"}}));
+    EXPECT_EQ(valueOf({{"action", "sharedRead"}, {"computer", "c_kitchen00001"}, {"name", "state-00000001.json"}}),
+              (json{{"ok", false}, {"error", BridgeDispatcher::kSharedFileNotText}}));
+    EXPECT_EQ(valueOf({{"action", "sharedRead"}, {"computer", "c_office000001"}, {"name", "changes-00000001.jsonl"}})
+                  .value("ok", true),
+              false)
+        << "a computer's own files are not read back as another's";
+    RecordedReplies unnamed = send({{"action", "sharedRead"}, {"computer", "c_kitchen00001"}});
+    ASSERT_EQ(unnamed.replies.size(), 1u);
+    EXPECT_EQ(unnamed.replies[0].error, BridgeDispatcher::kBadMessage);
+}
+
 TEST_F(BridgeDispatcherTest, SaveHandsTheWholeMessageAndTheReplyOver) {
     const json message = {{"action", "save"}, {"filename", "herd.csv"}, {"content", "a,b"}, {"extra", {1, 2}}};
     RecordedReplies recorded = send(message);
@@ -321,7 +361,7 @@ TEST_F(BridgeDispatcherTest, SaveHandsTheWholeMessageAndTheReplyOver) {
     ASSERT_EQ(savedMessages.size(), 1u);
     EXPECT_EQ(savedMessages[0], message);
 
-    saveReplies[0](json{{"cancelled", true}}, std::nullopt);
+    saveReplies[0](json{{"cancelled", true}});
     ASSERT_EQ(recorded.replies.size(), 1u);
     EXPECT_EQ(recorded.replies[0].value, json({{"cancelled", true}}));
 }
@@ -349,8 +389,9 @@ TEST_F(BridgeDispatcherTest, PrintRepliesBeforeAnyPrintWorkThenPrintsOnALaterTur
     for (const Case& c : cases) {
         printCalls.clear();
         log.clear();
-        dispatcher.dispatch(c.body, [&](const std::optional<json>& value, const std::optional<std::string>&) {
-            log.add("reply " + value.value_or(nullptr).dump());
+        dispatcher.dispatch(c.body, [&](const platform::ScriptMessageAnswer& answer) {
+            const auto* value = std::get_if<json>(&answer);
+            log.add("reply " + (value ? *value : json(nullptr)).dump());
         });
         EXPECT_TRUE(printCalls.empty()) << "printing waits for a later turn of the main queue";
         EXPECT_EQ(mainQueue.runPending(), 1u);

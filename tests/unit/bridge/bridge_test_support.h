@@ -21,8 +21,12 @@ struct RecordedReplies {
     std::vector<Reply> replies;
 
     platform::ScriptMessageReply callback() {
-        return [this](std::optional<nlohmann::json> value, std::optional<std::string> error) {
-            replies.push_back({std::move(value), std::move(error)});
+        return [this](platform::ScriptMessageAnswer answer) {
+            if (auto* failure = std::get_if<platform::Failure>(&answer)) {
+                replies.push_back({std::nullopt, std::move(failure->reason)});
+            } else {
+                replies.push_back({std::move(std::get<nlohmann::json>(answer)), std::nullopt});
+            }
         };
     }
 };

@@ -26,7 +26,7 @@ auto* const kSharedStore = test_support::registerSharedStoreInTemporaryFolder();
 class MenuCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        delegate.applicationDidFinishLaunching();
+        delegate.didLaunch();
         platform.log.clear();
     }
     void choose(MenuAction action) { platform.menuBar.choose(action); }
@@ -44,7 +44,7 @@ TEST_F(MenuCommandsTest, TheDelegateInstallsTheMenuModelOfThePlatformsDesktopOnc
     test_support::FakePlatform mac;
     mac.conventions = platform::Desktop::Mac;
     AppDelegate macDelegate{mac};
-    macDelegate.applicationDidFinishLaunching();
+    macDelegate.didLaunch();
     ASSERT_TRUE(mac.menuBar.installed.has_value());
     EXPECT_EQ(*mac.menuBar.installed, mainMenuBar(platform::Desktop::Mac));
 }

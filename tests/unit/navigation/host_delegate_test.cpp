@@ -66,10 +66,10 @@ TEST_F(HostDelegateTest, NavigationsAndNewWindowsOpenExternalURLsThroughTheWorks
 
 TEST_F(HostDelegateTest, PanelsAreModalOnTheWindowWhileItExistsExceptThePrompt) {
     delegate().decideDownloadDestination("a.pdf", [](auto) {});
-    delegate().runJavaScriptAlert("hi", [] {});
-    delegate().runJavaScriptConfirm("sure?", [](bool) {});
-    delegate().runJavaScriptTextInput("name?", std::nullopt, [](auto) {});
-    delegate().runOpenPanel(false, [](auto) {});
+    delegate().alert("hi", [] {});
+    delegate().confirm("sure?", [](bool) {});
+    delegate().prompt("name?", std::nullopt, [](auto) {});
+    delegate().chooseFiles(false, [](auto) {});
     auto& panels = platform.panelsDouble;
     EXPECT_EQ(panels.saveRequests.at(0).parent, window.get());
     EXPECT_EQ(panels.alertRequests.at(0).parent, window.get());
@@ -80,8 +80,8 @@ TEST_F(HostDelegateTest, PanelsAreModalOnTheWindowWhileItExistsExceptThePrompt) 
     window.reset();
     platform.windows.clear();  // the window is gone: the host's weak reference reads as none
     delegate().decideDownloadDestination("b.pdf", [](auto) {});
-    delegate().runJavaScriptAlert("hi", [] {});
-    delegate().runOpenPanel(true, [](auto) {});
+    delegate().alert("hi", [] {});
+    delegate().chooseFiles(true, [](auto) {});
     EXPECT_EQ(panels.saveRequests.at(1).parent, nullptr);
     EXPECT_EQ(panels.alertRequests.at(3).parent, nullptr);
     EXPECT_EQ(panels.openRequests.at(1).parent, nullptr);

@@ -32,9 +32,9 @@ protected:
     nlohmann::json post(nlohmann::json message) {
         message["action"] = "print";
         nlohmann::json reply;
-        host->didReceiveScriptMessage(message, [&](const std::optional<nlohmann::json>& value,
-                                                   const std::optional<std::string>&) {
-            reply = value.value_or(nullptr);
+        host->didReceiveScriptMessage(message, [&](platform::ScriptMessageAnswer answer) {
+            const auto* value = std::get_if<nlohmann::json>(&answer);
+            reply = value ? *value : nullptr;
         });
         platform.queue.runPending();
         return reply;

@@ -196,7 +196,10 @@ protected:
     nlohmann::json persist(const std::string& content) {
         nlohmann::json answer;
         view().delegate.didReceiveScriptMessage({{"action", "persist"}, {"content", content}},
-                                                [&](auto value, auto) { answer = value.value_or(nullptr); });
+                                                [&](platform::ScriptMessageAnswer reply) {
+                                                    const auto* value = std::get_if<nlohmann::json>(&reply);
+                                                    answer = value ? *value : nullptr;
+                                                });
         store().waitForPendingWrites();  // the reply comes on a later turn, once the text is on disk
         platform.queue.runPending();
         return answer;

@@ -1,4 +1,4 @@
-#include "web/bridge_values.h"
+#include "web/bridge_message.h"
 
 namespace orvane {
 
@@ -28,11 +28,11 @@ std::optional<std::int64_t> bridgeCountField(const nlohmann::json& message, std:
 }
 
 void replyWithValue(const platform::ScriptMessageReply& reply, nlohmann::json value) {
-    reply(std::move(value), std::nullopt);
+    reply(std::move(value));
 }
 
 void replyWithError(const platform::ScriptMessageReply& reply, std::string error) {
-    reply(std::nullopt, std::move(error));
+    reply(platform::Failure{std::move(error)});
 }
 
 nlohmann::json bridgeOk() { return {{"ok", true}}; }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace orvane {
+
+// The files each computer sharing a farm keeps in the shared folder, which the farmer's own sync
+// tool (or a USB stick) carries between the computers. Each computer writes only its own
+// sub-folder, named by its id, so that no sync tool ever sees one file changed on two computers:
+// its numbered change logs, now and then a compacted state, and a file naming the computer. The
+// page makes the files' contents; to the shell they are opaque text.
+//
+// Every file of another computer is outside input: only names of exactly our forms are listed
+// (so a sync tool's own temporary, partial and conflict files, `.syncthing.*.tmp`,
+// `~syncthing~*`, `*.sync-conflict-*`, `.stversions`, `*.partial`, "conflicted copy" and the
+// like, are never seen), only plain files and folders count (a link is never followed), and a
+// file is read only up to a bound.
+
+// "c_" and twelve lower-case letters or digits, as the page makes a computer's id.
+[[nodiscard]] bool isComputerId(std::string_view text);
+// "changes-00000001.jsonl", "state-00000001.json" (eight digits each) or "computer.json".
+[[nodiscard]] bool isSharedFileName(std::string_view text);
+
+// The largest file read from another computer: a compacted state holds the whole farm, which the
+// store bounds at 1 GiB as a document.
+inline constexpr std::uintmax_t kSharedFileLimit = std::uintmax_t{1} << 30;
+
+struct SharedFile {
+    std::string computer;
+    std::string name;
+    std::uintmax_t size = 0;
+    std::int64_t modifiedMilliseconds = 0;  // since 1970, as the file system gives it
+};
+
+struct SharedFolderFailure {
+    std::string text;
+};
+
+// Writes this computer's file `name` into its own sub-folder of `folder` (made when missing),
+// durably and whole: a reader sees the old file or the new one. Returns the failure's description.
+[[nodiscard]] std::optional<std::string> writeOwnSharedFile(const std::filesystem::path& folder,
+                                                            std::string_view computer, std::string_view name,
+                                                            std::string_view text);
+
+// The other computers' files in `folder`, sorted by computer and name; this computer's own are
+// left out. A folder that cannot be read is a failure (a USB stick taken out, say).
+[[nodiscard]] std::variant<std::vector<SharedFile>, SharedFolderFailure> listOtherComputersFiles(
+    const std::filesystem::path& folder, std::string_view ownComputer);
+
+// The listing as one text, equal for equal listings: what a watch compares.
+[[nodiscard]] std::string listingText(const std::vector<SharedFile>& files);
+
+// The text of another computer's file, read without following a link, up to `limit` bytes.
+[[nodiscard]] std::variant<std::string, SharedFolderFailure> readSharedFile(const std::filesystem::path& folder,
+                                                                           std::string_view computer,
+                                                                           std::string_view name,
+                                                                           std::uintmax_t limit = kSharedFileLimit);
+
+}  // namespace orvane
