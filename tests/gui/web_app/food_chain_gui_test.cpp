@@ -209,5 +209,35 @@ TEST_F(FoodChainGui, ADryCowTubeHoldsHerMilkUntilHerCalvingIsRecorded) {
               json({{"amount", 96}, {"unit", "hours"}, {"fromCalving", true}, {"atLeastDays", 58}}));
 }
 
+TEST_F(FoodChainGui, TheTankerListForTheNextMilkingKeepsOutTheCowInWithdrawalAndPrints) {
+    json farm = beefFarmWithAPony(dayFromToday(-7));
+    farm["settings"]["milkSoldFor"] = json::array({"cattle"});
+    farm["animals"].push_back({{"id", "a_mair"}, {"officialTag", "UK 100001 00003"}, {"managementTag", ""},
+                               {"electronicTag", ""}, {"name", "Mair"}, {"species", "Cattle"}, {"sex", "female"},
+                               {"status", "active"}, {"onFarm", true}, {"photoIds", json::array()}});
+    const std::string calved = dayFromToday(-30);
+    for (const char* cow : {"a_cow", "a_mair"}) {
+        farm["records"].push_back({{"id", std::string("b_") + cow}, {"type", "birth"}, {"animalId", cow},
+                                   {"date", calved}, {"deleted", false}, {"photoIds", json::array()}});
+    }
+    storeDocument(farm.dump());
+    launch();
+    const json seen = inPage(pageDriver() + R"JS(
+        await registerReady();
+        buttonNamed(document.querySelector('nav.sidebar'), 'Milk at a milking').click();
+        const list = await until(() => document.querySelector('#view .tanker-list h2') &&
+          document.querySelector('#view .tanker-list'), 'the tanker list');
+        return { out: [...list.querySelectorAll('.tanker-out tbody tr')].map(text),
+          fit: [...list.querySelectorAll('.tanker-in li')].map(text),
+          printed: window.__kvApp.controller.printDocument().html };
+    )JS");
+    ASSERT_TRUE(seen.contains("out")) << seen;
+    ASSERT_EQ(seen["out"].size(), 1u) << seen;
+    EXPECT_NE(seen["out"][0].get<std::string>().find("Nell"), std::string::npos) << seen;
+    EXPECT_NE(seen["out"][0].get<std::string>().find("not for milk"), std::string::npos) << seen;
+    EXPECT_EQ(seen["fit"], json::array({"Mair (UK 100001 00003)"})) << "the pony gives no milk for people: " << seen;
+    EXPECT_NE(seen["printed"].get<std::string>().find("Keep out of the tank (1)"), std::string::npos) << seen;
+}
+
 }  // namespace
 }  // namespace orvane::test_support
