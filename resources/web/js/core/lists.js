@@ -324,7 +324,13 @@ export function withdrawalColumns(farm) {
     { title: 'Milk: medicine', milk: true, value: (a) => (w(a).milkCause || {}).medicine || '', print: true,
       screen: { at: 5, title: 'Because of', cls: 'drop-4' } },
   ];
-  // A farm that sells no milk has no milk to hold back.
+  // A farm that sells no milk has no milk to hold back; eggs show while some hen's are withheld.
+  const eggs = [...farm.withdrawal.values()].some((x) => x.inEggs);
+  if (eggs) {
+    columns.splice(columns.length - 4, 0, { title: 'Eggs clear from', nowrap: true, date: true, print: true,
+      value: (a) => w(a).eggsClear || '', screen: { at: 3.5, value: (a) => (w(a).eggsClear
+        ? formatDate(w(a).eggsClear) : 'clear') } });
+  }
   return anyMilkSold(farm.doc.settings) ? columns : columns.filter((c) => !c.milk);
 }
 

@@ -139,20 +139,23 @@ export function withdrawalStatus(treatments, onIso,
   const status = {
     inMeat: false, inMilk: false, meatClear: null, milkClear: null, milkClearMilking: null,
     meatCause: null, milkCause: null, milkBarred: false, milkHeld: false,
+    inEggs: false, eggsClear: null, eggsCause: null,
   };
   const calvings = calvingDays(treatments, onIso);
   const today = dayNumber(onIso);
-  const latest = { meat: today, milk: firstMilkingAtOrAfter(today * MINUTES_PER_DAY, minutes) };
+  const latest = { meat: today, eggs: today, milk: firstMilkingAtOrAfter(today * MINUTES_PER_DAY, minutes) };
   for (const record of treatments) {
     if (!isLiveTreatment(record) || record.date > onIso) continue;
     countTreatment(status, latest, record, { milking, milkSold, minutes, calvings });
   }
   if (status.meatCause) status.meatClear = isoFromDayNumber(latest.meat);
+  if (status.eggsCause) status.eggsClear = isoFromDayNumber(latest.eggs);
   if (status.milkCause && !status.milkBarred) {
     status.milkClear = isoFromDayNumber(latest.milk.day);
     status.milkClearMilking = latest.milk;
   }
   status.inMeat = status.meatClear !== null;
+  status.inEggs = status.eggsClear !== null;
   status.inMilk = status.milkClear !== null || status.milkBarred;
   return status;
 }
@@ -164,6 +167,10 @@ function countTreatment(status, latest, record, { milking, milkSold, minutes, ca
   if (clear.meat !== null && clear.meat > latest.meat) {
     latest.meat = clear.meat;
     status.meatCause = record;
+  }
+  if (clear.eggs !== null && clear.eggs > latest.eggs) {
+    latest.eggs = clear.eggs;
+    status.eggsCause = record;
   }
   if (milkSold) countMilk(status, latest, record, clear.milk, milking);
 }
@@ -192,25 +199,31 @@ function barMilk(status, record, held) {
 }
 
 export function isInWithdrawal(status) {
-  return status.inMeat || status.inMilk;
+  return status.inMeat || status.inMilk || !!status.inEggs;
 }
 
 // What an outgoing record would break: a sale or a move off the farm hands the animal to someone
 // who may milk or slaughter it, and a death for meat puts its carcass in the food chain.
 export function withdrawalWarning(record, status) {
-  if (!status) return null;
+  if (!status || !handsOver(record)) return null;
   const meatOnly = record.type === 'death';
-  if (record.type === 'death' && !record.forMeat) return null;
-  if (record.type === 'movement' && record.direction !== 'off') return null;
-  if (!['sale', 'death', 'movement'].includes(record.type)) return null;
   const meat = status.inMeat ? status.meatClear : null;
   const barred = status.milkHeld ? HELD_UNTIL_CALVING : NOT_FOR_MILK;
   const milk = status.inMilk && !meatOnly ? (status.milkBarred ? barred : status.milkClear) : null;
-  return meat || milk ? { meat, milk } : null;
+  const eggs = status.inEggs && !meatOnly ? status.eggsClear : null;
+  if (!(meat || milk || eggs)) return null;
+  return eggs ? { meat, milk, eggs } : { meat, milk };
+}
+
+function handsOver(record) {
+  if (record.type === 'death') return !!record.forMeat;
+  if (record.type === 'movement') return record.direction === 'off';
+  return record.type === 'sale';
 }
 
 // What a sale or move recorded anyway keeps of its warning: what was not clear, and from when it
 // would have been (a day, or NOT_FOR_MILK / HELD_UNTIL_CALVING for milk with no clear time).
 export function notClearOnLeaving(warning) {
-  return { meat: warning.meat || null, milk: warning.milk || null };
+  const kept = { meat: warning.meat || null, milk: warning.milk || null };
+  return warning.eggs ? { ...kept, eggs: warning.eggs } : kept;
 }

@@ -8,6 +8,11 @@ export function meatClearWords(iso, formatDate) {
   return `meat clear from ${formatDate(iso)}`;
 }
 
+// "eggs clear from 16 Jan 2027".
+export function eggsClearWords(iso, formatDate) {
+  return `eggs clear from ${formatDate(iso)}`;
+}
+
 // "milk clear from the morning milking of 8 Jan 2027"; `clear` is { date, milking } with the
 // milking's name ('' on a farm that milks once a day), no milking for a treatment recorded before
 // milkings (its whole day is clear).
@@ -44,6 +49,7 @@ export function statusWords(status, milkingsPerDay, formatDate) {
   const words = [];
   if (status.meatClear) words.push(meatClearWords(status.meatClear, formatDate));
   if (status.inMilk) words.push(milkClearWords(statusMilkClear(status, milkingsPerDay), formatDate));
+  if (status.eggsClear) words.push(eggsClearWords(status.eggsClear, formatDate));
   return words;
 }
 
@@ -55,7 +61,7 @@ export function treatmentClearWords(record, formatDate, { milk = true } = {}) {
   if (milk && (record.notForMilk || record.milkClearDate || recordMilkClear(record) === HELD_UNTIL_CALVING)) {
     words.push(milkClearWords(recordMilkClear(record), formatDate));
   }
-  if (record.eggsClearDate) words.push(`eggs clear from ${formatDate(record.eggsClearDate)}`);
+  if (record.eggsClearDate) words.push(eggsClearWords(record.eggsClearDate, formatDate));
   return words.join(' · ') + (record.cascade ? ' (cascade)' : '');
 }
 
@@ -63,10 +69,11 @@ export function treatmentClearWords(record, formatDate, { milk = true } = {}) {
 // recorded in withdrawal; '' for one that left clear.
 export function notClearOnLeavingWords(record, formatDate) {
   const kept = record.notClearOnLeaving;
-  if (!kept || !(kept.meat || kept.milk)) return '';
+  if (!kept || !(kept.meat || kept.milk || kept.eggs)) return '';
   const words = [];
   if (kept.meat) words.push(meatClearWords(kept.meat, formatDate));
   if (kept.milk) words.push(milkClearWords(typeof kept.milk === 'string' && kept.milk.includes('-')
     ? { date: kept.milk } : kept.milk, formatDate));
+  if (kept.eggs) words.push(eggsClearWords(kept.eggs, formatDate));
   return `not clear when it left: ${words.join(', ')}`;
 }

@@ -33,10 +33,10 @@ async function confirmWithdrawal(app, type, fields, animalIds, kept) {
     const warning = withdrawalWarning({ type, ...fields }, app.farm.withdrawalOn(id, fields.date));
     // Meat of an animal never for food never reaches the food chain: only its milk can be asked.
     if (warning && isNeverForFood(app.farm.animal(id))) warning.meat = null;
-    if (!warning || !(warning.meat || warning.milk)) continue;
+    if (!warning || !(warning.meat || warning.milk || warning.eggs)) continue;
     const status = app.farm.withdrawalOn(id, fields.date);
     const parts = statusWords(status, app.farm.milkingMinutes().length, formatDate)
-      .filter((w) => (w.startsWith('meat') ? warning.meat : warning.milk));
+      .filter((w) => warning[w.split(' ')[0]]);
     lines.push(`${animalLabel(app.farm.animal(id))}: ${parts.join(', ')}`);
     kept.set(id, notClearOnLeaving(warning));
   }
