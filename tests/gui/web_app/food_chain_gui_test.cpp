@@ -239,5 +239,33 @@ TEST_F(FoodChainGui, TheTankerListForTheNextMilkingKeepsOutTheCowInWithdrawalAnd
     EXPECT_NE(seen["printed"].get<std::string>().find("Keep out of the tank (1)"), std::string::npos) << seen;
 }
 
+TEST_F(FoodChainGui, TheEggListKeepsBackTheHenInWithdrawal) {
+    json farm = beefFarmWithAPony(dayFromToday(-7));
+    json hen = animal("a_hen", "", "Pip", "Hens");
+    json clearHen = animal("a_hen2", "", "Dot", "Hens");
+    farm["animals"] = json::array({hen, clearHen});
+    farm["records"] = json::array({{{"id", "r_hen"}, {"type", "treatment"}, {"animalId", "a_hen"},
+                                    {"date", dayFromToday(-1)}, {"doseTime", "08:00"}, {"medicine", "Wormer"},
+                                    {"periods", {{"meat", nullptr}, {"milk", nullptr},
+                                                 {"eggs", {{"amount", 7}, {"unit", "days"}}}}},
+                                    {"deleted", false}, {"photoIds", json::array()}}});
+    storeDocument(farm.dump());
+    launch();
+    const json seen = inPage(pageDriver() + R"JS(
+        await registerReady();
+        buttonNamed(document.querySelector('nav.sidebar'), 'Milk at a milking').click();
+        const eggs = await until(() => document.querySelector('#view .egg-list'), 'the egg list');
+        return { out: [...eggs.querySelectorAll('.eggs-out li')].map(text),
+          fit: [...eggs.querySelectorAll('.eggs-in li')].map(text),
+          printed: window.__kvApp.controller.printDocument().html };
+    )JS");
+    ASSERT_TRUE(seen.contains("out")) << seen;
+    ASSERT_EQ(seen["out"].size(), 1u) << seen;
+    EXPECT_NE(seen["out"][0].get<std::string>().find("Pip"), std::string::npos) << seen;
+    EXPECT_NE(seen["out"][0].get<std::string>().find("eggs clear from"), std::string::npos) << seen;
+    EXPECT_EQ(seen["fit"].size(), 1u) << seen;
+    EXPECT_NE(seen["printed"].get<std::string>().find("(1)</h2>"), std::string::npos) << seen;
+}
+
 }  // namespace
 }  // namespace orvane::test_support
