@@ -10,6 +10,8 @@ import { canonicalTags, findTagConflicts } from '../rules/tags.js';
 import { buildSearchIndex } from '../rules/search.js';
 import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
 import { milkingMinutes } from '../rules/milkings.js';
+import { milkIsSold } from '../rules/milk_sold.js';
+import { isNeverForFood } from '../rules/food_chain.js';
 import {
   animalChanges, makeRecords, movementOrigin, offspringOf, withClearDates,
 } from '../rules/records.js';
@@ -82,8 +84,9 @@ export class Farm {
     if (!animalIds) this.withdrawal = new Map();
     const ids = animalIds || new Set(this.doc.records.filter(isLiveTreatment).map((r) => r.animalId));
     for (const id of ids) {
-      const status = this.withdrawalOn(id, this.today);
-      if (isInWithdrawal(status)) this.withdrawal.set(id, status);
+      // An animal out of the food chain for good is excluded, not waiting: its meat never clears.
+      const status = isNeverForFood(this.animalsById.get(id)) ? null : this.withdrawalOn(id, this.today);
+      if (status && isInWithdrawal(status)) this.withdrawal.set(id, status);
       else this.withdrawal.delete(id);
     }
   }
@@ -126,7 +129,8 @@ export class Farm {
   withdrawalOn(animalId, dayIso) {
     const animal = this.animalsById.get(animalId);
     return withdrawalStatus(this.recordsByAnimal.get(animalId) || [], dayIso,
-      { milking: !animal || animal.sex !== 'male', minutes: this.milkingMinutes() });
+      { milking: !animal || animal.sex !== 'male', milkSold: !animal || milkIsSold(this.doc.settings, animal.species),
+        minutes: this.milkingMinutes() });
   }
 
   // The farm's milking times, minutes of the day: where a milk withdrawal ends.
@@ -291,6 +295,9 @@ export class Farm {
     const existing = fields.id ? this.animalsById.get(fields.id) : null;
     const candidate = existing ? { ...existing, ...fields } : newAnimal(fields, now);
     Object.assign(candidate, canonicalTags(candidate));
+    // Out of the food chain is for good (a passport's declaration cannot be taken back).
+    if (isNeverForFood(existing)) candidate.neverForFood = existing.neverForFood;
+    else if (!isNeverForFood(candidate)) delete candidate.neverForFood;
     const errors = [...this.animalDateProblems(existing, candidate),
       ...findTagConflicts(this.doc.animals, candidate)];
     if (errors.length) return { ok: false, errors };
@@ -299,6 +306,8 @@ export class Farm {
     else this.#addAnimal(edit, candidate);
     this.#rememberSpecies(edit, candidate.species);
     this.searchIndex = null;
+    // Its species, sex or place in the food chain decide what its treatments withhold.
+    if (existing) this.#recomputeWithdrawal(new Set([existing.id]));
     return { ok: true, animal: existing || candidate };
   }
 
@@ -534,7 +543,7 @@ export class Farm {
     return this.#change('updateSettings', 'dateOrder' in fields ? 'display' : 'settings', (edit) => {
       edit.set('settings', this.doc.settings, fields);
       if ('dateOrder' in fields) useDateOrder(this.doc.settings.dateOrder);
-      if ('milkingTimes' in fields) this.#recomputeWithdrawal();
+      if ('milkingTimes' in fields || 'milkSoldFor' in fields) this.#recomputeWithdrawal();
       return { ok: true };
     });
   }

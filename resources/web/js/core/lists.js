@@ -14,6 +14,7 @@ import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { batchLabel, batchRecordSummary } from '../rules/batches.js';
 import { NO_IDENTITY, animalIdentity, animalLabel } from '../rules/tags.js';
 import { NOT_FOR_MILK, treatmentPeriods } from '../rules/withdrawal.js';
+import { anyMilkSold } from '../rules/milk_sold.js';
 import { milkClearWhen, recordMilkClear, statusMilkClear } from '../rules/withdrawal_words.js';
 import { milkingName, timeText } from '../rules/milkings.js';
 import { labelSummary, periodText } from '../rules/withdrawal_periods.js';
@@ -304,7 +305,7 @@ export function withdrawalColumns(farm) {
   const meatShown = (a) => (w(a).meatClear ? formatDate(w(a).meatClear) : 'clear');
   const milkShown = (a) => (w(a).inMilk
     ? milkClearWhen(statusMilkClear(w(a), farm.milkingMinutes().length), formatDate) : 'clear');
-  return [
+  const columns = [
     { title: 'Animal', screenOnly: true, value: (a) => animalLabel(a), screen: { at: 0 } },
     { title: 'Official tag', nowrap: true, text: true, value: (a) => a.officialTag, print: true },
     { title: 'Electronic tag', nowrap: true, text: true, value: (a) => a.electronicTag, print: anyElectronicTag(farm) },
@@ -315,14 +316,22 @@ export function withdrawalColumns(farm) {
       screen: { at: 2, value: meatShown } },
     { title: 'Meat: medicine', value: (a) => (w(a).meatCause || {}).medicine || '', print: true,
       screen: { at: 3, title: 'Because of', cls: 'drop-4' } },
-    { title: 'Milk clear from', nowrap: true, date: true, value: (a) => statusMilk(w(a)),
+    { title: 'Milk clear from', milk: true, nowrap: true, date: true, value: (a) => statusMilk(w(a)),
       screen: { at: 4, value: milkShown } },
-    { title: 'Milk clear from', printOnly: true, value: (a) => (w(a).inMilk
+    { title: 'Milk clear from', milk: true, printOnly: true, value: (a) => (w(a).inMilk
       ? milkClearWhen(statusMilkClear(w(a), farm.milkingMinutes().length), unbrokenDate) : '') },
-    { title: 'Milk clear at milking', value: (a) => statusMilkingText(w(a), farm) },
-    { title: 'Milk: medicine', value: (a) => (w(a).milkCause || {}).medicine || '', print: true,
+    { title: 'Milk clear at milking', milk: true, value: (a) => statusMilkingText(w(a), farm) },
+    { title: 'Milk: medicine', milk: true, value: (a) => (w(a).milkCause || {}).medicine || '', print: true,
       screen: { at: 5, title: 'Because of', cls: 'drop-4' } },
   ];
+  // A farm that sells no milk has no milk to hold back; eggs show while some hen's are withheld.
+  const eggs = [...farm.withdrawal.values()].some((x) => x.inEggs);
+  if (eggs) {
+    columns.splice(columns.length - 4, 0, { title: 'Eggs clear from', nowrap: true, date: true, print: true,
+      value: (a) => w(a).eggsClear || '', screen: { at: 3.5, value: (a) => (w(a).eggsClear
+        ? formatDate(w(a).eggsClear) : 'clear') } });
+  }
+  return anyMilkSold(farm.doc.settings) ? columns : columns.filter((c) => !c.milk);
 }
 
 export function medicineColumns() {

@@ -102,7 +102,8 @@ function movementTables(farm, period) {
           col('Animals', (r) => r.tags, { print: false }),
           // On paper a tag is never broken across lines: one tag to a line.
           col('Animals', (r) => r.tagList.join('\n'), { print: false, printOnly: true, lines: true }),
-          col('Notes', (r) => r.notes),
+          // An animal sold or moved in withdrawal says so under the notes, one to a line.
+          col('Notes', (r) => [r.notes, ...(r.notClear || [])].filter(Boolean).join('\n'), { lines: true }),
         ] },
       { heading: 'Totals by species', name: 'movement totals', rows: report.totals,
         columns: [col('Species', (r) => r.species), ...kinds.map((k) => col(MOVEMENT_LABELS[k], (r) => r[k]))] },

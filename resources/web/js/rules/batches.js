@@ -4,6 +4,7 @@
 // that a correction is a record marked entered in error and the count follows.
 import { withdrawalStatus, isInWithdrawal } from './withdrawal.js';
 import { milkingMinutes } from './milkings.js';
+import { milkIsSold } from './milk_sold.js';
 import { formatDate, isIsoDate } from './dates.js';
 import { recordSummary } from './records.js';
 import { carriedBy } from './holdings.js';
@@ -145,7 +146,7 @@ export function batchesOnHolding(doc, onIso) {
     const count = own.filter((r) => r.date <= onIso).reduce((n, r) => n + countChange(r), 0);
     const births = own.filter((r) => r.type === 'birth').map((r) => r.date).sort();
     const withdrawal = withdrawalStatus(own.filter((r) => TREATMENTS.has(r.type)), onIso,
-      { minutes: milkingMinutes(doc.settings) });
+      { minutes: milkingMinutes(doc.settings), milkSold: milkIsSold(doc.settings, batch.species) });
     return { batch, count, birthDate: births[0] || null, withdrawal, inWithdrawal: isInWithdrawal(withdrawal),
       locationId: placeOn(own, onIso) };
   }).filter((b) => b.count > 0);

@@ -3,6 +3,7 @@
 // offspring. A record is never removed from the document: deleting marks it, so that the medicine
 // book keeps every treatment that was given.
 import { clearDates } from './withdrawal.js';
+import { notClearOnLeavingWords } from './withdrawal_words.js';
 import { labelPeriod } from './withdrawal_periods.js';
 import { MINUTES_PER_DAY, milkingMinutes, milkingName, timeText } from './milkings.js';
 import { newId } from './ids.js';
@@ -62,7 +63,8 @@ export function withClearDates(record, minutes = milkingMinutes({})) {
   return {
     ...record,
     meatClearDate: clear.meat,
-    milkClearDate: record.notForMilk ? null : clear.milk,
+    // Dry-cow therapy's milk clears only once her calving is recorded: no date to keep yet.
+    milkClearDate: record.notForMilk || !milk && timed ? null : clear.milk,
     ...(timed ? {
       eggsClearDate: clear.eggs,
       milkClearMilking: milk ? milkingName(milk.index, minutes.length) : null,
@@ -222,6 +224,7 @@ function litterCountBits(record, bits) {
 function movementBits(record, bits, names) {
   if (record.direction === 'off') {
     bits.push(`Off the farm${record.holding ? ' to ' + record.holding : ''}`);
+    leavingBits(record, bits);
   } else if (record.direction === 'on') {
     const from = record.holding ? ' from ' + record.holding : '';
     bits.push(`Onto the farm${from}${names.to ? ', to ' + names.to : ''}`);
@@ -234,6 +237,14 @@ function saleBits(record, bits, names) {
   if (record.buyer) bits.push(`to ${record.buyer}`);
   if (record.holding) bits.push(`holding ${record.holding}`);
   if (record.price) bits.push(`price ${formatMoney(record.price, record.currency || names.currency)}`);
+  leavingBits(record, bits);
+}
+
+// A sale or move off for slaughter says so, and one recorded in withdrawal what was not clear.
+function leavingBits(record, bits) {
+  if (record.forSlaughter) bits.push('for slaughter');
+  const kept = notClearOnLeavingWords(record, formatDate);
+  if (kept) bits.push(kept);
 }
 
 function deathBits(record, bits) {

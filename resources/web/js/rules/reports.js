@@ -1,7 +1,8 @@
 // The reports a farm is asked for: the herd or flock on a day, a period's movements as a holding
 // register lists them, medicine use, and mortality and births. Each is worked out afresh from
 // the document as it stands, so correcting a record corrects every report.
-import { addDays, isIsoDate } from './dates.js';
+import { addDays, formatDate, isIsoDate } from './dates.js';
+import { notClearOnLeavingWords } from './withdrawal_words.js';
 import { isLiveTreatment } from './withdrawal.js';
 import { NO_IDENTITY, animalIdentity, animalLabel } from './tags.js';
 import { ARRIVALS, MOVEMENT_LABELS, livesOf, presentOn, unknownDuring } from './life.js';
@@ -165,6 +166,7 @@ export function movementReport(wholeDoc, from, to) {
         rows.set(key, row);
       }
       row.animals.push(animal);
+      keepNotClear(row, event, animal);
       const stated = Number(event.record && event.record.headCount);
       if (Number.isInteger(stated)) row.stated = Math.max(row.stated, stated);
     }
@@ -174,6 +176,12 @@ export function movementReport(wholeDoc, from, to) {
     .sort((a, b) => byIso(a.date, b.date) || KIND_ORDER.indexOf(a.kind) - KIND_ORDER.indexOf(b.kind) ||
       byText(a.tags, b.tags));
   return { from, to, rows: list, totals: movementTotals(list), unplaced: unplaced.sort(bySpeciesThenTag) };
+}
+
+// An animal that left in withdrawal, as its sale or move kept it.
+function keepNotClear(row, event, animal) {
+  const kept = event.record ? notClearOnLeavingWords(event.record, formatDate) : '';
+  if (kept) (row.notClear || (row.notClear = [])).push(`${animalIdentity(animal) || NO_IDENTITY}: ${kept}`);
 }
 
 function finishMovement(row) {

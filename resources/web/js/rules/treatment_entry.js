@@ -2,6 +2,7 @@
 import { speciesKey } from './id_deadlines.js';
 import { PRODUCT_NAMES, isPeriod, labelPeriod, periodHours, periodText } from './withdrawal_periods.js';
 import { belowFloorProblem, cascadeFloor } from './cascade_floors.js';
+import { milkIsSold } from './milk_sold.js';
 
 // Units offered under the dose box; any other can be typed.
 export const DOSE_UNITS = ['ml', 'ml/kg', 'mg', 'g', 'tablet', 'bolus'];
@@ -20,11 +21,13 @@ const POULTRY = new Set(['poultry', 'chicken', 'chickens', 'hen', 'hens', 'duck'
   'turkey', 'turkeys', 'quail']);
 const NO_MILK = new Set(['pigs', 'horses']);
 
-// The foods a species gives for people, whose withdrawal a treatment must carry.
-export function foodsOf(species) {
+// The foods a species gives for people, whose withdrawal a treatment must carry; milk only where
+// the farm's settings say its milk is sold (milk_sold.js), when they are given.
+export function foodsOf(species, settings = null) {
   const key = speciesKey(species);
   if (POULTRY.has(key)) return ['meat', 'eggs'];
-  return NO_MILK.has(key) ? ['meat'] : ['meat', 'milk'];
+  if (NO_MILK.has(key) || (settings && !milkIsSold(settings, species))) return ['meat'];
+  return ['meat', 'milk'];
 }
 
 // Why the periods a treatment is recorded with for one species are refused. Without the cascade
@@ -33,8 +36,9 @@ export function foodsOf(species) {
 // legal floor. `medicine` is null for a medicine typed in by name: its periods are as typed.
 export function withdrawalProblems({
   medicine, species, periods, cascade, region, milkingsPerDay = 2, notForMilk = !!(medicine && medicine.notForMilk),
+  settings = null,
 }) {
-  return foodsOf(species).filter((product) => !(product === 'milk' && notForMilk))
+  return foodsOf(species, settings).filter((product) => !(product === 'milk' && notForMilk))
     .map((product) => foodProblem({ medicine, species, product, given: periods[product], cascade, region,
       milkingsPerDay }))
     .filter(Boolean);

@@ -1,6 +1,6 @@
 // Withdrawal in the one wording every screen, print and warning uses: "meat clear from 16 Jan
 // 2027", "milk clear from the morning milking of 8 Jan 2027". Dates are shown by `formatDate`.
-import { NOT_FOR_MILK } from './withdrawal.js';
+import { HELD_UNTIL_CALVING, NOT_FOR_MILK, isFromCalving } from './withdrawal.js';
 import { milkingName } from './milkings.js';
 
 // "meat clear from 16 Jan 2027".
@@ -8,28 +8,37 @@ export function meatClearWords(iso, formatDate) {
   return `meat clear from ${formatDate(iso)}`;
 }
 
+// "eggs clear from 16 Jan 2027".
+export function eggsClearWords(iso, formatDate) {
+  return `eggs clear from ${formatDate(iso)}`;
+}
+
 // "milk clear from the morning milking of 8 Jan 2027"; `clear` is { date, milking } with the
 // milking's name ('' on a farm that milks once a day), no milking for a treatment recorded before
 // milkings (its whole day is clear).
 export function milkClearWords(clear, formatDate) {
+  if (clear === HELD_UNTIL_CALVING) return 'milk held until her calving is recorded';
   return clear === NOT_FOR_MILK ? `milk ${NOT_FOR_MILK}` : `milk clear from ${milkClearWhen(clear, formatDate)}`;
 }
 
 // "the morning milking of 8 Jan 2027" (a column headed "Milk clear from"), or NOT_FOR_MILK.
 export function milkClearWhen(clear, formatDate) {
-  if (clear === NOT_FOR_MILK) return NOT_FOR_MILK;
+  if (clear === NOT_FOR_MILK || clear === HELD_UNTIL_CALVING) return clear;
   if (typeof clear.milking !== 'string') return formatDate(clear.date);
   return `the ${clear.milking ? `${clear.milking} ` : ''}milking of ${formatDate(clear.date)}`;
 }
 
 // The milk clear time a treatment record carries, for milkClearWords.
 export function recordMilkClear(record) {
+  if (!record.notForMilk && !record.milkClearDate && record.periods && isFromCalving(record.periods.milk)) {
+    return HELD_UNTIL_CALVING;
+  }
   return record.notForMilk ? NOT_FOR_MILK : { date: record.milkClearDate, milking: record.milkClearMilking };
 }
 
 // The milk clear time of an animal's status, for milkClearWords, given how many milkings a day.
 export function statusMilkClear(status, milkingsPerDay) {
-  if (status.milkBarred) return NOT_FOR_MILK;
+  if (status.milkBarred) return status.milkHeld ? HELD_UNTIL_CALVING : NOT_FOR_MILK;
   const m = status.milkClearMilking;
   return { date: status.milkClear, milking: m ? milkingName(m.index, milkingsPerDay) : undefined };
 }
@@ -40,14 +49,31 @@ export function statusWords(status, milkingsPerDay, formatDate) {
   const words = [];
   if (status.meatClear) words.push(meatClearWords(status.meatClear, formatDate));
   if (status.inMilk) words.push(milkClearWords(statusMilkClear(status, milkingsPerDay), formatDate));
+  if (status.eggsClear) words.push(eggsClearWords(status.eggsClear, formatDate));
   return words;
 }
 
-// A treatment's own clear times in the same wording, with "(cascade)" where the vet stated them.
-export function treatmentClearWords(record, formatDate) {
+// A treatment's own clear times in the same wording, with "(cascade)" where the vet stated them;
+// `milk` false leaves out the milk of an animal whose milk the farm does not sell.
+export function treatmentClearWords(record, formatDate, { milk = true } = {}) {
   const words = [];
   if (record.meatClearDate) words.push(meatClearWords(record.meatClearDate, formatDate));
-  if (record.notForMilk || record.milkClearDate) words.push(milkClearWords(recordMilkClear(record), formatDate));
-  if (record.eggsClearDate) words.push(`eggs clear from ${formatDate(record.eggsClearDate)}`);
+  if (milk && (record.notForMilk || record.milkClearDate || recordMilkClear(record) === HELD_UNTIL_CALVING)) {
+    words.push(milkClearWords(recordMilkClear(record), formatDate));
+  }
+  if (record.eggsClearDate) words.push(eggsClearWords(record.eggsClearDate, formatDate));
   return words.join(' · ') + (record.cascade ? ' (cascade)' : '');
+}
+
+// "not clear when it left: meat clear from 16 Jan 2027, milk not for milk", for a sale or a move
+// recorded in withdrawal; '' for one that left clear.
+export function notClearOnLeavingWords(record, formatDate) {
+  const kept = record.notClearOnLeaving;
+  if (!kept || !(kept.meat || kept.milk || kept.eggs)) return '';
+  const words = [];
+  if (kept.meat) words.push(meatClearWords(kept.meat, formatDate));
+  if (kept.milk) words.push(milkClearWords(typeof kept.milk === 'string' && kept.milk.includes('-')
+    ? { date: kept.milk } : kept.milk, formatDate));
+  if (kept.eggs) words.push(eggsClearWords(kept.eggs, formatDate));
+  return `not clear when it left: ${words.join(', ')}`;
 }

@@ -11,6 +11,7 @@ import { CARRIED_FIELDS, DEPARTURES, animalEntryProblems } from '../rules/animal
 import { listOptions } from '../rules/list_choices.js';
 import { openRecordForm } from './record_form.js';
 import { STATUS_LABELS } from '../rules/life.js';
+import { NEVER_FOR_FOOD_REASONS, isNeverForFood, neverForFoodMark } from '../rules/food_chain.js';
 import { birthOf } from '../core/farm_due.js';
 import { weightCheck } from '../rules/weight_checks.js';
 
@@ -55,6 +56,22 @@ function buildFamilyInputs(farm, a, input) {
     dam: parent(a.damId, 'male'),
     sire: parent(a.sireId, 'female'),
     sireText: input('sireText', { placeholder: 'or a bull / ram / AI straw not in the register' }),
+    ...neverForFoodInputs(farm, a),
+  };
+}
+
+// Out of the food chain for good: once saved, the mark stays (the box is shown ticked and fixed).
+function neverForFoodInputs(farm, a) {
+  const marked = isNeverForFood(a);
+  const mark = a.neverForFood || {};
+  const neverForFood = h('input', { type: 'checkbox', name: 'neverForFood', checked: marked, disabled: marked });
+  const neverReason = select(NEVER_FOR_FOOD_REASONS, mark.reason || 'passport',
+    { name: 'neverForFoodReason', 'aria-label': 'Why never for food', disabled: marked });
+  const neverDate = marked ? mark.date : farm.today;
+  return {
+    neverForFood, neverReason, neverDate,
+    neverForFoodField: h('div.field.check.never-for-food',
+      h('label', neverForFood, ' Never for food (out of the food chain for good)'), ' ', neverReason),
   };
 }
 
@@ -116,6 +133,7 @@ function buildAnimalForm(farm, animal, carried) {
       f.birthWeight ? h('div.row', field('Birth weight (kg)', f.birthWeight), field('Fostered on', f.foster.el))
         : null,
       f.castratedField,
+      f.neverForFoodField,
       h('div.row', field('Dam', f.dam.el), field('Sire', f.sire.el)),
       field('Sire not in the register', f.sireText)),
     h('fieldset', h('legend', 'On the farm'),
@@ -142,6 +160,7 @@ function refreshPrefill(farm, f, animal) {
 // Fields shown only when they apply, and what a departure chosen here will do.
 function refreshAnimalForm(f) {
   f.castratedField.hidden = f.sex.value !== 'male';
+  f.neverReason.hidden = !f.neverForFood.checked;
   f.boughtFields.hidden = f.origin.value !== 'bought';
   const leaving = DEPARTURES[f.status.value];
   f.statusNote.textContent = leaving
@@ -162,7 +181,8 @@ function bindAnimalForm(farm, f, animal) {
     const end = f.official.value.length;
     f.official.setSelectionRange(end, end);
   }, { once: true });
-  [f.sex, f.origin, f.status].forEach((el) => el.addEventListener('change', () => refreshAnimalForm(f)));
+  [f.sex, f.origin, f.status, f.neverForFood]
+    .forEach((el) => el.addEventListener('change', () => refreshAnimalForm(f)));
   refreshAnimalForm(f);
 }
 
@@ -175,6 +195,8 @@ function readAnimalForm(farm, f, animal) {
     electronicTag: f.electronic.value.trim(),
     name: f.name.value.trim(), species: f.speciesPick.value, breed: f.breed.value.trim(),
     sex: f.sex.value, castrated: f.sex.value === 'male' && f.castrated.checked,
+    neverForFood: f.neverForFood.checked ? neverForFoodMark(f.neverReason.value, f.neverDate)
+      : null,
     damId: f.dam.value[0] || null, sireId: f.sire.value[0] || null,
     sireText: f.sire.value[0] ? '' : f.sireText.value.trim(),
     origin: f.origin.value,

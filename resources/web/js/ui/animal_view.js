@@ -1,6 +1,8 @@
 // One animal's card: its identity and details, family, photos, withdrawal and every record.
 import { h, select } from './dom.js';
 import { formatDate, ageText } from '../rules/dates.js';
+import { milkIsSold } from '../rules/milk_sold.js';
+import { isNeverForFood, neverForFoodWords } from '../rules/food_chain.js';
 import { meatClearWords, milkClearWords, statusMilkClear, treatmentClearWords } from '../rules/withdrawal_words.js';
 import { animalLabel } from '../rules/tags.js';
 import { batchLabel } from '../rules/batches.js';
@@ -118,6 +120,8 @@ function buildNotices(app, a, w) {
     a.enteredInError ? h('div.notice.warn', { role: 'note' },
       'Entered in error: this animal is left out of every list and count. ',
       h('button', { type: 'button', onclick: () => putBack(app, a) }, 'Put back on the register')) : null,
+    isNeverForFood(a) ? h('div.notice.never-for-food', { role: 'note' }, `${neverForFoodWords(a)}. ` +
+      'Its meat is never clear; it is left out of the withdrawal counts.') : null,
     w ? h('div.notice.warn', { role: 'note' }, 'In withdrawal: ', [
       w.meatClear ? `${meatClearWords(w.meatClear, formatDate)} (${cause(w.meatCause)})` : '',
       w.inMilk ? `${milkClearWords(statusMilkClear(w, app.farm.milkingMinutes().length), formatDate)} ` +
@@ -153,10 +157,15 @@ async function confirmRecordInError(app, r) {
   if (sure) app.tellRefusal(app.farm.deleteRecord(r.id));
 }
 
+function milkShown(farm, r) {
+  const a = farm.animal(r.animalId);
+  return { milk: !a || milkIsSold(farm.doc.settings, a.species) };
+}
+
 function buildRecordRow(app, r) {
   const young = r.type === 'birth' && r.offspringIds && r.offspringIds.length
     ? h('div', 'Young: ', r.offspringIds.map((id, i) => [i ? ', ' : '', animalLink(app, id)])) : null;
-  const clear = isTreatment(r) ? h('div.muted', treatmentClearWords(r, formatDate)) : null;
+  const clear = isTreatment(r) ? h('div.muted', treatmentClearWords(r, formatDate, milkShown(app.farm, r))) : null;
   return h('tr',
     h('td', formatDate(r.date)),
     h('td', RECORD_LABELS[r.type] || r.type),
@@ -191,7 +200,8 @@ function bindAddRecord(app, addRecord, a) {
 function printedRecords(farm, records) {
   const text = (r) => escapeHtml(recordSummary(r, recordNames(farm, r)));
   const given = (r) => (isTreatment(r) ? `<br><small>Batch ${escapeHtml(r.batch || '—')} · given by ` +
-    `${escapeHtml(r.givenBy || '—')} · ${escapeHtml(treatmentClearWords(r, formatDate))}</small>` : '');
+    `${escapeHtml(r.givenBy || '—')} · ${escapeHtml(treatmentClearWords(r, formatDate, milkShown(farm, r)))}` +
+    '</small>' : '');
   return records.map((r) => `<tr><td class="nw">${escapeHtml(formatDate(r.date))}</td>` +
     `<td>${escapeHtml(RECORD_LABELS[r.type] || r.type)}</td><td>${text(r)}${given(r)}</td></tr>`).join('\n');
 }

@@ -14,6 +14,7 @@ import { dueColumns } from '../core/due_lines.js';
 import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
 import { batchesView } from './batches_view.js';
+import { tankerView } from './tanker_view.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
 import { reportsView } from './reports_view.js';
 import { cabinetView } from './cabinet_view.js';
@@ -44,6 +45,7 @@ const VIEWS = {
   animal: { nav: 'register', title: 'Animal record', render: animalView },
   batches: { label: 'Batches', title: 'Batches', render: batchesView },
   withdrawal: { label: 'In withdrawal', title: 'In withdrawal', render: withdrawalView },
+  tanker: { label: 'Milk at a milking', title: 'Milk at a milking', render: tankerView },
   'medicine-book': { label: 'Medicine book', title: 'Medicine book', render: medicineBookView },
   records: { label: 'Records', title: 'Records', render: recordsView },
   weights: { label: 'Weights', title: 'Weights and gains', render: weightsView },

@@ -15,6 +15,7 @@ import { isWideTable, printTable } from '../core/print_html.js';
 import { openRecordForm } from './record_form.js';
 import { openBatchCard } from './batches_view.js';
 import { batchBookEntries, batchLabel } from '../rules/batches.js';
+import { anyMilkSold } from '../rules/milk_sold.js';
 
 const cellClass = (c) => (c.cls ? '.' + c.cls : '');
 
@@ -62,11 +63,18 @@ function textFilter(state, onChange, placeholder) {
 
 const BATCH_WITHDRAWAL_HEADS = ['Batch', 'Species', 'Meat clear from', 'Because of', 'Milk clear from', 'Because of'];
 
-function batchWithdrawalTable(batches, milkingsPerDay) {
+// A farm that sells no milk has no milk columns: the batch table stops at meat.
+function batchHeads(farm) {
+  return anyMilkSold(farm.doc.settings) ? BATCH_WITHDRAWAL_HEADS : BATCH_WITHDRAWAL_HEADS.slice(0, 4);
+}
+
+function batchWithdrawalTable(batches, farm) {
   if (!batches.length) return null;
+  const heads = batchHeads(farm);
+  const cells = (b) => batchWithdrawalCells(b, farm.milkingMinutes().length).slice(0, heads.length);
   return h('table.plain.batch-withdrawal', { 'aria-label': 'Batches in withdrawal' },
-    h('thead', h('tr', BATCH_WITHDRAWAL_HEADS.map((t) => h('th', t)))),
-    h('tbody', batches.map((b) => h('tr', batchWithdrawalCells(b, milkingsPerDay).map((t) => h('td', t))))));
+    h('thead', h('tr', heads.map((t) => h('th', t)))),
+    h('tbody', batches.map((b) => h('tr', cells(b).map((t) => h('td', t))))));
 }
 
 // "3 animals and 28 head in 1 batch": the side bar's figure, said in full.
@@ -84,7 +92,7 @@ export function withdrawalView(app, el) {
   const onOpen = (a) => app.show('animal', { animalId: a.id });
   const list = gridList({ label: 'Animals in withdrawal', columns, onOpen, className: 'withdrawal-table' });
   const batches = farm.batchesNow().filter((b) => b.inWithdrawal);
-  const batchTable = batchWithdrawalTable(batches, farm.milkingMinutes().length);
+  const batchTable = batchWithdrawalTable(batches, farm);
   appendChildren(el,
     h('div.toolbar',
       h('h1', 'In withdrawal'),
@@ -106,7 +114,7 @@ export function withdrawalView(app, el) {
 function printWithdrawal(app, animals, batches) {
   const farm = app.farm;
   const columns = withdrawalColumns(farm);
-  const batchColumns = BATCH_WITHDRAWAL_HEADS.map((title, i) => ({ title, print: true,
+  const batchColumns = batchHeads(farm).map((title, i) => ({ title, print: true,
     value: (b) => batchWithdrawalCells(b, farm.milkingMinutes().length)[i] }));
   const body = printTable(forPrint(columns), animals) +
     (batches.length ? `\n<h2>Batches in withdrawal</h2>\n${printTable(batchColumns, batches)}` : '');

@@ -2,6 +2,7 @@
 // treatment form starts at. The cascade's floors follow the country chosen under "What falls due".
 import { h, field, select } from './dom.js';
 import { DEFAULT_MILKING_TIMES, milkingMinutes, minuteOfDay, timeText } from '../rules/milkings.js';
+import { MILK_SPECIES, MILK_SPECIES_NAMES, milkSoldSpecies } from '../rules/milk_sold.js';
 import { CASCADE_RULES, cascadeRegion } from '../rules/cascade_floors.js';
 import { farmCountry } from '../rules/id_deadlines.js';
 
@@ -19,7 +20,10 @@ function buildInputs(farm) {
   const count = select(COUNTS, String(times.length), { name: 'milkingsPerDay' });
   const inputs = [0, 1, 2].map((i) => timeInput(`milking-${i}`, times[i] || SPARE_TIMES[i], `Milking ${i + 1}`));
   const usual = timeInput('usualDoseTime', settings.usualDoseTime || '', 'Usual time of a dose');
-  return { count, inputs, usual, saved: h('span.muted', { 'aria-live': 'polite' }),
+  const sold = milkSoldSpecies(settings);
+  const milkSold = MILK_SPECIES.map((key) => h('input', { type: 'checkbox', name: `milkSold-${key}`, value: key,
+    checked: sold.has(key) }));
+  return { count, inputs, usual, milkSold, saved: h('span.muted', { 'aria-live': 'polite' }),
     errors: h('div.form-errors', { role: 'alert' }) };
 }
 
@@ -37,7 +41,8 @@ function save(farm, f) {
   if (f.usual.value && minuteOfDay(f.usual.value) === null) problems.push('The usual time of a dose is not a time.');
   f.errors.textContent = problems.join(' ');
   if (problems.length) return;
-  farm.updateSettings({ milkingTimes: times.sort(), usualDoseTime: f.usual.value || undefined });
+  farm.updateSettings({ milkingTimes: times.sort(), usualDoseTime: f.usual.value || undefined,
+    milkSoldFor: f.milkSold.filter((box) => box.checked).map((box) => box.value) });
   f.saved.textContent = 'Milkings updated.';
 }
 
@@ -51,6 +56,9 @@ export function milkingSettingsPanel(app) {
     h('div.row.four', field('Milkings', f.count),
       ...f.inputs.map((input, i) => field(ORDINALS[i], input))),
     field('Usual time of a dose', f.usual, 'Where a treatment form starts; empty for the first milking'),
+    h('fieldset.milk-sold', h('legend', 'Milk sold for people from'),
+      f.milkSold.map((box) => h('label', box, ` ${MILK_SPECIES_NAMES[box.value]} `)),
+      h('p.muted', 'Only these animals show a milk withdrawal; leave all unticked on a farm that sells no milk.')),
     h('p.muted', 'Milk withdrawal ends at the first milking at or after the last dose plus the period ' +
       `(a farm that sets none milks at ${DEFAULT_MILKING_TIMES.join(' and ')}). Under the cascade the floors of ` +
       `${rule.name} apply: ${rule.law}.`),

@@ -8,7 +8,8 @@ import { AnimalPicker } from './animal_picker.js';
 import { preparePhotos, pickFiles } from './photos.js';
 import { storePhotos } from '../core/photo_files.js';
 import { RECORD_TYPES, RECORD_LABELS, alreadyGiven, futureDateProblems } from '../rules/records.js';
-import { withdrawalWarning } from '../rules/withdrawal.js';
+import { notClearOnLeaving, withdrawalWarning } from '../rules/withdrawal.js';
+import { isNeverForFood, neverForFoodWords, sendsForFood } from '../rules/food_chain.js';
 import { statusWords } from '../rules/withdrawal_words.js';
 import { formatDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
@@ -25,15 +26,19 @@ const listed = (lines) => h('ul', lines.slice(0, 12).map((t) => h('li', t)),
 
 // Sales, deaths for meat and moves off the farm of animals still in withdrawal need the farmer's
 // explicit say; Enter or Escape goes back to the form.
-async function confirmWithdrawal(app, type, fields, animalIds) {
+// Recorded anyway, each animal's record keeps what was not clear and until when (`kept`).
+async function confirmWithdrawal(app, type, fields, animalIds, kept) {
   const lines = [];
   for (const id of animalIds) {
     const warning = withdrawalWarning({ type, ...fields }, app.farm.withdrawalOn(id, fields.date));
-    if (!warning) continue;
+    // Meat of an animal never for food never reaches the food chain: only its milk can be asked.
+    if (warning && isNeverForFood(app.farm.animal(id))) warning.meat = null;
+    if (!warning || !(warning.meat || warning.milk || warning.eggs)) continue;
     const status = app.farm.withdrawalOn(id, fields.date);
     const parts = statusWords(status, app.farm.milkingMinutes().length, formatDate)
-      .filter((w) => (w.startsWith('meat') ? warning.meat : warning.milk));
+      .filter((w) => warning[w.split(' ')[0]]);
     lines.push(`${animalLabel(app.farm.animal(id))}: ${parts.join(', ')}`);
+    kept.set(id, notClearOnLeaving(warning));
   }
   if (!lines.length) return true;
   const what = {
@@ -45,6 +50,20 @@ async function confirmWithdrawal(app, type, fields, animalIds) {
     message: listed(lines),
     safeLabel: 'Go back, record nothing',
     goLabel: what,
+  });
+}
+
+// An animal out of the food chain for good sent towards it (sold or moved for slaughter, killed
+// for meat) is asked about first; Enter or Escape goes back to the form.
+async function confirmNeverForFood(app, type, fields, animalIds) {
+  if (!sendsForFood({ type, ...fields })) return true;
+  const out = animalIds.map((id) => app.farm.animal(id)).filter(isNeverForFood);
+  if (!out.length) return true;
+  return askDialog({
+    title: `${out.length === 1 ? 'This animal is' : `${out.length} animals are`} never for food`,
+    message: listed(out.map((a) => `${animalLabel(a)}: ${neverForFoodWords(a).replace(/^Never for food: /, '')}`)),
+    safeLabel: 'Go back, record nothing',
+    goLabel: type === 'death' ? 'Record the death for meat anyway' : 'Record it for slaughter anyway',
   });
 }
 
@@ -202,7 +221,9 @@ async function confirmRecord(app, f, fields, ids, questions = []) {
   if (!f.editing && !(await confirmDeparted(app, f.type, ids))) return false;
   if (!f.editing && !(await confirmRepeat(app, fields, ids))) return false;
   const outgoing = ['sale', 'death', 'movement'].includes(f.type);
-  if (outgoing && !(await confirmWithdrawal(app, f.type, fields, ids))) return false;
+  if (outgoing && !(await confirmNeverForFood(app, f.type, fields, ids))) return false;
+  f.notClear = new Map();
+  if (outgoing && !(await confirmWithdrawal(app, f.type, fields, ids, f.notClear))) return false;
   return !(fields.purchaseId && !confirmBatch(app, fields, ids.length, f.editing ? f.record.id : null));
 }
 
@@ -218,7 +239,9 @@ async function submitRecordForm(app, f) {
       ? correctWeight(farm, f.record, fields) : farm.updateRecord(f.record.id, fields);
     return result.ok ? null : result.errors;
   }
-  const result = farm.addRecords(fields, ids, young || [], perAnimal);
+  const kept = (id, i) => ({ ...(perAnimal ? perAnimal(id, i) : {}),
+    ...(f.notClear.has(id) ? { notClearOnLeaving: f.notClear.get(id) } : {}) });
+  const result = farm.addRecords(fields, ids, young || [], kept);
   if (!result.ok) return result.errors;
   if (f.pendingPhotos.length) farm.addSharedPhotos(f.pendingPhotos, result.records);
   const who = ids.length === 1 ? animalLabel(farm.animal(ids[0])) : `${ids.length} animals`;

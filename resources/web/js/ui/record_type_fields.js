@@ -255,6 +255,12 @@ function birthFields(app, r, chosen, editing) {
   };
 }
 
+// A sale or a move off for slaughter sends the animal into the food chain.
+function forSlaughterField(r) {
+  const box = h('input', { type: 'checkbox', name: 'forSlaughter', checked: !!r.forSlaughter });
+  return { box, el: h('div.field.check', h('label', box, ' For slaughter (goes into the food chain)')) };
+}
+
 function movementFields(app, r, chosen) {
   const farm = app.farm;
   const animals = chosen();
@@ -270,19 +276,22 @@ function movementFields(app, r, chosen) {
   const fromField = field('From', from);
   const toField = field('To', to);
   const holdingField = other.el;
+  const slaughter = forSlaughterField(r);
   const sync = () => {
     fromField.hidden = direction.value === 'on';
     toField.hidden = direction.value === 'off';
     holdingField.hidden = direction.value === 'internal';
+    slaughter.el.hidden = direction.value !== 'off';
   };
   direction.addEventListener('change', sync);
   sync();
   return {
-    el: [field('Movement', direction), h('div.row', fromField, toField), holdingField],
+    el: [field('Movement', direction), h('div.row', fromField, toField), holdingField, slaughter.el],
     read: (p) => {
       if (direction.value === 'internal' && !to.value) p.push('Choose where the animals went.');
       return {
         direction: direction.value,
+        forSlaughter: direction.value === 'off' && slaughter.box.checked,
         fromLocationId: direction.value === 'on' ? null : from.value || null,
         toLocationId: direction.value === 'off' ? null : to.value || null,
         ...(direction.value === 'internal' ? { holding: '' } : other.read(p)),
@@ -302,12 +311,14 @@ function saleFields(app, r, chosen, editing) {
   const basisField = field('The price is', basis);
   basisField.hidden = editing;
   const other = holdingFields(app, r);
+  const slaughter = forSlaughterField(r);
   return {
     el: [h('div.row', field('Buyer', buyer), field(`Price (${currency.symbol}, ${currency.code})`, price)),
-      basisField, other.el],
+      basisField, other.el, slaughter.el],
     read: (p) => {
       const fields = {
-        buyer: buyer.value.trim(), price: price.value.trim(), currency: currency.code, ...other.read(p),
+        forSlaughter: slaughter.box.checked, buyer: buyer.value.trim(), price: price.value.trim(),
+        currency: currency.code, ...other.read(p),
       };
       const ids = chosen();
       if (editing || basis.value !== 'lot' || !fields.price || ids.length < 2) return fields;

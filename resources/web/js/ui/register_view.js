@@ -2,6 +2,7 @@
 // a column, drawn row by row only where it can be seen.
 import { clear, field, h, select } from './dom.js';
 import { openDialog } from './dialog.js';
+import { NEVER_FOR_FOOD, isNeverForFood } from '../rules/food_chain.js';
 import { meatClearWords, statusWords } from '../rules/withdrawal_words.js';
 import { VirtualList } from './virtual_list.js';
 import { NarrowingSearch } from '../rules/search.js';
@@ -41,6 +42,7 @@ export function statusBadges(farm, a) {
   if (a.status === 'active' && a.batchId) badges.push(h('span.badge.sold', 'in a batch'));
   const w = farm.withdrawalOf(a.id);
   if (a.enteredInError) badges.push(h('span.badge.error', 'entered in error'));
+  if (isNeverForFood(a)) badges.push(h('span.badge.sold', NEVER_FOR_FOOD));
   if (w && isOnRegister(a)) {
     // The later of the two clear times says when the animal is clear of everything.
     const words = statusWords(w, farm.milkingMinutes().length, formatDate);

@@ -5,6 +5,7 @@
 import { h, field, select } from './dom.js';
 import { UNITS, PRODUCT_NAMES, isPeriod, labelPeriod, periodHours } from '../rules/withdrawal_periods.js';
 import { foodsOf, withdrawalProblems } from '../rules/treatment_entry.js';
+import { isNeverForFood } from '../rules/food_chain.js';
 import { cascadeFloor, cascadeRegion, floorText } from '../rules/cascade_floors.js';
 import { farmCountry } from '../rules/id_deadlines.js';
 import { milkingMinutes, milkingName, minuteOfDay, timeText } from '../rules/milkings.js';
@@ -25,6 +26,20 @@ function periodInputs(product, period) {
   return { amount, unit, el };
 }
 
+// Dry-cow therapy: the milk period runs from calving, with at least so many days from the dose.
+function dryCowInputs(milk) {
+  const box = h('input', { type: 'checkbox', name: 'dryCow', checked: !!(milk && milk.fromCalving) });
+  const days = h('input', { type: 'number', min: '0', step: '1', name: 'dryCowDays',
+    value: milk && milk.fromCalving ? milk.atLeastDays || 0 : '', 'aria-label': 'At least days after the dose' });
+  const el = h('div.field.check.dry-cow',
+    h('label', box, ' Dry-cow therapy: milk counted from calving, and at least'), ' ', days, ' days after the dose');
+  const show = (period) => {
+    box.checked = !!(period && period.fromCalving);
+    days.value = box.checked ? period.atLeastDays || 0 : '';
+  };
+  return { box, days, el, show };
+}
+
 // The time a form starts at: the record's own, the farm's usual time, or its first milking.
 function startTime(farm, r) {
   if (minuteOfDay(r.doseTime) !== null) return r.doseTime;
@@ -39,6 +54,7 @@ export class WithdrawalFields {
     const given = treatmentPeriods(r);
     const own = r.periods || (r.meatDays !== undefined ? given : null);
     this.periods = Object.fromEntries(['meat', 'milk', 'eggs'].map((p) => [p, periodInputs(p, own && own[p])]));
+    this.dryCow = dryCowInputs(own && own.milk);
     this.time = h('input', { type: 'time', name: 'doseTime', value: startTime(farm, r) });
     this.cascade = h('input', { type: 'checkbox', name: 'cascade', checked: !!r.cascade });
     this.source = h('p.muted.withdrawal-source', { 'aria-live': 'polite' });
@@ -46,17 +62,24 @@ export class WithdrawalFields {
     this.el = [
       h('div.row.four', field('Time of the dose', this.time, 'The last dose given, when this one ends a course'),
         ...Object.values(this.periods).map((p) => p.el)),
+      this.dryCow.el,
       h('div.field.check', h('label', this.cascade, ' Cascade: the vet states the withdrawal')),
       this.source,
       this.clearLine,
     ];
-    const inputs = [this.time, this.cascade, ...Object.values(this.periods).flatMap((p) => [p.amount, p.unit])];
+    const inputs = [this.time, this.cascade, this.dryCow.box, this.dryCow.days,
+      ...Object.values(this.periods).flatMap((p) => [p.amount, p.unit])];
     inputs.forEach((el) => el.addEventListener('input', () => this.refresh()));
     inputs.forEach((el) => el.addEventListener('change', () => this.refresh()));
   }
 
+  // The species whose withdrawal the form asks: an animal never for food withholds nothing, so
+  // any medicine may be given it.
   species() {
-    const names = [...new Set(this.chosen().map((a) => a.species).filter(Boolean))];
+    const chosen = this.chosen();
+    const forFood = chosen.filter((a) => !isNeverForFood(a));
+    if (chosen.length && !forFood.length) return [];
+    const names = [...new Set(forFood.map((a) => a.species).filter(Boolean))];
     // Until animals are chosen, the label is read for the first species the farm keeps.
     return names.length ? names : [(this.farm.doc.settings.keptSpecies || [])[0] || 'Cattle'];
   }
@@ -75,6 +98,7 @@ export class WithdrawalFields {
       const longest = this.longestOnLabel(medicine, product);
       inputs.amount.value = longest ? longest.amount : '';
       if (longest) inputs.unit.value = longest.unit;
+      if (product === 'milk') this.dryCow.show(longest);
     }
     return this.refresh();
   }
@@ -85,17 +109,22 @@ export class WithdrawalFields {
   }
 
   foods() {
-    return new Set(this.species().flatMap(foodsOf));
+    return new Set(this.species().flatMap((s) => foodsOf(s, this.farm.doc.settings)));
   }
 
   refresh() {
     const foods = this.foods();
+    this.dryCow.el.hidden = !foods.has('milk') && !this.dryCow.box.checked;
+    this.dryCow.days.disabled = !this.dryCow.box.checked;
     for (const [product, inputs] of Object.entries(this.periods)) {
       inputs.el.hidden = !foods.has(product) && !inputs.amount.value;
       const barred = product === 'milk' && this.notForMilk.checked;
       inputs.amount.disabled = barred;
       inputs.unit.disabled = barred;
     }
+    // Where no chosen animal's milk is sold, its milk is no one's concern: no flag to tick.
+    const flag = this.notForMilk.closest('.field');
+    if (flag) flag.hidden = !foods.has('milk') && !this.notForMilk.checked;
     this.source.textContent = this.sourceText();
     this.clearLine.textContent = this.clearText();
   }
@@ -116,7 +145,7 @@ export class WithdrawalFields {
   }
 
   missingFromLabel(medicine) {
-    return this.species().flatMap((s) => foodsOf(s)
+    return this.species().flatMap((s) => foodsOf(s, this.farm.doc.settings)
       .filter((p) => !(p === 'milk' && medicine.notForMilk) && !labelPeriod(medicine, s, p))
       .map((p) => `${PRODUCT_NAMES[p]} for ${s}`));
   }
@@ -126,6 +155,9 @@ export class WithdrawalFields {
       const text = inputs.amount.value.trim();
       const amount = Number(text);
       const period = { amount, unit: inputs.unit.value };
+      if (product === 'milk' && this.dryCow.box.checked && isPeriod(period)) {
+        Object.assign(period, { fromCalving: true, atLeastDays: Math.max(0, Number(this.dryCow.days.value) || 0) });
+      }
       return [product, text !== '' && !inputs.amount.disabled && isPeriod(period) ? period : null];
     }));
   }
@@ -139,8 +171,10 @@ export class WithdrawalFields {
       notForMilk: this.notForMilk.checked }, minutes);
     const words = [];
     if (periods.meat) words.push(meatClearWords(c.meat, formatDate));
+    const milkSold = this.foods().has('milk');
     if (this.notForMilk.checked) words.push('milk not for people');
-    else if (periods.milk) {
+    else if (periods.milk && milkSold && periods.milk.fromCalving) words.push('milk held until her calving');
+    else if (periods.milk && milkSold) {
       const milking = milkingName(c.milkMilking.index, minutes.length);
       words.push(milkClearWords({ date: c.milk, milking }, formatDate));
     }
@@ -156,7 +190,8 @@ export class WithdrawalFields {
     const medicine = this.medicineOf();
     for (const species of this.species()) {
       problems.push(...withdrawalProblems({ medicine, species, periods, notForMilk: this.notForMilk.checked,
-        cascade: this.cascade.checked, region: this.region(), milkingsPerDay: this.milkingsPerDay() }));
+        cascade: this.cascade.checked, region: this.region(), milkingsPerDay: this.milkingsPerDay(),
+        settings: this.farm.doc.settings }));
     }
     return { periods, cascade: this.cascade.checked, doseTime: this.time.value };
   }
