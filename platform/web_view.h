@@ -65,7 +65,9 @@ struct WebViewDelegate {
     }
     // A request for a new window; no web view is ever created for it.
     virtual void requestNewWindow(const NewWindowAction&) {}
-    // The message is the delegate's own, so that a large text in it can be moved on, not copied.
+    // The message is the delegate's own, so that a large text in it can be moved on, not copied;
+    // this default has nothing to move it to.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual void didReceiveScriptMessage(nlohmann::json /*body*/, ScriptMessageReply reply) {
         reply(Failure{"No handler"});
     }

@@ -13,6 +13,7 @@ std::optional<std::string> bridgeTakeText(nlohmann::json& message, std::string_v
     if (!message.is_object()) return std::nullopt;
     const auto found = message.find(key);
     if (found == message.end() || !found->is_string()) return std::nullopt;
+    // cppcheck-suppress returnStdMoveLocal ; the text is moved out of the message, not a local
     return std::move(found->get_ref<std::string&>());
 }
 

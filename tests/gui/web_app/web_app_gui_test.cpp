@@ -580,8 +580,12 @@ TEST_F(WebAppGui, FarmDetailsTypedOnTheFarmScreenAreSavedWhenTheFarmerMovesOn) {
         await registerReady();
         buttonNamed(document, 'Farm and back-ups').click();
         const again = await until(() => document.querySelector('#view .panel'), 'the farm screen again');
-        return { name: byLabel(again, 'Farm name').value, flushed: await window.kvFlushNow(),
-                 status: text(document.getElementById('save-status')) };
+        const flushed = await window.kvFlushNow();
+        // The old document is brought forward at start (a snapshot first); edits made meanwhile
+        // are written once that is done, which on a busy machine can come after the flush.
+        const status = await until(() => text(document.getElementById('save-status')) === 'All changes saved' &&
+                                          'All changes saved', 'every change saved');
+        return { name: byLabel(again, 'Farm name').value, flushed, status };
     )JS");
     EXPECT_EQ(shown["name"], "Cae Mawr Uchaf");
     EXPECT_EQ(shown["flushed"], true);
