@@ -725,8 +725,8 @@ TEST_F(WebAppGui, EveryScreenOfAFarmWithoutBatchesOrWeightsShowsNoStrayNull) {
     const auto shown = drive(R"JS(
         await until(() => document.querySelector('#view .today-due'), 'the Today screen');
         const strays = {};
-        for (const view of ['today', 'register', 'batches', 'withdrawal', 'medicine-book', 'records', 'weights', 'medicines',
-                            'cabinet', 'reports', 'places', 'farm']) {
+        for (const view of ['today', 'register', 'batches', 'withdrawal', 'tanker', 'medicine-book', 'records',
+                            'weights', 'medicines', 'cabinet', 'reports', 'places', 'farm']) {
           window.__kvApp.show(view);
           await new Promise((done) => setTimeout(done, 50));
           // Nothing of a farm's own is called null: the word is glued to its neighbours when it strays.

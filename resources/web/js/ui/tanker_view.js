@@ -1,5 +1,6 @@
 // "Milk at a milking": for a chosen milking (the next one by default), the animals in milk whose
 // milk must be kept out of the tank and until when, and those whose milk may go in; printable.
+import { DateField } from './date_field.js';
 import { h, field, select } from './dom.js';
 import { eggList, tankerList } from '../rules/tanker.js';
 import { milkIsSold } from '../rules/milk_sold.js';
@@ -58,14 +59,15 @@ export function tankerView(app, el) {
   const farm = app.farm;
   const minutes = farm.milkingMinutes();
   let milking = nextMilkingNow(farm, minutes);
-  const day = h('input', { type: 'date', name: 'tankerDay', value: isoFromDayNumber(milking.day),
-    'aria-label': 'Day of the milking' });
+  // The day as every other date of the app is typed and shown: the farmer's way, with its year.
+  const day = new DateField({ name: 'tankerDay', value: isoFromDayNumber(milking.day), label: 'Day of the milking',
+    today: farm.today, onChange: () => draw() });
   const which = select(minutes.map((m, i) => [String(i), milkingName(i, minutes.length) || 'Milking']),
     String(milking.index), { name: 'tankerMilking', 'aria-label': 'Which milking' });
   const body = h('div.tanker-list');
   const draw = () => {
-    if (!isIsoDate(day.value)) return;
-    milking = firstMilkingAtOrAfter(stampOf(day.value, minutes[Number(which.value)]), minutes);
+    if (!isIsoDate(day.iso)) return;
+    milking = firstMilkingAtOrAfter(stampOf(day.iso, minutes[Number(which.value)]), minutes);
     const list = listAt(farm, milking);
     body.replaceChildren(
       h('h2', `Keep out of the tank at ${milkingText(milking, minutes.length, formatDate)}: ${list.out.length}`),
@@ -75,12 +77,13 @@ export function tankerView(app, el) {
         : h('p.empty', 'No animal in milk is withheld.'),
       h('h2', `May go in the tank: ${list.in.length}`),
       h('ul.tanker-in', list.in.map((a) => h('li', animalLabel(a)))),
-      eggSection(farm, day.value));
+      // No hen withheld or clear that day: no eggs section at all.
+      ...[eggSection(farm, day.iso)].filter(Boolean));
   };
-  [day, which].forEach((x) => x.addEventListener('change', draw));
+  which.addEventListener('change', draw);
   el.append(h('div.toolbar', h('h1', 'Milk at a milking'),
     h('div.actions', h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
-  h('div.row', field('Day', day), field('Milking', which)), body);
+  h('div.row', day.labelled('Day'), field('Milking', which)), body);
   draw();
   return { printDocument: () => printTanker(app, milking) };
 }
