@@ -315,14 +315,14 @@ export function withdrawalColumns(farm) {
     { title: 'Meat clear from', nowrap: true, date: true, value: (a) => w(a).meatClear || '', print: true,
       screen: { at: 2, value: meatShown } },
     { title: 'Meat: medicine', value: (a) => (w(a).meatCause || {}).medicine || '', print: true,
-      screen: { at: 3, title: 'Because of', cls: 'drop-4' } },
+      screen: { at: 3, title: 'Because of', cls: 'drop-3' } },
     { title: 'Milk clear from', milk: true, nowrap: true, date: true, value: (a) => statusMilk(w(a)),
       screen: { at: 4, value: milkShown } },
     { title: 'Milk clear from', milk: true, printOnly: true, value: (a) => (w(a).inMilk
       ? milkClearWhen(statusMilkClear(w(a), farm.milkingMinutes().length), unbrokenDate) : '') },
     { title: 'Milk clear at milking', milk: true, value: (a) => statusMilkingText(w(a), farm) },
     { title: 'Milk: medicine', milk: true, value: (a) => (w(a).milkCause || {}).medicine || '', print: true,
-      screen: { at: 5, title: 'Because of', cls: 'drop-4' } },
+      screen: { at: 5, title: 'Because of', cls: 'drop-3' } },
   ];
   // A farm that sells no milk has no milk to hold back; eggs show while some hen's are withheld.
   const eggs = [...farm.withdrawal.values()].some((x) => x.inEggs);
