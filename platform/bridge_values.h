@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/failure.h"
+
 // Not an interface of the seam: what every backend's bridge shares when it turns page values
 // into bridge values and answers the page.
 namespace orvane::platform {
@@ -35,9 +37,9 @@ inline std::optional<std::size_t> textLimitOfAction(std::string_view action) {
 }
 
 // The error a message with a text past its action's limit is answered with.
-inline std::string textTooLargeError(std::string_view action, std::size_t limit) {
-    return "The \"" + std::string(action) + "\" message was refused: it carries a text of more than " +
-           std::to_string(limit / (std::size_t{1} << 20)) + " MiB";
+inline Failure textTooLargeFailure(std::string_view action, std::size_t limit) {
+    return {"The \"" + std::string(action) + "\" message was refused: it carries a text of more than " +
+            std::to_string(limit / (std::size_t{1} << 20)) + " MiB"};
 }
 
 // What one conversion of a page value has spent of those bounds. Page values may share
@@ -77,7 +79,7 @@ struct ConvertedMessage {
     nlohmann::json body;
     // Set when a text was past its action's limit: the backend answers with this error and the
     // message goes no further.
-    std::optional<std::string> refusal;
+    std::optional<Failure> refusal;
 };
 
 // The page's answer when a message is dropped without a reply.

@@ -68,16 +68,17 @@ std::vector<std::filesystem::path> namedPhotoFiles(std::string_view document, co
     return files;
 }
 
-std::optional<std::string> refusal(const std::string& why) { return "The file is not a usable Ploverly back-up: " + why; }
+platform::Failure refusal(const std::string& why) { return {"The file is not a usable Ploverly back-up: " + why}; }
 
 }  // namespace
 
 bool looksLikeZip(std::string_view firstBytes) { return firstBytes.substr(0, 4) == std::string_view("PK\x03\x04", 4); }
 
-std::optional<std::string> writeBackupArchive(const std::filesystem::path& target, const std::filesystem::path& document,
-                                              const std::filesystem::path& photoFolder) {
+std::optional<platform::Failure> writeBackupArchive(const std::filesystem::path& target,
+                                                   const std::filesystem::path& document,
+                                                   const std::filesystem::path& photoFolder) {
     const std::optional<std::string> text = readWholeFile(document);
-    if (!text) return "There is no saved farm document to back up at \"" + document.string() + "\".";
+    if (!text) return platform::Failure{"There is no saved farm document to back up at \"" + document.string() + "\"."};
     const std::vector<std::filesystem::path> photos = namedPhotoFiles(*text, photoFolder);
     std::string failure;
     const auto fill = [&](int fd) -> std::error_code {
@@ -109,8 +110,9 @@ std::optional<std::string> writeBackupArchive(const std::filesystem::path& targe
         }
         return {};
     };
-    if (auto written = writeFileDurablyWith(target, 0600, fill)) return failure.empty() ? written : *written + " (" + failure + ")";
-    return std::nullopt;
+    std::optional<platform::Failure> written = writeFileDurablyWith(target, 0600, fill);
+    if (written && !failure.empty()) written->reason += " (" + failure + ")";
+    return written;
 }
 
 namespace {
@@ -122,11 +124,12 @@ struct LayoutEntry {
 };
 
 using BlockSink = std::function<void(const LayoutEntry&, std::string_view block)>;
-using EntryEnd = std::function<std::optional<std::string>(const LayoutEntry&, std::uint64_t size)>;
+// What `end` answers is why the entry is refused, in the words after refusal()'s.
+using EntryEnd = std::function<std::optional<platform::Failure>(const LayoutEntry&, std::uint64_t size)>;
 
 // The entry the header names, or why the layout has no place for it. The "Photos/" folder's own
 // entry is none with no refusal.
-std::variant<std::optional<LayoutEntry>, std::string> layoutEntryOf(archive_entry* entry, bool& documentSeen) {
+platform::Result<std::optional<LayoutEntry>> layoutEntryOf(archive_entry* entry, bool& documentSeen) {
     const char* rawName = archive_entry_pathname(entry);
     const std::string name = rawName ? rawName : "";
     const bool isFile =
@@ -137,19 +140,19 @@ std::variant<std::optional<LayoutEntry>, std::string> layoutEntryOf(archive_entr
         photo = parsePhotoFileName(std::string_view(name).substr(kBackupPhotoFolder.size()));
     const bool isDocument = name == kDocumentName;
     if (!isFile || (!photo && !isDocument))
-        return "it holds \"" + name + "\", which is neither the farm document nor a photo.";
-    if (isDocument && std::exchange(documentSeen, true)) return std::string("it holds two farm documents.");
+        return platform::Failure{"it holds \"" + name + "\", which is neither the farm document nor a photo."};
+    if (isDocument && std::exchange(documentSeen, true)) return platform::Failure{"it holds two farm documents."};
     const std::uint64_t bound = isDocument ? kLargestBackupDocument : kLargestBackupPhoto;
     // A size the entry declares is believed only as a reason to refuse: the bytes are counted too.
     if (archive_entry_size_is_set(entry) && static_cast<std::uint64_t>(archive_entry_size(entry)) > bound)
-        return "\"" + name + "\" is larger than a farm's file can be.";
+        return platform::Failure{"\"" + name + "\" is larger than a farm's file can be."};
     return std::optional<LayoutEntry>{LayoutEntry{name, photo}};
 }
 
 // Reads every entry of the archive, checking it against the layout and the bounds, and hands
 // each allowed entry's bytes to `sink` block by block, then its size to `end`. Returns why the
 // archive was refused.
-std::optional<std::string> walkArchive(const std::filesystem::path& source, const BlockSink& sink, const EntryEnd& end) {
+std::optional<platform::Failure> walkArchive(const std::filesystem::path& source, const BlockSink& sink, const EntryEnd& end) {
     Archive handle(archive_read_new(), archive_read_free);
     archive_read_support_format_zip(handle.get());
     if (archive_read_open_filename(handle.get(), source.c_str(), kReadBlock) != ARCHIVE_OK)
@@ -163,7 +166,7 @@ std::optional<std::string> walkArchive(const std::filesystem::path& source, cons
         if (next != ARCHIVE_OK) return refusal(archiveError(handle.get()));
         if (++entries > kMostBackupEntries) return refusal("it holds too many files.");
         auto allowed = layoutEntryOf(header, documentSeen);
-        if (auto* why = std::get_if<std::string>(&allowed)) return refusal(*why);
+        if (auto* why = std::get_if<platform::Failure>(&allowed)) return refusal(why->reason);
         const auto& entry = std::get<std::optional<LayoutEntry>>(allowed);
         if (!entry) continue;
         const std::uint64_t bound = entry->photo ? kLargestBackupPhoto : kLargestBackupDocument;
@@ -176,7 +179,7 @@ std::optional<std::string> walkArchive(const std::filesystem::path& source, cons
                 return refusal("\"" + entry->name + "\" is larger than a farm's file can be.");
             sink(*entry, std::string_view(block.data(), static_cast<std::size_t>(got)));
         }
-        if (auto failure = end(*entry, size)) return refusal(*failure);
+        if (auto failure = end(*entry, size)) return refusal(failure->reason);
     }
     return std::nullopt;
 }
@@ -184,7 +187,7 @@ std::optional<std::string> walkArchive(const std::filesystem::path& source, cons
 // The start of every JPEG file: the start-of-image marker and the next marker's first byte.
 bool isJpegStart(std::string_view head) { return head.substr(0, 3) == std::string_view("\xFF\xD8\xFF", 3); }
 
-std::optional<std::string> photoNamingFailure(const BackupContents& contents) {
+std::optional<platform::Failure> photoNamingFailure(const BackupContents& contents) {
     std::set<std::string> ids;
     for (const auto& photo : contents.photos) ids.insert(photo.id);
     std::set<std::string> named;
@@ -205,12 +208,12 @@ BackupContents checkBackupArchive(const std::filesystem::path& source) {
         if (!entry.photo) contents.document.append(block);
         else if (head.size() < 3) head.append(block.substr(0, 3 - head.size()));
     };
-    const auto end = [&](const LayoutEntry& entry, std::uint64_t size) -> std::optional<std::string> {
+    const auto end = [&](const LayoutEntry& entry, std::uint64_t size) -> std::optional<platform::Failure> {
         if (!entry.photo) {
             documentRead = true;
             return std::nullopt;
         }
-        if (!isJpegStart(head)) return "\"" + entry.name + "\" is not a JPEG picture.";
+        if (!isJpegStart(head)) return platform::Failure{"\"" + entry.name + "\" is not a JPEG picture."};
         head.clear();
         contents.photos.push_back(*entry.photo);
         contents.photoBytes += size;
@@ -224,18 +227,18 @@ BackupContents checkBackupArchive(const std::filesystem::path& source) {
     return contents;
 }
 
-std::optional<std::string> stageBackupPhotos(const std::filesystem::path& source, const BackupContents& checked,
-                                             const std::filesystem::path& stagingFolder) {
+std::optional<platform::Failure> stageBackupPhotos(const std::filesystem::path& source, const BackupContents& checked,
+                                                  const std::filesystem::path& stagingFolder) {
     std::error_code ignored;
     std::filesystem::remove_all(stagingFolder, ignored);
     if (const std::error_code error = makeFolderDurably(stagingFolder, 0700))
-        return "The folder \"" + stagingFolder.string() + "\" could not be made: " + error.message();
+        return platform::Failure{"The folder \"" + stagingFolder.string() + "\" could not be made: " + error.message()};
     std::string bytes;
     std::size_t next = 0;
     const auto sink = [&](const LayoutEntry& entry, std::string_view block) {
         if (entry.photo) bytes.append(block);
     };
-    const auto end = [&](const LayoutEntry& entry, std::uint64_t) -> std::optional<std::string> {
+    const auto end = [&](const LayoutEntry& entry, std::uint64_t) -> std::optional<platform::Failure> {
         if (!entry.photo) return std::nullopt;
         const std::string photo = std::move(bytes);
         bytes.clear();
@@ -243,13 +246,13 @@ std::optional<std::string> stageBackupPhotos(const std::filesystem::path& source
         const bool asChecked = next < checked.photos.size() && checked.photos[next].id == entry.photo->id &&
                                checked.photos[next].size == entry.photo->size;
         ++next;
-        if (!asChecked || !isJpegStart(photo)) return std::string("the file changed while it was being read.");
+        if (!asChecked || !isJpegStart(photo)) return platform::Failure{"the file changed while it was being read."};
         const std::filesystem::path target = stagingFolder / photoFileName(entry.photo->id, entry.photo->size);
         if (const std::error_code error = writeNewFileDurably(target, photo, 0600))
-            return "\"" + target.string() + "\" could not be written: " + error.message();
+            return platform::Failure{"\"" + target.string() + "\" could not be written: " + error.message()};
         return std::nullopt;
     };
-    std::optional<std::string> failure = walkArchive(source, sink, end);
+    std::optional<platform::Failure> failure = walkArchive(source, sink, end);
     if (!failure && next != checked.photos.size()) failure = refusal("the file changed while it was being read.");
     if (failure) std::filesystem::remove_all(stagingFolder, ignored);
     return failure;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/failure.h"
 #include "store/photo_files.h"
 
 namespace orvane {
@@ -31,16 +32,17 @@ inline constexpr std::uint64_t kBackupFreeSpaceMargin = std::uint64_t{512} << 20
 bool looksLikeZip(std::string_view firstBytes);
 
 // Writes the archive of `document` and the photo files of `photoFolder` that it names, durably at
-// `target` (a file there is replaced whole, or stays as it was). Returns the failure's description.
-std::optional<std::string> writeBackupArchive(const std::filesystem::path& target, const std::filesystem::path& document,
-                                              const std::filesystem::path& photoFolder);
+// `target` (a file there is replaced whole, or stays as it was). Returns why it could not.
+[[nodiscard]] std::optional<platform::Failure> writeBackupArchive(const std::filesystem::path& target,
+                                                                 const std::filesystem::path& document,
+                                                                 const std::filesystem::path& photoFolder);
 
 // A back-up archive read whole and checked, with nothing written.
 struct BackupContents {
     std::string document;                   // the farm document's text
     std::vector<PhotoFileName> photos;      // its photo files, in archive order
     std::uint64_t photoBytes = 0;           // what they take, uncompressed
-    std::optional<std::string> failure;     // why the archive was refused
+    std::optional<platform::Failure> failure;  // why the archive was refused
 };
 
 // Reads the whole archive, writing nothing, and refuses it when it holds anything but one farm
@@ -51,8 +53,9 @@ BackupContents checkBackupArchive(const std::filesystem::path& source);
 
 // Writes the photos of the archive that `checked` describes into `stagingFolder` (made anew), each
 // as checkBackupArchive found it; an archive that has changed since is refused. On failure the
-// staging folder is removed. Returns the failure's description.
-std::optional<std::string> stageBackupPhotos(const std::filesystem::path& source, const BackupContents& checked,
-                                             const std::filesystem::path& stagingFolder);
+// staging folder is removed. Returns why it could not.
+[[nodiscard]] std::optional<platform::Failure> stageBackupPhotos(const std::filesystem::path& source,
+                                                                const BackupContents& checked,
+                                                                const std::filesystem::path& stagingFolder);
 
 }  // namespace orvane

@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::size_t kNumberDigits = 10;
 
-std::string failure(const std::filesystem::path& target, std::error_code error) {
-    return "Could not save \"" + target.string() + "\": " + error.message();
+platform::Failure failure(const std::filesystem::path& target, std::error_code error) {
+    return {"Could not save \"" + target.string() + "\": " + error.message()};
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& target) {
@@ -162,8 +162,8 @@ std::string temporaryFileName(long processId, unsigned long counter) {
     return name;
 }
 
-std::optional<std::string> writeFileDurably(const std::filesystem::path& target, std::string_view bytes,
-                                            mode_t newFileMode) {
+std::optional<platform::Failure> writeFileDurably(const std::filesystem::path& target, std::string_view bytes,
+                                                  mode_t newFileMode) {
     const mode_t mode = modeFor(target, newFileMode);
     const auto error = writeDurably(target, mode, Placing::Replace, [bytes](int fd) {
         return writeAll(fd, bytes);
@@ -172,8 +172,8 @@ std::optional<std::string> writeFileDurably(const std::filesystem::path& target,
     return std::nullopt;
 }
 
-std::optional<std::string> writeFileDurablyWith(const std::filesystem::path& target, mode_t newFileMode,
-                                                const std::function<std::error_code(int fd)>& fill) {
+std::optional<platform::Failure> writeFileDurablyWith(const std::filesystem::path& target, mode_t newFileMode,
+                                                      const std::function<std::error_code(int fd)>& fill) {
     if (const auto error = writeDurably(target, modeFor(target, newFileMode), Placing::Replace, fill))
         return failure(target, error);
     return std::nullopt;

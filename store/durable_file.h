@@ -8,6 +8,8 @@
 #include <system_error>
 #include <sys/types.h>
 
+#include "platform/failure.h"
+
 namespace orvane {
 
 // How a durable write puts its file in place.
@@ -26,17 +28,18 @@ mode_t processUmask();
 // the target; then the folder itself is flushed so that the rename is on the disk too. A file
 // that is replaced keeps its permissions; a new one gets `newFileMode` (less `processUmask()`).
 //
-// Returns nothing on success. On failure returns a text naming the file and the system's reason;
+// Returns nothing on success. On failure returns why, naming the file and the system's reason;
 // a failure before the rename leaves the target exactly as it was and no temporary file behind.
 // Only a failure to flush the folder comes after the rename: then the new bytes are in place but
 // their survival of a power cut is not assured, and that is reported as a failure too.
-[[nodiscard]] std::optional<std::string> writeFileDurably(const std::filesystem::path& target, std::string_view bytes,
-                                            mode_t newFileMode = 0666);
+[[nodiscard]] std::optional<platform::Failure> writeFileDurably(const std::filesystem::path& target,
+                                                                std::string_view bytes, mode_t newFileMode = 0666);
 
 // Writes a file durably the way writeFileDurably does, its contents written by `fill` to the
 // descriptor of the temporary file; a failure that `fill` returns leaves the target as it was.
-std::optional<std::string> writeFileDurablyWith(const std::filesystem::path& target, mode_t newFileMode,
-                                                const std::function<std::error_code(int fd)>& fill);
+[[nodiscard]] std::optional<platform::Failure> writeFileDurablyWith(const std::filesystem::path& target,
+                                                                    mode_t newFileMode,
+                                                                    const std::function<std::error_code(int fd)>& fill);
 
 // Writes `bytes` durably as a new file at `target` with `newFileMode` (less `processUmask()`): an entry
 // already at the target stays as it is, and the write fails with file_exists.

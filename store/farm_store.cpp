@@ -17,6 +17,9 @@
 #include "store/whole_file.h"
 
 namespace orvane {
+
+using platform::Failure;
+
 namespace {
 
 struct SharedEnvironment {
@@ -102,35 +105,35 @@ std::optional<std::filesystem::path> FarmStore::photoPath(std::string_view id, P
     return photoFolder() / photoFileName(id, size);
 }
 
-std::optional<std::string> FarmStore::refusalWithoutLock() const {
+std::optional<Failure> FarmStore::refusalWithoutLock() const {
     switch (lock_.state()) {
     case FolderLock::State::Held:
         return std::nullopt;
     case FolderLock::State::Busy:
-        return "Nothing was written: the farm's records are open in another Orvane Ploverly.";
+        return Failure{"Nothing was written: the farm's records are open in another Orvane Ploverly."};
     case FolderLock::State::Failed:
         break;
     }
-    return "Could not save \"" + documentPath().string() + "\": the data folder could not be locked, " +
-           lock_.failure();
+    return Failure{"Could not save \"" + documentPath().string() + "\": the data folder could not be locked, " +
+                   lock_.failure()};
 }
 
-std::optional<std::string> FarmStore::persist(const std::string& text) {
-    std::optional<std::string> failure;
+std::optional<Failure> FarmStore::persist(const std::string& text) {
+    std::optional<Failure> failure;
     queue_.sync([&] { failure = writeDocument(text); });
     return failure;
 }
 
 void FarmStore::persistInOrder(std::string text, PersistDone done) {
     queue_.async([this, text = std::move(text), done = std::move(done)] {
-        std::optional<std::string> failure = writeDocument(text);
+        std::optional<Failure> failure = writeDocument(text);
         if (done) done(std::move(failure));
     });
 }
 
 void FarmStore::persistInOrder(std::vector<std::string> parts, PersistDone done) {
     queue_.async([this, parts = std::move(parts), done = std::move(done)] {
-        std::optional<std::string> failure = writeDocumentParts(parts);
+        std::optional<Failure> failure = writeDocumentParts(parts);
         if (done) done(std::move(failure));
     });
 }
@@ -146,20 +149,20 @@ std::uint64_t FarmStore::documentsWritten() {
 }
 
 // Runs on queue_.
-std::optional<std::string> FarmStore::writeDocument(const std::string& text) {
+std::optional<Failure> FarmStore::writeDocument(const std::string& text) {
     return writeDocumentParts(std::span<const std::string>(&text, 1));
 }
 
 // The parts are written one after the other into the one file, never joined in memory: a
 // document of many megabytes is not copied again on its way to the disk.
-std::optional<std::string> FarmStore::writeDocumentParts(std::span<const std::string> parts) {
+std::optional<Failure> FarmStore::writeDocumentParts(std::span<const std::string> parts) {
     std::size_t size = 0;
     for (const std::string& part : parts) size += part.size();
-    if (size == 0) return "The farm document is empty; an empty document is not saved.";
+    if (size == 0) return Failure{"The farm document is empty; an empty document is not saved."};
     if (auto refusal = refusalWithoutLock()) return refusal;
     rotatePreviousCopyIfDue();
     // Farm records hold medicine use, prices and addresses: a new document is the user's alone.
-    std::optional<std::string> failure = writeFileDurablyWith(documentPath(), 0600, [parts](int fd) {
+    std::optional<Failure> failure = writeFileDurablyWith(documentPath(), 0600, [parts](int fd) {
         for (const std::string& part : parts) {
             if (std::error_code error = writeAll(fd, part)) return error;
         }
@@ -179,9 +182,9 @@ void FarmStore::rotatePreviousCopyIfDue() {
     lastRotation_ = clock_.now();
 }
 
-std::optional<std::string> FarmStore::snapshot(const std::string& reason) {
+std::optional<Failure> FarmStore::snapshot(const std::string& reason) {
     if (auto refusal = refusalWithoutLock()) return refusal;
-    std::optional<std::string> failure;
+    std::optional<Failure> failure;
     queue_.sync([&] {
         if (!existsAt(documentPath())) return;
         failure = copySnapshot(reason);
@@ -189,7 +192,7 @@ std::optional<std::string> FarmStore::snapshot(const std::string& reason) {
     return failure;
 }
 
-std::optional<std::string> FarmStore::copySnapshot(const std::string& reason) {
+std::optional<Failure> FarmStore::copySnapshot(const std::string& reason) {
     const double now = clock_.now();
     std::filesystem::path target;
     std::error_code error;
@@ -202,7 +205,7 @@ std::optional<std::string> FarmStore::copySnapshot(const std::string& reason) {
         if (error != std::errc::file_exists) break;
     }
     if (!error) return std::nullopt;
-    return "The safety snapshot \"" + target.string() + "\" could not be written: " + error.message();
+    return Failure{"The safety snapshot \"" + target.string() + "\" could not be written: " + error.message()};
 }
 
 std::optional<std::vector<std::string>> FarmStore::snapshotNames() {
@@ -211,50 +214,52 @@ std::optional<std::vector<std::string>> FarmStore::snapshotNames() {
     return names;
 }
 
-std::variant<std::string, SnapshotFailure> FarmStore::readSnapshot(const std::string& name) {
-    std::variant<std::string, SnapshotFailure> result = SnapshotFailure{"No safety snapshot is called \"" + name + "\"."};
+platform::Result<std::string> FarmStore::readSnapshot(const std::string& name) {
+    platform::Result<std::string> result = Failure{"No safety snapshot is called \"" + name + "\"."};
     queue_.sync([&] {
         const auto names = snapshotNamesNewestFirst(snapshotFolder());
         if (!names || std::find(names->begin(), names->end(), name) == names->end()) return;
         const std::filesystem::path path = snapshotFolder() / name;
         std::error_code sizeError;
         if (std::filesystem::file_size(path, sizeError) > kLargestBackupDocument && !sizeError) {
-            result = SnapshotFailure{"The safety snapshot \"" + name + "\" is too large to be a farm document."};
+            result = Failure{"The safety snapshot \"" + name + "\" is too large to be a farm document."};
             return;
         }
         if (auto text = readWholeFile(path)) {
             result = std::move(*text);
             return;
         }
-        result = SnapshotFailure{"The safety snapshot \"" + path.string() + "\" could not be read."};
+        result = Failure{"The safety snapshot \"" + path.string() + "\" could not be read."};
     });
     return result;
 }
 
 void FarmStore::persistFormDraftInOrder(std::string text, PersistDone done) {
     queue_.async([this, text = std::move(text), done = std::move(done)] {
-        std::optional<std::string> failure = writeFormDraft(text);
+        std::optional<Failure> failure = writeFormDraft(text);
         if (done) done(std::move(failure));
     });
 }
 
 // Runs on queue_.
-std::optional<std::string> FarmStore::writeFormDraft(const std::string& text) {
+std::optional<Failure> FarmStore::writeFormDraft(const std::string& text) {
     if (auto refusal = refusalWithoutLock()) return refusal;
     // What is typed into a form (notes, prices) is the user's alone, like the document.
     if (!text.empty()) return writeFileDurably(formDraftPath(), text, 0600);
     std::error_code error;
     std::filesystem::remove(formDraftPath(), error);
-    if (error) return "The form's draft \"" + formDraftPath().string() + "\" could not be removed: " + error.message();
+    if (error)
+        return Failure{"The form's draft \"" + formDraftPath().string() +
+                       "\" could not be removed: " + error.message()};
     return std::nullopt;
 }
 
-std::optional<std::string> FarmStore::writePhoto(std::string_view id, std::string_view full,
+std::optional<Failure> FarmStore::writePhoto(std::string_view id, std::string_view full,
                                                  std::string_view thumbnail) {
-    if (!isValidPhotoId(id)) return "\"" + std::string(id) + "\" is not a photo id.";
-    if (full.empty() || thumbnail.empty()) return "The photo \"" + std::string(id) + "\" has no picture.";
+    if (!isValidPhotoId(id)) return Failure{"\"" + std::string(id) + "\" is not a photo id."};
+    if (full.empty() || thumbnail.empty()) return Failure{"The photo \"" + std::string(id) + "\" has no picture."};
     if (auto refusal = refusalWithoutLock()) return refusal;
-    std::optional<std::string> failure;
+    std::optional<Failure> failure;
     queue_.sync([&] {
         failure = makePhotoFolder();
         if (!failure) failure = writePhotoFile(id, PhotoSize::Full, full);
@@ -270,31 +275,31 @@ std::optional<std::string> FarmStore::formDraft() {
     return text;
 }
 
-std::optional<std::string> FarmStore::makePhotoFolder() const {
+std::optional<Failure> FarmStore::makePhotoFolder() const {
     if (const std::error_code error = makeFolderDurably(photoFolder(), 0700))
-        return "The photo folder \"" + photoFolder().string() + "\" could not be made: " + error.message();
+        return Failure{"The photo folder \"" + photoFolder().string() + "\" could not be made: " + error.message()};
     return std::nullopt;
 }
 
-std::optional<std::string> FarmStore::writePhotoFile(std::string_view id, PhotoSize size, std::string_view bytes) {
+std::optional<Failure> FarmStore::writePhotoFile(std::string_view id, PhotoSize size, std::string_view bytes) {
     const std::filesystem::path path = *photoPath(id, size);
     const std::error_code error = writeNewFileDurably(path, bytes, 0600);
     if (error && error != std::errc::file_exists)
-        return "Could not save \"" + path.string() + "\": " + error.message();
+        return Failure{"Could not save \"" + path.string() + "\": " + error.message()};
     // Read back: the answer says the photo is there as given, also when it was there before.
     const std::optional<std::string> stored = readWholeFile(path);
-    if (!stored) return "The photo \"" + path.string() + "\" could not be read back.";
+    if (!stored) return Failure{"The photo \"" + path.string() + "\" could not be read back."};
     if (*stored != bytes) {
-        return error ? "A different photo is already stored as \"" + path.string() + "\"."
-                     : "The photo \"" + path.string() + "\" did not read back as written.";
+        return Failure{error ? "A different photo is already stored as \"" + path.string() + "\"."
+                             : "The photo \"" + path.string() + "\" did not read back as written."};
     }
     return std::nullopt;
 }
 
-std::optional<std::string> FarmStore::writePhotoPart(const PhotoFileName& part, std::string_view bytes) {
-    if (!isValidPhotoId(part.id)) return "\"" + part.id + "\" is not a photo id.";
+std::optional<Failure> FarmStore::writePhotoPart(const PhotoFileName& part, std::string_view bytes) {
+    if (!isValidPhotoId(part.id)) return Failure{"\"" + part.id + "\" is not a photo id."};
     if (auto refusal = refusalWithoutLock()) return refusal;
-    std::optional<std::string> failure;
+    std::optional<Failure> failure;
     queue_.sync([&] {
         failure = makePhotoFolder();
         if (!failure) failure = writePhotoFile(part.id, part.size, bytes);
@@ -303,8 +308,8 @@ std::optional<std::string> FarmStore::writePhotoPart(const PhotoFileName& part, 
     return failure;
 }
 
-std::optional<std::string> FarmStore::backUpTo(const std::filesystem::path& target) {
-    std::optional<std::string> failure;
+std::optional<Failure> FarmStore::backUpTo(const std::filesystem::path& target) {
+    std::optional<Failure> failure;
     queue_.sync([&] { failure = writeBackupArchive(target, documentPath(), photoFolder()); });
     return failure;
 }
@@ -324,9 +329,10 @@ BackupOpening FarmStore::openBackupFile(const std::filesystem::path& source) {
     if (!looksLikeZip(firstBytesOf(source))) {
         std::error_code sizeError;
         const std::uintmax_t size = std::filesystem::file_size(source, sizeError);
-        if (!sizeError && size > kLargestBackupDocument) opening.failure = "The file is too large to be a Ploverly back-up.";
+        if (!sizeError && size > kLargestBackupDocument)
+            opening.failure = {"The file is too large to be a Ploverly back-up."};
         else if (auto text = readWholeFile(source)) opening.document = std::move(*text);
-        else opening.failure = "The file \"" + source.string() + "\" could not be read.";
+        else opening.failure = {"The file \"" + source.string() + "\" could not be read."};
         return opening;
     }
     BackupContents contents = checkBackupArchive(source);
@@ -335,17 +341,18 @@ BackupOpening FarmStore::openBackupFile(const std::filesystem::path& source) {
         if (auto refusal = refusalWithoutLock()) return {{}, 0, std::move(refusal)};
         const std::filesystem::space_info space = std::filesystem::space(folder_, ignored);
         if (ignored || space.available < contents.photoBytes + kBackupFreeSpaceMargin) {
-            return {{}, 0, "The back-up's photos need " + std::to_string(contents.photoBytes >> 20) +
-                               " MB and a margin, more than the free space on the disk of \"" + folder_.string() + "\"."};
+            return {{}, 0, Failure{"The back-up's photos need " + std::to_string(contents.photoBytes >> 20) +
+                                   " MB and a margin, more than the free space on the disk of \"" + folder_.string() +
+                                   "\"."}};
         }
         if (auto failure = stageBackupPhotos(source, contents, restoreStagingFolder())) return {{}, 0, std::move(failure)};
     }
     return {std::move(contents.document), contents.photos.size(), std::nullopt};
 }
 
-std::optional<std::string> FarmStore::keepStagedPhotos() {
+std::optional<Failure> FarmStore::keepStagedPhotos() {
     if (auto refusal = refusalWithoutLock()) return refusal;
-    std::optional<std::string> failure;
+    std::optional<Failure> failure;
     queue_.sync([&] {
         std::error_code error;
         std::filesystem::directory_iterator staged(restoreStagingFolder(), error);
@@ -353,23 +360,23 @@ std::optional<std::string> FarmStore::keepStagedPhotos() {
         failure = makePhotoFolder();
         for (auto end = std::filesystem::directory_iterator(); !failure && !error && staged != end; staged.increment(error))
             failure = keepStagedPhoto(staged->path());
-        if (!failure && error) failure = "The restored photos could not be listed: " + error.message();
+        if (!failure && error) failure = Failure{"The restored photos could not be listed: " + error.message()};
         if (!failure) std::filesystem::remove_all(restoreStagingFolder(), error);
     });
     return failure;
 }
 
 // Runs on queue_.
-std::optional<std::string> FarmStore::keepStagedPhoto(const std::filesystem::path& staged) {
+std::optional<Failure> FarmStore::keepStagedPhoto(const std::filesystem::path& staged) {
     const auto photo = parsePhotoFileName(staged.filename().string());
     if (!photo) return std::nullopt;  // a write cut short: not a photo
     const std::filesystem::path target = photoFolder() / staged.filename();
     const std::error_code error = moveFileDurably(staged, target);
     if (error == std::errc::file_exists) {
         if (readWholeFile(target) != readWholeFile(staged))
-            return "A different photo is already stored as \"" + target.string() + "\".";
+            return Failure{"A different photo is already stored as \"" + target.string() + "\"."};
     } else if (error) {
-        return "Could not save \"" + target.string() + "\": " + error.message();
+        return Failure{"Could not save \"" + target.string() + "\": " + error.message()};
     }
     photosWrittenThisRun_.insert(photo->id);
     return std::nullopt;
@@ -403,8 +410,8 @@ PhotoTidyResult FarmStore::tidyPhotos() {
     queue_.sync([&] {
         const auto sources = photoNamingFiles();
         if (!sources) {
-            result.failure = "No photo was removed: the snapshot folder \"" + snapshotFolder().string() +
-                             "\" could not be read.";
+            result.failure = Failure{"No photo was removed: the snapshot folder \"" + snapshotFolder().string() +
+                                     "\" could not be read."};
             return;
         }
         result = tidyPhotoFolder(photoFolder(), *sources, photosWrittenThisRun_);
@@ -435,39 +442,40 @@ std::optional<SharedFarm> FarmStore::sharedFarm() {
     return text ? readSharedFarmText(*text) : std::nullopt;
 }
 
-std::optional<std::string> FarmStore::shareFarm(const SharedFarm& sharing) {
+std::optional<Failure> FarmStore::shareFarm(const SharedFarm& sharing) {
     if (auto refusal = refusalWithoutLock()) return refusal;
-    if (!sharing.folder.is_absolute() || !isComputerId(sharing.computer)) return "Not a folder and computer to share with.";
+    if (!sharing.folder.is_absolute() || !isComputerId(sharing.computer))
+        return Failure{"Not a folder and computer to share with."};
     std::error_code error;
-    if (!std::filesystem::is_directory(sharing.folder, error)) return "\"" + sharing.folder.string() + "\" is not a folder.";
-    std::optional<std::string> failure;
+    if (!std::filesystem::is_directory(sharing.folder, error))
+        return Failure{"\"" + sharing.folder.string() + "\" is not a folder."};
+    std::optional<Failure> failure;
     queue_.sync([&] { failure = writeFileDurably(sharedFarmPath(), sharedFarmText(sharing), 0600); });
     return failure;
 }
 
-std::optional<std::string> FarmStore::writeSharedFile(std::string_view name, std::string_view text) {
+std::optional<Failure> FarmStore::writeSharedFile(std::string_view name, std::string_view text) {
     if (auto refusal = refusalWithoutLock()) return refusal;
     const std::optional<SharedFarm> sharing = sharedFarm();
-    if (!sharing) return std::string(kNotShared);
-    std::optional<std::string> failure;
+    if (!sharing) return Failure{kNotShared};
+    std::optional<Failure> failure;
     queue_.sync([&] { failure = writeOwnSharedFile(sharing->folder, sharing->computer, name, text); });
     return failure;
 }
 
-std::variant<std::vector<SharedFile>, SharedFolderFailure> FarmStore::otherComputersFiles() {
+platform::Result<std::vector<SharedFile>> FarmStore::otherComputersFiles() {
     const std::optional<SharedFarm> sharing = sharedFarm();
-    if (!sharing) return SharedFolderFailure{kNotShared};
-    std::variant<std::vector<SharedFile>, SharedFolderFailure> files;
+    if (!sharing) return Failure{kNotShared};
+    platform::Result<std::vector<SharedFile>> files;
     queue_.sync([&] { files = listOtherComputersFiles(sharing->folder, sharing->computer); });
     return files;
 }
 
-std::variant<std::string, SharedFolderFailure> FarmStore::readOtherComputersFile(std::string_view computer,
-                                                                                std::string_view name) {
+platform::Result<std::string> FarmStore::readOtherComputersFile(std::string_view computer, std::string_view name) {
     const std::optional<SharedFarm> sharing = sharedFarm();
-    if (!sharing) return SharedFolderFailure{kNotShared};
-    if (computer == sharing->computer) return SharedFolderFailure{"That is this computer's own file."};
-    std::variant<std::string, SharedFolderFailure> read;
+    if (!sharing) return Failure{kNotShared};
+    if (computer == sharing->computer) return Failure{"That is this computer's own file."};
+    platform::Result<std::string> read;
     queue_.sync([&] { read = readSharedFile(sharing->folder, computer, name); });
     return read;
 }

@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "platform/directories.h"
+#include "platform/failure.h"
 #include "platform/workspace.h"
 #include "store/folder_lock.h"
 #include "store/photo_files.h"
@@ -23,17 +24,12 @@
 
 namespace orvane {
 
-// Why a snapshot could not be read.
-struct SnapshotFailure {
-    std::string text;
-};
-
 // A back-up file opened for a restore: its document's text and how many photo files wait in the
 // staging folder for keepStagedPhotos, or why it was refused.
 struct BackupOpening {
     std::string document;
     std::size_t stagedPhotos = 0;
-    std::optional<std::string> failure;
+    std::optional<platform::Failure> failure;
 };
 
 // The farm data store: the data folder, durable saving of the farm document with a rotated
@@ -72,12 +68,12 @@ public:
     // Whether this store is the data folder's one writer: another process may hold it.
     const FolderLock& lock() const { return lock_; }
 
-    // Saves the farm document; returns the failure's description, or nothing when it is on disk.
+    // Saves the farm document; returns why it could not, or nothing when it is on disk.
     // An empty text is refused: it would wipe the farm's records at the next start.
-    [[nodiscard]] std::optional<std::string> persist(const std::string& text);
+    [[nodiscard]] std::optional<platform::Failure> persist(const std::string& text);
     // What persist answers, given to `done` on the store's thread once the text is on disk or the
     // write has failed.
-    using PersistDone = std::function<void(std::optional<std::string> failure)>;
+    using PersistDone = std::function<void(std::optional<platform::Failure> failure)>;
     // Saves like persist, on the store's thread: returns at once, so that the caller does not wait
     // for the disk. Later calls of any kind run after this save.
     void persistInOrder(std::string text, PersistDone done);
@@ -91,24 +87,25 @@ public:
     std::uint64_t documentsWritten();
     // Copies the document on disk into the snapshot folder under a dated name with the reason,
     // then cuts the folder down to the newest snapshots. Every call writes a file of its own (a
-    // name already taken gets "~02", "~03"...). Returns the failure's description when no new
-    // snapshot was written; without a document there is nothing to keep.
-    [[nodiscard]] std::optional<std::string> snapshot(const std::string& reason);
+    // name already taken gets "~02", "~03"...). Returns why when no new snapshot was written;
+    // without a document there is nothing to keep.
+    [[nodiscard]] std::optional<platform::Failure> snapshot(const std::string& reason);
     // The snapshots' names, newest first; none when the snapshot folder cannot be read.
     [[nodiscard]] std::optional<std::vector<std::string>> snapshotNames();
     // The text of the snapshot called `name`, which must be one of snapshotNames(): a name, never a
-    // path. Returns the text, or the failure's description.
-    [[nodiscard]] std::variant<std::string, SnapshotFailure> readSnapshot(const std::string& name);
+    // path. Returns the text, or why it could not be read.
+    [[nodiscard]] platform::Result<std::string> readSnapshot(const std::string& name);
     // Writes a photo's full picture and thumbnail as files of their own, durably, and reads them
     // back before it answers. A photo file is never rewritten: writing a photo again with the
-    // same bytes finds it done, with other bytes fails. Returns the failure's description.
-    [[nodiscard]] std::optional<std::string> writePhoto(std::string_view id, std::string_view full, std::string_view thumbnail);
+    // same bytes finds it done, with other bytes fails. Returns why it could not.
+    [[nodiscard]] std::optional<platform::Failure> writePhoto(std::string_view id, std::string_view full,
+                                                              std::string_view thumbnail);
     // Writes one file of a photo, as writePhoto does both (a back-up being restored brings them
-    // one at a time). Returns the failure's description.
-    [[nodiscard]] std::optional<std::string> writePhotoPart(const PhotoFileName& part, std::string_view bytes);
+    // one at a time). Returns why it could not.
+    [[nodiscard]] std::optional<platform::Failure> writePhotoPart(const PhotoFileName& part, std::string_view bytes);
     // Writes a back-up of the document on disk and the photos it names to `target`, after every
-    // save asked for before. Returns the failure's description.
-    [[nodiscard]] std::optional<std::string> backUpTo(const std::filesystem::path& target);
+    // save asked for before. Returns why it could not.
+    [[nodiscard]] std::optional<platform::Failure> backUpTo(const std::filesystem::path& target);
     using BackupOpened = std::function<void(BackupOpening opening)>;
     // Opens the back-up at `source` on the store's thread and gives the result to `done` there:
     // a zip is read whole and checked before anything is written (its layout, every photo a JPEG
@@ -117,8 +114,8 @@ public:
     // earlier opening goes first.
     void openBackupInOrder(std::filesystem::path source, BackupOpened done);
     // Moves the staged photos into the photo folder, once the farmer has confirmed the restore. A
-    // photo already there stays, and must hold the same bytes. Returns the failure's description.
-    [[nodiscard]] std::optional<std::string> keepStagedPhotos();
+    // photo already there stays, and must hold the same bytes. Returns why it could not.
+    [[nodiscard]] std::optional<platform::Failure> keepStagedPhotos();
     // Removes the staged photos of a restore that was refused or cancelled.
     void discardStagedPhotos();
     std::filesystem::path restoreStagingFolder() const;
@@ -127,8 +124,8 @@ public:
     // stay too: the save that will name them may still be on its way.
     [[nodiscard]] PhotoTidyResult tidyPhotos();
     // Keeps the open form's draft (opaque text) in a file of its own, readable by the user alone;
-    // an empty text removes it. Like persistInOrder, it returns at once and gives `done` the
-    // failure's description, or nothing, on the store's thread once done.
+    // an empty text removes it. Like persistInOrder, it returns at once and gives `done` why it
+    // could not, or nothing, on the store's thread once done.
     void persistFormDraftInOrder(std::string text, PersistDone done);
     // The draft kept, or none when there is none (or it cannot be read).
     [[nodiscard]] std::optional<std::string> formDraft();
@@ -138,16 +135,16 @@ public:
     // This computer's part in a shared farm (store/shared_folder.h), none while it is not shared.
     [[nodiscard]] std::optional<SharedFarm> sharedFarm();
     // Shares the farm through `sharing.folder` (which must be a folder) under `sharing.computer`.
-    // Returns the failure's description.
-    [[nodiscard]] std::optional<std::string> shareFarm(const SharedFarm& sharing);
+    // Returns why it could not.
+    [[nodiscard]] std::optional<platform::Failure> shareFarm(const SharedFarm& sharing);
     // Writes this computer's file `name` into the shared folder, after every save handed over
-    // before. Returns the failure's description (also while the farm is not shared).
-    [[nodiscard]] std::optional<std::string> writeSharedFile(std::string_view name, std::string_view text);
+    // before. Returns why it could not (also while the farm is not shared).
+    [[nodiscard]] std::optional<platform::Failure> writeSharedFile(std::string_view name, std::string_view text);
     // The other computers' files in the shared folder.
-    [[nodiscard]] std::variant<std::vector<SharedFile>, SharedFolderFailure> otherComputersFiles();
+    [[nodiscard]] platform::Result<std::vector<SharedFile>> otherComputersFiles();
     // The text of another computer's file, bounded (kSharedFileLimit).
-    [[nodiscard]] std::variant<std::string, SharedFolderFailure> readOtherComputersFile(std::string_view computer,
-                                                                                      std::string_view name);
+    [[nodiscard]] platform::Result<std::string> readOtherComputersFile(std::string_view computer,
+                                                                       std::string_view name);
     std::filesystem::path sharedFarmPath() const;
 
     // When the previous copy was last rotated (the distant past until the first rotation).
@@ -161,16 +158,17 @@ public:
 
 private:
     void rotatePreviousCopyIfDue();
-    [[nodiscard]] std::optional<std::string> writeDocument(const std::string& text);
-    [[nodiscard]] std::optional<std::string> writeDocumentParts(std::span<const std::string> parts);
-    [[nodiscard]] std::optional<std::string> writeFormDraft(const std::string& text);
-    [[nodiscard]] std::optional<std::string> copySnapshot(const std::string& reason);
-    [[nodiscard]] std::optional<std::string> refusalWithoutLock() const;
-    [[nodiscard]] std::optional<std::string> makePhotoFolder() const;
-    [[nodiscard]] std::optional<std::string> writePhotoFile(std::string_view id, PhotoSize size, std::string_view bytes);
+    [[nodiscard]] std::optional<platform::Failure> writeDocument(const std::string& text);
+    [[nodiscard]] std::optional<platform::Failure> writeDocumentParts(std::span<const std::string> parts);
+    [[nodiscard]] std::optional<platform::Failure> writeFormDraft(const std::string& text);
+    [[nodiscard]] std::optional<platform::Failure> copySnapshot(const std::string& reason);
+    [[nodiscard]] std::optional<platform::Failure> refusalWithoutLock() const;
+    [[nodiscard]] std::optional<platform::Failure> makePhotoFolder() const;
+    [[nodiscard]] std::optional<platform::Failure> writePhotoFile(std::string_view id, PhotoSize size,
+                                                                  std::string_view bytes);
     [[nodiscard]] std::optional<std::vector<std::filesystem::path>> photoNamingFiles() const;
     [[nodiscard]] BackupOpening openBackupFile(const std::filesystem::path& source);
-    [[nodiscard]] std::optional<std::string> keepStagedPhoto(const std::filesystem::path& staged);
+    [[nodiscard]] std::optional<platform::Failure> keepStagedPhoto(const std::filesystem::path& staged);
 
     SerialQueue queue_;
     double lastRotation_ = kNeverRotated;  // touched only on queue_

@@ -60,7 +60,8 @@ PhotoTidyResult tidyPhotoFolder(const std::filesystem::path& photoFolder,
     const auto files = photoFilesIn(photoFolder, error);
     if (error) {
         if (error != std::errc::no_such_file_or_directory)
-            result.failure = "The photo folder \"" + photoFolder.string() + "\" could not be read: " + error.message();
+            result.failure = {"The photo folder \"" + photoFolder.string() +
+                              "\" could not be read: " + error.message()};
         return result;
     }
     std::set<std::string> ids;
@@ -70,7 +71,7 @@ PhotoTidyResult tidyPhotoFolder(const std::filesystem::path& photoFolder,
         if (!existsAt(source)) continue;
         const auto text = readWholeFile(source);
         if (!text) {
-            result.failure = "No photo was removed: \"" + source.string() + "\" could not be read.";
+            result.failure = {"No photo was removed: \"" + source.string() + "\" could not be read."};
             return result;
         }
         findNamedIds(*text, ids, named);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/failure.h"
+
 namespace orvane {
 
 // Adds to `named` each of `ids` that occurs in the JSON text as a whole string value or key.
@@ -17,7 +19,7 @@ void findNamedIds(std::string_view json, const std::set<std::string>& ids, std::
 
 struct PhotoTidyResult {
     std::size_t removed = 0;                // photo files removed
-    std::optional<std::string> failure;     // why nothing was removed
+    std::optional<platform::Failure> failure;  // why nothing was removed
 };
 
 // Removes the photo files of `photoFolder` whose photo no file of `sources` names and that is

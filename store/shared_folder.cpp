@@ -30,8 +30,8 @@ bool isNumberedName(std::string_view text, std::string_view prefix, std::string_
     return std::all_of(digits.begin(), digits.end(), isDigit);
 }
 
-std::string describe(std::string_view what, const std::filesystem::path& path, int error) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(error);
+platform::Failure describe(std::string_view what, const std::filesystem::path& path, int error) {
+    return {std::string(what) + " " + path.string() + ": " + std::strerror(error)};
 }
 
 // The folder's entries of one kind (folders or plain files), never following a link.
@@ -84,9 +84,10 @@ bool isSharedFileName(std::string_view text) {
            isNumberedName(text, "state-", ".json");
 }
 
-std::optional<std::string> writeOwnSharedFile(const std::filesystem::path& folder, std::string_view computer,
-                                              std::string_view name, std::string_view text) {
-    if (!isComputerId(computer) || !isSharedFileName(name)) return "Not a file this computer keeps: " + std::string(name);
+std::optional<platform::Failure> writeOwnSharedFile(const std::filesystem::path& folder, std::string_view computer,
+                                                    std::string_view name, std::string_view text) {
+    if (!isComputerId(computer) || !isSharedFileName(name))
+        return platform::Failure{"Not a file this computer keeps: " + std::string(name)};
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) return describe("The shared folder cannot be reached:", folder, errno);
     if (!S_ISDIR(info.st_mode)) return describe("The shared folder cannot be reached:", folder, ENOTDIR);
@@ -99,12 +100,12 @@ std::optional<std::string> writeOwnSharedFile(const std::filesystem::path& folde
     return writeFileDurably(own / std::string(name), text, 0666);
 }
 
-std::variant<std::vector<SharedFile>, SharedFolderFailure> listOtherComputersFiles(const std::filesystem::path& folder,
-                                                                                  std::string_view ownComputer) {
+platform::Result<std::vector<SharedFile>> listOtherComputersFiles(const std::filesystem::path& folder,
+                                                                  std::string_view ownComputer) {
     const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folderFd.valid()) return SharedFolderFailure{describe("The shared folder cannot be read:", folder, errno)};
+    if (!folderFd.valid()) return describe("The shared folder cannot be read:", folder, errno);
     const auto computers = entriesOf(folderFd.get(), S_IFDIR);
-    if (!computers) return SharedFolderFailure{describe("The shared folder cannot be listed:", folder, errno)};
+    if (!computers) return describe("The shared folder cannot be listed:", folder, errno);
     std::vector<SharedFile> files;
     for (const std::string& computer : *computers) {
         if (isComputerId(computer) && computer != ownComputer) listComputer(folderFd.get(), computer, files);
@@ -124,27 +125,26 @@ std::string listingText(const std::vector<SharedFile>& files) {
     return text;
 }
 
-std::variant<std::string, SharedFolderFailure> readSharedFile(const std::filesystem::path& folder,
-                                                             std::string_view computer, std::string_view name,
-                                                             std::uintmax_t limit) {
+platform::Result<std::string> readSharedFile(const std::filesystem::path& folder, std::string_view computer,
+                                             std::string_view name, std::uintmax_t limit) {
     if (!isComputerId(computer) || !isSharedFileName(name))
-        return SharedFolderFailure{"Not a file of the shared folder: " + std::string(name)};
+        return platform::Failure{"Not a file of the shared folder: " + std::string(name)};
     const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folderFd.valid()) return SharedFolderFailure{describe("The shared folder cannot be read:", folder, errno)};
+    if (!folderFd.valid()) return describe("The shared folder cannot be read:", folder, errno);
     const FileDescriptor own = openFolderAt(folderFd.get(), std::string(computer).c_str());
     const std::filesystem::path path = folder / std::string(computer) / std::string(name);
-    if (!own.valid()) return SharedFolderFailure{describe("Cannot open", path.parent_path(), errno)};
+    if (!own.valid()) return describe("Cannot open", path.parent_path(), errno);
     // No link is followed, and no fifo or device can hold the read up.
     const FileDescriptor fd(::openat(own.get(), std::string(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    if (!fd.valid()) return SharedFolderFailure{describe("Cannot open", path, errno)};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return SharedFolderFailure{describe("Not a file:", path, EINVAL)};
-    if (static_cast<std::uintmax_t>(info.st_size) > limit) return SharedFolderFailure{describe("Too large:", path, EFBIG)};
+    if (!fd.valid()) return describe("Cannot open", path, errno);
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return describe("Not a file:", path, EINVAL);
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) return describe("Too large:", path, EFBIG);
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
-    if (std::error_code error = readAll(fd.get(), bytes)) return SharedFolderFailure{describe("Cannot read", path, error.value())};
+    if (std::error_code error = readAll(fd.get(), bytes)) return describe("Cannot read", path, error.value());
     // A file that grew while it was read is cut at the bound, and read again at the next look.
-    if (bytes.size() > limit) return SharedFolderFailure{describe("Too large:", path, EFBIG)};
+    if (bytes.size() > limit) return describe("Too large:", path, EFBIG);
     return bytes;
 }
 

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/failure.h"
+
 namespace orvane {
 
 // The files each computer sharing a farm keeps in the shared folder, which the farmer's own sync
@@ -38,28 +40,23 @@ struct SharedFile {
     std::int64_t modifiedMilliseconds = 0;  // since 1970, as the file system gives it
 };
 
-struct SharedFolderFailure {
-    std::string text;
-};
-
 // Writes this computer's file `name` into its own sub-folder of `folder` (made when missing),
-// durably and whole: a reader sees the old file or the new one. Returns the failure's description.
-[[nodiscard]] std::optional<std::string> writeOwnSharedFile(const std::filesystem::path& folder,
-                                                            std::string_view computer, std::string_view name,
-                                                            std::string_view text);
+// durably and whole: a reader sees the old file or the new one. Returns why it could not.
+[[nodiscard]] std::optional<platform::Failure> writeOwnSharedFile(const std::filesystem::path& folder,
+                                                                  std::string_view computer, std::string_view name,
+                                                                  std::string_view text);
 
 // The other computers' files in `folder`, sorted by computer and name; this computer's own are
 // left out. A folder that cannot be read is a failure (a USB stick taken out, say).
-[[nodiscard]] std::variant<std::vector<SharedFile>, SharedFolderFailure> listOtherComputersFiles(
-    const std::filesystem::path& folder, std::string_view ownComputer);
+[[nodiscard]] platform::Result<std::vector<SharedFile>> listOtherComputersFiles(const std::filesystem::path& folder,
+                                                                                std::string_view ownComputer);
 
 // The listing as one text, equal for equal listings: what a watch compares.
 [[nodiscard]] std::string listingText(const std::vector<SharedFile>& files);
 
 // The text of another computer's file, read without following a link, up to `limit` bytes.
-[[nodiscard]] std::variant<std::string, SharedFolderFailure> readSharedFile(const std::filesystem::path& folder,
-                                                                           std::string_view computer,
-                                                                           std::string_view name,
-                                                                           std::uintmax_t limit = kSharedFileLimit);
+[[nodiscard]] platform::Result<std::string> readSharedFile(const std::filesystem::path& folder,
+                                                          std::string_view computer, std::string_view name,
+                                                          std::uintmax_t limit = kSharedFileLimit);
 
 }  // namespace orvane

@@ -61,8 +61,8 @@ void BridgeDispatcher::persist(nlohmann::json& message, const platform::ScriptMe
         const std::optional<std::int64_t> count = bridgeCountField(message, "parts");
         if (!count) return replyWithError(reply, kBadMessage);
         auto finished = parts_.finish(*saveId, *count);
-        if (auto* failure = std::get_if<DocumentParts::Failure>(&finished))
-            return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
+        if (auto* failure = std::get_if<platform::Failure>(&finished))
+            return replyWithValue(reply, bridgeFailure(std::move(*failure)));
         return store_.persistInOrder(std::get<std::vector<std::string>>(std::move(finished)), answerOnTheMainQueue(reply));
     }
     std::optional<std::string> content = bridgeTakeText(message, "content");
@@ -125,8 +125,8 @@ void BridgeDispatcher::formDraft(const nlohmann::json& message, const platform::
 
 // What the store's thread gives a write's outcome to: the reply is moved, never copied, there,
 // so that it is answered and let go (with the engine's objects it holds) on the main thread.
-std::function<void(std::optional<std::string>)> BridgeDispatcher::answerOnTheMainQueue(platform::ScriptMessageReply reply) {
-    return [&mainQueue = mainQueue_, reply = std::move(reply)](std::optional<std::string> failure) mutable {
+std::function<void(std::optional<platform::Failure>)> BridgeDispatcher::answerOnTheMainQueue(platform::ScriptMessageReply reply) {
+    return [&mainQueue = mainQueue_, reply = std::move(reply)](std::optional<platform::Failure> failure) mutable {
         mainQueue.async([reply = std::move(reply), failure = std::move(failure)]() mutable {
             replyWithValue(reply, failure ? bridgeFailure(std::move(*failure)) : bridgeOk());
         });
@@ -166,7 +166,8 @@ void BridgeDispatcher::openSnapshot(const nlohmann::json& message, const platfor
     const std::string* name = bridgeTextField(message, "name");
     if (!name) return replyWithError(reply, kBadMessage);
     auto read = store_.readSnapshot(*name);
-    if (auto* failure = std::get_if<SnapshotFailure>(&read)) return replyWithValue(reply, bridgeFailure(failure->text));
+    if (auto* failure = std::get_if<platform::Failure>(&read))
+        return replyWithValue(reply, bridgeFailure(std::move(*failure)));
     auto& text = std::get<std::string>(read);
     // The page gets text: bytes that are not UTF-8 could not cross the bridge as a string.
     if (!isValidUtf8(text)) return replyWithValue(reply, bridgeFailure(kSnapshotNotText));
@@ -205,8 +206,8 @@ void BridgeDispatcher::sharedWrite(const nlohmann::json& message, const platform
 
 void BridgeDispatcher::sharedFiles(const platform::ScriptMessageReply& reply) {
     auto listed = store_.otherComputersFiles();
-    if (auto* failure = std::get_if<SharedFolderFailure>(&listed))
-        return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
+    if (auto* failure = std::get_if<platform::Failure>(&listed))
+        return replyWithValue(reply, bridgeFailure(std::move(*failure)));
     nlohmann::json files = nlohmann::json::array();
     for (const SharedFile& file : std::get<std::vector<SharedFile>>(listed)) {
         files.push_back({{"computer", file.computer}, {"name", file.name},
@@ -220,8 +221,8 @@ void BridgeDispatcher::sharedRead(const nlohmann::json& message, const platform:
     const std::string* name = bridgeTextField(message, "name");
     if (!computer || !name) return replyWithError(reply, kBadMessage);
     auto read = store_.readOtherComputersFile(*computer, *name);
-    if (auto* failure = std::get_if<SharedFolderFailure>(&read))
-        return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
+    if (auto* failure = std::get_if<platform::Failure>(&read))
+        return replyWithValue(reply, bridgeFailure(std::move(*failure)));
     auto& text = std::get<std::string>(read);
     if (!isValidUtf8(text)) return replyWithValue(reply, bridgeFailure(kSharedFileNotText));
     replyWithValue(reply, {{"ok", true}, {"content", std::move(text)}});

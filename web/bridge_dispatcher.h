@@ -76,7 +76,7 @@ private:
     void print(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void reveal(const platform::ScriptMessageReply& reply);
     void formDraft(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
-    std::function<void(std::optional<std::string>)> answerOnTheMainQueue(platform::ScriptMessageReply reply);
+    std::function<void(std::optional<platform::Failure>)> answerOnTheMainQueue(platform::ScriptMessageReply reply);
     void photo(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void tidyPhotos(const platform::ScriptMessageReply& reply);
     void snapshots(const platform::ScriptMessageReply& reply);

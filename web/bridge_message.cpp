@@ -43,8 +43,12 @@ void replyWithError(const platform::ScriptMessageReply& reply, std::string error
     reply(platform::Failure{std::move(error)});
 }
 
+void replyWithError(const platform::ScriptMessageReply& reply, platform::Failure failure) { reply(std::move(failure)); }
+
 nlohmann::json bridgeOk() { return {{"ok", true}}; }
 
 nlohmann::json bridgeFailure(std::string error) { return {{"ok", false}, {"error", std::move(error)}}; }
+
+nlohmann::json bridgeFailure(platform::Failure failure) { return bridgeFailure(std::move(failure.reason)); }
 
 }  // namespace orvane

@@ -26,10 +26,12 @@ std::optional<std::int64_t> bridgeCountField(const nlohmann::json& message, std:
 // The two kinds of reply; each sends exactly one of a value and an error text.
 void replyWithValue(const platform::ScriptMessageReply& reply, nlohmann::json value);
 void replyWithError(const platform::ScriptMessageReply& reply, std::string error);
+void replyWithError(const platform::ScriptMessageReply& reply, platform::Failure failure);
 
 // {"ok": true}, the one success value of every action that has no more to say.
 nlohmann::json bridgeOk();
 // {"ok": false, "error": error}: a failure the page is told about as a value, not as an error.
 nlohmann::json bridgeFailure(std::string error);
+nlohmann::json bridgeFailure(platform::Failure failure);
 
 }  // namespace orvane

@@ -4,7 +4,7 @@
 
 namespace orvane {
 
-std::optional<std::string> DocumentParts::add(const std::string& saveId, std::int64_t index, std::string text) {
+std::optional<platform::Failure> DocumentParts::add(const std::string& saveId, std::int64_t index, std::string text) {
     if (index == 0) {
         clear();
         saveId_ = saveId;
@@ -20,20 +20,19 @@ std::optional<std::string> DocumentParts::add(const std::string& saveId, std::in
     return std::nullopt;
 }
 
-std::variant<std::vector<std::string>, DocumentParts::Failure> DocumentParts::finish(const std::string& saveId,
-                                                                                     std::int64_t parts) {
+platform::Result<std::vector<std::string>> DocumentParts::finish(const std::string& saveId, std::int64_t parts) {
     if (saveId != saveId_ || parts != parts_ || parts == 0) {
         clear();
-        return Failure{"Nothing was saved: the parts of the save \"" + saveId + "\" did not all arrive."};
+        return platform::Failure{"Nothing was saved: the parts of the save \"" + saveId + "\" did not all arrive."};
     }
     std::vector<std::string> texts = std::move(texts_);
     clear();
     return texts;
 }
 
-std::optional<std::string> DocumentParts::drop(std::string reason) {
+platform::Failure DocumentParts::drop(std::string reason) {
     clear();
-    return reason;
+    return {std::move(reason)};
 }
 
 void DocumentParts::clear() {

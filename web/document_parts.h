@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/bridge_values.h"
+#include "platform/failure.h"
 
 namespace orvane {
 
@@ -23,19 +23,16 @@ public:
 
     // Adds the part `index` of the save `saveId`. Returns why it was refused (then the save
     // gathered so far is dropped: it could not become a whole document).
-    [[nodiscard]] std::optional<std::string> add(const std::string& saveId, std::int64_t index, std::string text);
+    [[nodiscard]] std::optional<platform::Failure> add(const std::string& saveId, std::int64_t index, std::string text);
 
-    struct Failure {
-        std::string text;
-    };
     // The parts of the save `saveId` of `parts` parts, in order, or why there are none. Either way
     // the save is over. They are given as they came: joining a large document would hold the main
     // thread, so the store's writer joins them.
-    [[nodiscard]] std::variant<std::vector<std::string>, Failure> finish(const std::string& saveId, std::int64_t parts);
+    [[nodiscard]] platform::Result<std::vector<std::string>> finish(const std::string& saveId, std::int64_t parts);
 
 private:
     // Ends the save being gathered, giving back `reason` as add's refusal.
-    std::optional<std::string> drop(std::string reason);
+    platform::Failure drop(std::string reason);
     void clear();
 
     std::string saveId_;

@@ -24,8 +24,8 @@ void clearLocation(const std::filesystem::path& location) {
 }
 
 // The window may be gone by the time the write fails: the alert is the application's own.
-void reportFailedSave(platform::Panels& panels, const std::string& name, const std::string& failure) {
-    platform::AlertOptions options{"\u201c" + name + "\u201d could not be saved.", failure,
+void reportFailedSave(platform::Panels& panels, const std::string& name, const platform::Failure& failure) {
+    platform::AlertOptions options{"\u201c" + name + "\u201d could not be saved.", failure.reason,
                                    {DownloadSaver::kOK}, std::nullopt};
     panels.showAlert(options, nullptr, [](const platform::AlertResult&) {});
 }

@@ -193,12 +193,12 @@ int main(int argc, char** argv) {
         const std::string& text = documents.emplace_back(farmDocument(size.bytes));
         // The first saves rotate; the clock stands still, so no later one does.
         for (int warmUp = 0; warmUp < 2; ++warmUp) {
-            if (auto failure = saving.store->persist(text)) return cannotSave(*failure);
+            if (auto failure = saving.store->persist(text)) return cannotSave(failure->reason);
         }
         benchmark::RegisterBenchmark((std::string("persist_") + size.label).c_str(), [&saving, &text](benchmark::State& state) {
             for (auto _ : state) {
                 if (auto failure = saving.store->persist(text)) {
-                    state.SkipWithError(failure->c_str());
+                    state.SkipWithError(failure->reason.c_str());
                     break;
                 }
             }
@@ -224,13 +224,13 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<FullFolder>> fullFolders;
     for (const SnapshotCase& c : snapshotCases) {
         auto& stored = *snapshotStores.emplace_back(std::make_unique<StoreUnderTest>(root / "snapshot" / c.label));
-        if (auto failure = stored.store->persist(farmDocument(c.bytes))) return cannotSave(*failure);
+        if (auto failure = stored.store->persist(farmDocument(c.bytes))) return cannotSave(failure->reason);
         fillWithForty(stored.store->documentPath(), stored.store->snapshotFolder());
         stored.clock.setStepPerRead(1.0);  // a new name for every snapshot
         benchmark::RegisterBenchmark((std::string("snapshot_full_folder_") + c.label).c_str(), [&stored](benchmark::State& state) {
             for (auto _ : state) {
                 if (auto failure = stored.store->snapshot("before import")) {
-                    state.SkipWithError(failure->c_str());
+                    state.SkipWithError(failure->reason.c_str());
                     break;
                 }
             }

@@ -342,7 +342,7 @@ gboolean GtkWebView::onScriptMessage(WebKitUserContentManager*, JSCValue* body, 
     platform::ConvertedMessage message = messageFromJSCValue(body);
     platform::ScriptMessageReply answer = makeScriptMessageReply(reply, jsc_value_get_context(body));
     if (message.refusal) {
-        answer(platform::Failure{std::move(*message.refusal)});
+        answer(std::move(*message.refusal));
         return TRUE;
     }
     self->delegate_.didReceiveScriptMessage(std::move(message.body), std::move(answer));

@@ -34,7 +34,7 @@ public:
         if (limit) budget_.limitTexts(*limit);
         std::optional<nlohmann::json> body = run(value);
         if (budget_.textTooLarge())
-            return {nullptr, platform::textTooLargeError(action.value_or(""), limit.value_or(0))};
+            return {nullptr, platform::textTooLargeFailure(action.value_or(""), limit.value_or(0))};
         return {body.value_or(nullptr), std::nullopt};
     }
 

@@ -14,7 +14,7 @@
     orvane::platform::WebViewDelegate* delegate = self.delegate;
     if (!delegate) return;  // the dropped reply answers with the unanswered-message error
     orvane::platform::ConvertedMessage converted = orvane::mac::messageFromFoundation(message.body);
-    if (converted.refusal) return reply(orvane::platform::Failure{std::move(*converted.refusal)});
+    if (converted.refusal) return reply(std::move(*converted.refusal));
     delegate->didReceiveScriptMessage(std::move(converted.body), std::move(reply));
 }
 

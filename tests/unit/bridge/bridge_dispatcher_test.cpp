@@ -255,11 +255,11 @@ TEST_F(BridgeDispatcherTest, PersistThatTheStoreCannotWriteRepliesWithTheStoresT
     ASSERT_FALSE(error);
 
     RecordedReplies recorded = send({{"action", "persist"}, {"content", "{}"}});
-    const std::optional<std::string> storeText = store.persist("{}");
+    const std::optional<platform::Failure> storeText = store.persist("{}");
     ASSERT_TRUE(storeText);
     ASSERT_EQ(recorded.replies.size(), 1u);
     EXPECT_FALSE(recorded.replies[0].error) << "a failed save is a value, not an error reply";
-    EXPECT_EQ(recorded.replies[0].value, json({{"ok", false}, {"error", *storeText}}));
+    EXPECT_EQ(recorded.replies[0].value, json({{"ok", false}, {"error", storeText->reason}}));
 }
 
 TEST_F(BridgeDispatcherTest, SnapshotTakesItsReasonOrTheDefault) {

@@ -67,10 +67,10 @@ TEST(DurableFileTest, FailuresNameTheFileAndTheReasonAndLeaveEverythingAsItWas) 
         std::string reason;
     };
     for (const Case& c : {Case{inMissingFolder, "No such file or directory"}, Case{folderInTheWay, "Is a directory"}}) {
-        std::optional<std::string> failure = writeFileDurably(c.target, "new");
+        std::optional<platform::Failure> failure = writeFileDurably(c.target, "new");
         ASSERT_TRUE(failure.has_value()) << c.target;
-        EXPECT_NE(failure->find(c.target.string()), std::string::npos) << *failure;
-        EXPECT_NE(failure->find(c.reason), std::string::npos) << *failure;
+        EXPECT_NE(failure->reason.find(c.target.string()), std::string::npos) << failure->reason;
+        EXPECT_NE(failure->reason.find(c.reason), std::string::npos) << failure->reason;
     }
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"b.json"});
     EXPECT_EQ(readWholeFile(folderInTheWay / "inside"), "kept");

@@ -21,7 +21,7 @@ namespace {
 // What each save's answer said, and what the document held when it came.
 struct Answers {
     struct Answer {
-        std::optional<std::string> failure;
+        std::optional<platform::Failure> failure;
         std::optional<std::string> documentThen;
         std::thread::id thread;
     };
@@ -29,7 +29,7 @@ struct Answers {
     std::vector<Answer> answers;
 
     FarmStore::PersistDone recorder(const fs::path& document) {
-        return [this, document](std::optional<std::string> failure) {
+        return [this, document](std::optional<platform::Failure> failure) {
             std::lock_guard lock(mutex);
             answers.push_back({std::move(failure), readWholeFile(document), std::this_thread::get_id()});
         };
@@ -116,8 +116,8 @@ TEST_F(OrderedWritesTest, AFailedWriteAnswersItsReasonAndLeavesTheOldDocumentWho
     const auto taken = answers.taken();
     ASSERT_EQ(taken.size(), 2u);
     ASSERT_TRUE(taken[0].failure.has_value());
-    EXPECT_NE(taken[0].failure->find(document().string()), std::string::npos) << *taken[0].failure;
-    EXPECT_EQ(taken[1].failure, "The farm document is empty; an empty document is not saved.");
+    EXPECT_NE(taken[0].failure->reason.find(document().string()), std::string::npos) << taken[0].failure->reason;
+    EXPECT_EQ(taken[1].failure, platform::Failure{"The farm document is empty; an empty document is not saved."});
     EXPECT_EQ(readWholeFile(document()), old);
     EXPECT_EQ(namesIn(dataFolder()), (std::set<std::string>{"Safety Snapshots", "farm-data.json",
                                                              "farm-data (previous).json"}))
@@ -132,7 +132,7 @@ TEST_F(OrderedWritesTest, AStoreGoingAwayWritesEverySaveItWasHandedFirst) {
     {
         FarmStore store = makeStore();
         // The writer is held inside the first save while the store begins to go.
-        store.persistInOrder("{\"v\":1}", [released](const std::optional<std::string>&) { released.wait(); });
+        store.persistInOrder("{\"v\":1}", [released](const std::optional<platform::Failure>&) { released.wait(); });
         store.persistInOrder("{\"v\":2}", answers.recorder(document()));
         release.set_value();
     }

@@ -95,9 +95,9 @@ TEST_F(PersistTest, TextIsStoredAsItsUtf8BytesWithNothingAdded) {
 TEST_F(PersistTest, AnEmptyTextIsRefusedAndNothingIsWrittenOrRotated) {
     writeFile(document(), "the farm");
     FarmStore store = makeStore();
-    std::optional<std::string> failure = store.persist("");
+    std::optional<platform::Failure> failure = store.persist("");
     ASSERT_TRUE(failure.has_value());
-    EXPECT_FALSE(failure->empty());
+    EXPECT_FALSE(failure->reason.empty());
     EXPECT_EQ(readWholeFile(document()), "the farm");
     EXPECT_FALSE(fs::exists(previous()));
     EXPECT_EQ(store.lastRotation(), FarmStore::kNeverRotated);
@@ -106,10 +106,10 @@ TEST_F(PersistTest, AnEmptyTextIsRefusedAndNothingIsWrittenOrRotated) {
 TEST_F(PersistTest, ARemovedDataFolderFailsTheSaveWithTheFileAndTheReason) {
     FarmStore store = makeStore();
     fs::remove_all(dataFolder());
-    std::optional<std::string> failure = store.persist("{}");
+    std::optional<platform::Failure> failure = store.persist("{}");
     ASSERT_TRUE(failure.has_value());
-    EXPECT_NE(failure->find(document().string()), std::string::npos) << *failure;
-    EXPECT_NE(failure->find("No such file or directory"), std::string::npos) << *failure;
+    EXPECT_NE(failure->reason.find(document().string()), std::string::npos) << failure->reason;
+    EXPECT_NE(failure->reason.find("No such file or directory"), std::string::npos) << failure->reason;
     EXPECT_FALSE(fs::exists(dataFolder()));
     EXPECT_EQ(store.lastRotation(), FarmStore::kNeverRotated);
 }
@@ -118,9 +118,9 @@ TEST_F(PersistTest, ARemovedDataFolderFailsTheSaveWithTheFileAndTheReason) {
 TEST_F(PersistTest, AFailedWriteLeavesTheDocumentPathAsItWasAndNoTemporaryFile) {
     writeFile(document() / "inside", "kept");
     FarmStore store = makeStore();
-    std::optional<std::string> failure = store.persist("{}");
+    std::optional<platform::Failure> failure = store.persist("{}");
     ASSERT_TRUE(failure.has_value());
-    EXPECT_NE(failure->find(document().string()), std::string::npos) << *failure;
+    EXPECT_NE(failure->reason.find(document().string()), std::string::npos) << failure->reason;
     EXPECT_EQ(readWholeFile(document() / "inside"), "kept");
     EXPECT_EQ(namesIn(dataFolder()), (std::set<std::string>{"Safety Snapshots", "farm-data.json"}));
 }

@@ -37,7 +37,7 @@ TEST(PhotoStoreTest, APhotoIsWrittenOnceAsItsTwoFilesAndNeverRewritten) {
     EXPECT_EQ(store.writePhoto("p_1", "full bytes", "thumb"), std::nullopt);
     const auto different = store.writePhoto("p_1", "other bytes", "thumb");
     ASSERT_TRUE(different.has_value());
-    EXPECT_NE(different->find("different photo"), std::string::npos) << *different;
+    EXPECT_NE(different->reason.find("different photo"), std::string::npos) << different->reason;
     EXPECT_EQ(readWholeFile(store.photoFolder() / "p_1.jpg"), "full bytes");
 
     EXPECT_TRUE(store.writePhoto("../farm-data", "x", "y").has_value());

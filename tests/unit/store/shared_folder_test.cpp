@@ -26,7 +26,7 @@ std::vector<std::string> namesOf(const std::vector<SharedFile>& files) {
 
 std::vector<SharedFile> othersOf(const fs::path& folder, const char* own) {
     auto listed = listOtherComputersFiles(folder, own);
-    if (auto* failure = std::get_if<SharedFolderFailure>(&listed)) ADD_FAILURE() << failure->text;
+    if (auto* failure = std::get_if<platform::Failure>(&listed)) ADD_FAILURE() << failure->reason;
     return std::get_if<std::vector<SharedFile>>(&listed) ? std::get<std::vector<SharedFile>>(listed)
                                                          : std::vector<SharedFile>{};
 }
@@ -86,11 +86,11 @@ TEST(SharedFolder, SyncToolsFilesLinksAndStrangersAreNeverListedOrRead) {
 
     EXPECT_EQ(namesOf(othersOf(shared.path(), "c_yard00000001")),
               std::vector<std::string>{"c_office000001/changes-00000001.jsonl"});
-    EXPECT_TRUE(std::holds_alternative<SharedFolderFailure>(readSharedFile(shared.path(), kOffice, "state-00000001.json")))
+    EXPECT_TRUE(std::holds_alternative<platform::Failure>(readSharedFile(shared.path(), kOffice, "state-00000001.json")))
         << "a link is never followed";
-    EXPECT_TRUE(std::holds_alternative<SharedFolderFailure>(readSharedFile(shared.path(), kKitchen, "computer.json")));
-    EXPECT_TRUE(std::holds_alternative<SharedFolderFailure>(readSharedFile(shared.path(), kOffice, "notes.txt")));
-    EXPECT_TRUE(std::holds_alternative<SharedFolderFailure>(readSharedFile(shared.path(), "..", "computer.json")));
+    EXPECT_TRUE(std::holds_alternative<platform::Failure>(readSharedFile(shared.path(), kKitchen, "computer.json")));
+    EXPECT_TRUE(std::holds_alternative<platform::Failure>(readSharedFile(shared.path(), kOffice, "notes.txt")));
+    EXPECT_TRUE(std::holds_alternative<platform::Failure>(readSharedFile(shared.path(), "..", "computer.json")));
 }
 
 TEST(SharedFolder, BadRequestsAreRefusedWithAReasonAndWriteNothing) {
@@ -101,12 +101,12 @@ TEST(SharedFolder, BadRequestsAreRefusedWithAReasonAndWriteNothing) {
     EXPECT_NE(writeOwnSharedFile(shared.path() / "gone", kOffice, "computer.json", "x"), std::nullopt)
         << "a folder that vanished (a stick taken out) is not made again";
     EXPECT_FALSE(fs::exists(shared.path() / "gone"));
-    EXPECT_TRUE(std::holds_alternative<SharedFolderFailure>(listOtherComputersFiles(shared.path() / "gone", kOffice)));
+    EXPECT_TRUE(std::holds_alternative<platform::Failure>(listOtherComputersFiles(shared.path() / "gone", kOffice)));
 
     writeFile(shared.path() / kKitchen / "state-00000001.json", std::string(100, 'x'));
     auto bounded = readSharedFile(shared.path(), kKitchen, "state-00000001.json", 99);
-    ASSERT_TRUE(std::holds_alternative<SharedFolderFailure>(bounded));
-    EXPECT_NE(std::get<SharedFolderFailure>(bounded).text.find("state-00000001.json"), std::string::npos);
+    ASSERT_TRUE(std::holds_alternative<platform::Failure>(bounded));
+    EXPECT_NE(std::get<platform::Failure>(bounded).reason.find("state-00000001.json"), std::string::npos);
     EXPECT_TRUE(std::holds_alternative<std::string>(readSharedFile(shared.path(), kKitchen, "state-00000001.json", 100)));
 }
 

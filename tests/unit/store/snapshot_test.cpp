@@ -85,7 +85,7 @@ TEST_F(SnapshotTest, PastTheLastNumberedNameNoSnapshotIsWrittenAndTheFailureSays
     }
     const auto failure = store.snapshot("busy");
     ASSERT_TRUE(failure.has_value());
-    EXPECT_NE(failure->find("busy~99.json"), std::string::npos) << *failure;
+    EXPECT_NE(failure->reason.find("busy~99.json"), std::string::npos) << failure->reason;
 }
 
 TEST_F(SnapshotTest, AFolderOfFortyLosesItsSmallestNameWhenTheFortyFirstArrives) {
@@ -150,9 +150,9 @@ TEST_F(SnapshotTest, ASnapshotThatCouldNotBeWrittenIsReportedWithTheFileAndTheRe
         c.arrange();
         const auto failure = store.snapshot("before import/restore");
         ASSERT_TRUE(failure.has_value()) << c.what;
-        EXPECT_NE(failure->find((snapshots() / "2031-07-04 09-05-03 before import-restore.json").string()),
-                  std::string::npos) << *failure;
-        EXPECT_NE(failure->find(c.reason), std::string::npos) << *failure;
+        EXPECT_NE(failure->reason.find((snapshots() / "2031-07-04 09-05-03 before import-restore.json").string()),
+                  std::string::npos) << failure->reason;
+        EXPECT_NE(failure->reason.find(c.reason), std::string::npos) << failure->reason;
         EXPECT_EQ(namesIn(dataFolder()), c.namesAfter) << c.what;
     }
 }

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     orvane::test_support::FakeWorkspace workspace;
     orvane::FarmStore store(directories, clock, workspace);
     if (auto failure = store.persist(*text)) {
-        std::cout << *failure << "\n";
+        std::cout << failure->reason << "\n";
         return 1;
     }
     return 0;

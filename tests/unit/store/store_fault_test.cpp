@@ -107,17 +107,17 @@ TEST(StoreFaultTest, AFullDiskFailsTheSaveAndLeavesTheOldDocumentWholeWithNoTemp
     const std::string old(std::size_t{600} * 1024, 'o');
     ASSERT_EQ(store.persist(old), std::nullopt);
 
-    std::optional<std::string> failure = store.persist(std::string(std::size_t{600} * 1024, 'n'));
+    std::optional<platform::Failure> failure = store.persist(std::string(std::size_t{600} * 1024, 'n'));
     ASSERT_TRUE(failure.has_value());
-    EXPECT_NE(failure->find(store.documentPath().string()), std::string::npos) << *failure;
-    EXPECT_NE(failure->find("No space left on device"), std::string::npos) << *failure;
+    EXPECT_NE(failure->reason.find(store.documentPath().string()), std::string::npos) << failure->reason;
+    EXPECT_NE(failure->reason.find("No space left on device"), std::string::npos) << failure->reason;
     EXPECT_EQ(readWholeFile(store.documentPath()), old);
     // The rotation's copy did not fit either, and left no partial previous copy.
     EXPECT_EQ(namesIn(store.folder()), onlyTheDocumentAndSnapshots());
 
     const auto snapshotFailure = store.snapshot("disk full");
     ASSERT_TRUE(snapshotFailure.has_value()) << "a snapshot that did not fit was reported as taken";
-    EXPECT_NE(snapshotFailure->find("No space left on device"), std::string::npos) << *snapshotFailure;
+    EXPECT_NE(snapshotFailure->reason.find("No space left on device"), std::string::npos) << snapshotFailure->reason;
     EXPECT_TRUE(namesIn(store.snapshotFolder()).empty()) << "a partial snapshot was left";
 }
 
@@ -160,7 +160,7 @@ TEST(StoreFaultTest, ABackUpWhosePhotosDoNotFitTheFreeSpaceWritesNothing) {
     store.waitForPendingWrites();
     ASSERT_TRUE(opened.has_value());
     ASSERT_TRUE(opened->failure.has_value()) << "60 MB of photos staged on a disk of 96 MB";
-    EXPECT_NE(opened->failure->find("free space"), std::string::npos) << *opened->failure;
+    EXPECT_NE(opened->failure->reason.find("free space"), std::string::npos) << opened->failure->reason;
     EXPECT_EQ(fs::space(base).available, availableBefore);
     EXPECT_EQ(namesIn(store.folder()), onlyTheDocumentAndSnapshots());
 }
