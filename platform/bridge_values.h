@@ -82,6 +82,19 @@ struct ConvertedMessage {
     std::optional<Failure> refusal;
 };
 
+// Converts one message whose action the backend has read first (none when the value has no short
+// text as its action): the texts of an action with a limit are held to it by `budget` before they
+// are copied, and a message with a text past it is refused whole. `convert` runs the backend's own
+// conversion of the whole value within `budget`, giving none past its bounds.
+template <typename Convert>
+ConvertedMessage convertMessage(const std::optional<std::string>& action, ConversionBudget& budget, Convert&& convert) {
+    const std::optional<std::size_t> limit = action ? textLimitOfAction(*action) : std::nullopt;
+    if (limit) budget.limitTexts(*limit);
+    std::optional<nlohmann::json> body = convert();
+    if (budget.textTooLarge()) return {nullptr, textTooLargeFailure(action.value_or(""), limit.value_or(0))};
+    return {body.value_or(nullptr), std::nullopt};
+}
+
 // The page's answer when a message is dropped without a reply.
 inline constexpr const char* kUnansweredMessageError = "The message was not answered";
 

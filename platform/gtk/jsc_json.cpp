@@ -59,13 +59,7 @@ public:
     // A message: its action is read first, and the texts of an action with a limit are checked
     // against it before they are copied.
     platform::ConvertedMessage runMessage(JSCValue* value) {
-        std::optional<std::string> action = actionOf(value);
-        std::optional<std::size_t> limit = action ? platform::textLimitOfAction(*action) : std::nullopt;
-        if (limit) budget_.limitTexts(*limit);
-        std::optional<nlohmann::json> body = run(value);
-        if (budget_.textTooLarge())
-            return {nullptr, platform::textTooLargeFailure(action.value_or(""), limit.value_or(0))};
-        return {body.value_or(nullptr), std::nullopt};
+        return platform::convertMessage(actionOf(value), budget_, [&] { return run(value); });
     }
 
 private:
