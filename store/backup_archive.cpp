@@ -129,7 +129,7 @@ using EntryEnd = std::function<std::optional<platform::Failure>(const LayoutEntr
 
 // The entry the header names, or why the layout has no place for it. The "Photos/" folder's own
 // entry is none with no refusal.
-platform::Result<std::optional<LayoutEntry>> layoutEntryOf(archive_entry* entry, bool& documentSeen) {
+[[nodiscard]] platform::Result<std::optional<LayoutEntry>> layoutEntryOf(archive_entry* entry, bool& documentSeen) {
     const char* rawName = archive_entry_pathname(entry);
     const std::string name = rawName ? rawName : "";
     const bool isFile =
@@ -152,7 +152,8 @@ platform::Result<std::optional<LayoutEntry>> layoutEntryOf(archive_entry* entry,
 // Reads every entry of the archive, checking it against the layout and the bounds, and hands
 // each allowed entry's bytes to `sink` block by block, then its size to `end`. Returns why the
 // archive was refused.
-std::optional<platform::Failure> walkArchive(const std::filesystem::path& source, const BlockSink& sink, const EntryEnd& end) {
+[[nodiscard]] std::optional<platform::Failure> walkArchive(const std::filesystem::path& source, const BlockSink& sink,
+                                                          const EntryEnd& end) {
     Archive handle(archive_read_new(), archive_read_free);
     archive_read_support_format_zip(handle.get());
     if (archive_read_open_filename(handle.get(), source.c_str(), kReadBlock) != ARCHIVE_OK)
@@ -187,7 +188,7 @@ std::optional<platform::Failure> walkArchive(const std::filesystem::path& source
 // The start of every JPEG file: the start-of-image marker and the next marker's first byte.
 bool isJpegStart(std::string_view head) { return head.substr(0, 3) == std::string_view("\xFF\xD8\xFF", 3); }
 
-std::optional<platform::Failure> photoNamingFailure(const BackupContents& contents) {
+[[nodiscard]] std::optional<platform::Failure> photoNamingFailure(const BackupContents& contents) {
     std::set<std::string> ids;
     for (const auto& photo : contents.photos) ids.insert(photo.id);
     std::set<std::string> named;
