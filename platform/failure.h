@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <system_error>
 #include <variant>
 
 namespace orvane::platform {
@@ -15,6 +16,9 @@ namespace orvane::platform {
 // answers `Result<T>`. Each function returning either is [[nodiscard]].
 struct [[nodiscard]] Failure {
     std::string reason;
+    // The system's error behind it, when a system call failed: what a caller tests (a name
+    // already taken, say) before it words a failure of its own. The page is given only the reason.
+    std::error_code cause{};
 
     friend bool operator==(const Failure&, const Failure&) = default;
 };

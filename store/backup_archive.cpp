@@ -232,8 +232,8 @@ std::optional<platform::Failure> stageBackupPhotos(const std::filesystem::path& 
                                                   const std::filesystem::path& stagingFolder) {
     std::error_code ignored;
     std::filesystem::remove_all(stagingFolder, ignored);
-    if (const std::error_code error = makeFolderDurably(stagingFolder, 0700))
-        return platform::Failure{"The folder \"" + stagingFolder.string() + "\" could not be made: " + error.message()};
+    if (const auto failure = makeFolderDurably(stagingFolder, 0700))
+        return platform::Failure{"The folder \"" + stagingFolder.string() + "\" could not be made: " + failure->reason};
     std::string bytes;
     std::size_t next = 0;
     const auto sink = [&](const LayoutEntry& entry, std::string_view block) {
@@ -249,8 +249,8 @@ std::optional<platform::Failure> stageBackupPhotos(const std::filesystem::path& 
         ++next;
         if (!asChecked || !isJpegStart(photo)) return platform::Failure{"the file changed while it was being read."};
         const std::filesystem::path target = stagingFolder / photoFileName(entry.photo->id, entry.photo->size);
-        if (const std::error_code error = writeNewFileDurably(target, photo, 0600))
-            return platform::Failure{"\"" + target.string() + "\" could not be written: " + error.message()};
+        if (const auto failure = writeNewFileDurably(target, photo, 0600))
+            return platform::Failure{"\"" + target.string() + "\" could not be written: " + failure->reason};
         return std::nullopt;
     };
     std::optional<platform::Failure> failure = walkArchive(source, sink, end);

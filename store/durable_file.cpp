@@ -21,7 +21,13 @@ namespace {
 constexpr std::size_t kNumberDigits = 10;
 
 platform::Failure failure(const std::filesystem::path& target, std::error_code error) {
-    return {"Could not save \"" + target.string() + "\": " + error.message()};
+    return {"Could not save \"" + target.string() + "\": " + error.message(), error};
+}
+
+// The system's error as a failure: its reason is the system's own words.
+std::optional<platform::Failure> asFailure(std::error_code error) {
+    if (!error) return std::nullopt;
+    return platform::Failure{error.message(), error};
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& target) {
@@ -179,31 +185,33 @@ std::optional<platform::Failure> writeFileDurablyWith(const std::filesystem::pat
     return std::nullopt;
 }
 
-std::error_code writeNewFileDurably(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode) {
-    return writeDurably(target, modeFor(target, newFileMode), Placing::NeverReplace, [bytes](int fd) {
+std::optional<platform::Failure> writeNewFileDurably(const std::filesystem::path& target, std::string_view bytes,
+                                                     mode_t newFileMode) {
+    return asFailure(writeDurably(target, modeFor(target, newFileMode), Placing::NeverReplace, [bytes](int fd) {
         return writeAll(fd, bytes);
-    });
+    }));
 }
 
-std::error_code makeFolderDurably(const std::filesystem::path& folder, mode_t mode) {
+std::optional<platform::Failure> makeFolderDurably(const std::filesystem::path& folder, mode_t mode) {
     if (::mkdir(folder.c_str(), mode) != 0) {
-        if (errno != EEXIST) return lastError();
+        if (errno != EEXIST) return asFailure(lastError());
         struct stat info {};
-        if (::stat(folder.c_str(), &info) != 0) return lastError();
-        return S_ISDIR(info.st_mode) ? std::error_code{} : std::make_error_code(std::errc::not_a_directory);
+        if (::stat(folder.c_str(), &info) != 0) return asFailure(lastError());
+        return S_ISDIR(info.st_mode) ? std::nullopt : asFailure(std::make_error_code(std::errc::not_a_directory));
     }
-    return flushFolder(folderOf(folder));
+    return asFailure(flushFolder(folderOf(folder)));
 }
 
-std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,
-                                Placing placing, const std::function<void()>& afterPlacing) {
+std::optional<platform::Failure> copyFileDurably(const std::filesystem::path& source,
+                                                 const std::filesystem::path& target, Placing placing,
+                                                 const std::function<void()>& afterPlacing) {
     FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!from.valid()) return lastError();
+    if (!from.valid()) return asFailure(lastError());
     struct stat info {};
-    if (::fstat(from.get(), &info) != 0) return lastError();
-    if (!S_ISREG(info.st_mode)) return std::make_error_code(std::errc::not_supported);
-    return writeDurably(
-        target, info.st_mode & 07777, placing, [&from](int fd) { return copyContents(from.get(), fd); }, afterPlacing);
+    if (::fstat(from.get(), &info) != 0) return asFailure(lastError());
+    if (!S_ISREG(info.st_mode)) return asFailure(std::make_error_code(std::errc::not_supported));
+    return asFailure(writeDurably(
+        target, info.st_mode & 07777, placing, [&from](int fd) { return copyContents(from.get(), fd); }, afterPlacing));
 }
 
 void removeStrayTemporaryFiles(const std::filesystem::path& folder) {
@@ -218,18 +226,18 @@ void removeStrayTemporaryFiles(const std::filesystem::path& folder) {
     for (const auto& path : stray) ::unlink(path.c_str());
 }
 
-std::error_code moveFileDurably(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::optional<platform::Failure> moveFileDurably(const std::filesystem::path& from, const std::filesystem::path& to) {
 #ifdef __linux__
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS) return lastError();
+        if (errno != EINVAL && errno != ENOSYS) return asFailure(lastError());
 #else
     {
 #endif
-        if (::link(from.c_str(), to.c_str()) != 0) return lastError();
+        if (::link(from.c_str(), to.c_str()) != 0) return asFailure(lastError());
         ::unlink(from.c_str());
     }
-    if (std::error_code error = flushFolder(to.parent_path())) return error;
-    return flushFolder(from.parent_path());
+    if (std::error_code error = flushFolder(to.parent_path())) return asFailure(error);
+    return asFailure(flushFolder(from.parent_path()));
 }
 
 }  // namespace orvane

@@ -15,7 +15,7 @@ namespace orvane {
 // How a durable write puts its file in place.
 enum class Placing {
     Replace,       // an existing file at the target is replaced in one step
-    NeverReplace,  // an existing entry at the target stays, and the write fails with file_exists
+    NeverReplace,  // an existing entry at the target stays, and the write fails, its cause file_exists
 };
 
 // The process's umask as it was at start-up. Reading a umask means setting it, so it is read once
@@ -42,23 +42,29 @@ mode_t processUmask();
                                                                     const std::function<std::error_code(int fd)>& fill);
 
 // Writes `bytes` durably as a new file at `target` with `newFileMode` (less `processUmask()`): an entry
-// already at the target stays as it is, and the write fails with file_exists.
-std::error_code writeNewFileDurably(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode);
+// already at the target stays as it is, and the write fails, its cause file_exists.
+//
+// This one and the three after it answer the system's own words as the reason and its error as the
+// cause: their callers test the cause and word the failure the farmer is shown.
+[[nodiscard]] std::optional<platform::Failure> writeNewFileDurably(const std::filesystem::path& target,
+                                                                   std::string_view bytes, mode_t newFileMode);
 
 // Makes the folder `folder` with `mode` unless it exists, and flushes its parent so that a new
 // folder survives a power cut; fails when no folder is there afterwards.
-std::error_code makeFolderDurably(const std::filesystem::path& folder, mode_t mode);
+[[nodiscard]] std::optional<platform::Failure> makeFolderDurably(const std::filesystem::path& folder, mode_t mode);
 
 // Moves the file at `from` to `to` in the same file system, never replacing: an entry already at
-// `to` stays, and the move fails with file_exists. Both folders are flushed afterwards.
-std::error_code moveFileDurably(const std::filesystem::path& from, const std::filesystem::path& to);
+// `to` stays, and the move fails, its cause file_exists. Both folders are flushed afterwards.
+[[nodiscard]] std::optional<platform::Failure> moveFileDurably(const std::filesystem::path& from,
+                                                               const std::filesystem::path& to);
 
 // Copies the regular file at `source` to `target` in the same durable way, with the source's
 // permissions; the target either holds the whole source or is as it was. `afterPlacing`, when
 // given, runs once the copy has its name and before the folder is flushed, so that a change it
 // makes to the same folder (a removal) is carried to the disk by that one flush.
-[[nodiscard]] std::error_code copyFileDurably(const std::filesystem::path& source, const std::filesystem::path& target,
-                                Placing placing, const std::function<void()>& afterPlacing = {});
+[[nodiscard]] std::optional<platform::Failure> copyFileDurably(const std::filesystem::path& source,
+                                                               const std::filesystem::path& target, Placing placing,
+                                                               const std::function<void()>& afterPlacing = {});
 
 // Removes the temporary files that durable writes left in `folder` when their process ended
 // during the write (killed, or the power cut): such a file is not data, only a write that never

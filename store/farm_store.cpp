@@ -195,17 +195,17 @@ std::optional<Failure> FarmStore::snapshot(const std::string& reason) {
 std::optional<Failure> FarmStore::copySnapshot(const std::string& reason) {
     const double now = clock_.now();
     std::filesystem::path target;
-    std::error_code error;
+    std::optional<Failure> failure;
     for (int attempt = 1; attempt <= kSnapshotNameTries; ++attempt) {
         target = snapshotFolder() / snapshotFileName(now, reason, attempt);
         // The pruning joins the copy's folder flush: one flush makes both the new name and the
         // removal of the oldest survive a power cut.
-        error = copyFileDurably(documentPath(), target, Placing::NeverReplace,
-                                [this] { pruneSnapshotFolder(snapshotFolder(), kSnapshotsKept); });
-        if (error != std::errc::file_exists) break;
+        failure = copyFileDurably(documentPath(), target, Placing::NeverReplace,
+                                  [this] { pruneSnapshotFolder(snapshotFolder(), kSnapshotsKept); });
+        if (!failure || failure->cause != std::errc::file_exists) break;
     }
-    if (!error) return std::nullopt;
-    return Failure{"The safety snapshot \"" + target.string() + "\" could not be written: " + error.message()};
+    if (!failure) return std::nullopt;
+    return Failure{"The safety snapshot \"" + target.string() + "\" could not be written: " + failure->reason};
 }
 
 std::optional<std::vector<std::string>> FarmStore::snapshotNames() {
@@ -276,21 +276,21 @@ std::optional<std::string> FarmStore::formDraft() {
 }
 
 std::optional<Failure> FarmStore::makePhotoFolder() const {
-    if (const std::error_code error = makeFolderDurably(photoFolder(), 0700))
-        return Failure{"The photo folder \"" + photoFolder().string() + "\" could not be made: " + error.message()};
+    if (const auto failure = makeFolderDurably(photoFolder(), 0700))
+        return Failure{"The photo folder \"" + photoFolder().string() + "\" could not be made: " + failure->reason};
     return std::nullopt;
 }
 
 std::optional<Failure> FarmStore::writePhotoFile(std::string_view id, PhotoSize size, std::string_view bytes) {
     const std::filesystem::path path = *photoPath(id, size);
-    const std::error_code error = writeNewFileDurably(path, bytes, 0600);
-    if (error && error != std::errc::file_exists)
-        return Failure{"Could not save \"" + path.string() + "\": " + error.message()};
+    const std::optional<Failure> written = writeNewFileDurably(path, bytes, 0600);
+    const bool wasThere = written && written->cause == std::errc::file_exists;
+    if (written && !wasThere) return Failure{"Could not save \"" + path.string() + "\": " + written->reason};
     // Read back: the answer says the photo is there as given, also when it was there before.
     const std::optional<std::string> stored = readWholeFile(path);
     if (!stored) return Failure{"The photo \"" + path.string() + "\" could not be read back."};
     if (*stored != bytes) {
-        return Failure{error ? "A different photo is already stored as \"" + path.string() + "\"."
+        return Failure{wasThere ? "A different photo is already stored as \"" + path.string() + "\"."
                              : "The photo \"" + path.string() + "\" did not read back as written."};
     }
     return std::nullopt;
@@ -371,12 +371,12 @@ std::optional<Failure> FarmStore::keepStagedPhoto(const std::filesystem::path& s
     const auto photo = parsePhotoFileName(staged.filename().string());
     if (!photo) return std::nullopt;  // a write cut short: not a photo
     const std::filesystem::path target = photoFolder() / staged.filename();
-    const std::error_code error = moveFileDurably(staged, target);
-    if (error == std::errc::file_exists) {
+    const std::optional<Failure> moved = moveFileDurably(staged, target);
+    if (moved && moved->cause == std::errc::file_exists) {
         if (readWholeFile(target) != readWholeFile(staged))
             return Failure{"A different photo is already stored as \"" + target.string() + "\"."};
-    } else if (error) {
-        return Failure{"Could not save \"" + target.string() + "\": " + error.message()};
+    } else if (moved) {
+        return Failure{"Could not save \"" + target.string() + "\": " + moved->reason};
     }
     photosWrittenThisRun_.insert(photo->id);
     return std::nullopt;

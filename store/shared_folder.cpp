@@ -93,7 +93,7 @@ std::optional<platform::Failure> writeOwnSharedFile(const std::filesystem::path&
     if (!S_ISDIR(info.st_mode)) return describe("The shared folder cannot be reached:", folder, ENOTDIR);
     const std::filesystem::path own = folder / std::string(computer);
     // The folder's files are the farmer's, carried by their sync tool: made with the usual mode.
-    if (std::error_code error = makeFolderDurably(own, 0777)) return describe("Cannot make", own, error.value());
+    if (auto failure = makeFolderDurably(own, 0777)) return describe("Cannot make", own, failure->cause.value());
     struct stat ownInfo {};
     if (::lstat(own.c_str(), &ownInfo) != 0 || !S_ISDIR(ownInfo.st_mode))
         return describe("Not a folder:", own, ENOTDIR);

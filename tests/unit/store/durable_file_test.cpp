@@ -149,16 +149,17 @@ TEST(DurableCopyTest, CopiesWholeWithTheSourcesModeAndNeverReplacesWhenAskedNotT
     fs::permissions(folder.path() / "source", fs::perms::owner_read | fs::perms::owner_write);
     writeFile(folder.path() / "taken", "keep me");
 
-    EXPECT_FALSE(copyFileDurably(folder.path() / "source", folder.path() / "copy", Placing::NeverReplace));
+    EXPECT_EQ(copyFileDurably(folder.path() / "source", folder.path() / "copy", Placing::NeverReplace), std::nullopt);
     EXPECT_EQ(readWholeFile(folder.path() / "copy"), bytes);
     EXPECT_EQ(fs::status(folder.path() / "copy").permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(copyFileDurably(folder.path() / "source", folder.path() / "taken", Placing::NeverReplace),
-              std::errc::file_exists);
+    const auto taken = copyFileDurably(folder.path() / "source", folder.path() / "taken", Placing::NeverReplace);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->cause, std::errc::file_exists);
     EXPECT_EQ(readWholeFile(folder.path() / "taken"), "keep me");
-    EXPECT_TRUE(copyFileDurably(folder.path() / "missing", folder.path() / "other", Placing::Replace));
-    EXPECT_TRUE(copyFileDurably(folder.path(), folder.path() / "other", Placing::Replace));  // a folder is no file
+    EXPECT_NE(copyFileDurably(folder.path() / "missing", folder.path() / "other", Placing::Replace), std::nullopt);
+    EXPECT_NE(copyFileDurably(folder.path(), folder.path() / "other", Placing::Replace), std::nullopt);  // no file
     EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"copy", "source", "taken"}));
-    EXPECT_FALSE(copyFileDurably(folder.path() / "source", folder.path() / "taken", Placing::Replace));
+    EXPECT_EQ(copyFileDurably(folder.path() / "source", folder.path() / "taken", Placing::Replace), std::nullopt);
     EXPECT_EQ(readWholeFile(folder.path() / "taken"), bytes);
 }
 
