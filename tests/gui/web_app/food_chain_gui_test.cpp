@@ -29,7 +29,7 @@ json pourOn(const std::string& id, const std::string& animalId, const std::strin
 json beefFarmWithAPony(const std::string& lastWeek) {
     json pony = animal("a_pony", "", "Bramble", "Horses");
     pony["neverForFood"] = {{"reason", "passport"}, {"date", lastWeek}};
-    return json{{"schemaVersion", 3},
+    return json{{"schemaVersion", 4},
                 {"farm", {{"name", "Cefn"}}},
                 {"settings", {{"species", json::array()}, {"lastBackupAt", nullptr}, {"setupDone", true},
                               {"milkSoldFor", json::array()}}},

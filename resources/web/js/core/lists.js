@@ -216,7 +216,10 @@ function bookDose() {
   ];
 }
 
-function bookWithdrawal() {
+// Milk not for people shows the vet's direction once one is recorded.
+function bookWithdrawal(farm) {
+  const release = (r) => (r.notForMilk ? farm.milkReleaseOf(r) : null);
+  const milkClear = (r, shown) => milkClearWhen(recordMilkClear(r, release(r)), shown);
   return [
     { title: 'Meat withdrawal', value: (r) => periodOf(r, 'meat') },
     { title: 'Milk withdrawal', value: (r) => (r.notForMilk ? NOT_FOR_MILK : periodOf(r, 'milk')) },
@@ -226,12 +229,16 @@ function bookWithdrawal() {
         (r.cascade ? ' (cascade)' : '') },
     { title: 'Meat clear from', nowrap: true, date: true, value: (r) => r.meatClearDate, print: true,
       screen: { at: 7, value: (r) => formatDate(r.meatClearDate) } },
-    { title: 'Milk clear from', nowrap: true, date: true, value: (r) => (r.notForMilk ? NOT_FOR_MILK : r.milkClearDate),
-      screen: { at: 8, value: (r) => milkClearWhen(recordMilkClear(r), formatDate) } },
+    { title: 'Milk clear from', nowrap: true, date: true, value: (r) => (r.notForMilk
+      ? (release(r) || {}).clearDate || NOT_FOR_MILK : r.milkClearDate),
+    screen: { at: 8, value: (r) => milkClear(r, formatDate) } },
     // On paper the milking is named: "the morning milking of 8 Jan 2027".
-    { title: 'Milk clear from', printOnly: true,
-      value: (r) => milkClearWhen(recordMilkClear(r), unbrokenDate) },
-    { title: 'Milk clear at milking', value: (r) => [r.milkClearMilking, r.milkClearTime].filter(Boolean).join(' ') },
+    { title: 'Milk clear from', printOnly: true, value: (r) => milkClear(r, unbrokenDate) },
+    { title: 'Milk clear at milking', value: (r) => {
+      const own = release(r);
+      const milking = own ? [own.clearMilking, own.clearTime] : [r.milkClearMilking, r.milkClearTime];
+      return milking.filter(Boolean).join(' ');
+    } },
     { title: 'Notes', value: (r) => r.notes },
   ];
 }
@@ -239,7 +246,7 @@ function bookWithdrawal() {
 // On paper related fields share a column, so that the book keeps every column whole across an A4
 // page; the CSV keeps every field in a column of its own.
 export function medicineBookColumns(farm) {
-  return [...bookGiven(farm), ...bookDose(), ...bookWithdrawal()];
+  return [...bookGiven(farm), ...bookDose(), ...bookWithdrawal(farm)];
 }
 
 // The book as printed: one entry per treatment given together (see rules/medicine_book.js).
@@ -277,9 +284,15 @@ export function purchaseColumns() {
   ];
 }
 
+// "Pour-on of 1 Jan 2027": the treatment a record follows from.
+function treatmentName(t) {
+  return t ? `${t.medicine || 'a medicine'} of ${formatDate(t.date)}` : '';
+}
+
 export function recordNames(farm, r) {
   return {
     sire: r.sireId ? animalLabel(farm.animal(r.sireId) || {}) : '',
+    treatment: r.treatmentId ? treatmentName(farm.recordsById.get(r.treatmentId)) : '',
     from: farm.locationName(r.fromLocationId),
     to: farm.locationName(r.toLocationId),
     currency: farm.doc.settings.currency,

@@ -28,12 +28,23 @@ export function milkClearWhen(clear, formatDate) {
   return `the ${clear.milking ? `${clear.milking} ` : ''}milking of ${formatDate(clear.date)}`;
 }
 
-// The milk clear time a treatment record carries, for milkClearWords.
-export function recordMilkClear(record) {
+// The milk clear time a treatment record carries, for milkClearWords; `release` the vet's
+// direction for milk not for people (rules/milk_release.js), when one was recorded for it.
+export function recordMilkClear(record, release = null) {
   if (!record.notForMilk && !record.milkClearDate && record.periods && isFromCalving(record.periods.milk)) {
     return HELD_UNTIL_CALVING;
   }
-  return record.notForMilk ? NOT_FOR_MILK : { date: record.milkClearDate, milking: record.milkClearMilking };
+  if (record.notForMilk) return release ? releaseMilkClear(release) : NOT_FOR_MILK;
+  return { date: record.milkClearDate, milking: record.milkClearMilking };
+}
+
+export function releaseMilkClear(release) {
+  return { date: release.clearDate, milking: release.clearMilking || '' };
+}
+
+// "milk clear from the morning milking of 8 Jan 2027, as Ann Vet directed".
+export function releaseWords(release, formatDate) {
+  return `${milkClearWords(releaseMilkClear(release), formatDate)}, as ${release.vet} directed`;
 }
 
 // The milk clear time of an animal's status, for milkClearWords, given how many milkings a day.
@@ -54,11 +65,13 @@ export function statusWords(status, milkingsPerDay, formatDate) {
 }
 
 // A treatment's own clear times in the same wording, with "(cascade)" where the vet stated them;
-// `milk` false leaves out the milk of an animal whose milk the farm does not sell.
-export function treatmentClearWords(record, formatDate, { milk = true } = {}) {
+// `milk` false leaves out the milk of an animal whose milk the farm does not sell; `release` the
+// vet's direction for milk not for people.
+export function treatmentClearWords(record, formatDate, { milk = true, release = null } = {}) {
   const words = [];
   if (record.meatClearDate) words.push(meatClearWords(record.meatClearDate, formatDate));
-  if (milk && (record.notForMilk || record.milkClearDate || recordMilkClear(record) === HELD_UNTIL_CALVING)) {
+  if (milk && release && record.notForMilk) words.push(releaseWords(release, formatDate));
+  else if (milk && (record.notForMilk || record.milkClearDate || recordMilkClear(record) === HELD_UNTIL_CALVING)) {
     words.push(milkClearWords(recordMilkClear(record), formatDate));
   }
   if (record.eggsClearDate) words.push(eggsClearWords(record.eggsClearDate, formatDate));

@@ -4,7 +4,7 @@ import { VirtualList } from './virtual_list.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
 import { milkClearWhen, statusMilkClear } from '../rules/withdrawal_words.js';
-import { RECORD_TYPES, RECORD_LABELS } from '../rules/records.js';
+import { ADDED_RECORD_TYPES, RECORD_TYPES, RECORD_LABELS } from '../rules/records.js';
 import { foldText } from '../rules/search.js';
 import { recordsMatching } from '../rules/record_search.js';
 import {
@@ -219,6 +219,11 @@ function recordsOfWhom(farm, whose) {
   return [...farm.doc.records, ...ofBatches];
 }
 
+// The kind the records list is filtered to, when it is one a farmer adds; else a treatment.
+function addedType(type) {
+  return ADDED_RECORD_TYPES.some((t) => t.type === type) ? type : 'treatment';
+}
+
 export function recordsView(app, el) {
   const farm = app.farm;
   const state = app.state.records;
@@ -245,7 +250,7 @@ export function recordsView(app, el) {
       count,
       h('div.actions',
         h('button.primary', { type: 'button', onclick: () => openRecordForm(app,
-          { type: state.type || 'treatment', animalIds: [...app.state.selected] }) }, 'Add a record…'),
+          { type: addedType(state.type), animalIds: [...app.state.selected] }) }, 'Add a record…'),
         h('button', { type: 'button', onclick: () => app.exportList('records', rows, periodOf(state)) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     list.table);
