@@ -21,6 +21,11 @@ const POULTRY = new Set(['poultry', 'chicken', 'chickens', 'hen', 'hens', 'duck'
   'turkey', 'turkeys', 'quail']);
 const NO_MILK = new Set(['pigs', 'horses']);
 
+// Whether a species gives eggs for people: its layers have an egg withdrawal.
+export function laysEggs(species) {
+  return POULTRY.has(speciesKey(species));
+}
+
 // The foods a species gives for people, whose withdrawal a treatment must carry; milk only where
 // the farm's settings say its milk is sold (milk_sold.js), when they are given.
 export function foodsOf(species, settings = null) {

@@ -16,6 +16,7 @@ import { openRecordForm } from './record_form.js';
 import { openBatchCard } from './batches_view.js';
 import { batchBookEntries, batchLabel } from '../rules/batches.js';
 import { anyMilkSold } from '../rules/milk_sold.js';
+import { laysEggs } from '../rules/treatment_entry.js';
 
 const cellClass = (c) => (c.cls ? '.' + c.cls : '');
 
@@ -61,20 +62,37 @@ function textFilter(state, onChange, placeholder) {
   return input;
 }
 
-const BATCH_WITHDRAWAL_HEADS = ['Batch', 'Species', 'Meat clear from', 'Because of', 'Milk clear from', 'Because of'];
-
-// A farm that sells no milk has no milk columns: the batch table stops at meat.
-function batchHeads(farm) {
-  return anyMilkSold(farm.doc.settings) ? BATCH_WITHDRAWAL_HEADS : BATCH_WITHDRAWAL_HEADS.slice(0, 4);
+// The batches' columns: meat; eggs where a batch of layers is listed (a batch of lambs has none);
+// milk only on a farm that sells some.
+function batchWithdrawalColumns(farm, batches) {
+  const cause = (c) => (c || {}).medicine || '';
+  const when = (iso) => (iso ? formatDate(iso) : 'clear');
+  const columns = [
+    { title: 'Batch', value: (b) => batchLabel(b.batch, b.count) },
+    { title: 'Species', value: (b) => b.batch.species || '' },
+    { title: 'Meat clear from', value: (b) => when(b.withdrawal.meatClear) },
+    { title: 'Because of', value: (b) => cause(b.withdrawal.meatCause) },
+  ];
+  if (batches.some((b) => laysEggs(b.batch.species))) {
+    const lays = (b, value) => (laysEggs(b.batch.species) ? value : '');
+    columns.push({ title: 'Eggs clear from', value: (b) => lays(b, when(b.withdrawal.eggsClear)) },
+      { title: 'Because of', value: (b) => lays(b, cause(b.withdrawal.eggsCause)) });
+  }
+  if (anyMilkSold(farm.doc.settings)) {
+    const perDay = farm.milkingMinutes().length;
+    columns.push({ title: 'Milk clear from', value: ({ withdrawal: w }) => (w.inMilk
+      ? milkClearWhen(statusMilkClear(w, perDay), formatDate) : 'clear') },
+    { title: 'Because of', value: (b) => cause(b.withdrawal.milkCause) });
+  }
+  return columns;
 }
 
 function batchWithdrawalTable(batches, farm) {
   if (!batches.length) return null;
-  const heads = batchHeads(farm);
-  const cells = (b) => batchWithdrawalCells(b, farm.milkingMinutes().length).slice(0, heads.length);
+  const columns = batchWithdrawalColumns(farm, batches);
   return h('table.plain.batch-withdrawal', { 'aria-label': 'Batches in withdrawal' },
-    h('thead', h('tr', heads.map((t) => h('th', t)))),
-    h('tbody', batches.map((b) => h('tr', cells(b).map((t) => h('td', t))))));
+    h('thead', h('tr', columns.map((c) => h('th', c.title)))),
+    h('tbody', batches.map((b) => h('tr', columns.map((c) => h('td', c.value(b)))))));
 }
 
 // "3 animals and 28 head in 1 batch": the side bar's figure, said in full.
@@ -114,19 +132,11 @@ export function withdrawalView(app, el) {
 function printWithdrawal(app, animals, batches) {
   const farm = app.farm;
   const columns = withdrawalColumns(farm);
-  const batchColumns = batchHeads(farm).map((title, i) => ({ title, print: true,
-    value: (b) => batchWithdrawalCells(b, farm.milkingMinutes().length)[i] }));
+  const batchColumns = batchWithdrawalColumns(farm, batches).map((c) => ({ ...c, print: true }));
   const body = printTable(forPrint(columns), animals) +
     (batches.length ? `\n<h2>Batches in withdrawal</h2>\n${printTable(batchColumns, batches)}` : '');
   return app.printHtml('Animals in withdrawal', body, `Not clear on ${formatDate(farm.today)}`, null,
     { wide: isWideTable(columns) });
-}
-
-function batchWithdrawalCells({ batch, count, withdrawal: w }, milkingsPerDay) {
-  return [batchLabel(batch, count), batch.species || '',
-    w.meatClear ? formatDate(w.meatClear) : 'clear', (w.meatCause || {}).medicine || '',
-    w.inMilk ? milkClearWhen(statusMilkClear(w, milkingsPerDay), formatDate) : 'clear',
-    (w.milkCause || {}).medicine || ''];
 }
 
 export function medicineBookView(app, el) {
