@@ -1,7 +1,8 @@
-// Milk not for people, on the real page in the real host: a dairy cow given a pour-on not for
+// Milk for people on a dairy, on the real page in the real host: a cow given a pour-on not for
 // milking animals has her milk held until the farmer records the vet's direction from the card;
 // then the card, the tanker list and the printed card count from it, and the direction marked
-// entered in error holds her milk again.
+// entered in error holds her milk again. A dry-cow tube's label, entered once in the medicines,
+// is the period her treatment starts with.
 #include <string>
 
 #include "tests/gui/web_app/page_driver.h"
@@ -124,6 +125,61 @@ TEST_F(MilkReleaseGui, TheVetsDirectionRecordedFromTheCardClearsTheMilkThereOnTh
     }
     EXPECT_EQ(directions, 1) << saved["records"];
     EXPECT_EQ(saved["schemaVersion"], 4);
+}
+
+TEST_F(MilkReleaseGui, ADryCowLabelEnteredInTheMedicinesIsThePeriodHerTreatmentStartsWith) {
+    storeDocument(dairyWithAPourOn().dump());
+    launch();
+    const json seen = inPage(pageDriver() + R"JS(
+        await registerReady();
+        const nav = document.querySelector('nav.sidebar');
+        buttonNamed(nav, 'Medicines').click();
+        buttonNamed(await until(() => document.querySelector('#view .toolbar'), 'the medicines'), 'Add a medicine…').click();
+        const form = await until(() => openDialog() && openDialog().querySelector('.medicine-periods') && openDialog(),
+          'the medicine form');
+        const input = (label) => form.querySelector(`[aria-label="${label}"]`);
+        type(byLabel(form, 'Name'), 'Dry-cow tubes');
+        type(input('Cattle: meat withdrawal'), '28');
+        type(input('Cattle: milk withdrawal'), '96');
+        choose(input('Cattle: milk withdrawal unit'), 'hours');
+        const daysBefore = input('Cattle: milk at least days after the treatment').disabled;
+        input('Cattle: milk counted from calving').click();
+        type(input('Cattle: milk at least days after the treatment'), '58');
+        await submitDialog([], 'Save');
+        const listed = text(await until(() => [...document.querySelectorAll('#view tr')]
+          .find((tr) => text(tr).includes('Dry-cow tubes')), 'the medicine listed'));
+
+        window.__kvApp.show('animal', { animalId: 'a_nell' });
+        const addRecord = await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "Nell's card");
+        type(addRecord, 'treatment');
+        const given = await until(openDialog, 'the treatment form');
+        choose(byLabel(given, 'Medicine'), 'Dry-cow tubes');
+        const dryCow = byLabel(given, 'Dry-cow therapy: milk counted from calving, and at least');
+        const started = { ticked: dryCow.checked, days: given.querySelector('[name=dryCowDays]').value,
+          hours: byLabel(given, 'Milk withdrawal').value };
+        const clear = text(given.querySelector('.clear-dates'));
+        await submitDialog([], 'Record');
+        return { daysBefore, listed, started, clear, flushed: await window.kvFlushNow() };
+    )JS");
+    ASSERT_TRUE(seen.contains("started")) << seen;
+    EXPECT_EQ(seen["daysBefore"], true) << "the days are asked once the period counts from calving";
+    EXPECT_NE(seen["listed"].get<std::string>().find("milk 96 hours after calving, at least 58 days after the treatment"),
+              std::string::npos) << seen;
+    EXPECT_EQ(seen["started"], json({{"ticked", true}, {"days", "58"}, {"hours", "96"}})) << seen;
+    EXPECT_NE(seen["clear"].get<std::string>().find("milk held until her calving"), std::string::npos) << seen;
+    EXPECT_EQ(seen["flushed"], true);
+
+    const json saved = documentOnDisk();
+    const json dryCow = {{"amount", 96}, {"unit", "hours"}, {"fromCalving", true}, {"atLeastDays", 58}};
+    ASSERT_EQ(saved["medicines"].size(), 1u) << saved["medicines"];
+    EXPECT_EQ(saved["medicines"][0]["periods"]["cattle"]["milk"], dryCow) << saved["medicines"];
+    bool given = false;
+    for (const auto& r : saved["records"]) {
+        if (r.value("medicine", "") != "Dry-cow tubes") continue;
+        given = true;
+        EXPECT_EQ(r["periods"]["milk"], dryCow) << r;
+    }
+    EXPECT_TRUE(given) << saved["records"];
 }
 
 }  // namespace
