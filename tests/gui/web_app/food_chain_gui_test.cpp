@@ -265,17 +265,27 @@ TEST_F(FoodChainGui, TheEggListKeepsBackTheHenAndTheBatchInWithdrawalAndPrints) 
         const nav = document.querySelector('nav.sidebar');
         window.__kvApp.show('withdrawal');
         const batches = await until(() => document.querySelector('#view table.batch-withdrawal'), 'the batches');
-        const heads = [...batches.querySelectorAll('th')].map(text);
+        // The list's heads whole, and each row's cells under them, with the eggs column among them.
+        const grid = document.querySelector('#view .withdrawal-table');
+        const heads = [...grid.querySelectorAll('[role=columnheader]')];
+        const lefts = (cells) => cells.map((c) => Math.round(c.getBoundingClientRect().left));
+        const listHeads = { cut: heads.filter((c) => c.scrollWidth > c.clientWidth).map(text), titles: heads.map(text),
+          aligned: JSON.stringify(lefts(heads)) ===
+            JSON.stringify(lefts([...grid.querySelector('.vrow').querySelectorAll('.cell')])) };
+        const batchHeads = [...batches.querySelectorAll('th')].map(text);
         const batchRow = text(batches.querySelector('tbody tr'));
         buttonNamed(nav, 'Eggs on a day').click();
         const eggs = await until(() => document.querySelector('#view .egg-list h2') &&
           document.querySelector('#view .egg-list'), 'the egg list');
-        return { heads, batchRow, out: [...eggs.querySelectorAll('.eggs-out tbody tr')].map(text),
+        return { listHeads, batchHeads, batchRow, out: [...eggs.querySelectorAll('.eggs-out tbody tr')].map(text),
           fit: [...eggs.querySelectorAll('.eggs-in li')].map(text),
           printed: window.__kvApp.controller.printDocument().html };
     )JS");
     ASSERT_TRUE(seen.contains("out")) << seen;
-    EXPECT_EQ(seen["heads"], json::array({"Batch", "Species", "Meat clear from", "Because of", "Eggs clear from",
+    EXPECT_EQ(seen["listHeads"]["cut"], json::array()) << seen["listHeads"];
+    EXPECT_EQ(seen["listHeads"]["aligned"], true) << seen["listHeads"];
+    EXPECT_NE(seen["listHeads"]["titles"].dump().find("Eggs clear from"), std::string::npos) << seen["listHeads"];
+    EXPECT_EQ(seen["batchHeads"], json::array({"Batch", "Species", "Meat clear from", "Because of", "Eggs clear from",
                                           "Because of"})) << "no milk sold here: " << seen;
     EXPECT_NE(seen["batchRow"].get<std::string>().find("Wormer"), std::string::npos) << seen;
     ASSERT_EQ(seen["out"].size(), 2u) << seen;

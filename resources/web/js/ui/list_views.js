@@ -15,7 +15,7 @@ import { isWideTable, printTable } from '../core/print_html.js';
 import { openRecordForm } from './record_form.js';
 import { openBatchCard } from './batches_view.js';
 import { batchBookEntries, batchLabel } from '../rules/batches.js';
-import { anyMilkSold } from '../rules/milk_sold.js';
+import { anyMilkSold, milkIsSold } from '../rules/milk_sold.js';
 import { laysEggs } from '../rules/treatment_entry.js';
 
 const cellClass = (c) => (c.cls ? '.' + c.cls : '');
@@ -80,9 +80,11 @@ function batchWithdrawalColumns(farm, batches) {
   }
   if (anyMilkSold(farm.doc.settings)) {
     const perDay = farm.milkingMinutes().length;
-    columns.push({ title: 'Milk clear from', value: ({ withdrawal: w }) => (w.inMilk
-      ? milkClearWhen(statusMilkClear(w, perDay), formatDate) : 'clear') },
-    { title: 'Because of', value: (b) => cause(b.withdrawal.milkCause) });
+    // A batch whose milk is not sold (layers, or lambs on a dairy) leaves its milk cells empty.
+    const sold = (b, value) => (milkIsSold(farm.doc.settings, b.batch.species) ? value : '');
+    columns.push({ title: 'Milk clear from', value: (b) => sold(b, b.withdrawal.inMilk
+      ? milkClearWhen(statusMilkClear(b.withdrawal, perDay), formatDate) : 'clear') },
+    { title: 'Because of', value: (b) => sold(b, cause(b.withdrawal.milkCause)) });
   }
   return columns;
 }
