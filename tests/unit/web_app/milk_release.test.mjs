@@ -11,6 +11,7 @@ import { recordSummary } from '../../../resources/web/js/rules/records.js';
 import { firstMilkingAtOrAfter, nextMilking, stampOf, timeText } from '../../../resources/web/js/rules/milkings.js';
 import { formatDate, isoFromDayNumber } from '../../../resources/web/js/rules/dates.js';
 import { documentError } from '../../../resources/web/js/rules/document_check.js';
+import { dueItems } from '../../../resources/web/js/rules/due.js';
 import { fixtureFarm } from './fixture_farm.mjs';
 
 const MINUTES = [6 * 60, 16 * 60];
@@ -105,8 +106,13 @@ test('the farm records a direction as a fact on the animal, checked, and kept in
   assert.equal(farm.withdrawalOf(a.bess.id).milkClear, '2027-01-20', 'the badge and lists count from it');
   assert.equal(documentError(JSON.parse(JSON.stringify(farm.doc))), null, 'the schema knows the record');
 
+  const milkDue = () => dueItems(farm.doc, farm.today).filter((i) => i.kind === 'milk-clear')
+    .map((i) => [i.animalId, i.date, i.milking]);
+  assert.deepEqual(milkDue(), [[a.bess.id, '2027-01-20', 'morning']], 'Today says when her milk clears');
+
   farm.deleteRecord(record.id);
   assert.equal(farm.withdrawalOf(a.bess.id).milkBarred, true, 'entered in error: held again');
+  assert.deepEqual(milkDue(), [], 'and no day for it');
   const broken = JSON.parse(JSON.stringify(farm.doc));
   broken.records.find((r) => r.id === record.id).treatmentId = 'r_nothing';
   assert.match(documentError(broken), /treatmentId names no treatment of the farm/);
