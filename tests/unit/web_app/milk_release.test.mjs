@@ -12,6 +12,7 @@ import { firstMilkingAtOrAfter, nextMilking, stampOf, timeText } from '../../../
 import { formatDate, isoFromDayNumber } from '../../../resources/web/js/rules/dates.js';
 import { documentError } from '../../../resources/web/js/rules/document_check.js';
 import { dueItems } from '../../../resources/web/js/rules/due.js';
+import { releaseProblems } from '../../../resources/web/js/rules/milk_release.js';
 import { fixtureFarm } from './fixture_farm.mjs';
 
 const MINUTES = [6 * 60, 16 * 60];
@@ -39,6 +40,17 @@ test('milk not for people is held until the vet\'s direction, then clears at its
       'named the evening milking: that day is not all clear'],
     [[pourOn(), release('r1', '2027-01-08', '06:00'), release('r22', '2027-01-12', '16:00')], '2027-01-09',
       [true, false, '2027-01-12', 1], 'a later direction replaces the first'],
+    [[pourOn(), release('r22', '2027-01-12', '16:00'), release('r1', '2027-01-08', '06:00')], '2027-01-09',
+      [true, false, '2027-01-12', 1], 'the direction made later counts, wherever it stands in the list'],
+    [[pourOn(), release('r2', '2027-01-12', '16:00'), release('r1', '2027-01-08', '06:00', { createdAt: null })],
+      '2027-01-09', [true, false, '2027-01-12', 1], 'one made at a known time counts over one of no time'],
+    // Made in the same second (on two computers): the ids decide, so every computer counts the same one.
+    [[pourOn(), release('ra', '2027-01-08', '06:00'), release('rb', '2027-01-12', '06:00')], '2027-01-09',
+      [true, false, '2027-01-12', 0], 'made in the same second, listed in id order'],
+    [[pourOn(), release('rb', '2027-01-12', '06:00'), release('ra', '2027-01-08', '06:00')], '2027-01-09',
+      [true, false, '2027-01-12', 0], 'made in the same second, listed the other way'],
+    [[pourOn(), release('r1', '2027-01-08', 'noon')], '2027-01-09', [true, true, null, null],
+      'a direction with no milking of the day releases nothing'],
     [[pourOn(), release('r1', '2027-01-08', '06:00', { deleted: true })], '2027-01-09', [true, true, null, null],
       'a direction entered in error holds the milk again'],
     [[pourOn(), release('r1', '2027-01-08', '06:00', { treatmentId: 't9' })], '2027-01-09', [true, true, null, null],
@@ -88,7 +100,8 @@ test('the farm records a direction as a fact on the animal, checked, and kept in
   const ok = { clearDate: '2027-01-20', clearTime: '06:00', clearMilking: 'morning', vet: ' Ann Vet ' };
   const refusals = [
     [given({ notForMilk: false }).id, ok, /Only milk held by a medicine not for/],
-    [held.id, { ...ok, vet: '' }, /Give the vet/],
+    [held.id, { ...ok, vet: '  ' }, /Give the vet/],
+    [held.id, { ...ok, clearDate: '' }, /Give the day the vet says/],
     [held.id, { ...ok, clearDate: '2027-01-09' }, /cannot be clear before the day of the dose/],
     [held.id, { ...ok, clearTime: '' }, /Choose the milking/],
     ['r_gone', ok, /no longer in the farm/],
@@ -99,6 +112,8 @@ test('the farm records a direction as a fact on the animal, checked, and kept in
     assert.match(result.errors.join(' '), why);
   }
   assert.equal(farm.withdrawalOf(a.bess.id).milkBarred, true);
+  assert.deepEqual(releaseProblems({ ...ok, clearDate: '2027-01-10' }, held, { lastDose: '2027-01-10' }), [],
+    'clear from a milking of the dose\'s own day');
   const { record } = farm.recordMilkRelease(held.id, ok);
   assert.deepEqual([record.type, record.animalId, record.treatmentId, record.date, record.vet],
     ['milkRelease', a.bess.id, held.id, '2027-01-15', 'Ann Vet']);
