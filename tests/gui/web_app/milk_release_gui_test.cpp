@@ -93,12 +93,12 @@ TEST_F(MilkReleaseGui, TheVetsDirectionRecordedFromTheCardClearsTheMilkThereOnTh
         buttonNamed(direction, 'Entered in error').click();
         const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the question');
         buttonNamed(ask, 'Mark it entered in error').click();
-        const heldAgain = await until(() => notice().includes('not for milk') && notice(), 'the milk held again');
+        const heldAgain = await until(() => notice().includes('milk held until the vet says') && notice(), 'the milk held again');
         return { held, refused, released, printedCard, before, printedTanker, onTheDay, heldAgain,
           flushed: await window.kvFlushNow() };
     )JS");
     ASSERT_TRUE(seen.contains("heldAgain")) << seen;
-    EXPECT_NE(seen["held"].get<std::string>().find("milk not for milk"), std::string::npos) << seen;
+    EXPECT_NE(seen["held"].get<std::string>().find("milk held until the vet says it is clear"), std::string::npos) << seen;
     EXPECT_NE(seen["refused"].get<std::string>().find("Give the day the vet says the milk is clear from"),
               std::string::npos) << seen;
     EXPECT_NE(seen["released"].get<std::string>().find("milk clear from the morning milking of"), std::string::npos)

@@ -86,7 +86,7 @@ test('the treatment and the direction say when the milk clears, and who said so'
   const direction = release('r1', '2027-01-08', '06:00');
   assert.equal(treatmentClearWords(pourOn({ meatClearDate: '2027-01-29' }), formatDate, { release: direction }),
     'meat clear from 29 Jan 2027 · milk clear from the morning milking of 8 Jan 2027, as Ann Vet directed');
-  assert.equal(treatmentClearWords(pourOn(), formatDate), 'milk not for milk');
+  assert.equal(treatmentClearWords(pourOn(), formatDate), 'milk held until the vet says it is clear');
   assert.equal(recordSummary(direction, { treatment: 'Pour-on of 1 Jan 2027' }),
     'for Pour-on of 1 Jan 2027 · milk clear from the morning milking of 8 Jan 2027, as Ann Vet directed');
 });

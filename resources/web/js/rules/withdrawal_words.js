@@ -18,7 +18,9 @@ export function eggsClearWords(iso, formatDate) {
 // milkings (its whole day is clear).
 export function milkClearWords(clear, formatDate) {
   if (clear === HELD_UNTIL_CALVING) return 'milk held until her calving is recorded';
-  return clear === NOT_FOR_MILK ? `milk ${NOT_FOR_MILK}` : `milk clear from ${milkClearWhen(clear, formatDate)}`;
+  // A medicine not for milk: the milk waits for the vet's direction (rules/milk_release.js).
+  if (clear === NOT_FOR_MILK) return 'milk held until the vet says it is clear';
+  return `milk clear from ${milkClearWhen(clear, formatDate)}`;
 }
 
 // "the morning milking of 8 Jan 2027" (a column headed "Milk clear from"), or NOT_FOR_MILK.
@@ -78,8 +80,8 @@ export function treatmentClearWords(record, formatDate, { milk = true, release =
   return words.join(' · ') + (record.cascade ? ' (cascade)' : '');
 }
 
-// "not clear when it left: meat clear from 16 Jan 2027, milk not for milk", for a sale or a move
-// recorded in withdrawal; '' for one that left clear.
+// "not clear when it left: meat clear from 16 Jan 2027, milk held until the vet says it is clear",
+// for a sale or a move recorded in withdrawal; '' for one that left clear.
 export function notClearOnLeavingWords(record, formatDate) {
   const kept = record.notClearOnLeaving;
   if (!kept || !(kept.meat || kept.milk || kept.eggs)) return '';
