@@ -34,7 +34,8 @@ function drawList(list, dayIso) {
       h('td', formatDate(status.eggsClear)), h('td', cause(status))))))
       : h('p.empty', 'No layer\'s eggs are kept back.'),
     h('h2', `Eggs may be sold: ${list.in.length}`),
-    h('ul.eggs-in', list.in.map((x) => h('li', x.label))),
+    list.in.length ? h('ul.eggs-in', list.in.map((x) => h('li', x.label)))
+      : h('p.empty', 'Every layer\'s eggs are kept back on this day.'),
   ];
 }
 
