@@ -30,6 +30,10 @@ function listAt(farm, milking) {
   return tankerList(animalsInMilk(farm), (id) => farm.recordsByAnimal.get(id) || [], milking, minutes);
 }
 
+// A cow kept out leads to her card, where the vet's word on milk not for people is recorded.
+const cardLink = (app, animal) => h('button.link', { type: 'button',
+  onclick: () => app.show('animal', { animalId: animal.id }) }, animalLabel(animal));
+
 const untilWords = (farm, status) => milkClearWhen(statusMilkClear(status, farm.milkingMinutes().length), formatDate);
 
 export function tankerView(app, el) {
@@ -49,7 +53,7 @@ export function tankerView(app, el) {
     body.replaceChildren(
       h('h2', `Keep out of the tank at ${milkingText(milking, minutes.length, formatDate)}: ${list.out.length}`),
       list.out.length ? h('table.plain.tanker-out', h('thead', h('tr', h('th', 'Animal'), h('th', 'Milk clear from'),
-        h('th', 'Because of'))), h('tbody', list.out.map(({ animal, status }) => h('tr', h('td', animalLabel(animal)),
+        h('th', 'Because of'))), h('tbody', list.out.map(({ animal, status }) => h('tr', h('td', cardLink(app, animal)),
         h('td', untilWords(farm, status)), h('td', (status.milkCause || {}).medicine || '')))))
         : h('p.empty', 'No animal in milk is withheld.'),
       h('h2', `May go in the tank: ${list.in.length}`),
