@@ -59,6 +59,8 @@ test('milk not for people is held until the vet\'s direction, then clears at its
       [true, true, null, null], 'a second dose of it still waits for its own direction'],
     [[pourOn(), release('r1', '2026-12-20', '06:00')], '2027-01-01', [true, false, '2027-01-01', 1],
       'a direction dated before the dose clears no milk before the dose\'s next milking'],
+    [[pourOn({ doseTime: '16:00' }), release('r1', '2026-12-20', '06:00')], '2027-01-01',
+      [true, false, '2027-01-02', 0], 'a dose at the evening milking: that milking came before it, the next is after'],
   ];
   for (const [records, day, expected, why] of cases) assert.deepEqual(on(records, day), expected, why);
 });
