@@ -8,7 +8,8 @@ import { minuteOfDay } from './milkings.js';
 
 export const MILK_RELEASE = 'milkRelease';
 
-const NO_RELEASES = new Map();
+// None recorded: shared, never written to.
+export const NO_RELEASES = new Map();
 
 export function isLiveRelease(record) {
   return !!record && record.type === MILK_RELEASE && !record.deleted && typeof record.treatmentId === 'string' &&

@@ -2,7 +2,7 @@
 // the clear time on. The period runs from the last dose given, so a course ends later with each dose.
 import { dayNumber, isIsoDate, isoFromDayNumber } from './dates.js';
 import { isPeriod } from './withdrawal_periods.js';
-import { releasesByTreatment } from './milk_release.js';
+import { NO_RELEASES, releasesByTreatment } from './milk_release.js';
 import {
   DEFAULT_MILKING_TIMES, MINUTES_PER_DAY, firstMilkingAtOrAfter, milkingAfterCount, minuteOfDay, stampOf,
 } from './milkings.js';
@@ -111,11 +111,9 @@ export function clearTimes(record, minutes = DEFAULT_MINUTES, calvings = [], rel
   };
 }
 
-const NO_RELEASES = new Map();
-
 // The milking the vet's direction names, at the farm's milkings as they are now: the first at or
 // after its day and time, so a milking moved earlier since never lets milk in before it was meant
-// to. Never before the dose's own milking. No direction, no clear time.
+// to; and never before the first milking after the dose. No direction, no clear time.
 function releasedMilking(release, record, minutes) {
   if (!release) return NOT_FOR_MILK;
   const named = firstMilkingAtOrAfter(stampOf(release.clearDate, minuteOfDay(release.clearTime)), minutes);
