@@ -65,6 +65,12 @@ const std::vector<Scene> kScenes = {
     {"A batch's card", "await section('Batches'); document.querySelector('#view .batches-table td button.link').click();"
                        " await until(openDialog, 'the batch card');"},
     {"In withdrawal", "await section('In withdrawal');"},
+    {"Milk at a milking", "await section('Milk at a milking');"},
+    {"Eggs on a day", "await section('Eggs on a day');"},
+    {"Milk clear as the vet directs", "await section('Register'); const m = await import('/js/ui/milk_release_form.js');"
+                                      " const app = window.__kvApp;"
+                                      " m.openMilkReleaseForm(app, app.farm.doc.records.find((r) => r.type === 'treatment'));"
+                                      " await until(openDialog, 'the milk clear form');"},
     {"Medicine book", "await section('Medicine book');"},
     {"Record a treatment", "await section('Medicine book'); await dialogFrom('Record a treatment…');"},
     {"Records", "await section('Records');"},
@@ -184,7 +190,7 @@ TEST_F(AccessibilityGui, EveryScreenAndDialogOfASmallFarmHasNoSeriousViolation) 
 // in withdrawal must show whole, and the list must end within the window.
 constexpr const char* kWholeColumns = R"JS(
     const whole = new Set(['Official tag', 'EID', 'Status', 'Animal', 'Date', 'Meat clear on', 'Milk clear on',
-                           'Meat clear', 'Milk clear']);
+                           'Meat clear', 'Milk clear', 'Meat clear from', 'Milk clear from', 'Eggs clear from']);
     const shown = (el) => el.getClientRects().length > 0;
     const problems = [];
     for (const label of ['Register', 'In withdrawal', 'Medicine book']) {

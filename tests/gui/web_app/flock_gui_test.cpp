@@ -24,7 +24,7 @@ json animal(const char* id, const char* tag, const char* name, const char* sex, 
 
 // A ewe in the ewes' mob, a Texel ram, and a group for this year's lambs.
 json flock() {
-    return json{{"schemaVersion", 3},
+    return json{{"schemaVersion", 4},
                 {"farm", {{"name", "Top Ffridd"}}},
                 {"settings", {{"species", json::array()}, {"lastBackupAt", nullptr}}},
                 {"locations", json::array()},

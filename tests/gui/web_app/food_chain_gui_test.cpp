@@ -29,7 +29,7 @@ json pourOn(const std::string& id, const std::string& animalId, const std::strin
 json beefFarmWithAPony(const std::string& lastWeek) {
     json pony = animal("a_pony", "", "Bramble", "Horses");
     pony["neverForFood"] = {{"reason", "passport"}, {"date", lastWeek}};
-    return json{{"schemaVersion", 3},
+    return json{{"schemaVersion", 4},
                 {"farm", {{"name", "Cefn"}}},
                 {"settings", {{"species", json::array()}, {"lastBackupAt", nullptr}, {"setupDone", true},
                               {"milkSoldFor", json::array()}}},
@@ -239,32 +239,62 @@ TEST_F(FoodChainGui, TheTankerListForTheNextMilkingKeepsOutTheCowInWithdrawalAnd
     EXPECT_NE(seen["printed"].get<std::string>().find("Keep out of the tank (1)"), std::string::npos) << seen;
 }
 
-TEST_F(FoodChainGui, TheEggListKeepsBackTheHenInWithdrawal) {
+// Hens kept one by one and a batch of layers: the eggs list for today keeps back the withdrawn
+// ones with their clear day and prints; the batches in withdrawal show their eggs column.
+TEST_F(FoodChainGui, TheEggListKeepsBackTheHenAndTheBatchInWithdrawalAndPrints) {
     json farm = beefFarmWithAPony(dayFromToday(-7));
     json hen = animal("a_hen", "", "Pip", "Hens");
     json clearHen = animal("a_hen2", "", "Dot", "Hens");
     farm["animals"] = json::array({hen, clearHen});
-    farm["records"] = json::array({{{"id", "r_hen"}, {"type", "treatment"}, {"animalId", "a_hen"},
-                                    {"date", dayFromToday(-1)}, {"doseTime", "08:00"}, {"medicine", "Wormer"},
-                                    {"periods", {{"meat", nullptr}, {"milk", nullptr},
-                                                 {"eggs", {{"amount", 7}, {"unit", "days"}}}}},
-                                    {"deleted", false}, {"photoIds", json::array()}}});
+    const json wormer = {{"date", dayFromToday(-1)}, {"doseTime", "08:00"}, {"medicine", "Wormer"},
+                         {"periods", {{"meat", nullptr}, {"milk", nullptr}, {"eggs", {{"amount", 7}, {"unit", "days"}}}}},
+                         {"deleted", false}};
+    json henDose = wormer;
+    henDose.update({{"id", "r_hen"}, {"type", "treatment"}, {"animalId", "a_hen"}, {"photoIds", json::array()}});
+    farm["records"] = json::array({henDose});
+    farm["batches"] = json::array({{{"id", "b_flock"}, {"species", "Poultry"}, {"mark", "Shed 2"}, {"name", ""}}});
+    json flockDose = wormer;
+    flockDose.update({{"id", "br_dose"}, {"batchId", "b_flock"}, {"type", "treatment"}, {"count", 30}});
+    farm["batchRecords"] = json::array({{{"id", "br_in"}, {"batchId", "b_flock"}, {"type", "birth"},
+                                         {"date", dayFromToday(-60)}, {"count", 30}, {"deleted", false}},
+                                        flockDose});
     storeDocument(farm.dump());
     launch();
     const json seen = inPage(pageDriver() + R"JS(
         await registerReady();
-        buttonNamed(document.querySelector('nav.sidebar'), 'Milk at a milking').click();
-        const eggs = await until(() => document.querySelector('#view .egg-list'), 'the egg list');
-        return { out: [...eggs.querySelectorAll('.eggs-out li')].map(text),
+        const nav = document.querySelector('nav.sidebar');
+        window.__kvApp.show('withdrawal');
+        const batches = await until(() => document.querySelector('#view table.batch-withdrawal'), 'the batches');
+        // The list's heads whole, and each row's cells under them, with the eggs column among them.
+        const grid = document.querySelector('#view .withdrawal-table');
+        const heads = [...grid.querySelectorAll('[role=columnheader]')];
+        const lefts = (cells) => cells.map((c) => Math.round(c.getBoundingClientRect().left));
+        const listHeads = { cut: heads.filter((c) => c.scrollWidth > c.clientWidth).map(text), titles: heads.map(text),
+          aligned: JSON.stringify(lefts(heads)) ===
+            JSON.stringify(lefts([...grid.querySelector('.vrow').querySelectorAll('.cell')])) };
+        const batchHeads = [...batches.querySelectorAll('th')].map(text);
+        const batchRow = text(batches.querySelector('tbody tr'));
+        buttonNamed(nav, 'Eggs on a day').click();
+        const eggs = await until(() => document.querySelector('#view .egg-list h2') &&
+          document.querySelector('#view .egg-list'), 'the egg list');
+        return { listHeads, batchHeads, batchRow, out: [...eggs.querySelectorAll('.eggs-out tbody tr')].map(text),
           fit: [...eggs.querySelectorAll('.eggs-in li')].map(text),
           printed: window.__kvApp.controller.printDocument().html };
     )JS");
     ASSERT_TRUE(seen.contains("out")) << seen;
-    ASSERT_EQ(seen["out"].size(), 1u) << seen;
+    EXPECT_EQ(seen["listHeads"]["cut"], json::array()) << seen["listHeads"];
+    EXPECT_EQ(seen["listHeads"]["aligned"], true) << seen["listHeads"];
+    EXPECT_NE(seen["listHeads"]["titles"].dump().find("Eggs clear from"), std::string::npos) << seen["listHeads"];
+    EXPECT_EQ(seen["batchHeads"], json::array({"Batch", "Species", "Meat clear from", "Because of", "Eggs clear from",
+                                          "Because of"})) << "no milk sold here: " << seen;
+    EXPECT_NE(seen["batchRow"].get<std::string>().find("Wormer"), std::string::npos) << seen;
+    ASSERT_EQ(seen["out"].size(), 2u) << seen;
     EXPECT_NE(seen["out"][0].get<std::string>().find("Pip"), std::string::npos) << seen;
-    EXPECT_NE(seen["out"][0].get<std::string>().find("eggs clear from"), std::string::npos) << seen;
+    EXPECT_NE(seen["out"][1].get<std::string>().find("Shed 2"), std::string::npos) << seen;
+    EXPECT_NE(seen["out"][1].get<std::string>().find("Wormer"), std::string::npos) << seen;
     EXPECT_EQ(seen["fit"].size(), 1u) << seen;
-    EXPECT_NE(seen["printed"].get<std::string>().find("(1)</h2>"), std::string::npos) << seen;
+    EXPECT_NE(seen["printed"].get<std::string>().find("Keep back the eggs (2)"), std::string::npos) << seen;
+    EXPECT_NE(seen["printed"].get<std::string>().find("Eggs may be sold (1)"), std::string::npos) << seen;
 }
 
 }  // namespace

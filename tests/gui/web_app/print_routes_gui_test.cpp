@@ -139,8 +139,9 @@ constexpr const char* kFarm = R"({
 // What a print of the window would hold, and no document does.
 const Texts kWindowOnly = {"Export CSV", "Back up", "Find an animal", "Print card", "Record a treatment",
                            "Add a record", "Add a batch", "Add a purchase", "All changes saved"};
-const Texts kSideBar = {"Today", "Register", "Batches", "In withdrawal", "Medicine book", "Records", "Weights",
-                        "Medicines", "Medicine cabinet", "Reports", "Places and groups", "Farm and back-ups"};
+const Texts kSideBar = {"Today", "Register", "Batches", "In withdrawal", "Milk at a milking", "Eggs on a day",
+                        "Medicine book", "Records", "Weights", "Medicines", "Medicine cabinet", "Reports",
+                        "Places and groups", "Farm and back-ups"};
 
 std::string nav(const std::string& entry, const std::string& heading) {
     // An entry's button may carry a count after its name.
@@ -208,6 +209,10 @@ std::vector<Route> routes() {
          .notOnPaper = {"UK0 712345 00012"}, .alsoNamed = {"Batches"}, .exportButton = "Export CSV",
          .csvColumns = {"Official tag", "Meat clear from"}, .csvText = {"UK 123450 500012"},
          .csvDates = {isoDaysAgo(-25)}, .csvName = "Animals in withdrawal - Hillhead Farm - " + today + ".csv"},
+        {.name = "milk at a milking", .reach = nav("Milk at a milking", "Milk at a milking"),
+         .title = "Milk at a milking", .onPaper = {"Keep out of the tank (0)", "May go in the tank (0)"}},
+        {.name = "eggs on a day", .reach = nav("Eggs on a day", "Eggs on a day"), .title = "Eggs on a day",
+         .onPaper = {"Keep back the eggs (0)", "Eggs may be sold (0)", shownDate(today)}},
         {.name = "the medicine book", .reach = nav("Medicine book", "Medicine book"), .title = "Medicine book",
          .onPaper = with(bookPaper, {"All treatments and vaccinations", "Zolvix", "UK0 712345 00012", "Purchases",
                                      "Inverness Vet Supplies", shownDate("2028-06-30")}),

@@ -248,7 +248,7 @@ json wrongNameType() {
 
 TEST_F(WebAppGui, ABackUpWithAFieldOfTheWrongTypeIsRefusedWithItsPathAndReplacesNothing) {
     json stored = storedFarm();
-    stored["schemaVersion"] = 3;  // nothing to bring forward, so nothing is written at start
+    stored["schemaVersion"] = 4;  // nothing to bring forward, so nothing is written at start
     storeDocument(stored.dump());
     launch();
     const auto outcome = drive(R"JS(
@@ -272,7 +272,7 @@ TEST_F(WebAppGui, ABackUpWithAFieldOfTheWrongTypeIsRefusedWithItsPathAndReplaces
 // snapshots to restore, the other screens still draw, and a listed snapshot brings the farm back.
 TEST_F(WebAppGui, AScreenThatCannotBeDrawnOffersTheSnapshotsAndRestoresTheOneChosen) {
     json heatherOnly = storedFarm();
-    heatherOnly["schemaVersion"] = 3;
+    heatherOnly["schemaVersion"] = 4;
     heatherOnly["animals"].erase(1);
     storeDocument(heatherOnly.dump());
     launch();
@@ -321,7 +321,7 @@ TEST_F(WebAppGui, AStoredDocumentRefusedAtStartCanBeReplacedByAListedSnapshot) {
     storeDocument(wrongNameType().dump());
     launch();
     json good = storedFarm();
-    good["schemaVersion"] = 3;
+    good["schemaVersion"] = 4;
     writeFile(store->snapshotFolder() / "2026-01-01 09-00-00 before import-restore.json", good.dump());
     const auto outcome = drive(R"JS(
         const screen = await until(() => document.querySelector('#view .recovery'), 'the recovery screen');
@@ -797,7 +797,7 @@ TEST_F(WebAppGui, AnOldDocumentsPhotosBecomeFilesThatThePageShowsThroughTheSchem
     const std::string old = farmWithInlinePhoto(full, thumb).dump();
     storeDocument(old);
     launch();
-    ASSERT_TRUE(runUntil([&] { return documentOnDisk().value("schemaVersion", 0) == 3; }));
+    ASSERT_TRUE(runUntil([&] { return documentOnDisk().value("schemaVersion", 0) == 4; }));
 
     const json saved = documentOnDisk();
     EXPECT_FALSE(saved["photos"][0].contains("jpeg")) << saved["photos"];

@@ -4,7 +4,9 @@ import fc from './fast_check.mjs';
 import { HELD_UNTIL_CALVING, clearDates, clearTimes, withdrawalStatus,
   withdrawalWarning } from '../../../resources/web/js/rules/withdrawal.js';
 import { milkClearWords, recordMilkClear, statusMilkClear } from '../../../resources/web/js/rules/withdrawal_words.js';
-import { withClearDates } from '../../../resources/web/js/rules/records.js';
+import { treatmentFromMedicine, withClearDates } from '../../../resources/web/js/rules/records.js';
+import { periodText } from '../../../resources/web/js/rules/withdrawal_periods.js';
+import { withdrawalProblems } from '../../../resources/web/js/rules/treatment_entry.js';
 import { MINUTES_PER_DAY, firstMilkingAtOrAfter, stampOf } from '../../../resources/web/js/rules/milkings.js';
 import { addDays, formatDate, isoFromDayNumber } from '../../../resources/web/js/rules/dates.js';
 
@@ -75,4 +77,25 @@ test('property: dry-cow milk shown clear is past both the calving hours and the 
     const earliest = firstMilkingAtOrAfter(Math.max(fromCalving, fromDose), MINUTES);
     return clear.stamp === earliest.stamp && MINUTES.includes(clear.stamp % MINUTES_PER_DAY);
   }), { numRuns: 2000 });
+});
+
+test('a dry-cow label gives the treatment its period, and a treatment counted from the dose is refused', () => {
+  const tubes = { id: 'm_dry', name: 'Dry-cow tubes', periods: { cattle: { meat: { amount: 28, unit: 'days' },
+    milk: DRY_COW, eggs: null } } };
+  assert.deepEqual(treatmentFromMedicine(tubes, 'Cattle').periods.milk, DRY_COW, 'the default when it is given');
+  assert.equal(periodText(DRY_COW), '96 hours after calving, at least 58 days after the treatment');
+  const problems = (milk) => withdrawalProblems({ medicine: tubes, species: 'Cattle', region: 'great-britain',
+    periods: { meat: { amount: 28, unit: 'days' }, milk, eggs: null }, cascade: false });
+  const cases = [
+    [DRY_COW, [], 'as the label gives it'],
+    [{ ...DRY_COW, amount: 120, atLeastDays: 60 }, [], 'longer on both counts'],
+    [{ amount: 96, unit: 'hours' }, [/counts the milk of Cattle from calving/], 'the same hours from the dose'],
+    [{ ...DRY_COW, atLeastDays: 40 }, [/held at least 58 days after the treatment.*not 40/], 'a shorter minimum'],
+    [{ ...DRY_COW, amount: 72 }, [/shorter than the label's 96 hours after calving/], 'fewer hours after calving'],
+  ];
+  for (const [milk, expected, why] of cases) {
+    const found = problems(milk);
+    assert.equal(found.length, expected.length, `${why}: ${found}`);
+    expected.forEach((pattern, i) => assert.match(found[i], pattern, why));
+  }
 });

@@ -12,6 +12,8 @@ function farmToChange() {
   const x = { a };
   x.note = farm.addRecords({ type: 'note', date: '2027-01-10', notes: 'lame' }, [a.bess.id]).records[0];
   x.sold = farm.doc.records.filter((r) => r.type === 'sale');
+  x.pourOn = farm.addRecords({ type: 'treatment', date: '2027-01-10', medicine: 'Pour-on', notForMilk: true,
+    periods: { meat: { amount: 28, unit: 'days' }, milk: null, eggs: null } }, [a.bess.id]).records[0];
   x.purchase = farm.savePurchase({ medicineId: 'm_x', medicine: 'Zolvix', batch: 'B1', quantity: 10 }).purchase;
   x.batch = farm.saveBatch({ species: 'Sheep', mark: 'UK0 712345' }).batch;
   x.batchRecord = farm.addBatchRecord(x.batch.id, { type: 'birth', date: '2027-01-02', count: 12 }).record;
@@ -51,11 +53,13 @@ const MUTATORS = {
     status: 'active', photoIds: [] }], species: ['Llamas'] }],
   saveAnimals: () => [[{ officialTag: 'UK 100001 00011', species: 'Goats' },
     { officialTag: 'UK 100001 00012', species: 'Goats' }], { recordsBegan: '2026-01-01' }],
+  recordMilkRelease: (x) => [x.pourOn.id, { clearDate: '2027-01-14', clearTime: '06:00', clearMilking: 'morning',
+    vet: 'Ann Vet' }],
   undoChange: (x) => [x.lastSeq],
 };
 
 const QUERIES = ['animal', 'recordsOf', 'withdrawalOf', 'isInWithdrawalNow', 'countInWithdrawalNow', 'withdrawalOn',
-  'milkingMinutes',
+  'milkingMinutes', 'milkReleaseOf',
   'locationName', 'groupName', 'speciesList', 'getSearchIndex', 'children', 'documentBackedUpAt', 'batchesNow',
   'batch', 'batchRecord', 'littersNow',
   'changesSince', 'lifeOf', 'animalDateProblems', 'recordLifeProblems'];

@@ -30,7 +30,7 @@ test('a sale recorded in withdrawal keeps what was not clear and until when', ()
   assert.deepEqual(saleOf(nell).notClearOnLeaving, { meat: '2027-02-02', milk: NOT_FOR_MILK });
   assert.equal(saleOf(bess).notClearOnLeaving, undefined, 'a cow that left clear keeps nothing');
   assert.match(recordSummary(saleOf(nell)),
-    /for slaughter · not clear when it left: meat clear from 2 Feb 2027, milk not for milk/);
+    /for slaughter · not clear when it left: meat clear from 2 Feb 2027, milk held until the vet says it is clear/);
   assert.doesNotMatch(recordSummary(saleOf(bess)), /not clear/);
   assert.equal(documentError(farm.doc), null);
 });
@@ -40,5 +40,5 @@ test('the holding register\'s movements name the animal that left in withdrawal'
   const [row] = movementReport(farm.doc, '2027-01-01', '2027-01-31').rows.filter((r) => r.kind === 'sale');
   assert.equal(row.headCount, 2);
   assert.deepEqual(row.notClear, ['UK 100001 00001: not clear when it left: meat clear from 2 Feb 2027, ' +
-    'milk not for milk']);
+    'milk held until the vet says it is clear']);
 });

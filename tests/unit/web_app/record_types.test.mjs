@@ -5,12 +5,15 @@ import assert from 'node:assert/strict';
 import { RECORD_TYPES, recordSummary } from '../../../resources/web/js/rules/records.js';
 import { TYPE_FIELDS } from '../../../resources/web/js/ui/record_type_fields.js';
 
-test('every record type has its summary and its form fields, or is declared notes-only', () => {
+test('every record type has its summary and form fields, or is notes-only or made from its treatment', () => {
+  const expected = (kind) => {
+    if (kind.notesOnly) return ['undefined', 'undefined'];
+    return kind.fromTreatment ? ['function', 'undefined'] : ['function', 'function'];
+  };
   for (const kind of RECORD_TYPES) {
-    const shape = [typeof kind.summary, typeof TYPE_FIELDS[kind.type]];
-    assert.deepEqual(shape, kind.notesOnly ? ['undefined', 'undefined'] : ['function', 'function'], kind.type);
+    assert.deepEqual([typeof kind.summary, typeof TYPE_FIELDS[kind.type]], expected(kind), kind.type);
   }
-  const formed = RECORD_TYPES.filter((kind) => !kind.notesOnly).map((kind) => kind.type);
+  const formed = RECORD_TYPES.filter((kind) => !kind.notesOnly && !kind.fromTreatment).map((kind) => kind.type);
   assert.deepEqual(Object.keys(TYPE_FIELDS).filter((type) => !formed.includes(type)), [],
     'form fields for no type of the table');
   assert.equal(new Set(RECORD_TYPES.map((kind) => kind.type)).size, RECORD_TYPES.length, 'each type once');

@@ -8,10 +8,11 @@ import { DUE_STATES } from './due_state.js';
 import { newId } from '../rules/ids.js';
 import { canonicalTags, findTagConflicts } from '../rules/tags.js';
 import { buildSearchIndex } from '../rules/search.js';
-import { isLiveTreatment, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
+import { isLiveTreatment, lastDoseDate, withdrawalStatus, isInWithdrawal } from '../rules/withdrawal.js';
 import { milkingMinutes } from '../rules/milkings.js';
 import { milkIsSold } from '../rules/milk_sold.js';
 import { isNeverForFood } from '../rules/food_chain.js';
+import { MILK_RELEASE, releaseProblems, releasesByTreatment } from '../rules/milk_release.js';
 import {
   animalChanges, makeRecords, movementOrigin, offspringOf, withClearDates,
 } from '../rules/records.js';
@@ -135,6 +136,11 @@ export class Farm {
 
   // The farm's milking times, minutes of the day: where a milk withdrawal ends.
   milkingMinutes() { return milkingMinutes(this.doc.settings); }
+
+  // The vet's direction that counts for a treatment's milk not for people, or null.
+  milkReleaseOf(treatment) {
+    return releasesByTreatment(this.recordsByAnimal.get(treatment.animalId) || []).get(treatment.id) || null;
+  }
 
   locationName(id) { return (this.locationsById.get(id) || {}).name || ''; }
 
@@ -425,6 +431,28 @@ export class Farm {
       else edit.set('records', record, next);
       this.#applyToAnimal(edit, record);
       this.#recomputeWithdrawal(new Set([record.animalId]));
+      return { ok: true, record };
+    });
+  }
+
+  // When the vet directs that milk held by a medicine not for milk may go for people again: a
+  // fact of its own on the animal (rules/milk_release.js), recorded on the day it is made.
+  // `fields`: { clearDate, clearTime, clearMilking, vet, notes }.
+  recordMilkRelease(treatmentId, fields) {
+    return this.#change('recordMilkRelease', 'records', (edit) => {
+      const treatment = this.recordsById.get(treatmentId);
+      if (!treatment) return { ok: false, errors: ['That treatment is no longer in the farm.'] };
+      const problems = releaseProblems(fields, treatment, { lastDose: lastDoseDate(treatment) });
+      if (problems.length) return { ok: false, errors: problems };
+      const own = { type: MILK_RELEASE, date: this.today, treatmentId, clearDate: fields.clearDate,
+        clearTime: fields.clearTime, clearMilking: fields.clearMilking || '', vet: String(fields.vet).trim(),
+        notes: fields.notes || '' };
+      const unfit = this.recordLifeProblems(own, [treatment.animalId]);
+      if (unfit.length) return { ok: false, errors: unfit };
+      const [record] = makeRecords(own, [treatment.animalId], this.nowIso(), this.milkingMinutes());
+      edit.add('records', record);
+      this.#indexRecord(record);
+      this.#recomputeWithdrawal(new Set([treatment.animalId]));
       return { ok: true, record };
     });
   }

@@ -7,6 +7,7 @@
 //                   the title, text and class the screen gives it where they differ; a class
 //                   `drop-1` to `drop-4` says when a narrow window leaves the column out
 //                   (css/app.css: first drop-1, last drop-4; the animal's card shows them all);
+//                   classes are joined by dots ("drop-3.wd-cause");
 //   screenOnly: true on the screen only;
 //   key             names a column the screen sorts by;
 //   text: true      an identity (a tag, a batch number) that a spreadsheet keeps as text.
@@ -14,7 +15,8 @@ import { RECORD_LABELS, recordSummary } from '../rules/records.js';
 import { batchLabel, batchRecordSummary } from '../rules/batches.js';
 import { NO_IDENTITY, animalIdentity, animalLabel } from '../rules/tags.js';
 import { NOT_FOR_MILK, treatmentPeriods } from '../rules/withdrawal.js';
-import { anyMilkSold } from '../rules/milk_sold.js';
+import { anyMilkSold, milkIsSold } from '../rules/milk_sold.js';
+import { laysEggs } from '../rules/treatment_entry.js';
 import { milkClearWhen, recordMilkClear, statusMilkClear } from '../rules/withdrawal_words.js';
 import { milkingName, timeText } from '../rules/milkings.js';
 import { labelSummary, periodText } from '../rules/withdrawal_periods.js';
@@ -216,7 +218,10 @@ function bookDose() {
   ];
 }
 
-function bookWithdrawal() {
+// Milk not for people shows the vet's direction once one is recorded.
+function bookWithdrawal(farm) {
+  const release = (r) => (r.notForMilk ? farm.milkReleaseOf(r) : null);
+  const milkClear = (r, shown) => milkClearWhen(recordMilkClear(r, release(r)), shown);
   return [
     { title: 'Meat withdrawal', value: (r) => periodOf(r, 'meat') },
     { title: 'Milk withdrawal', value: (r) => (r.notForMilk ? NOT_FOR_MILK : periodOf(r, 'milk')) },
@@ -226,12 +231,16 @@ function bookWithdrawal() {
         (r.cascade ? ' (cascade)' : '') },
     { title: 'Meat clear from', nowrap: true, date: true, value: (r) => r.meatClearDate, print: true,
       screen: { at: 7, value: (r) => formatDate(r.meatClearDate) } },
-    { title: 'Milk clear from', nowrap: true, date: true, value: (r) => (r.notForMilk ? NOT_FOR_MILK : r.milkClearDate),
-      screen: { at: 8, value: (r) => milkClearWhen(recordMilkClear(r), formatDate) } },
+    { title: 'Milk clear from', nowrap: true, date: true, value: (r) => (r.notForMilk
+      ? (release(r) || {}).clearDate || NOT_FOR_MILK : r.milkClearDate),
+    screen: { at: 8, value: (r) => milkClear(r, formatDate) } },
     // On paper the milking is named: "the morning milking of 8 Jan 2027".
-    { title: 'Milk clear from', printOnly: true,
-      value: (r) => milkClearWhen(recordMilkClear(r), unbrokenDate) },
-    { title: 'Milk clear at milking', value: (r) => [r.milkClearMilking, r.milkClearTime].filter(Boolean).join(' ') },
+    { title: 'Milk clear from', printOnly: true, value: (r) => milkClear(r, unbrokenDate) },
+    { title: 'Milk clear at milking', value: (r) => {
+      const own = release(r);
+      const milking = own ? [own.clearMilking, own.clearTime] : [r.milkClearMilking, r.milkClearTime];
+      return milking.filter(Boolean).join(' ');
+    } },
     { title: 'Notes', value: (r) => r.notes },
   ];
 }
@@ -239,7 +248,7 @@ function bookWithdrawal() {
 // On paper related fields share a column, so that the book keeps every column whole across an A4
 // page; the CSV keeps every field in a column of its own.
 export function medicineBookColumns(farm) {
-  return [...bookGiven(farm), ...bookDose(), ...bookWithdrawal()];
+  return [...bookGiven(farm), ...bookDose(), ...bookWithdrawal(farm)];
 }
 
 // The book as printed: one entry per treatment given together (see rules/medicine_book.js).
@@ -277,9 +286,15 @@ export function purchaseColumns() {
   ];
 }
 
+// "Pour-on of 1 Jan 2027": the treatment a record follows from.
+function treatmentName(t) {
+  return t ? `${t.medicine || 'a medicine'} of ${formatDate(t.date)}` : '';
+}
+
 export function recordNames(farm, r) {
   return {
     sire: r.sireId ? animalLabel(farm.animal(r.sireId) || {}) : '',
+    treatment: r.treatmentId ? treatmentName(farm.recordsById.get(r.treatmentId)) : '',
     from: farm.locationName(r.fromLocationId),
     to: farm.locationName(r.toLocationId),
     currency: farm.doc.settings.currency,
@@ -303,33 +318,36 @@ export function recordColumns(farm) {
 export function withdrawalColumns(farm) {
   const w = (a) => farm.withdrawalOf(a.id) || {};
   const meatShown = (a) => (w(a).meatClear ? formatDate(w(a).meatClear) : 'clear');
+  // An animal whose milk is not sold (a hen, a bullock's none) has no milk cell; one that lays
+  // no eggs no eggs cell.
+  const sold = (a) => milkIsSold(farm.doc.settings, a.species) && a.sex !== 'male';
   const milkShown = (a) => (w(a).inMilk
-    ? milkClearWhen(statusMilkClear(w(a), farm.milkingMinutes().length), formatDate) : 'clear');
+    ? milkClearWhen(statusMilkClear(w(a), farm.milkingMinutes().length), formatDate) : sold(a) ? 'clear' : '');
   const columns = [
-    { title: 'Animal', screenOnly: true, value: (a) => animalLabel(a), screen: { at: 0 } },
+    { title: 'Animal', screenOnly: true, value: (a) => animalLabel(a), screen: { at: 0, cls: 'wd-who' } },
     { title: 'Official tag', nowrap: true, text: true, value: (a) => a.officialTag, print: true },
     { title: 'Electronic tag', nowrap: true, text: true, value: (a) => a.electronicTag, print: anyElectronicTag(farm) },
     { title: 'Management tag', nowrap: true, text: true, value: (a) => a.managementTag, print: true },
     { title: 'Name', value: (a) => a.name, print: true },
-    { title: 'Species', value: (a) => a.species, print: true, screen: { at: 1, cls: 'drop-3' } },
+    { title: 'Species', value: (a) => a.species, print: true, screen: { at: 1, cls: 'drop-3.wd-species' } },
     { title: 'Meat clear from', nowrap: true, date: true, value: (a) => w(a).meatClear || '', print: true,
-      screen: { at: 2, value: meatShown } },
+      screen: { at: 2, value: meatShown, cls: 'wd-when' } },
     { title: 'Meat: medicine', value: (a) => (w(a).meatCause || {}).medicine || '', print: true,
-      screen: { at: 3, title: 'Because of', cls: 'drop-3' } },
+      screen: { at: 3, title: 'Because of', cls: 'drop-3.wd-cause' } },
     { title: 'Milk clear from', milk: true, nowrap: true, date: true, value: (a) => statusMilk(w(a)),
-      screen: { at: 4, value: milkShown } },
+      screen: { at: 4, value: milkShown, cls: 'wd-milk' } },
     { title: 'Milk clear from', milk: true, printOnly: true, value: (a) => (w(a).inMilk
       ? milkClearWhen(statusMilkClear(w(a), farm.milkingMinutes().length), unbrokenDate) : '') },
     { title: 'Milk clear at milking', milk: true, value: (a) => statusMilkingText(w(a), farm) },
     { title: 'Milk: medicine', milk: true, value: (a) => (w(a).milkCause || {}).medicine || '', print: true,
-      screen: { at: 5, title: 'Because of', cls: 'drop-3' } },
+      screen: { at: 5, title: 'Because of', cls: 'drop-3.wd-cause' } },
   ];
   // A farm that sells no milk has no milk to hold back; eggs show while some hen's are withheld.
   const eggs = [...farm.withdrawal.values()].some((x) => x.inEggs);
   if (eggs) {
     columns.splice(columns.length - 4, 0, { title: 'Eggs clear from', nowrap: true, date: true, print: true,
-      value: (a) => w(a).eggsClear || '', screen: { at: 3.5, value: (a) => (w(a).eggsClear
-        ? formatDate(w(a).eggsClear) : 'clear') } });
+      value: (a) => w(a).eggsClear || '', screen: { at: 3.5, cls: 'wd-when', value: (a) => (w(a).eggsClear
+        ? formatDate(w(a).eggsClear) : laysEggs(a.species) ? 'clear' : '') } });
   }
   return anyMilkSold(farm.doc.settings) ? columns : columns.filter((c) => !c.milk);
 }

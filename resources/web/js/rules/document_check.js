@@ -91,10 +91,12 @@ function duplicateIdError(doc) {
 
 const named = (id) => typeof id === 'string' && id !== '';
 
-// A record names its animal and medicine, an animal its dam and sire, a batch record its batch.
+// A record names its animal and medicine (a milk release its treatment), an animal its dam and
+// sire, a batch record its batch.
 const REFERENCES = [
   { list: 'records', field: 'animalId', target: 'animals', what: 'animal' },
   { list: 'records', field: 'medicineId', target: 'medicines', what: 'medicine' },
+  { list: 'records', field: 'treatmentId', target: 'records', what: 'treatment' },
   { list: 'animals', field: 'damId', target: 'animals', what: 'animal' },
   { list: 'animals', field: 'sireId', target: 'animals', what: 'animal' },
   { list: 'batchRecords', field: 'batchId', target: 'batches', what: 'batch' },

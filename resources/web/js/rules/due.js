@@ -8,7 +8,8 @@ import {
   farmCountry, hasOfficialIdentity, idRule, registerDueDate, speciesKey, tagDueDate, COUNTRIES,
 } from './id_deadlines.js';
 import { expiringBatches } from './cabinet.js';
-import { NOT_FOR_MILK, clearTimes, treatmentPeriods } from './withdrawal.js';
+import { clearTimes, treatmentPeriods } from './withdrawal.js';
+import { releasesByTreatment } from './milk_release.js';
 import { milkingMinutes, milkingName } from './milkings.js';
 
 export const DEFAULT_GESTATION_DAYS = { cattle: 283, sheep: 147, goats: 150, pigs: 114, horses: 340 };
@@ -165,6 +166,7 @@ export function openDueItems(items, states) {
 // days, the latest service and birth, the latest weighing, and the doses of course medicines.
 function animalFacts(records, todayDay, medicines, minutes) {
   const facts = { meat: null, milk: null, service: null, born: null, weight: null, courses: null };
+  const releases = releasesByTreatment(records || NONE);
   for (const r of records || NONE) {
     if (r.deleted) continue;
     const day = dayOf(r.date);
@@ -172,7 +174,7 @@ function animalFacts(records, todayDay, medicines, minutes) {
     switch (r.type) {
       case 'treatment':
       case 'vaccination':
-        if (day <= todayDay) clearDays(facts, r, minutes);
+        if (day <= todayDay) clearDays(facts, r, minutes, releases);
         noteCourseDose(facts, r, medicines);
         break;
       case 'breeding':
@@ -201,14 +203,17 @@ function noteCourseDose(facts, r, medicines) {
   facts.courses.get(r.medicineId).push(r);
 }
 
-// The latest clear day of meat and clear milking of milk, from the treatments with a period.
-function clearDays(facts, r, minutes) {
+// The latest clear day of meat and clear milking of milk, from the treatments with a period, and
+// those not for milk whose milk the vet has released. Milk held with no clear time (not for milk,
+// or dry-cow milk until her calving) ends on no day.
+function clearDays(facts, r, minutes, releases) {
   const periods = treatmentPeriods(r);
-  const clear = clearTimes(r, minutes);
+  const clear = clearTimes(r, minutes, [], releases);
   if (periods.meat && periods.meat.amount > 0 && (!facts.meat || clear.meat > facts.meat.day)) {
     facts.meat = { day: clear.meat, record: r };
   }
-  const milk = clear.milk !== NOT_FOR_MILK && periods.milk && periods.milk.amount > 0 ? clear.milk : null;
+  const timed = clear.milk && typeof clear.milk === 'object';
+  const milk = timed && (r.notForMilk || (periods.milk && periods.milk.amount > 0)) ? clear.milk : null;
   if (milk && (!facts.milk || milk.stamp > facts.milk.stamp)) {
     facts.milk = { day: milk.day, stamp: milk.stamp, milking: milkingName(milk.index, minutes.length), record: r };
   }

@@ -20,6 +20,10 @@ export const MIGRATIONS = {
     }
     return doc;
   },
+  // Nothing to change: the version says that the records may hold milk releases (the vet's word
+  // on milk not for people), so that a copy of the app from before them says it is too old
+  // instead of refusing an unknown kind of record.
+  3: (doc) => doc,
 };
 
 // Why the document cannot be brought forward at all, or null.

@@ -3,7 +3,8 @@
 // offspring. A record is never removed from the document: deleting marks it, so that the medicine
 // book keeps every treatment that was given.
 import { clearDates } from './withdrawal.js';
-import { notClearOnLeavingWords } from './withdrawal_words.js';
+import { notClearOnLeavingWords, releaseWords } from './withdrawal_words.js';
+import { MILK_RELEASE } from './milk_release.js';
 import { labelPeriod } from './withdrawal_periods.js';
 import { MINUTES_PER_DAY, milkingMinutes, milkingName, timeText } from './milkings.js';
 import { newId } from './ids.js';
@@ -14,7 +15,8 @@ import { formatDate } from './dates.js';
 
 // The one table of record types, which the rules and the screens key on: each type's label, what
 // it adds to its one-line summary (below), and whether it is notes-only (nothing but its date
-// and notes). Every other type has its fields in the record form (ui/record_type_fields.js).
+// and notes) or made from its treatment's row (`fromTreatment`: never offered as a record to add,
+// never edited). Every other type has its fields in the record form (ui/record_type_fields.js).
 export const RECORD_TYPES = [
   { type: 'treatment', label: 'Treatment', summary: medicineBits },
   { type: 'vaccination', label: 'Vaccination', summary: medicineBits },
@@ -25,7 +27,11 @@ export const RECORD_TYPES = [
   { type: 'sale', label: 'Sale', summary: saleBits },
   { type: 'death', label: 'Death', summary: deathBits },
   { type: 'note', label: 'Note', notesOnly: true },
+  { type: MILK_RELEASE, label: 'Milk clear', summary: releaseBits, fromTreatment: true },
 ];
+
+// The types a farmer adds from a menu.
+export const ADDED_RECORD_TYPES = RECORD_TYPES.filter((t) => !t.fromTreatment);
 
 const TYPES_BY_NAME = new Map(RECORD_TYPES.map((t) => [t.type, t]));
 
@@ -245,6 +251,12 @@ function leavingBits(record, bits) {
   if (record.forSlaughter) bits.push('for slaughter');
   const kept = notClearOnLeavingWords(record, formatDate);
   if (kept) bits.push(kept);
+}
+
+// "for Pour-on of 1 Jan 2027 · milk clear from the morning milking of 8 Jan 2027, as Ann Vet directed".
+function releaseBits(record, bits, names) {
+  if (names.treatment) bits.push(`for ${names.treatment}`);
+  bits.push(releaseWords(record, formatDate));
 }
 
 function deathBits(record, bits) {

@@ -6,7 +6,8 @@ import { lifeOf, lifeStatus, recordsByAnimal } from './life.js';
 
 // 2: photos are files of the data folder; the document keeps their id, name, size and dimensions.
 // 3: medicines carry their withdrawal per species and product (`periods`).
-export const CURRENT_SCHEMA_VERSION = 3;
+// 4: records may be milk releases (`milkRelease`), a type a version 3 reader would refuse.
+export const CURRENT_SCHEMA_VERSION = 4;
 
 export const COLLECTIONS = ['locations', 'groups', 'medicines', 'animals', 'records', 'photos'];
 

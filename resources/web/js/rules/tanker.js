@@ -24,16 +24,3 @@ export function tankerList(animals, recordsOf, milking, minutes) {
   }
   return { out, in: fit };
 }
-
-// Eggs on a day: the layers (animals and batches whose species gives eggs) whose eggs are kept
-// back, with the status that says until when, and those whose eggs may be sold.
-export function eggList(layers, statusOf) {
-  const out = [];
-  const fit = [];
-  for (const layer of layers) {
-    const status = statusOf(layer);
-    if (status.inEggs) out.push({ layer, status });
-    else fit.push(layer);
-  }
-  return { out, in: fit };
-}

@@ -21,6 +21,11 @@ const POULTRY = new Set(['poultry', 'chicken', 'chickens', 'hen', 'hens', 'duck'
   'turkey', 'turkeys', 'quail']);
 const NO_MILK = new Set(['pigs', 'horses']);
 
+// Whether a species gives eggs for people: its layers have an egg withdrawal.
+export function laysEggs(species) {
+  return POULTRY.has(speciesKey(species));
+}
+
 // The foods a species gives for people, whose withdrawal a treatment must carry; milk only where
 // the farm's settings say its milk is sold (milk_sold.js), when they are given.
 export function foodsOf(species, settings = null) {
@@ -58,6 +63,20 @@ function foodProblem({ medicine, species, product, given, cascade, region, milki
   }
   if (label && periodHours(given, milkingsPerDay) < periodHours(label, milkingsPerDay)) {
     return `The withdrawal for ${food} (${species}) is shorter than the label's ${periodText(label)}.`;
+  }
+  return label ? dryCowProblem(medicine, species, given, label) : null;
+}
+
+// A label that counts the milk from calving (dry-cow therapy) holds it until the cow calves: the
+// same hours counted from the dose instead, or a shorter minimum, would let her milk go too soon.
+function dryCowProblem(medicine, species, given, label) {
+  if (!label.fromCalving) return null;
+  if (!given.fromCalving) {
+    return `The label of ${medicine.name} counts the milk of ${species} from calving: record it as dry-cow therapy.`;
+  }
+  if ((given.atLeastDays || 0) < (label.atLeastDays || 0)) {
+    return `The milk of ${species} is held at least ${label.atLeastDays} days after the treatment on the label of ` +
+      `${medicine.name}, not ${given.atLeastDays || 0}.`;
   }
   return null;
 }

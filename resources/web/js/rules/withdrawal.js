@@ -2,6 +2,7 @@
 // the clear time on. The period runs from the last dose given, so a course ends later with each dose.
 import { dayNumber, isIsoDate, isoFromDayNumber } from './dates.js';
 import { isPeriod } from './withdrawal_periods.js';
+import { NO_RELEASES, releasesByTreatment } from './milk_release.js';
 import {
   DEFAULT_MILKING_TIMES, MINUTES_PER_DAY, firstMilkingAtOrAfter, milkingAfterCount, minuteOfDay, stampOf,
 } from './milkings.js';
@@ -97,15 +98,27 @@ function dryCowClearMilking(period, record, minutes, calvings) {
 
 // When meat, milk and eggs from the animal are clear again: `meat` and `eggs` are day numbers (null
 // when the treatment gives none), `milk` a milking (milkings.js), NOT_FOR_MILK or HELD_UNTIL_CALVING.
-// `calvings` are the animal's calving days in order, for a milk period counted from calving.
-export function clearTimes(record, minutes = DEFAULT_MINUTES, calvings = []) {
+// `calvings` are the animal's calving days in order, for a milk period counted from calving;
+// `releases` the vet's directions for milk not for people (rules/milk_release.js), by treatment.
+export function clearTimes(record, minutes = DEFAULT_MINUTES, calvings = [], releases = NO_RELEASES) {
   const periods = treatmentPeriods(record);
   return {
     lastDose: lastDoseDate(record),
     meat: clearDay(periods.meat, record),
     eggs: clearDay(periods.eggs, record),
-    milk: record.notForMilk ? NOT_FOR_MILK : clearMilking(periods.milk, record, minutes, calvings),
+    milk: record.notForMilk ? releasedMilking(releases.get(record.id), record, minutes)
+      : clearMilking(periods.milk, record, minutes, calvings),
   };
+}
+
+// The milking the vet's direction names, at the farm's milkings as they are now: the first at or
+// after its day and time, so a milking moved earlier since never lets milk in before it was meant
+// to; and never before the first milking after the dose. No direction, no clear time.
+function releasedMilking(release, record, minutes) {
+  if (!release) return NOT_FOR_MILK;
+  const named = firstMilkingAtOrAfter(stampOf(release.clearDate, minuteOfDay(release.clearTime)), minutes);
+  const dose = firstMilkingAtOrAfter(doseStamp(record) + 1, minutes);
+  return named.stamp >= dose.stamp ? named : dose;
 }
 
 // The days an animal calved (gave birth), in order, from its own records.
@@ -142,11 +155,12 @@ export function withdrawalStatus(treatments, onIso,
     inEggs: false, eggsClear: null, eggsCause: null,
   };
   const calvings = calvingDays(treatments, onIso);
+  const releases = releasesByTreatment(treatments);
   const today = dayNumber(onIso);
   const latest = { meat: today, eggs: today, milk: firstMilkingAtOrAfter(today * MINUTES_PER_DAY, minutes) };
   for (const record of treatments) {
     if (!isLiveTreatment(record) || record.date > onIso) continue;
-    countTreatment(status, latest, record, { milking, milkSold, minutes, calvings });
+    countTreatment(status, latest, record, { milking, milkSold, minutes, calvings, releases });
   }
   if (status.meatCause) status.meatClear = isoFromDayNumber(latest.meat);
   if (status.eggsCause) status.eggsClear = isoFromDayNumber(latest.eggs);
@@ -162,8 +176,8 @@ export function withdrawalStatus(treatments, onIso,
 
 // Moves the latest clear day and milking, and their causes, on for one treatment. A medicine
 // not for milking animals bars the milk with no clear time; the latest such treatment is the cause.
-function countTreatment(status, latest, record, { milking, milkSold, minutes, calvings }) {
-  const clear = clearTimes(record, minutes, calvings);
+function countTreatment(status, latest, record, { milking, milkSold, minutes, calvings, releases }) {
+  const clear = clearTimes(record, minutes, calvings, releases);
   if (clear.meat !== null && clear.meat > latest.meat) {
     latest.meat = clear.meat;
     status.meatCause = record;

@@ -15,11 +15,14 @@ export function isPeriod(p) {
   return !!p && Number.isFinite(p.amount) && p.amount >= 0 && Object.values(UNITS).flat().includes(p.unit);
 }
 
-// "28 days", "84 hours", "7 milkings", "1 day".
+// "28 days", "84 hours", "7 milkings", "1 day"; dry-cow therapy "96 hours after calving, at least
+// 58 days after the treatment".
 export function periodText(p) {
   if (!isPeriod(p)) return '—';
-  const one = p.amount === 1 ? p.unit.replace(/s$/, '') : p.unit;
-  return `${p.amount} ${one}`;
+  const amount = (n, unit) => `${n} ${n === 1 ? unit.replace(/s$/, '') : unit}`;
+  if (!p.fromCalving) return amount(p.amount, p.unit);
+  const minimum = amount(p.atLeastDays || 0, 'days');
+  return `${amount(p.amount, p.unit)} after calving, at least ${minimum} after the treatment`;
 }
 
 // The periods of a medicine written before `periods` (whole days, the same for every species).

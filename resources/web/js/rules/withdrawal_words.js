@@ -18,7 +18,9 @@ export function eggsClearWords(iso, formatDate) {
 // milkings (its whole day is clear).
 export function milkClearWords(clear, formatDate) {
   if (clear === HELD_UNTIL_CALVING) return 'milk held until her calving is recorded';
-  return clear === NOT_FOR_MILK ? `milk ${NOT_FOR_MILK}` : `milk clear from ${milkClearWhen(clear, formatDate)}`;
+  // A medicine not for milk: the milk waits for the vet's direction (rules/milk_release.js).
+  if (clear === NOT_FOR_MILK) return 'milk held until the vet says it is clear';
+  return `milk clear from ${milkClearWhen(clear, formatDate)}`;
 }
 
 // "the morning milking of 8 Jan 2027" (a column headed "Milk clear from"), or NOT_FOR_MILK.
@@ -28,12 +30,23 @@ export function milkClearWhen(clear, formatDate) {
   return `the ${clear.milking ? `${clear.milking} ` : ''}milking of ${formatDate(clear.date)}`;
 }
 
-// The milk clear time a treatment record carries, for milkClearWords.
-export function recordMilkClear(record) {
+// The milk clear time a treatment record carries, for milkClearWords; `release` the vet's
+// direction for milk not for people (rules/milk_release.js), when one was recorded for it.
+export function recordMilkClear(record, release = null) {
   if (!record.notForMilk && !record.milkClearDate && record.periods && isFromCalving(record.periods.milk)) {
     return HELD_UNTIL_CALVING;
   }
-  return record.notForMilk ? NOT_FOR_MILK : { date: record.milkClearDate, milking: record.milkClearMilking };
+  if (record.notForMilk) return release ? releaseMilkClear(release) : NOT_FOR_MILK;
+  return { date: record.milkClearDate, milking: record.milkClearMilking };
+}
+
+export function releaseMilkClear(release) {
+  return { date: release.clearDate, milking: release.clearMilking || '' };
+}
+
+// "milk clear from the morning milking of 8 Jan 2027, as Ann Vet directed".
+export function releaseWords(release, formatDate) {
+  return `${milkClearWords(releaseMilkClear(release), formatDate)}, as ${release.vet} directed`;
 }
 
 // The milk clear time of an animal's status, for milkClearWords, given how many milkings a day.
@@ -54,19 +67,21 @@ export function statusWords(status, milkingsPerDay, formatDate) {
 }
 
 // A treatment's own clear times in the same wording, with "(cascade)" where the vet stated them;
-// `milk` false leaves out the milk of an animal whose milk the farm does not sell.
-export function treatmentClearWords(record, formatDate, { milk = true } = {}) {
+// `milk` false leaves out the milk of an animal whose milk the farm does not sell; `release` the
+// vet's direction for milk not for people.
+export function treatmentClearWords(record, formatDate, { milk = true, release = null } = {}) {
   const words = [];
   if (record.meatClearDate) words.push(meatClearWords(record.meatClearDate, formatDate));
-  if (milk && (record.notForMilk || record.milkClearDate || recordMilkClear(record) === HELD_UNTIL_CALVING)) {
+  if (milk && release && record.notForMilk) words.push(releaseWords(release, formatDate));
+  else if (milk && (record.notForMilk || record.milkClearDate || recordMilkClear(record) === HELD_UNTIL_CALVING)) {
     words.push(milkClearWords(recordMilkClear(record), formatDate));
   }
   if (record.eggsClearDate) words.push(eggsClearWords(record.eggsClearDate, formatDate));
   return words.join(' · ') + (record.cascade ? ' (cascade)' : '');
 }
 
-// "not clear when it left: meat clear from 16 Jan 2027, milk not for milk", for a sale or a move
-// recorded in withdrawal; '' for one that left clear.
+// "not clear when it left: meat clear from 16 Jan 2027, milk held until the vet says it is clear",
+// for a sale or a move recorded in withdrawal; '' for one that left clear.
 export function notClearOnLeavingWords(record, formatDate) {
   const kept = record.notClearOnLeaving;
   if (!kept || !(kept.meat || kept.milk || kept.eggs)) return '';

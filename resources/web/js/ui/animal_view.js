@@ -6,7 +6,9 @@ import { isNeverForFood, neverForFoodWords } from '../rules/food_chain.js';
 import { meatClearWords, milkClearWords, statusMilkClear, treatmentClearWords } from '../rules/withdrawal_words.js';
 import { animalLabel } from '../rules/tags.js';
 import { batchLabel } from '../rules/batches.js';
-import { RECORD_TYPES, RECORD_LABELS, recordSummary } from '../rules/records.js';
+import { ADDED_RECORD_TYPES, RECORD_LABELS, recordSummary, recordType } from '../rules/records.js';
+import { awaitsRelease } from '../rules/milk_release.js';
+import { openMilkReleaseForm } from './milk_release_form.js';
 import { forPrint, placeText, recordNames, registerColumns } from '../core/lists.js';
 import { askDialog } from './dialog.js';
 import { definitionList, escapeHtml, printPhotos } from '../core/print_html.js';
@@ -159,19 +161,29 @@ async function confirmRecordInError(app, r) {
 
 function milkShown(farm, r) {
   const a = farm.animal(r.animalId);
-  return { milk: !a || milkIsSold(farm.doc.settings, a.species) };
+  return { milk: !a || milkIsSold(farm.doc.settings, a.species), release: r.notForMilk ? farm.milkReleaseOf(r) : null };
+}
+
+// Milk held by a medicine not for milk waits for the vet where the farm sells this animal's milk.
+function waitsForTheVet(farm, r) {
+  const a = farm.animal(r.animalId);
+  return isTreatment(r) && awaitsRelease(r) && !!a && a.sex !== 'male' && milkShown(farm, r).milk;
 }
 
 function buildRecordRow(app, r) {
   const young = r.type === 'birth' && r.offspringIds && r.offspringIds.length
     ? h('div', 'Young: ', r.offspringIds.map((id, i) => [i ? ', ' : '', animalLink(app, id)])) : null;
   const clear = isTreatment(r) ? h('div.muted', treatmentClearWords(r, formatDate, milkShown(app.farm, r))) : null;
+  // A fact made from its treatment is never edited: a new direction is recorded instead.
+  const editable = !(recordType(r.type) || {}).fromTreatment;
   return h('tr',
     h('td', formatDate(r.date)),
     h('td', RECORD_LABELS[r.type] || r.type),
     h('td', recordSummary(r, recordNames(app.farm, r)), young, clear, photoStrip(app, r)),
     h('td.row-actions',
-      h('button.link', { type: 'button', onclick: () => openRecordForm(app, { record: r }) }, 'Edit'),
+      editable ? h('button.link', { type: 'button', onclick: () => openRecordForm(app, { record: r }) }, 'Edit') : null,
+      waitsForTheVet(app.farm, r) ? h('button.link', { type: 'button', onclick: () => openMilkReleaseForm(app, r) },
+        'Milk clear…') : null,
       h('button.link', { type: 'button', onclick: () => addPhotosTo(app, r) }, 'Photo'),
       h('button.link.danger', { type: 'button', onclick: () => confirmRecordInError(app, r) }, 'Entered in error')));
 }
@@ -185,7 +197,7 @@ function buildRecordsTable(app, records) {
 }
 
 function buildAddRecord() {
-  return select([['', 'Add a record…'], ...RECORD_TYPES.map((t) => [t.type, t.label])], '',
+  return select([['', 'Add a record…'], ...ADDED_RECORD_TYPES.map((t) => [t.type, t.label])], '',
     { 'aria-label': 'Add a record' });
 }
 

@@ -15,6 +15,7 @@ import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
 import { batchesView } from './batches_view.js';
 import { tankerView } from './tanker_view.js';
+import { eggView } from './egg_view.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
 import { reportsView } from './reports_view.js';
 import { cabinetView } from './cabinet_view.js';
@@ -46,6 +47,7 @@ const VIEWS = {
   batches: { label: 'Batches', title: 'Batches', render: batchesView },
   withdrawal: { label: 'In withdrawal', title: 'In withdrawal', render: withdrawalView },
   tanker: { label: 'Milk at a milking', title: 'Milk at a milking', render: tankerView },
+  eggs: { label: 'Eggs on a day', title: 'Eggs on a day', render: eggView },
   'medicine-book': { label: 'Medicine book', title: 'Medicine book', render: medicineBookView },
   records: { label: 'Records', title: 'Records', render: recordsView },
   weights: { label: 'Weights', title: 'Weights and gains', render: weightsView },

@@ -4,7 +4,7 @@ import { VirtualList } from './virtual_list.js';
 import { DateField } from './date_field.js';
 import { formatDate } from '../rules/dates.js';
 import { milkClearWhen, statusMilkClear } from '../rules/withdrawal_words.js';
-import { RECORD_TYPES, RECORD_LABELS } from '../rules/records.js';
+import { ADDED_RECORD_TYPES, RECORD_TYPES, RECORD_LABELS } from '../rules/records.js';
 import { foldText } from '../rules/search.js';
 import { recordsMatching } from '../rules/record_search.js';
 import {
@@ -15,7 +15,8 @@ import { isWideTable, printTable } from '../core/print_html.js';
 import { openRecordForm } from './record_form.js';
 import { openBatchCard } from './batches_view.js';
 import { batchBookEntries, batchLabel } from '../rules/batches.js';
-import { anyMilkSold } from '../rules/milk_sold.js';
+import { anyMilkSold, milkIsSold } from '../rules/milk_sold.js';
+import { laysEggs } from '../rules/treatment_entry.js';
 
 const cellClass = (c) => (c.cls ? '.' + c.cls : '');
 
@@ -61,20 +62,39 @@ function textFilter(state, onChange, placeholder) {
   return input;
 }
 
-const BATCH_WITHDRAWAL_HEADS = ['Batch', 'Species', 'Meat clear from', 'Because of', 'Milk clear from', 'Because of'];
-
-// A farm that sells no milk has no milk columns: the batch table stops at meat.
-function batchHeads(farm) {
-  return anyMilkSold(farm.doc.settings) ? BATCH_WITHDRAWAL_HEADS : BATCH_WITHDRAWAL_HEADS.slice(0, 4);
+// The batches' columns: meat; eggs where a batch of layers is listed (a batch of lambs has none);
+// milk only on a farm that sells some.
+function batchWithdrawalColumns(farm, batches) {
+  const cause = (c) => (c || {}).medicine || '';
+  const when = (iso) => (iso ? formatDate(iso) : 'clear');
+  const columns = [
+    { title: 'Batch', value: (b) => batchLabel(b.batch, b.count) },
+    { title: 'Species', value: (b) => b.batch.species || '' },
+    { title: 'Meat clear from', value: (b) => when(b.withdrawal.meatClear) },
+    { title: 'Because of', value: (b) => cause(b.withdrawal.meatCause) },
+  ];
+  if (batches.some((b) => laysEggs(b.batch.species))) {
+    const lays = (b, value) => (laysEggs(b.batch.species) ? value : '');
+    columns.push({ title: 'Eggs clear from', value: (b) => lays(b, when(b.withdrawal.eggsClear)) },
+      { title: 'Because of', value: (b) => lays(b, cause(b.withdrawal.eggsCause)) });
+  }
+  if (anyMilkSold(farm.doc.settings)) {
+    const perDay = farm.milkingMinutes().length;
+    // A batch whose milk is not sold (layers, or lambs on a dairy) leaves its milk cells empty.
+    const sold = (b, value) => (milkIsSold(farm.doc.settings, b.batch.species) ? value : '');
+    columns.push({ title: 'Milk clear from', value: (b) => sold(b, b.withdrawal.inMilk
+      ? milkClearWhen(statusMilkClear(b.withdrawal, perDay), formatDate) : 'clear') },
+    { title: 'Because of', value: (b) => sold(b, cause(b.withdrawal.milkCause)) });
+  }
+  return columns;
 }
 
 function batchWithdrawalTable(batches, farm) {
   if (!batches.length) return null;
-  const heads = batchHeads(farm);
-  const cells = (b) => batchWithdrawalCells(b, farm.milkingMinutes().length).slice(0, heads.length);
+  const columns = batchWithdrawalColumns(farm, batches);
   return h('table.plain.batch-withdrawal', { 'aria-label': 'Batches in withdrawal' },
-    h('thead', h('tr', heads.map((t) => h('th', t)))),
-    h('tbody', batches.map((b) => h('tr', cells(b).map((t) => h('td', t))))));
+    h('thead', h('tr', columns.map((c) => h('th', c.title)))),
+    h('tbody', batches.map((b) => h('tr', columns.map((c) => h('td', c.value(b)))))));
 }
 
 // "3 animals and 28 head in 1 batch": the side bar's figure, said in full.
@@ -114,19 +134,11 @@ export function withdrawalView(app, el) {
 function printWithdrawal(app, animals, batches) {
   const farm = app.farm;
   const columns = withdrawalColumns(farm);
-  const batchColumns = batchHeads(farm).map((title, i) => ({ title, print: true,
-    value: (b) => batchWithdrawalCells(b, farm.milkingMinutes().length)[i] }));
+  const batchColumns = batchWithdrawalColumns(farm, batches).map((c) => ({ ...c, print: true }));
   const body = printTable(forPrint(columns), animals) +
     (batches.length ? `\n<h2>Batches in withdrawal</h2>\n${printTable(batchColumns, batches)}` : '');
   return app.printHtml('Animals in withdrawal', body, `Not clear on ${formatDate(farm.today)}`, null,
     { wide: isWideTable(columns) });
-}
-
-function batchWithdrawalCells({ batch, count, withdrawal: w }, milkingsPerDay) {
-  return [batchLabel(batch, count), batch.species || '',
-    w.meatClear ? formatDate(w.meatClear) : 'clear', (w.meatCause || {}).medicine || '',
-    w.inMilk ? milkClearWhen(statusMilkClear(w, milkingsPerDay), formatDate) : 'clear',
-    (w.milkCause || {}).medicine || ''];
 }
 
 export function medicineBookView(app, el) {
@@ -219,6 +231,11 @@ function recordsOfWhom(farm, whose) {
   return [...farm.doc.records, ...ofBatches];
 }
 
+// The kind the records list is filtered to, when it is one a farmer adds; else a treatment.
+function addedType(type) {
+  return ADDED_RECORD_TYPES.some((t) => t.type === type) ? type : 'treatment';
+}
+
 export function recordsView(app, el) {
   const farm = app.farm;
   const state = app.state.records;
@@ -245,7 +262,7 @@ export function recordsView(app, el) {
       count,
       h('div.actions',
         h('button.primary', { type: 'button', onclick: () => openRecordForm(app,
-          { type: state.type || 'treatment', animalIds: [...app.state.selected] }) }, 'Add a record…'),
+          { type: addedType(state.type), animalIds: [...app.state.selected] }) }, 'Add a record…'),
         h('button', { type: 'button', onclick: () => app.exportList('records', rows, periodOf(state)) }, 'Export CSV'),
         h('button', { type: 'button', onclick: () => app.printPage() }, 'Print'))),
     list.table);

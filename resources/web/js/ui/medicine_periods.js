@@ -12,7 +12,25 @@ function periodCell(product, period, label) {
     value: period ? period.amount : '', name: `${product}Amount`, 'aria-label': `${label}: ${product} withdrawal` });
   const unit = select(UNITS[product].map((u) => [u, u]), period ? period.unit : (product === 'milk' ? 'hours' : 'days'),
     { name: `${product}Unit`, 'aria-label': `${label}: ${product} withdrawal unit` });
-  return { amount, unit, el: h('td.period', amount, ' ', unit) };
+  const dryCow = product === 'milk' ? dryCowCell(period, label) : null;
+  return { amount, unit, dryCow, el: h('td.period', amount, ' ', unit, dryCow ? dryCow.el : null) };
+}
+
+// Dry-cow therapy as its label gives it: "milk: 96 hours after calving, and at least 58 days after
+// the treatment". The days are asked only once the period is ticked as counted from calving.
+function dryCowCell(period, label) {
+  const dry = !!(period && period.fromCalving);
+  const box = h('input', { type: 'checkbox', name: 'milkFromCalving', checked: dry,
+    'aria-label': `${label}: milk counted from calving` });
+  const days = h('input', { type: 'number', min: '0', step: '1', inputmode: 'numeric', name: 'milkAtLeastDays',
+    value: dry ? period.atLeastDays || 0 : '', disabled: !dry,
+    'aria-label': `${label}: milk at least days after the treatment` });
+  box.addEventListener('change', () => { days.disabled = !box.checked; });
+  const el = h('div.dry-cow-period', h('label', box, ' from calving, at least'), ' ', days, ' days after');
+  return { box, days, el, rename: (name) => {
+    box.setAttribute('aria-label', `${name}: milk counted from calving`);
+    days.setAttribute('aria-label', `${name}: milk at least days after the treatment`);
+  } };
 }
 
 function speciesSelect(names, key) {
@@ -34,7 +52,8 @@ export class MedicinePeriods {
     const add = h('button', { type: 'button', onclick: () => this.addRow('', {}) }, 'Add a species');
     this.el = h('div.field.medicine-periods', h('label', 'Withdrawal on the label'),
       h('table.plain', h('thead', h('tr', HEADS.map((t) => headCell(t)))), this.body), add,
-      h('small.hint', 'Hours or milkings for milk as the label gives them (84 hours, 7 milkings). ' +
+      h('small.hint', 'Hours or milkings for milk as the label gives them (84 hours, 7 milkings); for dry-cow ' +
+        'therapy, the hours after calving and the days after the treatment it is held at least. ' +
         'Leave a food empty where the label gives no period for it.'));
     notForMilk.addEventListener('change', () => this.syncMilk());
     this.syncMilk();
@@ -48,6 +67,7 @@ export class MedicinePeriods {
     species.addEventListener('change', () => PRODUCTS.forEach((p) => {
       cells[p].amount.setAttribute('aria-label', `${label()}: ${p} withdrawal`);
       cells[p].unit.setAttribute('aria-label', `${label()}: ${p} withdrawal unit`);
+      if (cells[p].dryCow) cells[p].dryCow.rename(label());
     }));
     const row = { species, cells };
     const remove = h('button.link', { type: 'button', onclick: () => {
@@ -62,9 +82,15 @@ export class MedicinePeriods {
 
   syncMilk() {
     for (const row of this.rows) {
-      row.cells.milk.amount.disabled = this.notForMilk.checked;
-      row.cells.milk.unit.disabled = this.notForMilk.checked;
-      if (this.notForMilk.checked) row.cells.milk.amount.value = '';
+      const { amount, unit, dryCow } = row.cells.milk;
+      amount.disabled = this.notForMilk.checked;
+      unit.disabled = this.notForMilk.checked;
+      dryCow.box.disabled = this.notForMilk.checked;
+      if (this.notForMilk.checked) {
+        amount.value = '';
+        dryCow.box.checked = false;
+      }
+      dryCow.days.disabled = !dryCow.box.checked;
     }
   }
 
@@ -91,5 +117,12 @@ function readPeriod(cell, label, problems) {
     problems.push(`${label}: give the withdrawal as a number (0 when there is none).`);
     return null;
   }
-  return { amount, unit: cell.unit.value };
+  const period = { amount, unit: cell.unit.value };
+  if (!cell.dryCow || !cell.dryCow.box.checked) return period;
+  const days = Number(cell.dryCow.days.value.trim() || '0');
+  if (!Number.isInteger(days) || days < 0) {
+    problems.push(`${label}: give the days after the treatment as a whole number (0 when the label gives none).`);
+    return null;
+  }
+  return { ...period, fromCalving: true, atLeastDays: days };
 }

@@ -7,7 +7,7 @@ import { DateField } from './date_field.js';
 import { AnimalPicker } from './animal_picker.js';
 import { preparePhotos, pickFiles } from './photos.js';
 import { storePhotos } from '../core/photo_files.js';
-import { RECORD_TYPES, RECORD_LABELS, alreadyGiven, futureDateProblems } from '../rules/records.js';
+import { ADDED_RECORD_TYPES, RECORD_LABELS, alreadyGiven, futureDateProblems } from '../rules/records.js';
 import { notClearOnLeaving, withdrawalWarning } from '../rules/withdrawal.js';
 import { isNeverForFood, neverForFoodWords, sendsForFood } from '../rules/food_chain.js';
 import { statusWords } from '../rules/withdrawal_words.js';
@@ -112,7 +112,7 @@ function buildRecordForm(farm, { type, animalIds, record, preset }) {
   const f = {
     editing, record, r,
     type: editing ? record.type : type,
-    typeSelect: select(RECORD_TYPES.map((t) => [t.type, t.label]), editing ? record.type : type,
+    typeSelect: select(ADDED_RECORD_TYPES.map((t) => [t.type, t.label]), editing ? record.type : type,
       { name: 'type', disabled: editing }),
     date: new DateField({ name: 'date', value: r.date || farm.today, today: farm.today }),
     picker: new AnimalPicker({ farm, multiple: !editing, value: editing ? [record.animalId] : animalIds }),

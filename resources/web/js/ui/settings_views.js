@@ -28,6 +28,8 @@ function openMedicineForm(app, m = null) {
   const course = courseFields(v);
   openDialog({
     title: m ? `Edit ${m.name}` : 'Add a medicine',
+    // Wide enough for the label's table: a species, three periods and dry-cow therapy's days.
+    wide: true,
     body: [
       field('Name', name),
       periods.el,

@@ -2,7 +2,7 @@
 // milk must be kept out of the tank and until when, and those whose milk may go in; printable.
 import { DateField } from './date_field.js';
 import { h, field, select } from './dom.js';
-import { eggList, tankerList } from '../rules/tanker.js';
+import { tankerList } from '../rules/tanker.js';
 import { milkIsSold } from '../rules/milk_sold.js';
 import { isNeverForFood } from '../rules/food_chain.js';
 import { isOnRegister } from '../rules/schema.js';
@@ -11,8 +11,6 @@ import { escapeHtml } from '../core/print_html.js';
 import { formatDate, isIsoDate, isoFromDayNumber } from '../rules/dates.js';
 import { firstMilkingAtOrAfter, milkingName, milkingText, stampOf } from '../rules/milkings.js';
 import { milkClearWhen, statusMilkClear } from '../rules/withdrawal_words.js';
-import { foodsOf } from '../rules/treatment_entry.js';
-import { batchLabel, batchesOnHolding } from '../rules/batches.js';
 
 // Animals in milk: females on the register of a species whose milk is sold, that have given birth.
 function animalsInMilk(farm) {
@@ -32,26 +30,9 @@ function listAt(farm, milking) {
   return tankerList(animalsInMilk(farm), (id) => farm.recordsByAnimal.get(id) || [], milking, minutes);
 }
 
-// The layers on the register on `dayIso`: hens kept one by one, and batches kept as a count.
-function eggsOn(farm, dayIso) {
-  const lays = (species) => foodsOf(species).includes('eggs');
-  const hens = farm.doc.animals.filter((a) => isOnRegister(a) && a.sex !== 'male' && lays(a.species))
-    .map((a) => ({ label: animalLabel(a), status: farm.withdrawalOn(a.id, dayIso) }));
-  const flocks = batchesOnHolding(farm.doc, dayIso).filter((b) => b.count > 0 && lays(b.batch.species))
-    .map((b) => ({ label: batchLabel(b.batch, b.count), status: b.withdrawal }));
-  return eggList([...hens, ...flocks], (x) => x.status);
-}
-
-function eggSection(farm, dayIso) {
-  const list = eggsOn(farm, dayIso);
-  if (!list.out.length && !list.in.length) return null;
-  return h('section.egg-list',
-    h('h2', `Eggs kept back on ${formatDate(dayIso)}: ${list.out.length}`),
-    list.out.length ? h('ul.eggs-out', list.out.map(({ layer, status }) =>
-      h('li', `${layer.label}: eggs clear from ${formatDate(status.eggsClear)}`))) : null,
-    h('h2', `Eggs may be sold: ${list.in.length}`),
-    h('ul.eggs-in', list.in.map((x) => h('li', x.label))));
-}
+// A cow kept out leads to her card, where the vet's word on milk not for people is recorded.
+const cardLink = (app, animal) => h('button.link', { type: 'button',
+  onclick: () => app.show('animal', { animalId: animal.id }) }, animalLabel(animal));
 
 const untilWords = (farm, status) => milkClearWhen(statusMilkClear(status, farm.milkingMinutes().length), formatDate);
 
@@ -72,13 +53,11 @@ export function tankerView(app, el) {
     body.replaceChildren(
       h('h2', `Keep out of the tank at ${milkingText(milking, minutes.length, formatDate)}: ${list.out.length}`),
       list.out.length ? h('table.plain.tanker-out', h('thead', h('tr', h('th', 'Animal'), h('th', 'Milk clear from'),
-        h('th', 'Because of'))), h('tbody', list.out.map(({ animal, status }) => h('tr', h('td', animalLabel(animal)),
+        h('th', 'Because of'))), h('tbody', list.out.map(({ animal, status }) => h('tr', h('td', cardLink(app, animal)),
         h('td', untilWords(farm, status)), h('td', (status.milkCause || {}).medicine || '')))))
         : h('p.empty', 'No animal in milk is withheld.'),
       h('h2', `May go in the tank: ${list.in.length}`),
-      h('ul.tanker-in', list.in.map((a) => h('li', animalLabel(a)))),
-      // No hen withheld or clear that day: no eggs section at all.
-      ...[eggSection(farm, day.iso)].filter(Boolean));
+      h('ul.tanker-in', list.in.map((a) => h('li', animalLabel(a)))));
   };
   which.addEventListener('change', draw);
   el.append(h('div.toolbar', h('h1', 'Milk at a milking'),
@@ -97,17 +76,6 @@ function printTanker(app, milking) {
   const fit = list.in.map((a) => `<li>${escapeHtml(animalLabel(a))}</li>`).join('');
   const body = `<h2>Keep out of the tank (${list.out.length})</h2>\n<table><thead><tr><th>Animal</th>` +
     `<th>Milk clear from</th><th>Because of</th></tr></thead><tbody>${out.join('')}</tbody></table>\n` +
-    `<h2>May go in the tank (${list.in.length})</h2>\n<ul>${fit}</ul>` +
-    printedEggs(farm, isoFromDayNumber(milking.day));
+    `<h2>May go in the tank (${list.in.length})</h2>\n<ul>${fit}</ul>`;
   return app.printHtml('Milk at a milking', body, milkingText(milking, farm.milkingMinutes().length, formatDate));
-}
-
-function printedEggs(farm, dayIso) {
-  const list = eggsOn(farm, dayIso);
-  if (!list.out.length && !list.in.length) return '';
-  const out = list.out.map(({ layer, status }) =>
-    `<li>${escapeHtml(`${layer.label}: eggs clear from ${formatDate(status.eggsClear)}`)}</li>`).join('');
-  return `\n<h2>Eggs kept back on ${escapeHtml(formatDate(dayIso))} (${list.out.length})</h2>\n<ul>${out}</ul>` +
-    `\n<h2>Eggs may be sold (${list.in.length})</h2>\n` +
-    `<ul>${list.in.map((x) => `<li>${escapeHtml(x.label)}</li>`).join('')}</ul>`;
 }
