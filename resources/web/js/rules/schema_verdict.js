@@ -47,7 +47,10 @@ const KEYWORDS = {
       for (const name in v) {
         if (!Object.hasOwn(v, name)) continue;
         const check = checks.get(name);
-        if (check && !check(v[name])) return false;
+        if (check === undefined) continue;
+        const value = v[name];
+        // A text, most of a record's fields, is told without a call.
+        if (check === TYPE_TESTS.string ? typeof value !== 'string' : !check(value)) return false;
       }
       return true;
     };
@@ -76,9 +79,22 @@ export function schemaVerdict(schema) {
     return ref.slice(2).split('/').reduce((node, part) => node[part], schema);
   };
   const made = new Map();
+  const making = new Set();
   const make = (node) => {
     if (typeof node === 'string') return make(resolve(node));
     if (made.has(node)) return made.get(node);
+    // A part that only refers to another is that other's check, called straight, unless the
+    // other is still being made (a schema that refers back into itself): then $ref looks it up.
+    const keywords = Object.keys(node).filter((keyword) => !IGNORED.has(keyword));
+    if (keywords.length === 1 && keywords[0] === '$ref' && typeof node.$ref === 'string') {
+      const target = resolve(node.$ref);
+      if (!making.has(target)) {
+        const check = make(target);
+        made.set(node, check);
+        return check;
+      }
+    }
+    making.add(node);
     const checks = [];
     for (const [keyword, value] of Object.entries(node)) {
       if (IGNORED.has(keyword)) continue;
@@ -87,6 +103,7 @@ export function schemaVerdict(schema) {
       checks.push(build(value, make, node));
     }
     const check = allOf(checks);
+    making.delete(node);
     made.set(node, check);
     return check;
   };
