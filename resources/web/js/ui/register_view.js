@@ -54,16 +54,26 @@ export function statusBadges(farm, a) {
   return badges;
 }
 
-// The search index in the order of the sorted column, kept while the index and the sort stay.
+// The search index in the order of the sorted column, kept while the index and the sort stay;
+// a register drawn again while the farm is as it was (back from another screen) takes the order
+// the last one made rather than sort thousands of animals again.
+const sortedIndexes = new WeakMap();
+
 function sortedSearchIndex(farm, state, view) {
   const index = farm.getSearchIndex();
   const key = `${state.sort.key}:${state.sort.dir}`;
   if (view.sortedFor && view.sortedFor.index === index && view.sortedFor.key === key) return view.sortedIndex;
-  const col = view.cols.find((c) => c.key === state.sort.key) || view.cols[1];
-  const value = col.sortValue || col.value;
-  const tieBreak = (a) => a.managementTag || animalIdentity(a);
-  view.sortedIndex = index.slice().sort((x, y) => state.sort.dir * (
-    collator.compare(value(x.animal), value(y.animal)) || collator.compare(tieBreak(x.animal), tieBreak(y.animal))));
+  const kept = sortedIndexes.get(index);
+  if (kept && kept.key === key && kept.version === farm.version) {
+    view.sortedIndex = kept.sorted;
+  } else {
+    const col = view.cols.find((c) => c.key === state.sort.key) || view.cols[1];
+    const value = col.sortValue || col.value;
+    const tieBreak = (a) => a.managementTag || animalIdentity(a);
+    view.sortedIndex = index.slice().sort((x, y) => state.sort.dir * (
+      collator.compare(value(x.animal), value(y.animal)) || collator.compare(tieBreak(x.animal), tieBreak(y.animal))));
+    sortedIndexes.set(index, { key, version: farm.version, sorted: view.sortedIndex });
+  }
   view.sortedFor = { index, key };
   return view.sortedIndex;
 }
