@@ -32,7 +32,7 @@ const kept = new WeakMap();
 function keptOf(farm) {
   let figures = kept.get(farm);
   if (!figures) {
-    figures = { follower: followChanges(farm), doc: null, heads: null, litters: null, recent: null };
+    figures = { follower: followChanges(farm), doc: null, heads: null, litters: null, recent: null, shown: null };
     kept.set(farm, figures);
   }
   return figures;
@@ -45,10 +45,11 @@ const RECENT_FIELDS = ['createdAt', 'deleted'];
 function bringUpToDate(farm, figures) {
   const { changes, whole } = figures.follower.take();
   if (whole || figures.doc !== farm.doc) {
-    Object.assign(figures, { doc: farm.doc, heads: null, litters: null, recent: null });
+    Object.assign(figures, { doc: farm.doc, heads: null, litters: null, recent: null, shown: null });
     return;
   }
   if (!changes.length) return;
+  figures.shown = null;
   if (figures.heads) figures.heads = headsUpdated(farm, figures.heads, changes);
   const edits = changes.flatMap((change) => change.edits).filter((edit) => edit.part === 'records');
   if (figures.litters) figures.litters = recordsUpdated(farm, figures.litters, edits, LITTER_FIELDS, isLitter);
@@ -108,10 +109,15 @@ function littersOf(farm, figures) {
 }
 
 // { counts, counted, recent }: the counts as registerCounts gives them, how many head of them are
-// in batches and litters, and the newest records.
+// in batches and litters, and the newest records; the same answer again while nothing changed.
 export function todayFigures(farm) {
   const figures = keptOf(farm);
   bringUpToDate(farm, figures);
+  if (!figures.shown) figures.shown = workedOut(farm, figures);
+  return figures.shown;
+}
+
+function workedOut(farm, figures) {
   if (!figures.heads) figures.heads = headsOf(farm);
   if (!figures.recent) figures.recent = recentRecords(farm.doc.records);
   // Batches and litters counted on their dams count as their head.
