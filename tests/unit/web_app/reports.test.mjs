@@ -9,6 +9,9 @@ import { checkHoldingNumber, holdingCountry } from '../../../resources/web/js/ru
 import { buildReport } from '../../../resources/web/js/core/report_tables.js';
 import { printTable } from '../../../resources/web/js/core/print_html.js';
 import { toCsv } from '../../../resources/web/js/rules/csv.js';
+import { Farm } from '../../../resources/web/js/core/farm.js';
+import fc from './fast_check.mjs';
+import { changes, farmWithCabinet } from './random_changes.mjs';
 
 const tagsOf = (inventory) => inventory.animals.map((x) => x.animal.officialTag || x.animal.managementTag);
 
@@ -194,4 +197,20 @@ test('an animal entered in error leaves every report, with the records made on i
   assert.deepEqual(seen(), { inventory: false, movements: false, medicine: 0, cattleCameIn: 0 },
     'left out once entered in error');
   assert.equal(doc.records.filter((r) => r.animalId === a.blod.id).length, 2, 'the document keeps its records');
+});
+
+test('the reports drawn between a farmer\'s changes are the reports of the farm as it stands', () => {
+  const period = { from: '2026-09-01', to: '2027-02-28' };
+  const drawn = (farm) => [['inventory', { date: '2027-01-10' }], ['movements', period], ['mortality', period]]
+    .map(([kind, params]) => buildReport(farm, kind, params).tables.map((t) => t.rows));
+  // The same farm read afresh, with nothing kept from before.
+  const afresh = (farm) => drawn(new Farm(structuredClone(farm.doc), { today: farm.today }));
+  fc.assert(fc.property(fc.array(fc.oneof(...changes), { minLength: 1, maxLength: 10 }), (run) => {
+    const { farm, world } = farmWithCabinet();
+    drawn(farm);
+    for (const change of run) {
+      change(farm, world);
+      assert.deepEqual(drawn(farm), afresh(farm));
+    }
+  }), { numRuns: 100 });
 });

@@ -3,9 +3,10 @@
 // works out again only the animals it touched, read from the farm's stream of changes; a change
 // that bears on every item (a setting, a medicine, the holding number) works them all out.
 import {
-  animalDueItems, compareDueItems, dueContext, dueStateMap, farmDueItems, openDueItems, sortDueItems,
+  animalDueItems, compareDueItems, dueContext, dueStateMap, farmDueItems, groupDueItems, openDueItems, sortDueItems,
 } from '../rules/due.js';
 import { weighings, weightSummary } from '../rules/gains.js';
+import { followChanges } from './change_follower.js';
 
 const dueCache = new WeakMap();
 const weightCache = new WeakMap();
@@ -13,21 +14,12 @@ const weightCache = new WeakMap();
 // Parts of the document no due item reads.
 const UNRELATED_PARTS = new Set(['groups', 'locations', 'photos']);
 
-// The changes announced since the due items were last worked out, or `whole` when one of them
-// cannot be followed animal by animal (a new day, a document put in place).
-const pending = new WeakMap();
+const followers = new WeakMap();
 
-function pendingOf(farm) {
-  let waiting = pending.get(farm);
-  if (!waiting) {
-    waiting = { changes: [], whole: true };
-    pending.set(farm, waiting);
-    farm.onChange((what) => {
-      if (what && what.change && what.change.kind !== 'replaceDocument') waiting.changes.push(what.change);
-      else waiting.whole = true;
-    });
-  }
-  return waiting;
+function followerOf(farm) {
+  let follower = followers.get(farm);
+  if (!follower) followers.set(farm, (follower = followChanges(farm)));
+  return follower;
 }
 
 // What a run of changes touched: the animals whose items to work out again, whether the
@@ -130,7 +122,7 @@ function mergeSorted(a, b) {
 }
 
 export function dueOf(farm) {
-  const waiting = pendingOf(farm);
+  const waiting = followerOf(farm).take();
   const cached = dueCache.get(farm);
   const usable = cached && !waiting.whole && cached.doc === farm.doc && cached.today === farm.today;
   if (usable && !waiting.changes.length) return cached.items;
@@ -139,10 +131,19 @@ export function dueOf(farm) {
   if (!reach) next = workOutWhole(farm);
   else if (reach.animals.size || reach.cabinet || reach.marks) next = workOutReached(farm, cached, reach);
   else next = cached;
-  waiting.changes = [];
-  waiting.whole = false;
   dueCache.set(farm, next);
   return next.items;
+}
+
+const linesCache = new WeakMap();
+
+// The open due items as Today's lines, grouped once for each working out: Today and the side
+// bar's count of what presses read the same lines.
+export function dueLinesOf(farm) {
+  const items = dueOf(farm);
+  let lines = linesCache.get(items);
+  if (!lines) linesCache.set(items, (lines = groupDueItems(items)));
+  return lines;
 }
 
 // What the dam's birth record says of one of her young: { record, young } or null.

@@ -2,8 +2,10 @@
 // the CSV files, so that what is shown, printed and exported says the same thing.
 import { formatDate } from '../rules/dates.js';
 import { animalIdentity } from '../rules/tags.js';
-import { inventoryReport, medicineUseReport, movementReport, mortalityReport } from '../rules/reports.js';
-import { ARRIVALS, MOVEMENT_LABELS, unplacedNote } from '../rules/life.js';
+import {
+  countedDocument, inventoryReport, medicineUseReport, movementReport, mortalityReport,
+} from '../rules/reports.js';
+import { ARRIVALS, MOVEMENT_LABELS, livesOf, unplacedNote } from '../rules/life.js';
 
 const col = (title, value, extra = {}) => ({ title, value, print: true, ...extra });
 // Date columns hold "YYYY-MM-DD" for the CSV files; the screen and paper show them as every
@@ -14,6 +16,18 @@ const rate = (n) => (n === null ? '' : `${n}%`);
 
 function periodText({ from, to }) {
   return `${formatDate(from)} to ${formatDate(to)}`;
+}
+
+// Every animal's life, as the reports read it, kept while the farm stays as it is: choosing one
+// report after another, or another period, does not work the whole farm's lives out again.
+const keptLives = new WeakMap();
+
+function livesOfFarm(farm) {
+  const kept = keptLives.get(farm);
+  if (kept && kept.version === farm.version && kept.doc === farm.doc) return kept.lives;
+  const lives = livesOf(countedDocument(farm.doc));
+  keptLives.set(farm, { version: farm.version, doc: farm.doc, lives });
+  return lives;
 }
 
 const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
@@ -43,7 +57,7 @@ function unplacedTables(farm, animals) {
 }
 
 function inventoryTables(farm, { date: day }) {
-  const report = inventoryReport(farm.doc, day);
+  const report = inventoryReport(farm.doc, day, livesOfFarm(farm));
   return {
     title: 'Animals on the holding',
     subtitle: `At the end of ${formatDate(day)}: ${holdingText(report)}`,
@@ -84,7 +98,7 @@ function movementEnds(own) {
 }
 
 function movementTables(farm, period) {
-  const report = movementReport(farm.doc, period.from, period.to);
+  const report = movementReport(farm.doc, period.from, period.to, livesOfFarm(farm));
   const ends = movementEnds(farm.doc.farm.holdingNumber || '');
   const kinds = Object.keys(MOVEMENT_LABELS);
   return {
@@ -141,7 +155,7 @@ function medicineTables(farm, period) {
 }
 
 function mortalityTables(farm, period) {
-  const report = mortalityReport(farm.doc, period.from, period.to);
+  const report = mortalityReport(farm.doc, period.from, period.to, livesOfFarm(farm));
   return {
     title: 'Mortality and births',
     subtitle: `${periodText(period)}; rates over the animals kept in the period ` +

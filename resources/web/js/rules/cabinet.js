@@ -33,10 +33,10 @@ export function quantityTaken(record, purchase) {
 const headDosed = (record) => (record.batchId && record.dosePer !== 'batch' ? amount(record.count) || 0 : 1);
 
 // The treatments that may take from the cabinet: the animals' and those of batches not entered
-// in error.
+// in error, as two lists (the farm's records are not copied into one for it).
 function cabinetTreatments(doc) {
   const batches = new Set((doc.batches || []).filter((b) => !isEnteredInError(b)).map((b) => b.id));
-  return [...doc.records, ...(doc.batchRecords || []).filter((r) => batches.has(r.batchId))];
+  return [doc.records, (doc.batchRecords || []).filter((r) => batches.has(r.batchId))];
 }
 
 const usesBatch = (r) => TREATMENT_TYPES.has(r.type) && !r.deleted && r.purchaseId;
@@ -45,18 +45,22 @@ const usesBatch = (r) => TREATMENT_TYPES.has(r.type) && !r.deleted && r.purchase
 // entered in error was never given, so it takes nothing from the stock and is not counted.
 export function cabinetStock(doc, { except = null } = {}) {
   const stock = new Map();
-  const wrong = new Set((doc.animals || []).filter(isEnteredInError).map((a) => a.id));
   for (const p of livePurchases(doc)) {
     stock.set(p.id, { purchase: p, quantity: amount(p.quantity) ?? 0, used: 0, uncounted: 0, treated: 0 });
   }
-  for (const r of cabinetTreatments(doc)) {
-    if (!usesBatch(r) || r.id === except || wrong.has(r.animalId)) continue;
-    const line = stock.get(r.purchaseId);
-    if (!line) continue;
-    const taken = quantityTaken(r, line.purchase);
-    line.treated += 1;
-    if (taken === null) line.uncounted += 1;
-    else line.used += taken;
+  // A cabinet with nothing in it takes from no treatment: the farm's records are not read.
+  if (!stock.size) return stock;
+  const wrong = new Set((doc.animals || []).filter(isEnteredInError).map((a) => a.id));
+  for (const list of cabinetTreatments(doc)) {
+    for (const r of list) {
+      if (!usesBatch(r) || r.id === except || wrong.has(r.animalId)) continue;
+      const line = stock.get(r.purchaseId);
+      if (!line) continue;
+      const taken = quantityTaken(r, line.purchase);
+      line.treated += 1;
+      if (taken === null) line.uncounted += 1;
+      else line.used += taken;
+    }
   }
   for (const line of stock.values()) line.remaining = roundQuantity(line.quantity - line.used);
   return stock;

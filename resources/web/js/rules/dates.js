@@ -1,7 +1,6 @@
 // Calendar dates are kept as "YYYY-MM-DD" texts: they sort as text, survive JSON unchanged and
 // carry no time zone. Arithmetic is on whole day numbers, so a change of summer time never moves a day.
 
-const ISO_DATE = /^(\d{4})-(\d{2})-(\d{2})$/;
 const MONTH_DAYS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
 
 const isLeap = (y) => (y % 4 === 0 && y % 100 !== 0) || y % 400 === 0;
@@ -9,23 +8,42 @@ const isLeap = (y) => (y % 4 === 0 && y % 100 !== 0) || y % 400 === 0;
 const isoText = (y, m, d) =>
   `${String(y).padStart(4, '0')}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
 
+// The number that the digits of `text` from `start` to `end` spell, or -1 if one is not a digit.
+// Read by character code: the start-up and Today ask this of every date on a large farm.
+function digitsAt(text, start, end) {
+  let n = 0;
+  for (let i = start; i < end; i++) {
+    const digit = text.charCodeAt(i) - 48;
+    if (digit < 0 || digit > 9) return -1;
+    n = n * 10 + digit;
+  }
+  return n;
+}
+
+// The same, but what is not all digits as Number reads it (NaN for most).
+function numberAt(text, start, end) {
+  const n = digitsAt(text, start, end);
+  return n >= 0 ? n : Number(text.slice(start, end));
+}
+
+const DASH = 45;
+
 export function isIsoDate(text) {
   if (typeof text !== 'string' || text.length !== 10) return false;
-  const m = ISO_DATE.exec(text);
-  if (!m) return false;
-  const y = Number(m[1]);
-  const mo = Number(m[2]);
-  const d = Number(m[3]);
-  if (mo < 1 || mo > 12 || d < 1) return false;
+  if (text.charCodeAt(4) !== DASH || text.charCodeAt(7) !== DASH) return false;
+  const y = digitsAt(text, 0, 4);
+  const mo = digitsAt(text, 5, 7);
+  const d = digitsAt(text, 8, 10);
+  if (y < 0 || mo < 1 || mo > 12 || d < 1) return false;
   return d <= (mo === 2 && isLeap(y) ? 29 : MONTH_DAYS[mo - 1]);
 }
 
 // Days since 1970-01-01 for a valid "YYYY-MM-DD", by whole-number arithmetic (no Date objects:
 // the withdrawal lists do this for every treatment on the farm at start-up).
 export function dayNumber(iso) {
-  let y = Number(iso.slice(0, 4));
-  const m = Number(iso.slice(5, 7));
-  const d = Number(iso.slice(8, 10));
+  let y = numberAt(iso, 0, 4);
+  const m = numberAt(iso, 5, 7);
+  const d = numberAt(iso, 8, 10);
   y -= m <= 2 ? 1 : 0;
   const era = Math.floor(y / 400);
   const yoe = y - era * 400;

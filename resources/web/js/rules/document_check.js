@@ -81,9 +81,11 @@ const ID_LISTS = ['locations', 'groups', 'medicines', 'animals', 'records', 'pho
 function duplicateIdError(doc) {
   for (const name of ID_LISTS) {
     const seen = new Set();
-    for (const [i, item] of (doc[name] || []).entries()) {
-      if (seen.has(item.id)) return `${name}[${i}].id "${item.id}" is the id of an earlier entry`;
-      seen.add(item.id);
+    const list = doc[name] || [];
+    for (let i = 0; i < list.length; i++) {
+      const { id } = list[i];
+      if (seen.has(id)) return `${name}[${i}].id "${id}" is the id of an earlier entry`;
+      seen.add(id);
     }
   }
   return null;
@@ -109,8 +111,9 @@ function referenceError(doc) {
     return idsOf.get(name);
   };
   for (const { list, field, target, what } of REFERENCES) {
-    for (const [i, item] of (doc[list] || []).entries()) {
-      const id = item[field];
+    const items = doc[list] || [];
+    for (let i = 0; i < items.length; i++) {
+      const id = items[i][field];
       if (named(id) && !ids(target).has(id)) return `${list}[${i}].${field} names no ${what} of the farm ("${id}")`;
     }
   }

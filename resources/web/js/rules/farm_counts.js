@@ -26,21 +26,43 @@ export function ageBander(today) {
 // `batches` ({ batch, count, birthDate, inWithdrawal }, see rules/batches.js) count as many head
 // of their species, sex not known.
 export function registerCounts(animals, today, inWithdrawal = () => false, batches = []) {
+  const ageBand = ageBander(today);
+  const heads = [];
+  for (const a of animals) {
+    const head = animalHead(a, ageBand, inWithdrawal);
+    if (head) heads.push(head);
+  }
+  return countHeads(heads, ageBand, batches);
+}
+
+// What one animal adds to the counts ({ species, sex, band, withdrawal }), or null when it is
+// not on the register; `ageBand` is ageBander's for the day counted.
+export function animalHead(a, ageBand, inWithdrawal = () => false) {
+  if (!isOnRegister(a)) return null;
+  const sex = a.sex === 'female' || a.sex === 'male' ? a.sex : 'unknown';
+  return { species: a.species, sex, band: ageBand(a.birthDate), withdrawal: inWithdrawal(a.id) };
+}
+
+// The counts of the batches and then the animals' heads, in that order: a species' row is named
+// as its first head writes it.
+export function countHeads(heads, ageBand, batches = []) {
   const rows = new Map();
   const total = emptyRow('All species');
-  const ageBand = ageBander(today);
+  // Each species as written is read once, not once an animal.
+  const written = new Map();
+  const rowOf = (species) => {
+    let row = written.get(species);
+    if (!row) written.set(species, (row = speciesRow(rows, species)));
+    return row;
+  };
   for (const b of batches) {
     const band = ageBand(b.birthDate);
-    for (const row of [speciesRow(rows, b.batch.species), total]) {
-      countHead(row, b.count, 'unknown', band, b.inWithdrawal);
-    }
+    countHead(rowOf(b.batch.species), b.count, 'unknown', band, b.inWithdrawal);
+    countHead(total, b.count, 'unknown', band, b.inWithdrawal);
   }
-  for (const a of animals) {
-    if (!isOnRegister(a)) continue;
-    const band = ageBand(a.birthDate);
-    const sex = a.sex === 'female' || a.sex === 'male' ? a.sex : 'unknown';
-    const withdrawal = inWithdrawal(a.id);
-    for (const row of [speciesRow(rows, a.species), total]) countHead(row, 1, sex, band, withdrawal);
+  for (const head of heads) {
+    countHead(rowOf(head.species), 1, head.sex, head.band, head.withdrawal);
+    countHead(total, 1, head.sex, head.band, head.withdrawal);
   }
   const byCount = (x, y) => y.total - x.total || x.species.localeCompare(y.species);
   return { rows: [...rows.values()].sort(byCount), total };

@@ -67,17 +67,25 @@ export function weaningsByLitter(doc) {
   return map;
 }
 
-function countedLitters(doc) {
+// The live birth records of counted litters, in the order of `records`.
+export function countedLitterRecords(records) {
+  return records.filter((r) => !r.deleted && isCountedLitter(r));
+}
+
+// The dams are looked up only when there are litters: most farms keep none, and Today asks.
+function countedLitters(doc, litters = countedLitterRecords(doc.records)) {
+  if (!litters.length) return [];
   const dams = new Map(doc.animals.filter((a) => !isEnteredInError(a)).map((a) => [a.id, a]));
-  return doc.records.filter((r) => !r.deleted && isCountedLitter(r) && dams.has(r.animalId))
-    .map((record) => ({ record, dam: dams.get(record.animalId) }));
+  return litters.filter((r) => dams.has(r.animalId)).map((record) => ({ record, dam: dams.get(record.animalId) }));
 }
 
 // The litters on the holding on a day and not yet weaned, shaped as the counts take batches:
-// { batch: { species, mark }, count, birthDate, inWithdrawal, litter, dam }.
-export function littersOnHolding(doc, day) {
+// { batch: { species, mark }, count, birthDate, inWithdrawal, litter, dam }. `litters` are the
+// farm's countedLitterRecords, when they are at hand.
+export function littersOnHolding(doc, day, litters = undefined) {
   const weaned = weaningsByLitter(doc);
-  return countedLitters(doc).filter(({ record }) => !(weaned.has(record.id) && weaned.get(record.id).date <= day))
+  const weanedBy = (record) => weaned.has(record.id) && weaned.get(record.id).date <= day;
+  return countedLitters(doc, litters).filter(({ record }) => !weanedBy(record))
     .map(({ record, dam }) => ({
       batch: { species: dam.species, mark: `Litter of ${dam.officialTag || dam.managementTag || dam.name}` },
       count: litterHead(record, day), birthDate: record.date, inWithdrawal: false, litter: record, dam,

@@ -39,7 +39,8 @@ export function ageBand(birthIso, onIso) {
 }
 
 // An animal entered in error never was on the holding: it leaves every report, and so do the
-// records made on it, as it leaves every other list and count.
+// records made on it, as it leaves every other list and count. The reports of animals read their
+// lives in the document so counted (livesOf); a caller that keeps those passes them as `lives`.
 export function countedDocument(doc) {
   const wrong = new Set(doc.animals.filter(isEnteredInError).map((a) => a.id));
   if (!wrong.size) return doc;
@@ -62,9 +63,8 @@ const countUp = (map, key, n = 1) => map.set(key, (map.get(key) || 0) + n);
 
 // --- the herd or flock on a day -----------------------------------------------------------------
 
-export function inventoryReport(wholeDoc, dayIso) {
+export function inventoryReport(wholeDoc, dayIso, lives = livesOf(countedDocument(wholeDoc))) {
   const doc = countedDocument(wholeDoc);
-  const lives = livesOf(doc);
   const animals = lives.filter(({ life }) => presentOn(life, dayIso) === true)
     .map(({ animal }) => animal).sort(bySpeciesThenTag);
   const unplaced = lives.filter(({ life }) => presentOn(life, dayIso) === null).map(({ animal }) => animal)
@@ -142,13 +142,13 @@ function otherParty(event, animal, animalsById) {
   return '';
 }
 
-export function movementReport(wholeDoc, from, to) {
+export function movementReport(wholeDoc, from, to, lives = livesOf(countedDocument(wholeDoc))) {
   const doc = countedDocument(wholeDoc);
   const birthOf = birthRecordsByYoung(doc);
   const animalsById = new Map(doc.animals.map((a) => [a.id, a]));
   const rows = new Map();
   const unplaced = [];
-  for (const { animal, life } of livesOf(doc)) {
+  for (const { animal, life } of lives) {
     if (unknownDuring(life, from, to)) unplaced.push(animal);
     const timeline = life.events;
     const stillborn = timeline.some((e) => e.kind === 'stillborn');
@@ -356,7 +356,7 @@ function withRates(l) {
   };
 }
 
-export function mortalityReport(wholeDoc, from, to) {
+export function mortalityReport(wholeDoc, from, to, lives = livesOf(countedDocument(wholeDoc))) {
   const doc = countedDocument(wholeDoc);
   const dayBefore = addDays(from, -1);
   const table = new Map();
@@ -365,7 +365,7 @@ export function mortalityReport(wholeDoc, from, to) {
     return table.get(species);
   };
   const unplaced = [];
-  for (const { animal, life } of livesOf(doc)) {
+  for (const { animal, life } of lives) {
     // An animal the records cannot place would make the period's sums disagree: it is listed.
     if (unknownDuring(life, dayBefore, to)) {
       unplaced.push(animal);

@@ -8,8 +8,7 @@ import { todayView, dueListView } from './today_view.js';
 import { weightsView } from './weights_view.js';
 import { weightColumns, weightRows } from '../core/weight_lines.js';
 import { birthColumns, birthRows } from '../core/birth_lines.js';
-import { dueOf } from '../core/farm_due.js';
-import { groupDueItems } from '../rules/due.js';
+import { dueLinesOf, dueOf } from '../core/farm_due.js';
 import { dueColumns } from '../core/due_lines.js';
 import { animalView } from './animal_view.js';
 import { withdrawalView, medicineBookView, recordsView } from './list_views.js';
@@ -182,7 +181,7 @@ export class App {
     try {
       return {
         inWithdrawal: this.farm.countInWithdrawalNow(),
-        pressing: groupDueItems(dueOf(this.farm)).filter((l) => l.when !== 'coming').length,
+        pressing: dueLinesOf(this.farm).filter((l) => l.when !== 'coming').length,
       };
     } catch {
       return { inWithdrawal: 0, pressing: 0 };

@@ -54,16 +54,26 @@ export function statusBadges(farm, a) {
   return badges;
 }
 
-// The search index in the order of the sorted column, kept while the index and the sort stay.
+// The search index in the order of the sorted column, kept while the index and the sort stay;
+// a register drawn again while the farm is as it was (back from another screen) takes the order
+// the last one made rather than sort thousands of animals again.
+const sortedIndexes = new WeakMap();
+
 function sortedSearchIndex(farm, state, view) {
   const index = farm.getSearchIndex();
   const key = `${state.sort.key}:${state.sort.dir}`;
   if (view.sortedFor && view.sortedFor.index === index && view.sortedFor.key === key) return view.sortedIndex;
-  const col = view.cols.find((c) => c.key === state.sort.key) || view.cols[1];
-  const value = col.sortValue || col.value;
-  const tieBreak = (a) => a.managementTag || animalIdentity(a);
-  view.sortedIndex = index.slice().sort((x, y) => state.sort.dir * (
-    collator.compare(value(x.animal), value(y.animal)) || collator.compare(tieBreak(x.animal), tieBreak(y.animal))));
+  const kept = sortedIndexes.get(index);
+  if (kept && kept.key === key && kept.version === farm.version) {
+    view.sortedIndex = kept.sorted;
+  } else {
+    const col = view.cols.find((c) => c.key === state.sort.key) || view.cols[1];
+    const value = col.sortValue || col.value;
+    const tieBreak = (a) => a.managementTag || animalIdentity(a);
+    view.sortedIndex = index.slice().sort((x, y) => state.sort.dir * (
+      collator.compare(value(x.animal), value(y.animal)) || collator.compare(tieBreak(x.animal), tieBreak(y.animal))));
+    sortedIndexes.set(index, { key, version: farm.version, sorted: view.sortedIndex });
+  }
   view.sortedFor = { index, key };
   return view.sortedIndex;
 }
@@ -137,6 +147,7 @@ function buildRegister(app) {
     cols: screenColumns(registerColumns(app.farm)),
     sortedFor: null,
     sortedIndex: [],
+    covered: null,
     search: new NarrowingSearch(),
     results: [],
     anchor: null,
@@ -252,15 +263,25 @@ function refreshSelection(app, view) {
   view.selectAll.checked = view.results.length > 0 && view.results.every((a) => selected.has(a.id));
 }
 
+// "n of m": m is what the status filter covers (the animals on the register now, by default),
+// counted again only when the farm or that filter has changed, not at every keystroke.
+function coveredCount(farm, status, view) {
+  const key = `${farm.version}:${status === 'active'}`;
+  if (view.covered && view.covered.key === key) return view.covered.count;
+  const covered = (a) => (status === 'active' ? isOnRegister(a) : !isEnteredInError(a));
+  let count = 0;
+  for (const a of farm.doc.animals) if (covered(a)) count++;
+  view.covered = { key, count };
+  return count;
+}
+
 function refreshRegister(app, view, { top = false } = {}) {
   const { farm, state } = app;
   view.results = view.search.run(sortedSearchIndex(farm, state, view), state.query, state.filters,
     (id) => farm.isInWithdrawalNow(id), farm.version);
   const results = view.results;
   view.list.setItems(results, { keepScroll: !top });
-  // "n of m": m is what the status filter covers (the animals on the register now, by default).
-  const covered = (a) => (state.filters.status === 'active' ? isOnRegister(a) : !isEnteredInError(a));
-  const total = farm.doc.animals.filter(covered).length;
+  const total = coveredCount(farm, state.filters.status, view);
   const limits = filterLimits(app);
   const counted = results.length === total ? `${total} animal${total === 1 ? '' : 's'}`
     : `${results.length} of ${total} animals`;
@@ -271,8 +292,10 @@ function refreshRegister(app, view, { top = false } = {}) {
   }
   // What is selected is always in sight: an animal that leaves the list (sold, filtered out)
   // leaves the selection, so "Record for n selected" never reaches an animal not shown.
-  const shown = new Set(results.map((a) => a.id));
-  for (const id of state.selected) if (!shown.has(id)) state.selected.delete(id);
+  if (state.selected.size) {
+    const shown = new Set(results.map((a) => a.id));
+    for (const id of state.selected) if (!shown.has(id)) state.selected.delete(id);
+  }
   refreshSelection(app, view);
   app.lastRegisterResults = results;
 }

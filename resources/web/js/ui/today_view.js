@@ -5,9 +5,10 @@ import { h, linkButton } from './dom.js';
 import { formatDate } from '../rules/dates.js';
 import { animalLabel } from '../rules/tags.js';
 import { groupDueItems, dueSettings } from '../rules/due.js';
-import { AGE_BANDS, registerCounts } from '../rules/farm_counts.js';
+import { AGE_BANDS } from '../rules/farm_counts.js';
 import { RECORD_LABELS, recordSummary } from '../rules/records.js';
-import { dueOf } from '../core/farm_due.js';
+import { dueLinesOf, dueOf } from '../core/farm_due.js';
+import { todayFigures } from '../core/today_figures.js';
 import { markDue } from '../core/due_state.js';
 import { doneWithDue } from './due_done.js';
 import { dueColumns, dueWhat, dueWhen } from '../core/due_lines.js';
@@ -18,26 +19,10 @@ import { openGroupWeighing } from './group_weighing.js';
 import { untaggedAnimals, untaggedSummary } from '../rules/id_deadlines.js';
 import { isOnRegister } from '../rules/schema.js';
 
-const RECENT = 10;
 // A section shows this many lines until asked for all: the screen stays quick to read and to
 // draw however large the farm is.
 const SECTION_LINES = 20;
 const SECTIONS = [['overdue', 'Overdue'], ['today', 'Today'], ['coming', 'Coming days']];
-
-// The newest records by when they were made, without sorting the whole farm's records.
-export function recentRecords(records, count = RECENT) {
-  const top = [];
-  for (const r of records) {
-    if (r.deleted) continue;
-    const at = r.createdAt || '';
-    if (top.length === count && at <= (top[count - 1].createdAt || '')) continue;
-    let i = top.length;
-    while (i > 0 && (top[i - 1].createdAt || '') < at) i--;
-    top.splice(i, 0, r);
-    if (top.length > count) top.pop();
-  }
-  return top;
-}
 
 function showRegisterOf(app, species) {
   Object.assign(app.state.filters, { species, status: 'active', groupId: '', inWithdrawal: false, untagged: false });
@@ -155,12 +140,8 @@ function recentPanel(app, recent) {
 export function todayView(app, el) {
   const farm = app.farm;
   const items = dueOf(farm);
-  const lines = groupDueItems(items);
-  // Batches and litters counted on their dams count as their head.
-  const inCounts = [...farm.batchesNow(), ...farm.littersNow()];
-  const counts = registerCounts(farm.doc.animals, farm.today, (id) => farm.isInWithdrawalNow(id), inCounts);
-  const counted = inCounts.reduce((n, b) => n + b.count, 0);
-  const recent = recentRecords(farm.doc.records);
+  const lines = dueLinesOf(farm);
+  const { counts, counted, recent } = todayFigures(farm);
   el.append(
     h('div.toolbar',
       h('h1', 'Today'), h('span.count', formatDate(farm.today)),
