@@ -13,6 +13,8 @@ namespace {
 
 using nlohmann::json;
 
+const PageScript kPage{"food_chain_page.js"};
+
 json animal(const std::string& id, const std::string& tag, const std::string& name, const std::string& species) {
     return {{"id", id}, {"officialTag", tag}, {"managementTag", ""}, {"electronicTag", ""}, {"name", name},
             {"species", species}, {"sex", "female"}, {"status", "active"}, {"onFarm", true},
@@ -57,24 +59,7 @@ protected:
 TEST_F(FoodChainGui, AFarmThatSellsNoMilkShowsOnlyMeatAndTickingCattleBringsTheirMilkBack) {
     storeDocument(beefFarmWithAPony(dayFromToday(-7)).dump());
     launch();
-    const json seen = inPage(pageDriver() + R"JS(
-        await registerReady();
-        const app = window.__kvApp;
-        app.show('withdrawal');
-        const list = await until(() => document.querySelector('#view .withdrawal-table .vrow') &&
-          document.querySelector('#view .withdrawal-table'), 'the withdrawal list');
-        const before = { heads: [...list.querySelectorAll('[role=columnheader]')].map(text),
-          rows: list.querySelectorAll('.vrow').length, body: text(list) };
-        app.show('farm');
-        const panel = await until(() => document.querySelector('#view form.milking-settings'), 'the milkings');
-        byLabel(panel, 'Cattle').click();
-        buttonNamed(panel, 'Save the milkings').click();
-        await until(() => text(panel).includes('Milkings updated.'), 'the milkings saved');
-        app.show('withdrawal');
-        const after = text(await until(() => document.querySelector('#view .withdrawal-table .vrow') &&
-          document.querySelector('#view .withdrawal-table'), 'the list again'));
-        return { before, after, flushed: await window.kvFlushNow() };
-    )JS");
+    const json seen = inPage(kPage.call("tickCattleOnAFarmThatSellsNoMilk"));
     ASSERT_TRUE(seen.contains("before")) << seen;
     const std::string heads = seen["before"]["heads"].dump();
     EXPECT_EQ(heads.find("Milk"), std::string::npos) << heads;
@@ -89,27 +74,7 @@ TEST_F(FoodChainGui, AFarmThatSellsNoMilkShowsOnlyMeatAndTickingCattleBringsThei
 TEST_F(FoodChainGui, APonyNeverForFoodSoldForSlaughterIsAskedAboutAndGoingBackRecordsNothing) {
     storeDocument(beefFarmWithAPony(dayFromToday(-7)).dump());
     launch();
-    const json asked = inPage(pageDriver() + R"JS(
-        await registerReady();
-        window.__kvApp.show('animal', { animalId: 'a_pony' });
-        const card = await until(() => document.querySelector('#view .notice.never-for-food'), "Bramble's card");
-        const notice = text(card);
-        const addRecord = document.querySelector('#view select[aria-label="Add a record"]');
-        type(addRecord, 'sale');
-        const sale = await until(() => openDialog() && openDialog().querySelector('[name=buyer]') && openDialog(),
-          'the sale form');
-        type(byLabel(sale, 'Buyer'), 'Abattoir');
-        byLabel(sale, 'For slaughter (goes into the food chain)').click();
-        buttonNamed(sale, 'Record').click();
-        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the food chain question');
-        const question = { title: text(ask.querySelector('h2')), body: text(ask), focused: text(document.activeElement) };
-        buttonNamed(ask, 'Go back, record nothing').click();
-        await until(() => !ask.isConnected, 'the question to close');
-        const stillOpen = sale.isConnected;
-        byLabel(sale, 'For slaughter (goes into the food chain)').click();
-        await submitDialog([], 'Record');
-        return { notice, question, stillOpen, flushed: await window.kvFlushNow() };
-    )JS");
+    const json asked = inPage(kPage.call("sellAPonyForSlaughterThenGoBack"));
     ASSERT_TRUE(asked.contains("question")) << asked;
     EXPECT_NE(asked["notice"].get<std::string>().find("Never for food"), std::string::npos) << asked;
     EXPECT_EQ(asked["question"]["title"], "This animal is never for food") << asked;
@@ -133,30 +98,7 @@ TEST_F(FoodChainGui, APonyNeverForFoodSoldForSlaughterIsAskedAboutAndGoingBackRe
 TEST_F(FoodChainGui, ACowSoldInWithdrawalAnywayKeepsItOnTheSaleAndOnThePrintedMovements) {
     storeDocument(beefFarmWithAPony(dayFromToday(-7)).dump());
     launch();
-    const json kept = inPage(pageDriver() + R"JS(
-        await registerReady();
-        const app = window.__kvApp;
-        app.show('animal', { animalId: 'a_cow' });
-        const addRecord = await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "Nell's card");
-        type(addRecord, 'sale');
-        const sale = await until(() => openDialog() && openDialog().querySelector('[name=buyer]') && openDialog(),
-          'the sale form');
-        type(byLabel(sale, 'Buyer'), 'Welshpool mart');
-        buttonNamed(sale, 'Record').click();
-        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the withdrawal question');
-        buttonNamed(ask, 'Record the sale anyway').click();
-        await until(() => !sale.isConnected, 'the sale form to close');
-        const card = await until(() => [...document.querySelectorAll('#view table.records tr')].map(text)
-          .find((t) => t.includes('Welshpool mart')), 'the sale on the card');
-        buttonNamed(document, 'Reports').click();
-        choose(await until(() => document.getElementById('report-kind'), 'the reports'), 'Movements and changes over a period');
-        choose(document.getElementById('report-period'), 'Chosen dates…');
-        type(document.querySelector('input[aria-label="From"]'), app.farm.today);
-        type(document.querySelector('input[aria-label="To"]'), app.farm.today);
-        await until(() => text(document.querySelector('.report-output')).includes('Welshpool'), 'the movements');
-        const printed = app.controller.printDocument().html;
-        return { card, printed, flushed: await window.kvFlushNow() };
-    )JS");
+    const json kept = inPage(kPage.call("sellACowInWithdrawalAnyway"));
     ASSERT_TRUE(kept.contains("card")) << kept;
     EXPECT_NE(kept["card"].get<std::string>().find("not clear when it left: meat clear from"), std::string::npos) << kept;
     EXPECT_NE(kept["printed"].get<std::string>().find("UK 100001 00001: not clear when it left: meat clear from"),
@@ -180,24 +122,7 @@ TEST_F(FoodChainGui, ADryCowTubeHoldsHerMilkUntilHerCalvingIsRecorded) {
     farm["records"] = json::array();
     storeDocument(farm.dump());
     launch();
-    const json held = inPage(pageDriver() + R"JS(
-        await registerReady();
-        window.__kvApp.show('animal', { animalId: 'a_cow' });
-        const addRecord = await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "Nell's card");
-        type(addRecord, 'treatment');
-        const form = await until(openDialog, 'the treatment form');
-        choose(byLabel(form, 'Medicine'), 'Not on the list…');
-        type(byLabel(form, 'Medicine name'), 'Dry-cow tubes');
-        type(byLabel(form, 'Meat withdrawal'), '28');
-        type(byLabel(form, 'Milk withdrawal'), '96');
-        choose(form.querySelector('[name=milkPeriodUnit]'), 'hours');
-        byLabel(form, 'Dry-cow therapy: milk counted from calving, and at least').click();
-        type(form.querySelector('[name=dryCowDays]'), '58');
-        const clear = text(form.querySelector('.clear-dates'));
-        await submitDialog([], 'Record');
-        const notice = text(await until(() => document.querySelector('#view .notice.warn'), 'the withdrawal notice'));
-        return { clear, notice, flushed: await window.kvFlushNow() };
-    )JS");
+    const json held = inPage(kPage.call("tubeADryCowThenRecordHerCalving"));
     ASSERT_TRUE(held.contains("notice")) << held;
     EXPECT_NE(held["clear"].get<std::string>().find("milk held until her calving"), std::string::npos) << held;
     EXPECT_NE(held["notice"].get<std::string>().find("milk held until her calving is recorded"), std::string::npos)
@@ -222,15 +147,7 @@ TEST_F(FoodChainGui, TheTankerListForTheNextMilkingKeepsOutTheCowInWithdrawalAnd
     }
     storeDocument(farm.dump());
     launch();
-    const json seen = inPage(pageDriver() + R"JS(
-        await registerReady();
-        buttonNamed(document.querySelector('nav.sidebar'), 'Milk at a milking').click();
-        const list = await until(() => document.querySelector('#view .tanker-list h2') &&
-          document.querySelector('#view .tanker-list'), 'the tanker list');
-        return { out: [...list.querySelectorAll('.tanker-out tbody tr')].map(text),
-          fit: [...list.querySelectorAll('.tanker-in li')].map(text),
-          printed: window.__kvApp.controller.printDocument().html };
-    )JS");
+    const json seen = inPage(kPage.call("readTheTankerList"));
     ASSERT_TRUE(seen.contains("out")) << seen;
     ASSERT_EQ(seen["out"].size(), 1u) << seen;
     EXPECT_NE(seen["out"][0].get<std::string>().find("Nell"), std::string::npos) << seen;
@@ -251,14 +168,7 @@ TEST_F(FoodChainGui, TheEggListKeepsBackTheHenInWithdrawal) {
                                     {"deleted", false}, {"photoIds", json::array()}}});
     storeDocument(farm.dump());
     launch();
-    const json seen = inPage(pageDriver() + R"JS(
-        await registerReady();
-        buttonNamed(document.querySelector('nav.sidebar'), 'Milk at a milking').click();
-        const eggs = await until(() => document.querySelector('#view .egg-list'), 'the egg list');
-        return { out: [...eggs.querySelectorAll('.eggs-out li')].map(text),
-          fit: [...eggs.querySelectorAll('.eggs-in li')].map(text),
-          printed: window.__kvApp.controller.printDocument().html };
-    )JS");
+    const json seen = inPage(kPage.call("readTheEggList"));
     ASSERT_TRUE(seen.contains("out")) << seen;
     ASSERT_EQ(seen["out"].size(), 1u) << seen;
     EXPECT_NE(seen["out"][0].get<std::string>().find("Pip"), std::string::npos) << seen;

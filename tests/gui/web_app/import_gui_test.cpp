@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include <gtk/gtk.h>
 
@@ -17,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+const PageScript kPage{"import_page.js"};
 
 json farmOfOne() {
     return json{{"schemaVersion", 1},
@@ -49,7 +52,7 @@ protected:
         FarmWebViewHarness::SetUp();
         serveFolder(ORVANE_WEB_APP_FOLDER);
     }
-    json drive(const std::string& body) { return inPage(pageDriver() + body); }
+    json drive(std::string_view function, const json& args = json::array()) { return inPage(kPage.call(function, args)); }
     json animalsOnDisk() {
         const auto text = readWholeFile(store->documentPath());
         return text ? json::parse(*text, nullptr, false)["animals"] : json();
@@ -65,11 +68,7 @@ TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack
                             "UK 123450 700002;Clover;14/03/2019;F;\r\n"
                             "UK 123450 700002;Twice;15/03/2019;F;\r\n";
 
-    ASSERT_EQ(drive(R"JS(
-        await registerReady();
-        buttonNamed(document.querySelector('#view'), 'Import…').click();
-        return true;
-    )JS"),
+    ASSERT_EQ(drive("pressImport"),
               true);
     GtkFileChooserDialog* chooser = nullptr;
     ASSERT_TRUE(runUntil([&] { return (chooser = shownChooser()) != nullptr; }));
@@ -93,23 +92,12 @@ TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
 
     // The sheet does not say where its animals come from: the farmer says, or nothing comes in.
-    const json preview = drive(R"JS(
-        const asked = text(await until(() => document.getElementById('import-apply'), 'the preview'));
-        choose(document.querySelector('select[name="defaultOrigin"]'), 'Born here');
-        const apply = await until(() => text(document.getElementById('import-apply')) !== asked &&
-                                        document.getElementById('import-apply'), 'the farmer\'s answer');
-        return { asked, button: text(apply), problems: text(document.querySelector('.import-problems')) };
-    )JS");
+    const json preview = drive("readTheImportPreview");
     EXPECT_EQ(preview["asked"], "Import 0 animals") << preview;
     EXPECT_EQ(preview["button"], "Import 2 animals") << preview;
     EXPECT_NE(preview["problems"].get<std::string>().find("Row 6"), std::string::npos) << preview;
 
-    const json imported = drive(R"JS(
-        document.getElementById('import-apply').click();
-        const undo = await until(() => document.getElementById('import-undo'), 'the summary');
-        await window.kvFlushNow();
-        return text(document.querySelector('.import-summary'));
-    )JS");
+    const json imported = drive("importThePreview");
     EXPECT_NE(imported.get<std::string>().find("2 animals added, 1 row skipped"), std::string::npos) << imported;
     const json animals = animalsOnDisk();
     ASSERT_EQ(animals.size(), 3u) << animals;
@@ -121,12 +109,7 @@ TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack
         snapshotTaken = snapshotTaken || entry.path().filename().string().find("before import") != std::string::npos;
     EXPECT_TRUE(snapshotTaken);
 
-    const json undone = drive(R"JS(
-        document.getElementById('import-undo').click();
-        await until(() => !document.getElementById('import-undo'), 'the undo');
-        await window.kvFlushNow();
-        return text(document.querySelector('.import-summary'));
-    )JS");
+    const json undone = drive("undoTheImport");
     EXPECT_NE(undone.get<std::string>().find("as it was before the import"), std::string::npos) << undone;
     EXPECT_EQ(animalsOnDisk(), farmOfOne()["animals"]);
 }
@@ -136,24 +119,7 @@ TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack
 TEST_F(ImportGui, WorkbooksAndAMedicineBookAreReadUnderThePagesContentPolicy) {
     storeDocument(farmOfOne().dump());
     launch();
-    const json seen = drive(R"JS(
-        await registerReady();
-        const XLSX = await import('./vendor/sheetjs/xlsx.mjs');
-        const seen = {};
-        for (const kind of ['xlsx', 'ods']) {
-          const book = XLSX.utils.book_new();
-          XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet([['Ear tag', 'DOB'], ['uk123450600001', 43538]]), 'Herd');
-          await window.__kvApp.importSpreadsheet(new Uint8Array(XLSX.write(book, { type: 'array', bookType: kind })), `herd.${kind}`);
-          await until(() => document.getElementById('import-apply'), 'the preview');
-          choose(document.querySelector('select[name="defaultOrigin"]'), 'Born here');
-          seen[kind] = text(await until(() => document.querySelector('.import-ready tbody'), 'the rows to import'));
-        }
-        const book = 'Date,Tag,Medicine,Withdrawal\n01/03/2024,UK123450200004,Zolvix,14\n';
-        await window.__kvApp.importSpreadsheet(new TextEncoder().encode(book), 'medicine book.csv');
-        const apply = await until(() => document.getElementById('import-apply'), 'the medicine book');
-        seen.book = `${text(apply)}: ${text(document.querySelector('.import-ready tbody'))}`;
-        return seen;
-    )JS");
+    const json seen = drive("readWorkbooksAndAMedicineBook");
     for (const char* kind : {"xlsx", "ods"}) {
         EXPECT_NE(seen[kind].get<std::string>().find("UK 123450 600001"), std::string::npos) << seen;
         EXPECT_NE(seen[kind].get<std::string>().find("14 Mar 2019"), std::string::npos) << seen;

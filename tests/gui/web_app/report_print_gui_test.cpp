@@ -20,6 +20,8 @@
 namespace orvane::test_support {
 namespace {
 
+const PageScript kPage{"report_print_page.js"};
+
 namespace fs = std::filesystem;
 
 // Two ewes sold as a lot of 40 at the year end, a lamb born after it, and a purchase the year
@@ -72,18 +74,7 @@ TEST(ReportPrintGui, TheYearsMovementsPrintWithTheLotItsHoldingAndItsDocument) {
         ASSERT_TRUE(runUntil([&] { return loaded; }, 60)) << "the page never loaded";
 
         auto* view = WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host.webView()));
-        const std::string shown = pageText(view, pageDriver() + R"JS(
-            await until(() => document.getElementById('global-search'), 'the page');
-            buttonNamed(document, 'Reports').click();
-            choose(await until(() => document.getElementById('report-kind'), 'the reports'), 'Movements and changes over a period');
-            choose(document.getElementById('report-period'), 'Chosen dates…');
-            type(document.querySelector('input[aria-label="From"]'), '2026-01-01');
-            type(document.querySelector('input[aria-label="To"]'), '2026-12-31');
-            const subtitle = await until(() => text(document.querySelector('.report-output .subtitle')).includes('31 Dec 2026') &&
-                                               text(document.querySelector('.report-output .subtitle')), 'the period');
-            window.printPage('Movements');
-            return subtitle;
-        )JS");
+        const std::string shown = pageText(view, kPage.call("showTheMovementsReport"));
         ASSERT_EQ(shown, "1 Jan 2026 to 31 Dec 2026: 1 movement, in date order") << shown;
         ASSERT_TRUE(runUntil([&] { return host.printJob() != nullptr; }, 30)) << "the page did not ask to print";
         ASSERT_TRUE(runUntil([&] { return host.printJob() == nullptr; }, 60)) << "the print never ended";
