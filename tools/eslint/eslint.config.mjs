@@ -73,4 +73,9 @@ export default [
     languageOptions: { sourceType: "script", globals: pageDriverHelpers() },
     rules: { "no-unused-vars": ["error", { vars: "local" }] },
   },
+  {
+    // Classic scripts that GUI tests serve as files of a test page (a frame's, a page's own).
+    files: ["tests/gui/navigation/frame_policy_*.js"],
+    languageOptions: { sourceType: "script" },
+  },
 ];

@@ -68,7 +68,7 @@ TEST_F(ImportLimitsGui, AWorkerUnderThePagesPolicyReachesNothingOutside) {
     ASSERT_TRUE(outside.listening());
     servePage("index.html", R"(<!doctype html><meta http-equiv="Content-Security-Policy" content=")" +
                                 shippedContentPolicy() + R"("><title>worker</title>)");
-    servePage("js/workers/probe.js", testFileText(besidePageDriver("probe_worker.js")));
+    servePage("js/workers/probe.js", requiredTestFile(besidePageDriver("probe_worker.js")));
     launch();
     const json tried = drive("askTheProbeWorker", json::array({outside.origin()}));
     EXPECT_EQ(tried, (json{{"fetch", "refused"}, {"import", "refused"}, {"own", "reached"}}));

@@ -11,24 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "store/whole_file.h"
+#include "tests/support/test_files.h"
 
 namespace orvane::test_support {
-
-// The text of a file the GUI tests need, or an abort naming it: a test cannot run without it.
-inline std::string testFileText(const std::filesystem::path& path) {
-    auto text = readWholeFile(path);
-    if (!text) {
-        std::fprintf(stderr, "cannot read %s\n", path.c_str());
-        std::abort();
-    }
-    return std::move(*text);
-}
 
 // The helpers a test's script in the farm application's page starts with (page_driver.js beside
 // this header, found through ORVANE_PAGE_DRIVER).
 inline const std::string& pageDriver() {
-    static const std::string script = testFileText(ORVANE_PAGE_DRIVER);
+    static const std::string script = requiredTestFile(ORVANE_PAGE_DRIVER);
     return script;
 }
 
@@ -52,7 +42,7 @@ public:
 
 private:
     const std::string& text() const {
-        if (text_.empty()) text_ = testFileText(besidePageDriver(file_));
+        if (text_.empty()) text_ = requiredTestFile(besidePageDriver(file_));
         return text_;
     }
 
