@@ -4,20 +4,14 @@
 // stays overdue, and ewes known only by their electronic tags are named in the printed book.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <webkit/webkit.h>
 
-#include "platform/gtk/gtk_web_view.h"
-#include "print/print_job.h"
-#include "store/farm_store.h"
-#include "tests/support/fake_directories.h"
-#include "tests/support/gtk/print_session.h"
+#include "tests/support/gtk/farm_print_session.h"
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_app/page_text.h"
-#include "web/farm_web_view.h"
 
 namespace orvane::test_support {
 namespace {
@@ -67,29 +61,10 @@ constexpr const char* kFarm = R"({
 
 TEST(LifeGui, TheSeenCasesFromTodayToThePrintedBook) {
     PrintSession session;
-    std::error_code error;
-    fs::remove_all(session.webFolder(), error);
-    fs::create_directory_symlink(ORVANE_WEB_APP_FOLDER, session.webFolder(), error);
-    ASSERT_FALSE(error) << error.message();
     const fs::path pdf = session.root() / "book.pdf";
-
-    session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
-        test_support::FakeDirectories directories;
-        directories.supportDirectories = {session.root() / "share"};
-        directories.home = session.root();
-        FarmStore store(directories, platform.clock(), platform.workspace());
-        std::ofstream(store.documentPath(), std::ios::binary) << kFarm;
-        platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf);
-
-        FarmWebView host(platform, store, PrintJob::factory(platform));
-        host.window = window;
-        bool loaded = false;
-        host.onFirstLoad = [&] { loaded = true; };
-        window->setContentWebView(host.webView());
-        host.load();
-        ASSERT_TRUE(runUntil([&] { return loaded; }, 60)) << "the page never loaded";
-        auto* view = WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host.webView()));
-
+    runFarmInPrintSession(session, ORVANE_WEB_APP_FOLDER, kFarm, [&](FarmInPrintSession& farm) {
+        farm.platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf);
+        WebKitWebView* view = farm.view;
         const std::string today = pageText(view, kPage.call("readTodaysCases"));
         EXPECT_EQ(today, "On the register now: 14 animals | 10 animals without an official tag · 2 overdue | "
                          "the calf is overdue") << "the two pigs moved off are not on the register";
@@ -116,12 +91,10 @@ TEST(LifeGui, TheSeenCasesFromTodayToThePrintedBook) {
 
         const std::string book = pageText(view, kPage.call("printTheMedicineBook"));
         ASSERT_EQ(book, "printed");
-        ASSERT_TRUE(runUntil([&] { return host.printJob() != nullptr; }, 30)) << "the page did not ask to print";
-        ASSERT_TRUE(runUntil([&] { return host.printJob() == nullptr; }, 60)) << "the print never ended";
+        ASSERT_TRUE(farm.printEnds());
     });
 
-    std::string text = commandOutput("pdftotext '" + pdf.string() + "' - 2>/dev/null");
-    std::replace(text.begin(), text.end(), '\n', ' ');
+    const std::string text = pdfText(pdf);
     for (const char* expected : {"Footvax", "826 012345600001", "826 012345600002"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " is missing from:\n" << text;
     }

@@ -21,12 +21,9 @@
 #include "app/menu_commands.h"
 #include "platform/gtk/gtk_web_view.h"
 #include "print/print_job.h"
-#include "store/farm_store.h"
-#include "tests/support/fake_directories.h"
-#include "tests/support/gtk/print_session.h"
+#include "tests/support/gtk/farm_print_session.h"
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_app/page_text.h"
-#include "web/farm_web_view.h"
 
 namespace orvane::test_support {
 namespace {
@@ -253,20 +250,6 @@ std::vector<Route> routes() {
 }
 #pragma GCC diagnostic pop
 
-// Cells wrap on paper: the text is read cell by cell, its line breaks as spaces.
-std::string pdfText(const fs::path& pdf) {
-    std::string text = commandOutput("pdftotext '" + pdf.string() + "' - 2>/dev/null");
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    // The fonts set "ffi" and the like as one glyph, which comes back as one character.
-    for (const auto& [ligature, letters] : {std::pair{"\uFB03", "ffi"}, {"\uFB01", "fi"}, {"\uFB02", "fl"},
-                                            {"\uFB00", "ff"}, {"\uFB04", "ffl"}}) {
-        for (std::size_t at; (at = text.find(ligature)) != std::string::npos;) {
-            text.replace(at, std::strlen(ligature), letters);
-        }
-    }
-    return text;
-}
-
 struct Cell {
     std::string type;
     std::string text;
@@ -372,10 +355,6 @@ protected:
 
 TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
     PrintSession session;
-    std::error_code error;
-    fs::remove_all(session.webFolder(), error);
-    fs::create_directory_symlink(ORVANE_WEB_APP_FOLDER, session.webFolder(), error);
-    ASSERT_FALSE(error) << error.message();
     const std::vector<Route> table = routes();
     struct Printed {
         std::size_t route;
@@ -385,21 +364,9 @@ TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
     std::vector<Printed> printed;
     std::vector<Exported> exported;
 
-    session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
-        test_support::FakeDirectories directories;
-        directories.supportDirectories = {session.root() / "share"};
-        directories.home = session.root();
-        FarmStore store(directories, platform.clock(), platform.workspace());
-        std::ofstream(store.documentPath(), std::ios::binary) << withDays(kFarm);
-
-        FarmWebView host(platform, store, PrintJob::factory(platform));
-        host.window = window;
-        bool loaded = false;
-        host.onFirstLoad = [&] { loaded = true; };
-        window->setContentWebView(host.webView());
-        host.load();
-        ASSERT_TRUE(runUntil([&] { return loaded; }, 60)) << "the page never loaded";
-        auto* view = WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host.webView()));
+    runFarmInPrintSession(session, ORVANE_WEB_APP_FOLDER, withDays(kFarm), [&](FarmInPrintSession& farm) {
+        WebKitWebView* view = farm.view;
+        FarmWebView& host = farm.host;
         // The save panel would wait for a person: the page's file is caught on its way to it (the
         // panel and the writing of the file are tried on their own: tests/unit/bridge/export_saver_test).
         ASSERT_EQ(pageText(view, kPage.call("catchTheSavedFiles")), "ready");
@@ -407,7 +374,7 @@ TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
         // Prints the screen as `ask` asks into `pdf` and waits for the print job to end; false when
         // the page handed over no document (the shell would then print the window).
         const auto printOnce = [&](const Route& route, const std::string& ask, const fs::path& pdf) {
-            platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf);
+            farm.platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf);
             if (ask == "File > Print") {
                 webkit_web_view_evaluate_javascript(view, MenuCommands::kPrintScript, -1, nullptr, nullptr, nullptr,
                                                     nullptr, nullptr);
