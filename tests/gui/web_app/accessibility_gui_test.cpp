@@ -9,8 +9,8 @@
 
 #include "platform/gtk/gtk_web_view.h"
 #include "store/whole_file.h"
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/gui/web_host/page_script.h"
 #include "tests/support/command_output.h"
 #include "tests/gui/menus/x11_window.h"
@@ -21,17 +21,11 @@ namespace {
 
 using nlohmann::json;
 
-const PageScript kPage{"accessibility_page.js"};
-
 constexpr const char* kAxeWorld = "orvane-accessibility-check";
 
-class AccessibilityGui : public FarmWebViewHarness {
+class AccessibilityGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-
+    AccessibilityGui() : FarmAppGui("accessibility_page.js") {}
     WebKitWebView* view() { return WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host->webView())); }
 
     // Puts axe into a world of its own in the page as it stands.
@@ -62,7 +56,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    json inAxeWorld(std::string_view function) { return test_support::inPage(view(), kPage.call(function), 120, kAxeWorld); }
+    json inAxeWorld(std::string_view function) { return test_support::inPage(view(), page().call(function), 120, kAxeWorld); }
 
     // The X window that real key presses go to; 0 when they cannot be sent.
     unsigned long keyboardWindow() {
@@ -85,7 +79,6 @@ protected:
         const gint64 until = g_get_monotonic_time() + gint64{200} * 1000;
         runUntil([&] { return g_get_monotonic_time() > until; }, 5);
     }
-    json drive(std::string_view function, const json& args = json::array()) { return inPage(kPage.call(function, args)); }
 };
 
 TEST_F(AccessibilityGui, EveryScreenAndDialogOfASmallFarmHasNoSeriousViolation) {

@@ -5,17 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/support/gtk/main_loop.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "store/whole_file.h"
 
 namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
-
-const PageScript kPage{"batches_page.js"};
 
 json batchRecord(const char* id, const char* type, const char* date, int count, const json& more = json::object()) {
     json r = {{"id", id}, {"batchId", "b_pen4"}, {"type", type}, {"date", date}, {"count", count},
@@ -45,26 +43,13 @@ json pigUnit() {
                               {{"direction", "off"}, {"holding", "12/345/6789"}})}}};
 }
 
-class BatchesGui : public FarmWebViewHarness {
+class BatchesGui : public FarmAppGui {
 protected:
+    BatchesGui() : FarmAppGui("batches_page.js") {}
     void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
+        FarmAppGui::SetUp();
         storeDocument(pigUnit().dump());
         launch();
-    }
-
-    json drive(std::string_view function) { return inPage(kPage.call(function)); }
-
-    void restart() {
-        host.reset();
-        firstLoads = 0;
-        launch();
-    }
-
-    json documentOnDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false) : json();
     }
 };
 

@@ -1,7 +1,7 @@
 // The farm application under its own content policy on the real WebKitGTK: its modules, styles,
 // files and photos load under the private scheme, and nothing outside it does.
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/gui/web_view/loopback_listener.h"
 
 namespace orvane::test_support {
@@ -9,21 +9,16 @@ namespace {
 
 using nlohmann::json;
 
-const PageScript kPage{"content_policy_page.js"};
-
-class ContentPolicyGui : public FarmWebViewHarness {
+class ContentPolicyGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
+    ContentPolicyGui() : FarmAppGui("content_policy_page.js") {}
 };
 
 TEST_F(ContentPolicyGui, TheFarmPageLoadsOnlyItsOwnFilesAndPhotos) {
     LoopbackListener outside;
     ASSERT_TRUE(outside.listening());
     launch();
-    const json seen = inPage(kPage.call("loadFromOutsideAndWithin", json::array({outside.origin()})));
+    const json seen = drive("loadFromOutsideAndWithin", json::array({outside.origin()}));
 
     EXPECT_EQ(seen, json({{"remoteImage", "refused"},
                           {"remoteFetch", "refused"},

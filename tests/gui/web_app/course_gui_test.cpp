@@ -3,8 +3,8 @@
 // book and takes its tube from the cabinet, with the milk withdrawal counted from it.
 #include <string>
 
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/support/gtk/main_loop.h"
 #include "store/whole_file.h"
 
@@ -12,8 +12,6 @@ namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
-
-const PageScript kPage{"course_page.js"};
 
 // A dairy cow given the first of three tubes yesterday evening, from a box of 12 in the cabinet.
 json dairyWithACourseBegun(const std::string& yesterday) {
@@ -44,24 +42,16 @@ json dairyWithACourseBegun(const std::string& yesterday) {
                                 {"date", yesterday}, {"deleted", false}}}}};
 }
 
-class CourseGui : public FarmWebViewHarness {
+class CourseGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-
-    json documentOnDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false) : json();
-    }
+    CourseGui() : FarmAppGui("course_page.js") {}
 };
 
 TEST_F(CourseGui, ADueDoseMarkedDoneIsATreatmentInTheBookThatTakesItsTubeFromTheCabinet) {
     const std::string yesterday = dayFromToday(-1);
     storeDocument(dairyWithACourseBegun(yesterday).dump());
     launch();
-    const json done = inPage(kPage.call("markADueDoseDone"));
+    const json done = drive("markADueDoseDone");
     ASSERT_TRUE(done.contains("prefilled")) << done;
     EXPECT_EQ(done["prefilled"]["medicine"], "Mastitis tubes") << done;
     EXPECT_EQ(done["prefilled"]["dose"], "1");
@@ -99,7 +89,7 @@ TEST_F(CourseGui, APeriodTheVetStatesBelowTheCascadesFloorIsRefusedAndSaysWhy) {
                                {"onFarm", true}, {"photoIds", json::array()}});
     storeDocument(farm.dump());
     launch();
-    const json tried = inPage(kPage.call("stateAPeriodBelowTheFloor"));
+    const json tried = drive("stateAPeriodBelowTheFloor");
     ASSERT_TRUE(tried.contains("floors")) << tried;
     EXPECT_NE(tried["offLabel"].get<std::string>().find("gives no withdrawal for meat and offal in Goats"),
               std::string::npos) << tried;

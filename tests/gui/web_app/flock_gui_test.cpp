@@ -7,17 +7,15 @@
 #include <glib.h>
 
 #include "tests/gui/menus/x11_window.h"
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/support/gtk/main_loop.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "store/whole_file.h"
 
 namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
-
-const PageScript kPage{"flock_page.js"};
 
 json animal(const char* id, const char* tag, const char* name, const char* sex, const char* breed, const json& group) {
     return json{{"id", id},           {"officialTag", tag}, {"managementTag", ""},   {"electronicTag", ""},
@@ -40,14 +38,9 @@ json flock() {
                 {"photos", json::array()}};
 }
 
-class FlockGui : public FarmWebViewHarness {
+class FlockGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-
-    json drive(std::string_view function, const json& args = json::array()) { return inPage(kPage.call(function, args)); }
+    FlockGui() : FarmAppGui("flock_page.js") {}
 
     // Types `keys` into the window as fast as xdotool can send them, into whatever has the focus.
     // Empty when the keys cannot be sent (no xdotool, or not on X11), else the X window's id.
@@ -69,16 +62,7 @@ protected:
         return id;
     }
 
-    void restart() {
-        host.reset();
-        firstLoads = 0;
-        launch();
-    }
 
-    json documentOnDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false) : json();
-    }
 };
 
 TEST_F(FlockGui, ABirthRecordedFromTheRegisterForADamChosenInTheFormAsksTheYoungsBreed) {

@@ -3,8 +3,8 @@
 // sold for slaughter.
 #include <string>
 
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/support/gtk/main_loop.h"
 #include "store/whole_file.h"
 
@@ -12,8 +12,6 @@ namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
-
-const PageScript kPage{"food_chain_page.js"};
 
 json animal(const std::string& id, const std::string& tag, const std::string& name, const std::string& species) {
     return {{"id", id}, {"officialTag", tag}, {"managementTag", ""}, {"electronicTag", ""}, {"name", name},
@@ -43,23 +41,15 @@ json beefFarmWithAPony(const std::string& lastWeek) {
                 {"photos", json::array()}};
 }
 
-class FoodChainGui : public FarmWebViewHarness {
+class FoodChainGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-
-    json documentOnDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false) : json();
-    }
+    FoodChainGui() : FarmAppGui("food_chain_page.js") {}
 };
 
 TEST_F(FoodChainGui, AFarmThatSellsNoMilkShowsOnlyMeatAndTickingCattleBringsTheirMilkBack) {
     storeDocument(beefFarmWithAPony(dayFromToday(-7)).dump());
     launch();
-    const json seen = inPage(kPage.call("tickCattleOnAFarmThatSellsNoMilk"));
+    const json seen = drive("tickCattleOnAFarmThatSellsNoMilk");
     ASSERT_TRUE(seen.contains("before")) << seen;
     const std::string heads = seen["before"]["heads"].dump();
     EXPECT_EQ(heads.find("Milk"), std::string::npos) << heads;
@@ -74,7 +64,7 @@ TEST_F(FoodChainGui, AFarmThatSellsNoMilkShowsOnlyMeatAndTickingCattleBringsThei
 TEST_F(FoodChainGui, APonyNeverForFoodSoldForSlaughterIsAskedAboutAndGoingBackRecordsNothing) {
     storeDocument(beefFarmWithAPony(dayFromToday(-7)).dump());
     launch();
-    const json asked = inPage(kPage.call("sellAPonyForSlaughterThenGoBack"));
+    const json asked = drive("sellAPonyForSlaughterThenGoBack");
     ASSERT_TRUE(asked.contains("question")) << asked;
     EXPECT_NE(asked["notice"].get<std::string>().find("Never for food"), std::string::npos) << asked;
     EXPECT_EQ(asked["question"]["title"], "This animal is never for food") << asked;
@@ -98,7 +88,7 @@ TEST_F(FoodChainGui, APonyNeverForFoodSoldForSlaughterIsAskedAboutAndGoingBackRe
 TEST_F(FoodChainGui, ACowSoldInWithdrawalAnywayKeepsItOnTheSaleAndOnThePrintedMovements) {
     storeDocument(beefFarmWithAPony(dayFromToday(-7)).dump());
     launch();
-    const json kept = inPage(kPage.call("sellACowInWithdrawalAnyway"));
+    const json kept = drive("sellACowInWithdrawalAnyway");
     ASSERT_TRUE(kept.contains("card")) << kept;
     EXPECT_NE(kept["card"].get<std::string>().find("not clear when it left: meat clear from"), std::string::npos) << kept;
     EXPECT_NE(kept["printed"].get<std::string>().find("UK 100001 00001: not clear when it left: meat clear from"),
@@ -122,7 +112,7 @@ TEST_F(FoodChainGui, ADryCowTubeHoldsHerMilkUntilHerCalvingIsRecorded) {
     farm["records"] = json::array();
     storeDocument(farm.dump());
     launch();
-    const json held = inPage(kPage.call("tubeADryCowThenRecordHerCalving"));
+    const json held = drive("tubeADryCowThenRecordHerCalving");
     ASSERT_TRUE(held.contains("notice")) << held;
     EXPECT_NE(held["clear"].get<std::string>().find("milk held until her calving"), std::string::npos) << held;
     EXPECT_NE(held["notice"].get<std::string>().find("milk held until her calving is recorded"), std::string::npos)
@@ -147,7 +137,7 @@ TEST_F(FoodChainGui, TheTankerListForTheNextMilkingKeepsOutTheCowInWithdrawalAnd
     }
     storeDocument(farm.dump());
     launch();
-    const json seen = inPage(kPage.call("readTheTankerList"));
+    const json seen = drive("readTheTankerList");
     ASSERT_TRUE(seen.contains("out")) << seen;
     ASSERT_EQ(seen["out"].size(), 1u) << seen;
     EXPECT_NE(seen["out"][0].get<std::string>().find("Nell"), std::string::npos) << seen;
@@ -168,7 +158,7 @@ TEST_F(FoodChainGui, TheEggListKeepsBackTheHenInWithdrawal) {
                                     {"deleted", false}, {"photoIds", json::array()}}});
     storeDocument(farm.dump());
     launch();
-    const json seen = inPage(kPage.call("readTheEggList"));
+    const json seen = drive("readTheEggList");
     ASSERT_TRUE(seen.contains("out")) << seen;
     ASSERT_EQ(seen["out"].size(), 1u) << seen;
     EXPECT_NE(seen["out"][0].get<std::string>().find("Pip"), std::string::npos) << seen;

@@ -8,8 +8,8 @@
 
 #include <gtk/gtk.h>
 
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/support/gtk/main_loop.h"
 #include "store/whole_file.h"
 
@@ -18,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-const PageScript kPage{"import_page.js"};
 
 json farmOfOne() {
     return json{{"schemaVersion", 1},
@@ -46,17 +44,9 @@ GtkFileChooserDialog* shownChooser() {
     return nullptr;
 }
 
-class ImportGui : public FarmWebViewHarness {
+class ImportGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-    json drive(std::string_view function, const json& args = json::array()) { return inPage(kPage.call(function, args)); }
-    json animalsOnDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false)["animals"] : json();
-    }
+    ImportGui() : FarmAppGui("import_page.js") {}
 };
 
 TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack) {
@@ -99,7 +89,7 @@ TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack
 
     const json imported = drive("importThePreview");
     EXPECT_NE(imported.get<std::string>().find("2 animals added, 1 row skipped"), std::string::npos) << imported;
-    const json animals = animalsOnDisk();
+    const json animals = documentOnDisk()["animals"];
     ASSERT_EQ(animals.size(), 3u) << animals;
     EXPECT_EQ(animals[1]["officialTag"], "UK 123450 600001");
     EXPECT_EQ(animals[1]["damId"], "a_one");
@@ -111,7 +101,7 @@ TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack
 
     const json undone = drive("undoTheImport");
     EXPECT_NE(undone.get<std::string>().find("as it was before the import"), std::string::npos) << undone;
-    EXPECT_EQ(animalsOnDisk(), farmOfOne()["animals"]);
+    EXPECT_EQ(documentOnDisk()["animals"], farmOfOne()["animals"]);
 }
 
 // The workbook reader is a module fetched when a workbook is opened: under the page's content

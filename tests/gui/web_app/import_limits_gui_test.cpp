@@ -10,9 +10,9 @@
 
 #include "platform/gtk/gtk_web_view.h"
 
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_app/shipped_content_policy.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/gui/web_view/loopback_listener.h"
 #include "tests/support/gtk/main_loop.h"
 
@@ -21,11 +21,11 @@ namespace {
 
 using nlohmann::json;
 
-const PageScript kPage{"import_limits_page.js"};
-
-class ImportLimitsGui : public FarmWebViewHarness {
+class ImportLimitsGui : public FarmAppGui {
 protected:
-    json drive(std::string_view function, const json& args = json::array()) { return inPage(kPage.call(function, args)); }
+    ImportLimitsGui() : FarmAppGui("import_limits_page.js") {}
+    // Each test says what it serves: the worker's test serves a page of its own.
+    void SetUp() override { FarmWebViewHarness::SetUp(); }
 };
 
 TEST_F(ImportLimitsGui, AWorkbookBombAnEnormousTextAndAMillionRowsAreRefusedWhileThePageAnswers) {

@@ -15,8 +15,8 @@
 
 #include "app/menu_commands.h"
 #include "platform/gtk/gtk_web_view.h"
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/support/gtk/main_loop.h"
 #include "tests/support/test_files.h"
 #include "web/base64.h"
@@ -27,8 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-const PageScript kPage{"web_app_page.js"};
 
 // Two animals already on the register, so that a search has something to leave out.
 json storedFarm() {
@@ -50,32 +48,15 @@ json storedFarm() {
 
 std::string todayInThePagesTerms() { return dayFromToday(0); }
 
-class WebAppGui : public FarmWebViewHarness {
+class WebAppGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-
-    // A new host over the same store folder, as at the next start of the app.
-    void restart() {
-        host.reset();
-        firstLoads = 0;
-        launch();
-    }
-
-    json drive(std::string_view function, const json& args = json::array()) { return inPage(kPage.call(function, args)); }
+    WebAppGui() : FarmAppGui("web_app_page.js") {}
 
     // Runs a script the way a menu command does, and waits until its evaluation has ended.
     void runMenuScript(const char* script) {
         bool ended = false;
         host->webView().evaluateJavaScript(script, [&] { ended = true; });
         ASSERT_TRUE(runUntil([&] { return ended; }));
-    }
-
-    json documentOnDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false) : json();
     }
 };
 

@@ -10,15 +10,13 @@
 #include <string_view>
 
 #include "store/whole_file.h"
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 
 namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
-
-const PageScript kPage{"weighing_page.js"};
 
 constexpr int kLambs = 300;
 
@@ -60,29 +58,21 @@ std::string crateList() {
     return list;
 }
 
-class WeighingGui : public FarmWebViewHarness {
+class WeighingGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-    json drive(std::string_view function, const json& args = json::array()) { return inPage(kPage.call(function, args)); }
-    json onDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false) : json();
-    }
+    WeighingGui() : FarmAppGui("weighing_page.js") {}
 };
 
 TEST_F(WeighingGui, ThreeHundredLambsFromTheCrateEachGetTheirOwnWeightAndUndoPutsThemBack) {
     storeDocument(flock().dump());
     launch();
-    const json before = onDisk();
+    const json before = documentOnDisk();
     const json weighed = drive("recordThePastedWeights", json::array({crateList()}));
     ASSERT_TRUE(weighed.is_object()) << weighed;
     EXPECT_EQ(weighed["summary"], "300 of 300 lines to record.");
     EXPECT_EQ(weighed["shown"], kLambs);
 
-    const json doc = onDisk();
+    const json doc = documentOnDisk();
     std::map<std::string, double> kgOf;
     for (const auto& record : doc["records"]) {
         if (record["type"] == "weight") kgOf[record["animalId"].get<std::string>()] = record["weightKg"].get<double>();
@@ -99,7 +89,7 @@ TEST_F(WeighingGui, ThreeHundredLambsFromTheCrateEachGetTheirOwnWeightAndUndoPut
     // Edit > Undo asks the page (window.kvUndo) first: in a field it is left to undo the typing.
     const json undone = drive("undoTheWeighing");
     EXPECT_EQ(undone, json({{"offered", true}, {"inField", false}, {"outside", true}, {"again", false}}));
-    const json after = onDisk();
+    const json after = documentOnDisk();
     EXPECT_EQ(after["animals"], before["animals"]);
     EXPECT_EQ(after["records"], before["records"]);
 }
@@ -115,7 +105,7 @@ TEST_F(WeighingGui, AnUnknownTagAndALambWeighedTwiceAreShownBeforeAnythingIsSave
                            "4 | 826 012345600001 30 | The same animal as line 2."}))
         << preview;
     EXPECT_EQ(preview["open"], true);
-    EXPECT_EQ(onDisk()["records"], json::array()) << "nothing is saved before the farmer records it";
+    EXPECT_EQ(documentOnDisk()["records"], json::array()) << "nothing is saved before the farmer records it";
 
     // The tag not found becomes a new lamb through "Add several", and its line is matched at once.
     const json added = drive("addAnUnknownTagAndATwiceWeighedLamb");
@@ -134,7 +124,7 @@ TEST_F(WeighingGui, AnUnlikelyWeightIsAskedAboutAndAnImpossibleOneIsNotRecorded)
     EXPECT_EQ(asked["refusal"], "250 kg is more than any of the sheep weighs (200 kg at most): check the weight of "
                                 "826 012345600006.") << asked;
     EXPECT_NE(asked["first"].get<std::string>().find("Record these weights as they are"), std::string::npos) << asked;
-    const json records = onDisk()["records"];
+    const json records = documentOnDisk()["records"];
     ASSERT_EQ(records.size(), 1u) << records;
     EXPECT_EQ(records[0]["animalId"], "a_5");
     EXPECT_EQ(records[0]["date"], "2026-03-05") << "the line's own date";
