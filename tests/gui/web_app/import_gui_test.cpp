@@ -10,6 +10,7 @@
 
 #include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
+#include "tests/support/gtk/shown_window.h"
 #include "tests/support/gtk/main_loop.h"
 #include "store/whole_file.h"
 
@@ -34,15 +35,7 @@ json farmOfOne() {
                 {"photos", json::array()}};
 }
 
-GtkFileChooserDialog* shownChooser() {
-    GListModel* toplevels = gtk_window_get_toplevels();
-    for (guint index = 0; index < g_list_model_get_n_items(toplevels); ++index) {
-        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, index));
-        g_object_unref(window);  // the list keeps it
-        if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(window)) return GTK_FILE_CHOOSER_DIALOG(window);
-    }
-    return nullptr;
-}
+GtkFileChooserDialog* shownChooser() { return shownWindow<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG); }
 
 class ImportGui : public FarmAppGui {
 protected:

@@ -17,6 +17,7 @@
 #include "platform/gtk/gtk_web_view.h"
 #include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
+#include "tests/support/gtk/shown_window.h"
 #include "tests/support/gtk/main_loop.h"
 #include "tests/support/test_files.h"
 #include "web/base64.h"
@@ -536,15 +537,7 @@ TEST_F(WebAppGui, AMoveOfPhotosThatCannotBeWrittenLeavesTheOldDocument) {
     EXPECT_EQ(readWholeFile(store->documentPath()), old);
 }
 
-GtkFileChooserDialog* shownFileChooser() {
-    GListModel* toplevels = gtk_window_get_toplevels();
-    for (guint index = 0; index < g_list_model_get_n_items(toplevels); ++index) {
-        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, index));
-        g_object_unref(window);  // the list keeps it
-        if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(window)) return GTK_FILE_CHOOSER_DIALOG(window);
-    }
-    return nullptr;
-}
+GtkFileChooserDialog* shownFileChooser() { return shownWindow<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG); }
 
 // A zip back-up chosen in the real file chooser: its photo waits outside the photo folder while
 // the farmer is asked, joins it when the restore is confirmed, and goes when it is not.
