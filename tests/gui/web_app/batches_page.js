@@ -111,9 +111,7 @@ async function typeHalfABatchRecord() {
 }
 
 async function readTheOfferedBatchRecord() {
-  const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the offer');
-  const question = text(ask.querySelector('h2'));
-  buttonNamed(ask, 'Carry on').click();
+  const question = await carryOnWithTheDraft();
   const form = await until(() => { const d = openDialog(); return d && d.querySelector('[name=cause]') && d; },
                            'the form again');
   const values = ['What happened', 'How many', 'Cause'].map((l) => byLabel(form, l).value);

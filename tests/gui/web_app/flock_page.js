@@ -67,9 +67,7 @@ async function typeHalfAnAnimal() {
 }
 
 async function readTheOfferedFormThenCancelIt() {
-  const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the offer');
-  const question = text(ask.querySelector('h2'));
-  buttonNamed(ask, 'Carry on').click();
+  const question = await carryOnWithTheDraft();
   const dialog = await until(() => openDialog() && openDialog().querySelector('textarea') && openDialog(),
     'the form again');
   const notes = byLabel(dialog, 'Notes').value;
