@@ -259,3 +259,47 @@ test('a selection is put into a group in one change', () => {
   farm.lock('Saving is off.');
   assert.deepEqual(farm.setGroup([dam.id], null).errors, ['Saving is off.']);
 });
+
+test('a new day is announced once and is no change of the document', () => {
+  const { farm } = newFarm();
+  const heard = [];
+  farm.onChange((what) => heard.push(what.kind));
+  const changes = farm.changesSince().length;
+  farm.setToday('2026-03-10');
+  farm.setToday('2026-03-11');
+  assert.deepEqual(heard, ['day'], 'the same day again is nothing new');
+  assert.equal(farm.changesSince().length, changes);
+});
+
+test('an animal\'s records run newest first, and on one day the last entered first', () => {
+  let clock = 0;
+  const farm = new Farm(createEmptyDocument('2026-01-01T00:00:00Z'),
+    { today: '2026-03-10', nowIso: () => `2026-03-10T09:00:0${clock++}Z` });
+  const bess = farm.saveAnimal({ officialTag: 'UK 0713393 00045', species: 'Cattle', sex: 'female' }).animal;
+  for (const [date, notes] of [['2026-03-01', 'first'], ['2026-03-05', 'later'], ['2026-03-01', 'same day, after']]) {
+    farm.addRecords({ type: 'note', date, notes }, [bess.id]);
+  }
+  assert.deepEqual(farm.recordsOf(bess.id).map((r) => r.notes), ['later', 'same day, after', 'first']);
+});
+
+test('a species of the farm\'s own is remembered once whatever its case; a common one is not added', () => {
+  const { farm } = newFarm();
+  const tags = ['UK 0713393 00101', 'UK 0713393 00102', 'UK 0713393 00103', 'UK 0713393 00104'];
+  [' Alpacas ', 'alpacas', 'sheep', ''].forEach((species, i) => farm.saveAnimal({ officialTag: tags[i], species }));
+  assert.deepEqual(farm.doc.settings.species, ['Alpacas']);
+});
+
+test('a record that does not fit many lives names five of them and counts the rest', () => {
+  const { farm } = newFarm();
+  let tag = 200;
+  const born = (n) => Array.from({ length: n }, () =>
+    farm.saveAnimal({ officialTag: `UK 0713393 00${tag++}`, species: 'Sheep', birthDate: '2026-02-01' }).animal.id);
+  const early = { type: 'note', date: '2026-01-15' };
+  const six = born(6);
+  assert.ok(farm.recordLifeProblems(early, six).every((p) => /was born/.test(p)), 'six are all named');
+  const seven = [...six, born(1)[0]];
+  const told = farm.recordLifeProblems(early, seven);
+  assert.equal(told.length, 6);
+  assert.match(told[0], /before .* was born/);
+  assert.equal(told[5], 'And 2 more like these.');
+});
