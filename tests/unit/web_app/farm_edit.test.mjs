@@ -43,7 +43,8 @@ test('a fact marked in error is told whole beside its changed fields', () => {
   const edit = new FarmEdit(doc);
   edit.markInError('animals', doc.animals[0], { status: 'deleted' });
   assert.deepEqual(edit.describe('mark', 1, 'now').edits, [{ part: 'animals', id: 'a_bess',
-    fields: { status: { before: 'active', after: 'deleted' } }, fact: { id: 'a_bess', name: 'Bess', status: 'deleted' } }]);
+    fields: { status: { before: 'active', after: 'deleted' } },
+    fact: { id: 'a_bess', name: 'Bess', status: 'deleted' } }]);
 });
 
 test('removing an item that is no longer in its list changes nothing', () => {
