@@ -11,6 +11,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include "bench/bench_host.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_web_view.h"
 #include "store/farm_store.h"
@@ -107,20 +108,13 @@ void append(std::vector<double>& into, const std::vector<double>& times) { into.
 }  // namespace
 
 int main() {
-    gtk_init();
-    orvane::test_support::TemporaryFolder data(std::filesystem::path("/var/tmp"));
-    orvane::test_support::FakeDirectories directories;
-    directories.supportDirectories = {data.path()};
-    orvane::gtk::GtkPlatform platform(std::filesystem::canonical("/proc/self/exe"));
-    orvane::FarmStore store(directories, platform.clock(), platform.workspace());
-    orvane::FarmWebView host(platform, store);
-    bool loaded = false;
-    host.onFirstLoad = [&] { loaded = true; };
-    GtkWidget* window = gtk_window_new();
-    gtk_window_set_child(GTK_WINDOW(window), orvane::gtk::gtkWidgetOf(host.webView()));
-    gtk_window_present(GTK_WINDOW(window));
-    host.load();
-    if (!orvane::test_support::runUntil([&] { return loaded; })) return 1;
+    orvane::bench::BenchHost setup;
+    auto& platform = *setup.platform;
+    auto& store = *setup.store;
+    GtkWidget* window = setup.window;
+    const auto loaded = setup.loadFarmWebView();
+    if (!loaded) return 1;
+    orvane::FarmWebView& host = *loaded;
 
     auto* view = WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(host.webView()));
     orvane::platform::WebViewConfiguration bare;

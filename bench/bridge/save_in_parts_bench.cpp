@@ -11,6 +11,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include "bench/bench_host.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_web_view.h"
 #include "store/farm_store.h"
@@ -63,21 +64,10 @@ std::string saveScript(int round) {
 }  // namespace
 
 int main() {
-    gtk_init();
-    orvane::test_support::TemporaryFolder data(std::filesystem::path("/var/tmp"));
-    orvane::test_support::FakeDirectories directories;
-    directories.supportDirectories = {data.path()};
-    orvane::gtk::GtkPlatform platform(std::filesystem::canonical("/proc/self/exe"));
-    orvane::FarmStore store(directories, platform.clock(), platform.workspace());
-    orvane::FarmWebView host(platform, store);
-    bool loaded = false;
-    host.onFirstLoad = [&] { loaded = true; };
-    GtkWidget* window = gtk_window_new();
-    gtk_window_set_child(GTK_WINDOW(window), orvane::gtk::gtkWidgetOf(host.webView()));
-    gtk_window_present(GTK_WINDOW(window));
-    host.load();
-    if (!orvane::test_support::runUntil([&] { return loaded; })) return 1;
-    auto* view = WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(host.webView()));
+    orvane::bench::BenchHost setup;
+    const auto host = setup.loadFarmWebView();
+    if (!host) return 1;
+    auto* view = WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(host->webView()));
 
     double longest = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -87,14 +77,14 @@ int main() {
             std::fprintf(stderr, "the save in parts failed: %s\n", saved.dump().c_str());
             return 1;
         }
-        store.waitForPendingWrites();
+        setup.store->waitForPendingWrites();
         longest = std::max(longest, watch.longestGapMs());
     }
     std::error_code error;
-    const auto size = std::filesystem::file_size(store.documentPath(), error);
+    const auto size = std::filesystem::file_size(setup.store->documentPath(), error);
     std::printf("a %.0f MB document saved in %d parts, %d times: the main loop's longest hold %.1f ms\n",
                 static_cast<double>(size) / 1e6, kParts, kRounds, longest);
     std::printf("figure main_thread_longest_block_saving_100MB_in_parts_ms %.1f\n", longest);
-    gtk_window_destroy(GTK_WINDOW(window));
+    gtk_window_destroy(GTK_WINDOW(setup.window));
     return 0;
 }

@@ -26,7 +26,7 @@
 #include <webkit/webkit.h>
 
 #include "bench/web_app/bench_figures.h"
-#include "bench/web_app/bench_host.h"
+#include "bench/bench_host.h"
 #include "bench/web_app/farm_generator.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_web_view.h"

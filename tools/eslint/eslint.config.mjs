@@ -1,6 +1,7 @@
 // The page's code is held to the same standard as the shell's: the recommended rules, lines of
 // at most 120 columns, and limits on a function's length and branching so that a view is split
 // into its build, bind and refresh steps. Run from the repository's root (scripts/lint-web.sh).
+import { readFileSync } from "node:fs";
 import js from "@eslint/js";
 import globals from "globals";
 
@@ -20,6 +21,15 @@ function layerAbove(folders, layer) {
       message: `${layer}/ is below ${folders.join(", ")}: it imports only from its own layer and those beneath it.`,
     }],
   };
+}
+
+// The helpers the GUI tests' page driver declares, named in its "exported" comment: the globals of
+// every page script that runs after it.
+const pageDriver = "tests/gui/web_app/page_driver.js";
+function pageDriverHelpers() {
+  const text = readFileSync(new URL(`../../${pageDriver}`, import.meta.url), "utf8");
+  const names = /\/\* exported ([^*]*)\*\//.exec(text)[1].split(/[\s,]+/).filter(Boolean);
+  return Object.fromEntries(names.map((name) => [name, "readonly"]));
 }
 
 export default [
@@ -53,7 +63,19 @@ export default [
   },
   {
     // The GUI tests' page driver is no module: it is the start of a script each test completes.
-    files: ["tests/gui/web_app/page_driver.js"],
+    files: [pageDriver],
+    languageOptions: { sourceType: "script" },
+  },
+  {
+    // A GUI test's page script follows the page driver in one script: it uses the driver's helpers,
+    // and its functions are called by the test (PageScript in page_driver.h), not in the file.
+    files: ["tests/gui/**/*_page.js"],
+    languageOptions: { sourceType: "script", globals: pageDriverHelpers() },
+    rules: { "no-unused-vars": ["error", { vars: "local" }] },
+  },
+  {
+    // Classic scripts that GUI tests serve as files of a test page (a frame's, a page's own).
+    files: ["tests/gui/navigation/frame_policy_*.js"],
     languageOptions: { sourceType: "script" },
   },
 ];

@@ -7,55 +7,16 @@
 #include "tests/gui/navigation/navigation_harness.h"
 #include "tests/gui/web_app/shipped_content_policy.h"
 #include "tests/support/gtk/main_loop.h"
+#include "tests/support/test_files.h"
 
 namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
 
-// What a frame does when it gets to run: tells the page, saves over the farm document through the
-// bridge, and sends the desktop to a web address.
-constexpr const char* kFrameScript = R"js(
-parent.postMessage('a frame ran: ' + location.href, '*');
-webkit.messageHandlers.orvaneNative.postMessage({action: 'persist', content: 'written by a frame'});
-location.href = 'https://example.invalid/from-a-frame-script';
-)js";
-
 constexpr const char* kFramedPage =
     "<!doctype html><meta http-equiv='refresh' content='0;url=https://example.invalid/from-a-frame-refresh'>"
     "<script src='kestovar-farm://app/frame.js'></script>";
-
-// Every kind of frame a line of script could make; the page's own script is a file of the page,
-// as the policy allows no inline script. A frame the policy refuses to load is reported as a
-// violation; a document that a script would write into a frame (srcdoc) is refused as the
-// assignment is made.
-constexpr const char* kPageScript = R"js(
-window.refused = [];
-document.addEventListener('securitypolicyviolation', (event) => refused.push(event.effectiveDirective));
-window.heard = [];
-addEventListener('message', (event) => heard.push(String(event.data)));
-const framed = document.querySelector('template').innerHTML;
-const frame = (attributes) => {
-  const element = document.createElement('iframe');
-  try {
-    for (const [name, value] of Object.entries(attributes)) element.setAttribute(name, value);
-  } catch (error) {
-    refused.push(error.name);
-  }
-  document.body.append(element);
-};
-frame({src: 'https://example.invalid/framed'});
-frame({src: 'framed.html'});
-frame({src: 'data:text/html,' + encodeURIComponent(framed)});
-frame({src: URL.createObjectURL(new Blob([framed], {type: 'text/html'}))});
-frame({srcdoc: framed});
-frame({sandbox: 'allow-scripts', srcdoc: framed});
-try {
-  document.body.insertAdjacentHTML('beforeend', '<iframe srcdoc="' + framed.replaceAll('"', '&quot;') + '"></iframe>');
-} catch (error) {
-  refused.push(error.name);
-}
-)js";
 
 // Four frames with an address, refused by frame-src; three written documents, each refused as a
 // TypeError with a trusted-types violation.
@@ -79,9 +40,10 @@ class FramePolicyGui : public NavigationHarness {};
 TEST_F(FramePolicyGui, NoFrameLoadsReachesTheBridgeOrOpensAnythingWhileThePagesLinkOpens) {
     const std::string policy = shippedContentPolicy();
     ASSERT_FALSE(policy.empty()) << "the farm page declares no content policy";
-    serveFile("frame.js", kFrameScript);
+    // The frame's and the page's scripts (beside this file), served as files of the page.
+    serveFile("frame.js", requiredTestFile(ORVANE_FRAME_POLICY_FOLDER "/frame_policy_frame.js"));
     serveFile("framed.html", kFramedPage);
-    serveFile("frames.js", kPageScript);
+    serveFile("frames.js", requiredTestFile(ORVANE_FRAME_POLICY_FOLDER "/frame_policy_frames.js"));
     launch(R"(<!doctype html><head><meta http-equiv="Content-Security-Policy" content=")" + policy +
            R"("></head><body><template>)" + kFramedPage +
            "</template><a id='web' href='https://example.invalid/herd'>web</a>"

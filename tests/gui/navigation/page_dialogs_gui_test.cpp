@@ -2,21 +2,14 @@
 
 #include "tests/gui/navigation/navigation_harness.h"
 #include "tests/support/gtk/main_loop.h"
+#include "tests/support/gtk/shown_window.h"
 
 namespace orvane::test_support {
 namespace {
 
 using nlohmann::json;
 
-GtkMessageDialog* visibleMessageDialog() {
-    GListModel* toplevels = gtk_window_get_toplevels();
-    for (guint index = 0; index < g_list_model_get_n_items(toplevels); ++index) {
-        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, index));
-        g_object_unref(window);  // the list keeps it
-        if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(window)) return GTK_MESSAGE_DIALOG(window);
-    }
-    return nullptr;
-}
+GtkMessageDialog* visibleMessageDialog() { return shownWindow<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG); }
 
 std::string textProperty(gpointer object, const char* name) {
     char* value = nullptr;

@@ -14,6 +14,7 @@
 #include "tests/gui/menus/x11_window.h"
 #include "tests/gui/web_view/loopback_listener.h"
 #include "tests/support/gtk/print_session.h"
+#include "tests/support/gtk/shown_window.h"
 #include "web/bundle_scheme_handler.h"
 #include "web/web_folder.h"
 
@@ -81,15 +82,7 @@ struct RunningPrint {
 };
 
 // The print dialog of the process, once one is shown.
-GtkPrintUnixDialog* shownPrintDialog() {
-    GListModel* toplevels = gtk_window_get_toplevels();
-    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
-        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, i));
-        g_object_unref(window);
-        if (GTK_IS_PRINT_UNIX_DIALOG(window) && gtk_widget_get_visible(window)) return GTK_PRINT_UNIX_DIALOG(window);
-    }
-    return nullptr;
-}
+GtkPrintUnixDialog* shownPrintDialog() { return shownWindow<GtkPrintUnixDialog>(GTK_TYPE_PRINT_UNIX_DIALOG); }
 
 // How long the person waits for the dialog and its printers before giving up: the dialog runs
 // in a main loop of its own, so a test that never answers it would hang rather than fail.

@@ -3,10 +3,11 @@
 // batch's card (and a mark refused that would leave a later day short), and a batch's treatment,
 // a course in feed cleared from its last day, is in the medicine book on screen and in its CSV.
 #include <string>
+#include <string_view>
 
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/support/gtk/main_loop.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "store/whole_file.h"
 
 namespace orvane::test_support {
@@ -42,74 +43,18 @@ json pigUnit() {
                               {{"direction", "off"}, {"holding", "12/345/6789"}})}}};
 }
 
-class BatchesGui : public FarmWebViewHarness {
+class BatchesGui : public FarmAppGui {
 protected:
+    BatchesGui() : FarmAppGui("batches_page.js") {}
     void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
+        FarmAppGui::SetUp();
         storeDocument(pigUnit().dump());
         launch();
-    }
-
-    json drive(const std::string& body) {
-        return inPage(pageDriver() + R"JS(
-            const openCard = async () => {
-              await until(() => document.querySelector('#view > *'), 'the first screen');
-              buttonNamed(document.querySelector('nav.sidebar'), 'Batches').click();
-              const table = await until(() => document.querySelector('#view .batches-table'), 'the batches');
-              buttonNamed(table, 'UK 123456').click();
-              return until(() => openDialog() && openDialog().querySelector('.batch-ledger') && openDialog(), 'the card');
-            };
-            const ledger = () => [...openDialog().querySelectorAll('.batch-ledger tbody tr')]
-              .map((tr) => [...tr.cells].slice(0, 4).map(text));
-            const refusal = async (fields, submit) => {
-              try { await submitDialog(fields, submit); } catch (e) { return e.message; }
-              return 'accepted';
-            };
-        )JS" + body);
-    }
-
-    void restart() {
-        host.reset();
-        firstLoads = 0;
-        launch();
-    }
-
-    json documentOnDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false) : json();
     }
 };
 
 TEST_F(BatchesGui, ABackDatedDeathIsRefusedAndARecordMarkedInErrorRestoresTheCount) {
-    const auto done = drive(R"JS(
-        const card = await openCard();
-        const before = ledger();
-        buttonNamed(card, 'Add a record…').click();
-        const form = await until(() => openDialog() !== card && openDialog(), 'the record form');
-        const startsEmpty = byLabel(form, 'How many').value;
-        const died = await refusal([['What happened', 'Died'], ['Date', '10/12/2026'], ['How many', '25']], 'Record');
-        buttonNamed(form, 'Cancel').click();
-        await until(() => openDialog() === card, 'back on the card');
-
-        // The birth cannot go: every day after it would be below nought.
-        const mark = async (row) => {
-          buttonNamed(card.querySelectorAll('.batch-ledger tbody tr')[row], 'Entered in error').click();
-          const ask = await until(() => openDialog() !== card && openDialog(), 'the question');
-          buttonNamed(ask, 'Mark it entered in error').click();
-          await until(() => openDialog() === card, 'back on the card');
-        };
-        await mark(0);
-        const birthRefused = await until(() => text(card.querySelector('.form-errors')), 'the refusal');
-        await mark(1);
-        await until(() => ledger().length === 2, 'the death gone from the card');
-        const after = ledger();
-        const strayNull = /null|undefined/.test(text(card));
-        const flushed = await window.kvFlushNow();
-        buttonNamed(card, 'Close').click();
-        return { before, startsEmpty, died, birthRefused, after, flushed, strayNull,
-                 today: text(document.querySelector('#view .batches-table tbody td:nth-child(3)')) };
-    )JS");
+    const auto done = drive("refuseABackDatedDeathThenMarkARecordInError");
     EXPECT_EQ(done["before"], (json{{"10 Nov 2026", "Born", "52", "52"}, {"15 Dec 2026", "Died", "2", "50"},
                                     {"20 Dec 2026", "Moved off", "30", "20"}}))
         << done;
@@ -132,33 +77,7 @@ TEST_F(BatchesGui, ABackDatedDeathIsRefusedAndARecordMarkedInErrorRestoresTheCou
 }
 
 TEST_F(BatchesGui, ACourseInFeedClearsFromItsLastDayAndIsInTheMedicineBookItsCsvAndTheRecords) {
-    const auto done = drive(R"JS(
-        catchPosts();
-        const card = await openCard();
-        buttonNamed(card, 'Add a record…').click();
-        await until(() => openDialog() !== card && openDialog(), 'the record form');
-        const treated = await refusal([['What happened', 'Treated'], ['Date', '21/12/2026'], ['How many', '5250'],
-                                       ['Medicine', 'Pen & Strep']], 'Record');
-        const form = openDialog();
-        // Seven days in the feed, from 21 to 27 Dec: the withdrawal runs from the last day.
-        await submitDialog([['How many', '20'], ['Dose', '4'], ['Unit', 'kg'], ['Route', 'In feed'],
-                            ['Date of the last dose given', '27/12/2026'], ['Reason', 'Strep'], ['Given by', 'Huw'],
-                            ['The dose is', 'For the whole batch (in feed or water)']], 'Record');
-        buttonNamed(card, 'Close').click();
-
-        buttonNamed(document.querySelector('nav.sidebar'), 'Medicine book').click();
-        const row = await until(() => document.querySelector('#view .book-table .vrow'), 'the book');
-        const shown = text(row);
-        buttonNamed(document.getElementById('view'), 'Export CSV').click();
-        const save = await until(() => window.__posted.find((m) => m.action === 'save'), 'the CSV');
-
-        buttonNamed(document.querySelector('nav.sidebar'), 'Records').click();
-        const whose = await until(() => document.querySelector('#view select[aria-label="Whose records"]'), 'records');
-        choose(whose, 'Batch UK 123456');
-        await until(() => /4 records/.test(text(document.querySelector('#view .count'))), 'the batch\'s records');
-        return { treated, formWasOpen: !!form, shown, csv: save.content,
-                 records: text(document.querySelector('#view .count')), flushed: await window.kvFlushNow() };
-    )JS");
+    const auto done = drive("recordACourseInFeedAndReadTheBook");
     EXPECT_EQ(done["treated"], "the form refused: The batch holds 20 on 21 Dec 2026, fewer than 5250.") << done;
     const std::string shown = done["shown"];
     EXPECT_NE(shown.find("20 Pigs, batch UK 123456"), std::string::npos) << shown;
@@ -183,35 +102,7 @@ TEST_F(BatchesGui, ACourseInFeedClearsFromItsLastDayAndIsInTheMedicineBookItsCsv
 // Mabel farrows 14 alive and 1 dead, kept as counts on her; weaned into pen 4, the piglets are
 // the batch's from that day, and Today's total stays as it was.
 TEST_F(BatchesGui, AFourteenPigletLitterWeanedIntoABatchLeavesTodaysTotalAsItWas) {
-    const auto done = drive(R"JS(
-        await registerReady();
-        buttonNamed(document, 'Add a record…').click();
-        const birth = await until(openDialog, 'the record form');
-        choose(byLabel(birth, 'Record'), 'Birth');
-        await pick(byLabel(birth, 'Animals'), 'Mabel');
-        const kept = byLabel(birth, 'The young are');
-        const keptAs = kept.options[kept.selectedIndex].textContent;
-        const numberBorn = byLabel(birth, 'Number born').options.length;
-        await submitDialog([['Born alive', '14'], ['Born dead', '1']], 'Record');
-
-        const todayTotal = async () => {
-          buttonNamed(document.querySelector('nav.sidebar'), 'Today').click();
-          return text(await until(() => document.querySelector('#view .today-counts h2'), 'Today\'s counts'));
-        };
-        const before = await todayTotal();
-        const card = await openCard();
-        buttonNamed(card, 'Add a record…').click();
-        const form = await until(() => openDialog() !== card && openDialog(), 'the record form');
-        choose(byLabel(form, 'What happened'), 'Weaned into the batch');
-        const litter = await until(() => form.querySelector('input[name=litterIds]'), 'the litter');
-        const offered = text(litter.parentElement);
-        litter.click();
-        await submitDialog([['How many', '14']], 'Record');
-        const ledgerAfter = ledger().at(-1);
-        buttonNamed(card, 'Close').click();
-        return { keptAs, numberBorn, before, after: await todayTotal(), offered, ledgerAfter,
-                 flushed: await window.kvFlushNow() };
-    )JS");
+    const auto done = drive("weanALitterIntoABatch");
     EXPECT_EQ(done["keptAs"], "Counted on the dam, as a litter") << done;
     EXPECT_EQ(done["numberBorn"], 20) << "a sow has 10 to 14";
     EXPECT_EQ(done["before"], "On the farm now: 35 head, 34 of them in batches and litters") << done;
@@ -234,15 +125,7 @@ TEST_F(BatchesGui, AFourteenPigletLitterWeanedIntoABatchLeavesTodaysTotalAsItWas
 
 // A half-typed batch record is kept as a draft at quit and offered back, as an animal's form is.
 TEST_F(BatchesGui, AHalfTypedBatchRecordIsKeptAtQuitAndOfferedBack) {
-    const auto typed = drive(R"JS(
-        const card = await openCard();
-        buttonNamed(card, 'Add a record…').click();
-        const form = await until(() => openDialog() !== card && openDialog(), 'the record form');
-        choose(byLabel(form, 'What happened'), 'Died');
-        type(byLabel(form, 'How many'), '3');
-        type(byLabel(form, 'Cause'), 'Tail biting');
-        return true;
-    )JS");
+    const auto typed = drive("typeHalfABatchRecord");
     ASSERT_EQ(typed, true) << typed;
     bool flushed = false;
     host->flush([&] { flushed = true; });
@@ -252,16 +135,7 @@ TEST_F(BatchesGui, AHalfTypedBatchRecordIsKeptAtQuitAndOfferedBack) {
     EXPECT_NE(kept->find("Tail biting"), std::string::npos) << *kept;
 
     restart();
-    const auto offered = drive(R"JS(
-        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the offer');
-        const question = text(ask.querySelector('h2'));
-        buttonNamed(ask, 'Carry on').click();
-        const form = await until(() => { const d = openDialog(); return d && d.querySelector('[name=cause]') && d; },
-                                 'the form again');
-        const values = ['What happened', 'How many', 'Cause'].map((l) => byLabel(form, l).value);
-        await submitDialog([], 'Record');
-        return { question, values, flushed: await window.kvFlushNow() };
-    )JS");
+    const auto offered = drive("readTheOfferedBatchRecord");
     EXPECT_EQ(offered["question"], "You were editing a record for the batch UK 123456 when the app closed: carry on?")
         << offered;
     EXPECT_EQ(offered["values"], (json{"death", "3", "Tail biting"})) << offered;

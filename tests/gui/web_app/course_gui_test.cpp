@@ -3,8 +3,8 @@
 // book and takes its tube from the cabinet, with the milk withdrawal counted from it.
 #include <string>
 
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/support/gtk/main_loop.h"
 #include "store/whole_file.h"
 
@@ -42,46 +42,16 @@ json dairyWithACourseBegun(const std::string& yesterday) {
                                 {"date", yesterday}, {"deleted", false}}}}};
 }
 
-class CourseGui : public FarmWebViewHarness {
+class CourseGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-
-    json documentOnDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false) : json();
-    }
+    CourseGui() : FarmAppGui("course_page.js") {}
 };
 
 TEST_F(CourseGui, ADueDoseMarkedDoneIsATreatmentInTheBookThatTakesItsTubeFromTheCabinet) {
     const std::string yesterday = dayFromToday(-1);
     storeDocument(dairyWithACourseBegun(yesterday).dump());
     launch();
-    const json done = inPage(pageDriver() + R"JS(
-        const line = await until(() => [...document.querySelectorAll('#view li.due-line')]
-          .find((l) => text(l).includes('dose 2 of 3')), 'the second tube on Today');
-        buttonNamed(line, 'Done').click();
-        const form = await until(openDialog, "the dose's record");
-        const prefilled = { medicine: byLabel(form, 'Medicine').selectedOptions[0].textContent,
-          dose: byLabel(form, 'Dose').value, time: byLabel(form, 'Time of the dose').value,
-          milk: byLabel(form, 'Milk withdrawal').value, batch: byLabel(form, 'Batch number').value,
-          cabinet: byLabel(form, 'From the cabinet').value, clear: text(form.querySelector('.clear-dates')) };
-        type(byLabel(form, 'Time of the dose'), '06:00');
-        await submitDialog([], 'Record');
-        const stillDue = [...document.querySelectorAll('#view li.due-line')].map(text)
-          .filter((t) => t.includes('dose 2 of 3'));
-        buttonNamed(document, 'Medicine book').click();
-        // Each dose given is a line of the book: both tubes name their batch.
-        const book = await until(() => {
-          const shown = text(document.getElementById('view'));
-          return (shown.match(/T-118/g) || []).length === 2 && shown;
-        }, 'both doses in the book');
-        buttonNamed(document, 'Medicine cabinet').click();
-        const cabinet = text(await until(() => document.querySelector('#view table'), 'the cabinet'));
-        return { prefilled, stillDue, book, cabinet, flushed: await window.kvFlushNow() };
-    )JS");
+    const json done = drive("markADueDoseDone");
     ASSERT_TRUE(done.contains("prefilled")) << done;
     EXPECT_EQ(done["prefilled"]["medicine"], "Mastitis tubes") << done;
     EXPECT_EQ(done["prefilled"]["dose"], "1");
@@ -119,30 +89,7 @@ TEST_F(CourseGui, APeriodTheVetStatesBelowTheCascadesFloorIsRefusedAndSaysWhy) {
                                {"onFarm", true}, {"photoIds", json::array()}});
     storeDocument(farm.dump());
     launch();
-    const json tried = inPage(pageDriver() + R"JS(
-        await registerReady();
-        const row = await until(() => registerRows().find((r) => text(r).includes('Nanny')), "Nanny's row");
-        row.querySelector('.cell:not(.sel)').click();
-        const addRecord = await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "the card");
-        type(addRecord, 'treatment');
-        const form = await until(openDialog, 'the record form');
-        choose(byLabel(form, 'Medicine'), 'Mastitis tubes');
-        const offLabel = await submitDialog([], 'Record').then(() => 'accepted', (e) => e.message);
-        form.querySelector('.form-errors').textContent = '';
-        byLabel(form, 'Cascade: the vet states the withdrawal').click();
-        const floors = text(form.querySelector('.withdrawal-source'));
-        type(byLabel(form, 'Meat withdrawal'), '5');
-        type(byLabel(form, 'Milk withdrawal'), '126');
-        choose(form.querySelector('[name=milkPeriodUnit]'), 'hours');
-        // Each refusal is read afresh: the last one's words are cleared first.
-        const refused = () => submitDialog([], 'Record').then(() => 'accepted', (e) => e.message);
-        form.querySelector('.form-errors').textContent = '';
-        const belowFloor = await refused();
-        form.querySelector('.form-errors').textContent = '';
-        type(byLabel(form, 'Meat withdrawal'), '6');
-        await submitDialog([], 'Record');
-        return { offLabel, floors, belowFloor, flushed: await window.kvFlushNow() };
-    )JS");
+    const json tried = drive("stateAPeriodBelowTheFloor");
     ASSERT_TRUE(tried.contains("floors")) << tried;
     EXPECT_NE(tried["offLabel"].get<std::string>().find("gives no withdrawal for meat and offal in Goats"),
               std::string::npos) << tried;

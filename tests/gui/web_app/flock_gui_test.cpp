@@ -2,13 +2,14 @@
 // refused while saving is off, and fields that keep every key however fast it is typed.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <glib.h>
 
 #include "tests/gui/menus/x11_window.h"
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/support/gtk/main_loop.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "store/whole_file.h"
 
 namespace orvane::test_support {
@@ -37,14 +38,9 @@ json flock() {
                 {"photos", json::array()}};
 }
 
-class FlockGui : public FarmWebViewHarness {
+class FlockGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-
-    json drive(const std::string& body) { return inPage(pageDriver() + body); }
+    FlockGui() : FarmAppGui("flock_page.js") {}
 
     // Types `keys` into the window as fast as xdotool can send them, into whatever has the focus.
     // Empty when the keys cannot be sent (no xdotool, or not on X11), else the X window's id.
@@ -66,35 +62,13 @@ protected:
         return id;
     }
 
-    void restart() {
-        host.reset();
-        firstLoads = 0;
-        launch();
-    }
 
-    json documentOnDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false) : json();
-    }
 };
 
 TEST_F(FlockGui, ABirthRecordedFromTheRegisterForADamChosenInTheFormAsksTheYoungsBreed) {
     storeDocument(flock().dump());
     launch();
-    const auto made = drive(R"JS(
-        await registerReady();
-        buttonNamed(document, 'Add a record…').click();
-        const dialog = await until(openDialog, 'the record form');
-        choose(byLabel(dialog, 'Record'), 'Birth');
-        await pick(byLabel(dialog, 'Animals'), 'Heather');
-        await pick(byLabel(dialog, 'Sire'), 'Taffy');
-        const group = byLabel(dialog, 'Group of the young');
-        const defaultGroup = group.options[group.selectedIndex].textContent;
-        buttonNamed(dialog, 'Record').click();
-        const refused = await until(() => text(dialog.querySelector('.form-errors')), 'the breed to be asked');
-        await submitDialog([['Breed of the young', 'Texel cross']], 'Record');
-        return { defaultGroup, refused, flushed: await window.kvFlushNow() };
-    )JS");
+    const auto made = drive("recordABirthForADamChosenInTheForm");
     EXPECT_EQ(made["defaultGroup"], "Lambs") << made;
     EXPECT_NE(made["refused"].get<std::string>().find("Say the young's breed: Texel (the sire's) or Welsh Mule (the dam's)"),
               std::string::npos) << made;
@@ -118,22 +92,7 @@ TEST_F(FlockGui, ABirthRecordedFromTheRegisterForADamChosenInTheFormAsksTheYoung
 TEST_F(FlockGui, WhileSavingIsOffThePageTakesNoEditAndSaysWhatCanBeDone) {
     storeDocument(flock().dump());
     launch();
-    const auto tried = drive(R"JS(
-        await registerReady();
-        window.__kvApp.saver.disable('Saving is off: the records could not be brought up to date safely.');
-        const notice = await until(() => document.querySelector('#banner .saving-off'), 'the reason on screen');
-        const disabled = (name) => buttonNamed(document.getElementById('view'), name).disabled;
-        const register = { addAnimal: disabled('Add an animal…'), addRecord: disabled('Add a record…'),
-                           filter: document.querySelector('#view select[aria-label="Species"]').disabled };
-        buttonNamed(document.querySelector('nav.sidebar'), 'Places and groups').click();
-        await until(() => document.querySelector('#view button'), 'the places');
-        const placeButtons = [...document.querySelectorAll('#view button')].filter((b) => !b.disabled).map(text);
-        // A form reached another way (a menu, a shortcut) says why instead of taking anything.
-        window.__kvApp.farm.saveAnimal({ officialTag: 'UK0 713393 00099', species: 'Sheep' });
-        await window.webkit.messageHandlers.orvaneNative.postMessage({ action: 'ping' });
-        return { notice: text(notice), actions: [...notice.querySelectorAll('button')].map(text), register, placeButtons,
-                 animals: window.__kvApp.farm.doc.animals.length, status: text(document.getElementById('save-status')) };
-    )JS");
+    const auto tried = drive("tryToWorkWhileSavingIsOff");
     EXPECT_NE(tried["notice"].get<std::string>().find("could not be brought up to date"), std::string::npos) << tried;
     EXPECT_EQ(tried["actions"], (json{"Restore from a back-up…", "Open the data folder"})) << tried;
     EXPECT_EQ(tried["register"], (json{{"addAnimal", true}, {"addRecord", true}, {"filter", false}})) << tried;
@@ -153,32 +112,10 @@ TEST_F(FlockGui, FieldsKeepEveryKeyTypedAtFullSpeed) {
         {"Species", "Sheep"}, {"Dam", "00001"}, {"Official tag", "UK0713393000045"}, {"Breed", "Welsh Mule"}};
     for (const auto& [label, keys] : cases) {
         SCOPED_TRACE(label);
-        const auto focused = drive(R"JS(
-            await registerReady();
-            if (!openDialog()) buttonNamed(document, 'Add an animal…').click();
-            const dialog = await until(openDialog, 'the animal form');
-            const labelled = byLabel(dialog, )JS" + json(label).dump() + R"JS();
-            const box = labelled.matches('input, select') ? labelled : labelled.querySelector('input');
-            box.value = '';
-            box.focus();
-            window.__box = box;
-            return document.activeElement === box;
-        )JS");
+        const auto focused = drive("focusTheField", json::array({label}));
         ASSERT_EQ(focused, true);
         if (typeFast(keys).empty()) GTEST_SKIP() << "keys are sent with xdotool on X11";
-        const auto typed = drive(R"JS(
-            const expected = )JS" + std::to_string(keys.size()) + R"JS(;
-            let last = null;
-            let same = 0;
-            // The typing has ended when the box has held the same text for a while: a short while
-            // once every key could be there, a long one before (a slow machine delivers late).
-            await until(() => {
-              same = window.__box.value === last ? same + 1 : 0;
-              last = window.__box.value;
-              return same > (last.length >= expected ? 30 : 500);
-            }, 'the typing to end');
-            return { value: window.__box.value, focused: document.activeElement === window.__box };
-        )JS");
+        const auto typed = drive("waitForTheTypingToEnd", json::array({keys.size()}));
         EXPECT_EQ(typed["value"], keys) << typed;
         EXPECT_EQ(typed["focused"], true) << typed;
     }
@@ -190,14 +127,7 @@ TEST_F(FlockGui, AFormOpenAtQuitIsOfferedBackWithWhatWasTypedAndCancellingClears
     namespace fs = std::filesystem;
     storeDocument(flock().dump());
     launch();
-    const auto typed = drive(R"JS(
-        await registerReady();
-        registerRows().find((r) => text(r).includes('Heather')).querySelector('.cell:not(.sel)').click();
-        buttonNamed(await until(() => document.querySelector('#view .card, #view h1') && document.getElementById('view'), 'the card'), 'Edit…').click();
-        const dialog = await until(openDialog, 'the edit form');
-        type(byLabel(dialog, 'Notes'), 'Lame near hind, check Friday');
-        return true;
-    )JS");
+    const auto typed = drive("typeHalfAnAnimal");
     ASSERT_EQ(typed, true) << typed;
     bool flushed = false;
     host->flush([&] { flushed = true; });
@@ -210,17 +140,7 @@ TEST_F(FlockGui, AFormOpenAtQuitIsOfferedBackWithWhatWasTypedAndCancellingClears
     EXPECT_EQ(documentOnDisk(), flock()) << "the draft is not in the document";
 
     restart();
-    const auto offered = drive(R"JS(
-        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the offer');
-        const question = text(ask.querySelector('h2'));
-        buttonNamed(ask, 'Carry on').click();
-        const dialog = await until(() => { const d = openDialog(); return d && d.querySelector('textarea') && d; }, 'the form again');
-        const notes = byLabel(dialog, 'Notes').value;
-        buttonNamed(dialog, 'Cancel').click();
-        await until(() => !dialog.isConnected, 'the form to close');
-        await window.webkit.messageHandlers.orvaneNative.postMessage({ action: 'ping' });
-        return { question, notes };
-    )JS");
+    const auto offered = drive("readTheOfferedFormThenCancelIt");
     EXPECT_EQ(offered["question"], "You were editing Heather (UK0 713393 00011) when the app closed: carry on?") << offered;
     EXPECT_EQ(offered["notes"], "Lame near hind, check Friday") << offered;
     EXPECT_FALSE(fs::exists(draft)) << "cancelled, the draft goes";
@@ -234,24 +154,7 @@ TEST_F(FlockGui, EwesAddedOneAfterAnotherKeepWhatTheyShareAndStartFromTheFlockMa
     farm["farm"]["marks"] = {{"sheep", "713393"}};
     storeDocument(farm.dump());
     launch();
-    const auto added = drive(R"JS(
-        await registerReady();
-        buttonNamed(document, 'Add an animal…').click();
-        let dialog = await until(openDialog, 'the animal form');
-        choose(byLabel(dialog, 'Species'), 'Sheep');
-        const started = byLabel(dialog, 'Official tag').value;
-        type(byLabel(dialog, 'Official tag'), started + '00021');
-        type(byLabel(dialog, 'Breed'), 'Welsh Mule');
-        choose(byLabel(dialog, 'Group'), 'Ewe mob B');
-        buttonNamed(dialog, 'Save and add another').click();
-        await until(() => !dialog.isConnected, 'the first ewe to be added');
-        dialog = await until(openDialog, 'the form again');
-        const next = { tag: byLabel(dialog, 'Official tag').value, breed: byLabel(dialog, 'Breed').value,
-                       group: byLabel(dialog, 'Group').value, focused: document.activeElement === byLabel(dialog, 'Official tag') };
-        type(byLabel(dialog, 'Official tag'), next.tag + '00022');
-        await submitDialog([], 'Add to register');
-        return { started, next, flushed: await window.kvFlushNow() };
-    )JS");
+    const auto added = drive("addEwesOneAfterAnother");
     EXPECT_EQ(added["started"], "UK0 713393 ") << added;
     EXPECT_EQ(added["next"], (json{{"tag", "UK0 713393 "}, {"breed", "Welsh Mule"}, {"group", "g_ewes"}, {"focused", true}})) << added;
     const json animals = documentOnDisk()["animals"];
@@ -271,21 +174,7 @@ TEST_F(FlockGui, APastedColumnOfTagsBecomesThatManyAnimalsOnceEveryTagIsFree) {
     farm["animals"][0]["electronicTag"] = "826 012345600013";
     storeDocument(farm.dump());
     launch();
-    const auto added = drive(R"JS(
-        await registerReady();
-        buttonNamed(document, 'Add several…').click();
-        const dialog = await until(openDialog, 'the form');
-        choose(byLabel(dialog, 'Species'), 'Sheep');
-        choose(byLabel(dialog, 'Group'), 'Ewe mob B');
-        // Lines as a reader exports them, with a blank one at the end.
-        const lines = (list, end) => list.join(end) + end;
-        type(byLabel(dialog, 'Tags'), lines(['826012345600013', '826012345600014', '826 012345600014', '826012345600015'], String.fromCharCode(10)));
-        buttonNamed(dialog, 'Add them').click();
-        const refused = await until(() => text(dialog.querySelector('.form-errors')), 'the problems');
-        const animalsThen = window.__kvApp.farm.doc.animals.length;
-        await submitDialog([['Tags', lines(['826012345600016', '826012345600014', '826012345600015'], String.fromCharCode(13, 10))]], 'Add them');
-        return { refused, animalsThen, flushed: await window.kvFlushNow() };
-    )JS");
+    const auto added = drive("pasteAColumnOfTags");
     ASSERT_TRUE(added["refused"].is_string()) << added;
     EXPECT_NE(added["refused"].get<std::string>().find("already the electronic tag of Heather"), std::string::npos) << added;
     EXPECT_NE(added["refused"].get<std::string>().find("twice (line 2 and line 3)"), std::string::npos) << added;
@@ -308,22 +197,7 @@ TEST_F(FlockGui, ABatchOfLambsIsBornAndSoldAsACountWithTheMarketsHoldingAndDocum
     farm["farm"]["marks"] = {{"sheep", "123456"}};
     storeDocument(farm.dump());
     launch();
-    const auto done = drive(R"JS(
-        await registerReady();
-        buttonNamed(document.querySelector('nav.sidebar'), 'Batches').click();
-        buttonNamed(await until(() => document.querySelector('#view .toolbar') && document.getElementById('view'), 'the batches'), 'Add a batch…').click();
-        const made = await until(openDialog, 'the batch form');
-        const mark = byLabel(made, 'Batch identity').value;
-        await submitDialog([], 'Save');
-        const record = async (fields) => {
-          buttonNamed(await until(() => document.querySelector('#view .batches-table') && document.getElementById('view'), 'the batch'), 'Add a record…').click();
-          await submitDialog(fields, 'Record');
-        };
-        await record([['What happened', 'Born'], ['How many', '120']]);
-        await record([['What happened', 'Sold'], ['How many', '120'], ['Buyer or market', 'Welshpool market'],
-                      ['Other holding', '54/321/0001'], ['Movement document', 'ARAMS 778']]);
-        return { mark, flushed: await window.kvFlushNow(), today: text(document.querySelector('#view .batches-table tbody td:nth-child(3)')) };
-    )JS");
+    const auto done = drive("bearAndSellABatchOfLambs");
     EXPECT_EQ(done["mark"], "UK0 123456") << done;
     EXPECT_EQ(done["flushed"], true) << done;
     EXPECT_EQ(done["today"], "0") << "sold out" << done;

@@ -3,8 +3,8 @@
 // sold for slaughter.
 #include <string>
 
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/support/gtk/main_loop.h"
 #include "store/whole_file.h"
 
@@ -41,40 +41,15 @@ json beefFarmWithAPony(const std::string& lastWeek) {
                 {"photos", json::array()}};
 }
 
-class FoodChainGui : public FarmWebViewHarness {
+class FoodChainGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-
-    json documentOnDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false) : json();
-    }
+    FoodChainGui() : FarmAppGui("food_chain_page.js") {}
 };
 
 TEST_F(FoodChainGui, AFarmThatSellsNoMilkShowsOnlyMeatAndTickingCattleBringsTheirMilkBack) {
     storeDocument(beefFarmWithAPony(dayFromToday(-7)).dump());
     launch();
-    const json seen = inPage(pageDriver() + R"JS(
-        await registerReady();
-        const app = window.__kvApp;
-        app.show('withdrawal');
-        const list = await until(() => document.querySelector('#view .withdrawal-table .vrow') &&
-          document.querySelector('#view .withdrawal-table'), 'the withdrawal list');
-        const before = { heads: [...list.querySelectorAll('[role=columnheader]')].map(text),
-          rows: list.querySelectorAll('.vrow').length, body: text(list) };
-        app.show('farm');
-        const panel = await until(() => document.querySelector('#view form.milking-settings'), 'the milkings');
-        byLabel(panel, 'Cattle').click();
-        buttonNamed(panel, 'Save the milkings').click();
-        await until(() => text(panel).includes('Milkings updated.'), 'the milkings saved');
-        app.show('withdrawal');
-        const after = text(await until(() => document.querySelector('#view .withdrawal-table .vrow') &&
-          document.querySelector('#view .withdrawal-table'), 'the list again'));
-        return { before, after, flushed: await window.kvFlushNow() };
-    )JS");
+    const json seen = drive("tickCattleOnAFarmThatSellsNoMilk");
     ASSERT_TRUE(seen.contains("before")) << seen;
     const std::string heads = seen["before"]["heads"].dump();
     EXPECT_EQ(heads.find("Milk"), std::string::npos) << heads;
@@ -89,27 +64,7 @@ TEST_F(FoodChainGui, AFarmThatSellsNoMilkShowsOnlyMeatAndTickingCattleBringsThei
 TEST_F(FoodChainGui, APonyNeverForFoodSoldForSlaughterIsAskedAboutAndGoingBackRecordsNothing) {
     storeDocument(beefFarmWithAPony(dayFromToday(-7)).dump());
     launch();
-    const json asked = inPage(pageDriver() + R"JS(
-        await registerReady();
-        window.__kvApp.show('animal', { animalId: 'a_pony' });
-        const card = await until(() => document.querySelector('#view .notice.never-for-food'), "Bramble's card");
-        const notice = text(card);
-        const addRecord = document.querySelector('#view select[aria-label="Add a record"]');
-        type(addRecord, 'sale');
-        const sale = await until(() => openDialog() && openDialog().querySelector('[name=buyer]') && openDialog(),
-          'the sale form');
-        type(byLabel(sale, 'Buyer'), 'Abattoir');
-        byLabel(sale, 'For slaughter (goes into the food chain)').click();
-        buttonNamed(sale, 'Record').click();
-        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the food chain question');
-        const question = { title: text(ask.querySelector('h2')), body: text(ask), focused: text(document.activeElement) };
-        buttonNamed(ask, 'Go back, record nothing').click();
-        await until(() => !ask.isConnected, 'the question to close');
-        const stillOpen = sale.isConnected;
-        byLabel(sale, 'For slaughter (goes into the food chain)').click();
-        await submitDialog([], 'Record');
-        return { notice, question, stillOpen, flushed: await window.kvFlushNow() };
-    )JS");
+    const json asked = drive("sellAPonyForSlaughterThenGoBack");
     ASSERT_TRUE(asked.contains("question")) << asked;
     EXPECT_NE(asked["notice"].get<std::string>().find("Never for food"), std::string::npos) << asked;
     EXPECT_EQ(asked["question"]["title"], "This animal is never for food") << asked;
@@ -133,30 +88,7 @@ TEST_F(FoodChainGui, APonyNeverForFoodSoldForSlaughterIsAskedAboutAndGoingBackRe
 TEST_F(FoodChainGui, ACowSoldInWithdrawalAnywayKeepsItOnTheSaleAndOnThePrintedMovements) {
     storeDocument(beefFarmWithAPony(dayFromToday(-7)).dump());
     launch();
-    const json kept = inPage(pageDriver() + R"JS(
-        await registerReady();
-        const app = window.__kvApp;
-        app.show('animal', { animalId: 'a_cow' });
-        const addRecord = await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "Nell's card");
-        type(addRecord, 'sale');
-        const sale = await until(() => openDialog() && openDialog().querySelector('[name=buyer]') && openDialog(),
-          'the sale form');
-        type(byLabel(sale, 'Buyer'), 'Welshpool mart');
-        buttonNamed(sale, 'Record').click();
-        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the withdrawal question');
-        buttonNamed(ask, 'Record the sale anyway').click();
-        await until(() => !sale.isConnected, 'the sale form to close');
-        const card = await until(() => [...document.querySelectorAll('#view table.records tr')].map(text)
-          .find((t) => t.includes('Welshpool mart')), 'the sale on the card');
-        buttonNamed(document, 'Reports').click();
-        choose(await until(() => document.getElementById('report-kind'), 'the reports'), 'Movements and changes over a period');
-        choose(document.getElementById('report-period'), 'Chosen dates…');
-        type(document.querySelector('input[aria-label="From"]'), app.farm.today);
-        type(document.querySelector('input[aria-label="To"]'), app.farm.today);
-        await until(() => text(document.querySelector('.report-output')).includes('Welshpool'), 'the movements');
-        const printed = app.controller.printDocument().html;
-        return { card, printed, flushed: await window.kvFlushNow() };
-    )JS");
+    const json kept = drive("sellACowInWithdrawalAnyway");
     ASSERT_TRUE(kept.contains("card")) << kept;
     EXPECT_NE(kept["card"].get<std::string>().find("not clear when it left: meat clear from"), std::string::npos) << kept;
     EXPECT_NE(kept["printed"].get<std::string>().find("UK 100001 00001: not clear when it left: meat clear from"),
@@ -180,24 +112,7 @@ TEST_F(FoodChainGui, ADryCowTubeHoldsHerMilkUntilHerCalvingIsRecorded) {
     farm["records"] = json::array();
     storeDocument(farm.dump());
     launch();
-    const json held = inPage(pageDriver() + R"JS(
-        await registerReady();
-        window.__kvApp.show('animal', { animalId: 'a_cow' });
-        const addRecord = await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "Nell's card");
-        type(addRecord, 'treatment');
-        const form = await until(openDialog, 'the treatment form');
-        choose(byLabel(form, 'Medicine'), 'Not on the list…');
-        type(byLabel(form, 'Medicine name'), 'Dry-cow tubes');
-        type(byLabel(form, 'Meat withdrawal'), '28');
-        type(byLabel(form, 'Milk withdrawal'), '96');
-        choose(form.querySelector('[name=milkPeriodUnit]'), 'hours');
-        byLabel(form, 'Dry-cow therapy: milk counted from calving, and at least').click();
-        type(form.querySelector('[name=dryCowDays]'), '58');
-        const clear = text(form.querySelector('.clear-dates'));
-        await submitDialog([], 'Record');
-        const notice = text(await until(() => document.querySelector('#view .notice.warn'), 'the withdrawal notice'));
-        return { clear, notice, flushed: await window.kvFlushNow() };
-    )JS");
+    const json held = drive("tubeADryCowThenRecordHerCalving");
     ASSERT_TRUE(held.contains("notice")) << held;
     EXPECT_NE(held["clear"].get<std::string>().find("milk held until her calving"), std::string::npos) << held;
     EXPECT_NE(held["notice"].get<std::string>().find("milk held until her calving is recorded"), std::string::npos)
@@ -222,15 +137,7 @@ TEST_F(FoodChainGui, TheTankerListForTheNextMilkingKeepsOutTheCowInWithdrawalAnd
     }
     storeDocument(farm.dump());
     launch();
-    const json seen = inPage(pageDriver() + R"JS(
-        await registerReady();
-        buttonNamed(document.querySelector('nav.sidebar'), 'Milk at a milking').click();
-        const list = await until(() => document.querySelector('#view .tanker-list h2') &&
-          document.querySelector('#view .tanker-list'), 'the tanker list');
-        return { out: [...list.querySelectorAll('.tanker-out tbody tr')].map(text),
-          fit: [...list.querySelectorAll('.tanker-in li')].map(text),
-          printed: window.__kvApp.controller.printDocument().html };
-    )JS");
+    const json seen = drive("readTheTankerList");
     ASSERT_TRUE(seen.contains("out")) << seen;
     ASSERT_EQ(seen["out"].size(), 1u) << seen;
     EXPECT_NE(seen["out"][0].get<std::string>().find("Nell"), std::string::npos) << seen;
@@ -260,27 +167,7 @@ TEST_F(FoodChainGui, TheEggListKeepsBackTheHenAndTheBatchInWithdrawalAndPrints) 
                                         flockDose});
     storeDocument(farm.dump());
     launch();
-    const json seen = inPage(pageDriver() + R"JS(
-        await registerReady();
-        const nav = document.querySelector('nav.sidebar');
-        window.__kvApp.show('withdrawal');
-        const batches = await until(() => document.querySelector('#view table.batch-withdrawal'), 'the batches');
-        // The list's heads whole, and each row's cells under them, with the eggs column among them.
-        const grid = document.querySelector('#view .withdrawal-table');
-        const heads = [...grid.querySelectorAll('[role=columnheader]')];
-        const lefts = (cells) => cells.map((c) => Math.round(c.getBoundingClientRect().left));
-        const listHeads = { cut: heads.filter((c) => c.scrollWidth > c.clientWidth).map(text), titles: heads.map(text),
-          aligned: JSON.stringify(lefts(heads)) ===
-            JSON.stringify(lefts([...grid.querySelector('.vrow').querySelectorAll('.cell')])) };
-        const batchHeads = [...batches.querySelectorAll('th')].map(text);
-        const batchRow = text(batches.querySelector('tbody tr'));
-        buttonNamed(nav, 'Eggs on a day').click();
-        const eggs = await until(() => document.querySelector('#view .egg-list h2') &&
-          document.querySelector('#view .egg-list'), 'the egg list');
-        return { listHeads, batchHeads, batchRow, out: [...eggs.querySelectorAll('.eggs-out tbody tr')].map(text),
-          fit: [...eggs.querySelectorAll('.eggs-in li')].map(text),
-          printed: window.__kvApp.controller.printDocument().html };
-    )JS");
+    const json seen = drive("readTheEggList");
     ASSERT_TRUE(seen.contains("out")) << seen;
     EXPECT_EQ(seen["listHeads"]["cut"], json::array()) << seen["listHeads"];
     EXPECT_EQ(seen["listHeads"]["aligned"], true) << seen["listHeads"];

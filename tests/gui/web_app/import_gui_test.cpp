@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include <gtk/gtk.h>
 
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
+#include "tests/support/gtk/shown_window.h"
 #include "tests/support/gtk/main_loop.h"
 #include "store/whole_file.h"
 
@@ -33,27 +35,11 @@ json farmOfOne() {
                 {"photos", json::array()}};
 }
 
-GtkFileChooserDialog* shownChooser() {
-    GListModel* toplevels = gtk_window_get_toplevels();
-    for (guint index = 0; index < g_list_model_get_n_items(toplevels); ++index) {
-        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, index));
-        g_object_unref(window);  // the list keeps it
-        if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(window)) return GTK_FILE_CHOOSER_DIALOG(window);
-    }
-    return nullptr;
-}
+GtkFileChooserDialog* shownChooser() { return shownWindow<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG); }
 
-class ImportGui : public FarmWebViewHarness {
+class ImportGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-    json drive(const std::string& body) { return inPage(pageDriver() + body); }
-    json animalsOnDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false)["animals"] : json();
-    }
+    ImportGui() : FarmAppGui("import_page.js") {}
 };
 
 TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack) {
@@ -65,11 +51,7 @@ TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack
                             "UK 123450 700002;Clover;14/03/2019;F;\r\n"
                             "UK 123450 700002;Twice;15/03/2019;F;\r\n";
 
-    ASSERT_EQ(drive(R"JS(
-        await registerReady();
-        buttonNamed(document.querySelector('#view'), 'Import…').click();
-        return true;
-    )JS"),
+    ASSERT_EQ(drive("pressImport"),
               true);
     GtkFileChooserDialog* chooser = nullptr;
     ASSERT_TRUE(runUntil([&] { return (chooser = shownChooser()) != nullptr; }));
@@ -93,25 +75,14 @@ TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
 
     // The sheet does not say where its animals come from: the farmer says, or nothing comes in.
-    const json preview = drive(R"JS(
-        const asked = text(await until(() => document.getElementById('import-apply'), 'the preview'));
-        choose(document.querySelector('select[name="defaultOrigin"]'), 'Born here');
-        const apply = await until(() => text(document.getElementById('import-apply')) !== asked &&
-                                        document.getElementById('import-apply'), 'the farmer\'s answer');
-        return { asked, button: text(apply), problems: text(document.querySelector('.import-problems')) };
-    )JS");
+    const json preview = drive("readTheImportPreview");
     EXPECT_EQ(preview["asked"], "Import 0 animals") << preview;
     EXPECT_EQ(preview["button"], "Import 2 animals") << preview;
     EXPECT_NE(preview["problems"].get<std::string>().find("Row 6"), std::string::npos) << preview;
 
-    const json imported = drive(R"JS(
-        document.getElementById('import-apply').click();
-        const undo = await until(() => document.getElementById('import-undo'), 'the summary');
-        await window.kvFlushNow();
-        return text(document.querySelector('.import-summary'));
-    )JS");
+    const json imported = drive("importThePreview");
     EXPECT_NE(imported.get<std::string>().find("2 animals added, 1 row skipped"), std::string::npos) << imported;
-    const json animals = animalsOnDisk();
+    const json animals = documentOnDisk()["animals"];
     ASSERT_EQ(animals.size(), 3u) << animals;
     EXPECT_EQ(animals[1]["officialTag"], "UK 123450 600001");
     EXPECT_EQ(animals[1]["damId"], "a_one");
@@ -121,14 +92,9 @@ TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack
         snapshotTaken = snapshotTaken || entry.path().filename().string().find("before import") != std::string::npos;
     EXPECT_TRUE(snapshotTaken);
 
-    const json undone = drive(R"JS(
-        document.getElementById('import-undo').click();
-        await until(() => !document.getElementById('import-undo'), 'the undo');
-        await window.kvFlushNow();
-        return text(document.querySelector('.import-summary'));
-    )JS");
+    const json undone = drive("undoTheImport");
     EXPECT_NE(undone.get<std::string>().find("as it was before the import"), std::string::npos) << undone;
-    EXPECT_EQ(animalsOnDisk(), farmOfOne()["animals"]);
+    EXPECT_EQ(documentOnDisk()["animals"], farmOfOne()["animals"]);
 }
 
 // The workbook reader is a module fetched when a workbook is opened: under the page's content
@@ -136,24 +102,7 @@ TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack
 TEST_F(ImportGui, WorkbooksAndAMedicineBookAreReadUnderThePagesContentPolicy) {
     storeDocument(farmOfOne().dump());
     launch();
-    const json seen = drive(R"JS(
-        await registerReady();
-        const XLSX = await import('./vendor/sheetjs/xlsx.mjs');
-        const seen = {};
-        for (const kind of ['xlsx', 'ods']) {
-          const book = XLSX.utils.book_new();
-          XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet([['Ear tag', 'DOB'], ['uk123450600001', 43538]]), 'Herd');
-          await window.__kvApp.importSpreadsheet(new Uint8Array(XLSX.write(book, { type: 'array', bookType: kind })), `herd.${kind}`);
-          await until(() => document.getElementById('import-apply'), 'the preview');
-          choose(document.querySelector('select[name="defaultOrigin"]'), 'Born here');
-          seen[kind] = text(await until(() => document.querySelector('.import-ready tbody'), 'the rows to import'));
-        }
-        const book = 'Date,Tag,Medicine,Withdrawal\n01/03/2024,UK123450200004,Zolvix,14\n';
-        await window.__kvApp.importSpreadsheet(new TextEncoder().encode(book), 'medicine book.csv');
-        const apply = await until(() => document.getElementById('import-apply'), 'the medicine book');
-        seen.book = `${text(apply)}: ${text(document.querySelector('.import-ready tbody'))}`;
-        return seen;
-    )JS");
+    const json seen = drive("readWorkbooksAndAMedicineBook");
     for (const char* kind : {"xlsx", "ods"}) {
         EXPECT_NE(seen[kind].get<std::string>().find("UK 123450 600001"), std::string::npos) << seen;
         EXPECT_NE(seen[kind].get<std::string>().find("14 Mar 2019"), std::string::npos) << seen;

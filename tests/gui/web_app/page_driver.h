@@ -4,26 +4,51 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
-#include "store/whole_file.h"
+#include <nlohmann/json.hpp>
+
+#include "tests/support/test_files.h"
 
 namespace orvane::test_support {
 
 // The helpers a test's script in the farm application's page starts with (page_driver.js beside
-// this header, found through ORVANE_PAGE_DRIVER): the test appends its own lines to them.
+// this header, found through ORVANE_PAGE_DRIVER).
 inline const std::string& pageDriver() {
-    static const std::string script = [] {
-        auto text = readWholeFile(ORVANE_PAGE_DRIVER);
-        if (!text) {
-            std::fprintf(stderr, "cannot read the page driver %s\n", ORVANE_PAGE_DRIVER);
-            std::abort();
-        }
-        return std::move(*text);
-    }();
+    static const std::string script = requiredTestFile(ORVANE_PAGE_DRIVER);
     return script;
 }
+
+// A file of the GUI tests' page scripts, in the page driver's folder.
+inline std::filesystem::path besidePageDriver(const std::string& name) {
+    return std::filesystem::path(ORVANE_PAGE_DRIVER).parent_path() / name;
+}
+
+// A test's own page script: a file beside page_driver.js (flock_page.js for flock_gui_test.cpp)
+// declaring the functions that test runs in the page, where the linter reads them. Each run is
+// the page driver, then the file, then a call of one of its functions.
+class PageScript {
+public:
+    explicit PageScript(std::string file) : file_(std::move(file)) {}
+
+    // The body that calls `function` with `args` (a JSON array of its arguments in order), for
+    // inPage or pageText.
+    std::string call(std::string_view function, const nlohmann::json& args = nlohmann::json::array()) const {
+        return pageDriver() + "\n" + text() + "\nreturn " + std::string(function) + "(..." + args.dump() + ");";
+    }
+
+private:
+    const std::string& text() const {
+        if (text_.empty()) text_ = requiredTestFile(besidePageDriver(file_));
+        return text_;
+    }
+
+    std::string file_;
+    mutable std::string text_;
+};
 
 // The page's calendar day (local time) moved by `offset` days, as "YYYY-MM-DD".
 inline std::string dayFromToday(int offset) {

@@ -4,7 +4,7 @@
 // The GUI tests read this file and run it with their own lines after it, as one async function's
 // body: its declarations are what those lines call.
 /* exported until, openDialog, text, byLabel, buttonNamed, type, choose, pick, registerRows, registerReady,
-   submitDialog, catchPosts */
+   submitDialog, catchPosts, carryOnWithTheDraft */
 const until = async (test, what, ms = 30000) => {
   const start = performance.now();
   for (;;) {
@@ -75,4 +75,12 @@ const catchPosts = () => {
     const panel = ['save', 'backup', 'openBackup'].includes(message.action);
     return panel ? Promise.resolve({ cancelled: true }) : original(message);
   };
+};
+// A form left open at quit is offered back at the next start: answers "Carry on" and resolves
+// to the question asked.
+const carryOnWithTheDraft = async () => {
+  const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the offer');
+  const question = text(ask.querySelector('h2'));
+  buttonNamed(ask, 'Carry on').click();
+  return question;
 };

@@ -11,6 +11,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,21 +21,22 @@
 #include "app/menu_commands.h"
 #include "platform/gtk/gtk_web_view.h"
 #include "print/print_job.h"
-#include "store/farm_store.h"
-#include "tests/support/fake_directories.h"
-#include "tests/support/gtk/print_session.h"
+#include "tests/support/gtk/farm_print_session.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "web/farm_web_view.h"
+#include "tests/gui/web_app/page_text.h"
 
 namespace orvane::test_support {
 namespace {
 
+const PageScript kPage{"print_routes_page.js"};
+
 namespace fs = std::filesystem;
+using nlohmann::json;
 using Texts = std::vector<std::string>;
 
 struct Route {
     std::string name;
-    std::string reach;       // page lines that bring the screen up as the farmer leaves it
+    std::string reach;       // the page script that brings the screen up as the farmer leaves it (reach())
     std::string button = "Print";  // the screen's own; File > Print is tried after it
     std::string title;       // the document's own title
     Texts onPaper;           // its column headings and a known row
@@ -143,17 +145,11 @@ const Texts kSideBar = {"Today", "Register", "Batches", "In withdrawal", "Milk a
                         "Medicine book", "Records", "Weights", "Medicines", "Medicine cabinet", "Reports",
                         "Places and groups", "Farm and back-ups"};
 
-std::string nav(const std::string& entry, const std::string& heading) {
-    // An entry's button may carry a count after its name.
-    return "[...document.querySelectorAll('nav.sidebar button')].find((b) => b.firstChild.textContent === '" + entry +
-           "').click();\n"
-           "await until(() => text(document.querySelector('#view h1')) === '" + heading + "', 'the screen " +
-           heading + "');\n";
-}
-
+// The page script that brings a screen up: `function` of print_routes_page.js with `args`.
+std::string reach(std::string_view function, const json& args) { return kPage.call(function, args); }
+std::string nav(const std::string& entry, const std::string& heading) { return reach("goTo", json::array({entry, heading})); }
 std::string report(const std::string& label, const std::string& title) {
-    return nav("Reports", "Reports") + "choose(document.getElementById('report-kind'), '" + label + "');\n"
-           "await until(() => text(document.querySelector('.report-output h2')) === '" + title + "', 'the report');\n";
+    return reach("openReport", json::array({label, title}));
 }
 
 // A row names only what it checks; the rest stays empty.
@@ -170,24 +166,11 @@ std::vector<Route> routes() {
         texts.insert(texts.end(), more.begin(), more.end());
         return texts;
     };
-    const std::string bookFilter =
-        "type(document.querySelector('input[aria-label=\"From\"]'), '" + bookFrom + "');\n"
-        "type(document.querySelector('input[aria-label=\"Animal, medicine or batch\"]'), 'oxy');\n"
-        "await until(() => text(document.querySelector('#view .count')) === '2 treatments', 'the filter');\n";
-    const std::string reportPeriod =
-        "choose(document.getElementById('report-period'), 'Chosen dates…');\n"
-        "type(document.querySelector('input[aria-label=\"From\"]'), '" + reportFrom + "');\n"
-        "type(document.querySelector('input[aria-label=\"To\"]'), '" + today + "');\n"
-        "await until(() => text(document.querySelector('.report-output .subtitle')).startsWith('" +
-        shownDate(reportFrom) + "'), 'the period');\n";
     return {
         {.name = "Today", .reach = nav("Today", "Today"), .title = "Today on the farm",
          .onPaper = {"What falls due"}, .alsoNamed = {"In withdrawal", "Register"}, .exportButton = "Export CSV"},
         {.name = "a line of what falls due",
-         .reach = nav("Today", "Today") +
-                  "buttonNamed(document.getElementById('view'), '2 animals').click();\n"
-                  "await until(() => text(document.querySelector('#view .count')).startsWith('2 animals'), "
-                  "'the line');\n",
+         .reach = reach("openTheLineOfTwoAnimals", json::array()),
          .title = "Official tag for cattle born here", .onPaper = {"Due", "What", "Animal", "HH77", "HH78"},
          .exportButton = "Export CSV", .csvColumns = {"Due", "What", "Animal"}, .csvText = {"HH77"}},
         {.name = "the register", .reach = nav("Register", "Register"), .title = "Herd register",
@@ -196,10 +179,7 @@ std::vector<Route> routes() {
          .csvColumns = {"Official tag", "Management tag", "Birth date"}, .csvText = {"UK 123450 500012", "0042"},
          .csvDates = {"2021-03-01"}, .csvName = "Herd register - Hillhead Farm - " + today + ".csv", .across = true},
         {.name = "an animal's card",
-         .reach = nav("Register", "Register") +
-                  "registerRows().find((r) => text(r).includes('Bess')).click();\n"
-                  "await until(() => [...document.querySelectorAll('#view button')]"
-                  ".some((b) => text(b) === 'Print card'), 'the card');\n",
+         .reach = reach("openBesssCard", json::array()),
          .button = "Print card", .title = "Animal record",
          .onPaper = {"Official tag", "Bess", "UK 123450 500012", "Oxytetracycline LA"},
          .alsoNamed = {"Records", "Weights"}},
@@ -219,7 +199,7 @@ std::vector<Route> routes() {
          .jobTitle = "Medicine book - Hillhead Farm - " + today, .exportButton = "Export CSV",
          .csvColumns = bookCsv, .csvText = {"UK 123450 500012", "UK0 712345 00012", "48 Sheep, batch UK0 712345"},
          .csvDates = {isoDaysAgo(3)}, .csvName = "Medicine book - Hillhead Farm - " + today + ".csv", .across = true},
-        {.name = "the medicine book filtered", .reach = nav("Medicine book", "Medicine book") + bookFilter,
+        {.name = "the medicine book filtered", .reach = reach("filterTheBook", json::array({bookFrom})),
          .title = "Medicine book",
          .onPaper = with(bookPaper, {"matching \"oxy\"", shownDate(bookFrom) + " to " + shownDate(today)}),
          .notOnPaper = {"Zolvix", "UK0 712345 00012"},
@@ -253,7 +233,7 @@ std::vector<Route> routes() {
          .csvColumns = {"Species", "Head"},
          .csvName = "Animals on the holding by species - Hillhead Farm - " + today + ".csv"},
         {.name = "the movements report",
-         .reach = report("Movements and changes over a period", "Movements and changes") + reportPeriod,
+         .reach = reach("openTheMovementsReport", json::array({reportFrom, today, shownDate(reportFrom)})),
          .title = "Movements and changes",
          .onPaper = {"Movement document", "Haulier", "Vehicle", "Notes", "ARAMS 7781", "Munro Haulage", "SK21 ABC",
                      "Went in the morning", "Highland Fallen Stock", "HFS-5521", "UK0 712345 00031",
@@ -274,38 +254,6 @@ std::vector<Route> routes() {
     };
 }
 #pragma GCC diagnostic pop
-
-// The text that an async script in the page resolves to.
-std::string pageText(WebKitWebView* view, const std::string& body) {
-    const std::string wrapped = "return (async () => { " + body + " })().then(String, e => 'failed: ' + e.message);";
-    std::optional<std::string> result;
-    webkit_web_view_call_async_javascript_function(
-        view, wrapped.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-        +[](GObject* source, GAsyncResult* outcome, gpointer target) {
-            JSCValue* value =
-                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), outcome, nullptr);
-            char* text = value ? jsc_value_to_string(value) : nullptr;
-            *static_cast<std::optional<std::string>*>(target) = text ? text : "the script did not run";
-            g_free(text);
-            if (value) g_object_unref(value);
-        },
-        &result);
-    return runUntil([&] { return result.has_value(); }, 60) ? *result : "timed out";
-}
-
-// Cells wrap on paper: the text is read cell by cell, its line breaks as spaces.
-std::string pdfText(const fs::path& pdf) {
-    std::string text = commandOutput("pdftotext '" + pdf.string() + "' - 2>/dev/null");
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    // The fonts set "ffi" and the like as one glyph, which comes back as one character.
-    for (const auto& [ligature, letters] : {std::pair{"\uFB03", "ffi"}, {"\uFB01", "fi"}, {"\uFB02", "fl"},
-                                            {"\uFB00", "ff"}, {"\uFB04", "ffl"}}) {
-        for (std::size_t at; (at = text.find(ligature)) != std::string::npos;) {
-            text.replace(at, std::strlen(ligature), letters);
-        }
-    }
-    return text;
-}
 
 struct Cell {
     std::string type;
@@ -412,10 +360,6 @@ protected:
 
 TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
     PrintSession session;
-    std::error_code error;
-    fs::remove_all(session.webFolder(), error);
-    fs::create_directory_symlink(ORVANE_WEB_APP_FOLDER, session.webFolder(), error);
-    ASSERT_FALSE(error) << error.message();
     const std::vector<Route> table = routes();
     struct Printed {
         std::size_t route;
@@ -425,44 +369,22 @@ TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
     std::vector<Printed> printed;
     std::vector<Exported> exported;
 
-    session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
-        test_support::FakeDirectories directories;
-        directories.supportDirectories = {session.root() / "share"};
-        directories.home = session.root();
-        FarmStore store(directories, platform.clock(), platform.workspace());
-        std::ofstream(store.documentPath(), std::ios::binary) << withDays(kFarm);
-
-        FarmWebView host(platform, store, PrintJob::factory(platform));
-        host.window = window;
-        bool loaded = false;
-        host.onFirstLoad = [&] { loaded = true; };
-        window->setContentWebView(host.webView());
-        host.load();
-        ASSERT_TRUE(runUntil([&] { return loaded; }, 60)) << "the page never loaded";
-        auto* view = WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host.webView()));
+    runFarmInPrintSession(session, ORVANE_WEB_APP_FOLDER, withDays(kFarm), [&](FarmInPrintSession& farm) {
+        WebKitWebView* view = farm.view;
+        FarmWebView& host = farm.host;
         // The save panel would wait for a person: the page's file is caught on its way to it (the
         // panel and the writing of the file are tried on their own: tests/unit/bridge/export_saver_test).
-        ASSERT_EQ(pageText(view, pageDriver() + R"JS(
-            await until(() => document.getElementById('global-search') && document.querySelector('#view h1'),
-              'the page');
-            const handler = window.webkit.messageHandlers.orvaneNative;
-            const original = handler.postMessage.bind(handler);
-            window.__saved = [];
-            handler.postMessage = (m) => (m.action === 'save'
-              ? (window.__saved.push(m), Promise.resolve({ cancelled: true })) : original(m));
-            return 'ready';
-        )JS"), "ready");
+        ASSERT_EQ(pageText(view, kPage.call("catchTheSavedFiles")), "ready");
 
         // Prints the screen as `ask` asks into `pdf` and waits for the print job to end; false when
         // the page handed over no document (the shell would then print the window).
         const auto printOnce = [&](const Route& route, const std::string& ask, const fs::path& pdf) {
-            platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf);
+            farm.platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf);
             if (ask == "File > Print") {
                 webkit_web_view_evaluate_javascript(view, MenuCommands::kPrintScript, -1, nullptr, nullptr, nullptr,
                                                     nullptr, nullptr);
             } else {
-                pageText(view, pageDriver() + "buttonNamed(document.getElementById('view'), '" + route.button +
-                                   "').click(); return 'asked';");
+                pageText(view, kPage.call("pressTheScreensButton", json::array({route.button})));
             }
             if (!runUntil([&] { return host.printJob() != nullptr; }, 10)) {
                 ADD_FAILURE() << ask << ": the page handed over no document, so the window would be printed";
@@ -479,7 +401,7 @@ TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
         for (std::size_t i = 0; i < table.size(); ++i) {
             const Route& route = table[i];
             SCOPED_TRACE(route.name);
-            const std::string reached = pageText(view, pageDriver() + route.reach + "return 'reached';");
+            const std::string reached = pageText(view, route.reach);
             if (reached != "reached") {
                 ADD_FAILURE() << reached;
                 continue;
@@ -491,12 +413,7 @@ TEST_F(PrintRoutesGui, EveryPrintAndExportHoldsItsDocument) {
             }
 
             if (route.exportButton.empty()) continue;
-            const std::string saved = pageText(view, pageDriver() + R"JS(
-                const before = window.__saved.length;
-                buttonNamed(document.getElementById('view'), ')JS" + route.exportButton + R"JS(').click();
-                await until(() => window.__saved.length > before, 'the export');
-                return JSON.stringify(window.__saved[window.__saved.length - 1]);
-            )JS");
+            const std::string saved = pageText(view, kPage.call("exportTheScreen", json::array({route.exportButton})));
             const auto message = nlohmann::json::parse(saved, nullptr, false);
             if (!message.is_object()) {
                 ADD_FAILURE() << "no export: " << saved;

@@ -2,23 +2,19 @@
 // host's print job renders it on real WebKitGTK, and the PDF holds the rows it should.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <webkit/webkit.h>
 
-#include "platform/gtk/gtk_web_view.h"
-#include "print/print_job.h"
-#include "store/farm_store.h"
-#include "tests/support/fake_directories.h"
-#include "tests/support/gtk/print_session.h"
+#include "tests/support/gtk/farm_print_session.h"
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_app/page_text.h"
-#include "web/farm_web_view.h"
 
 namespace orvane::test_support {
 namespace {
+
+const PageScript kPage{"report_print_page.js"};
 
 namespace fs = std::filesystem;
 
@@ -49,49 +45,15 @@ constexpr const char* kFarm = R"({
 
 TEST(ReportPrintGui, TheYearsMovementsPrintWithTheLotItsHoldingAndItsDocument) {
     PrintSession session;
-    std::error_code error;
-    fs::remove_all(session.webFolder(), error);
-    fs::create_directory_symlink(ORVANE_WEB_APP_FOLDER, session.webFolder(), error);
-    ASSERT_FALSE(error) << error.message();
     const fs::path pdf = session.root() / "movements.pdf";
-
-    session.run([&](gtk::GtkPlatform& platform, const std::shared_ptr<gtk::GtkMainWindow>& window) {
-        test_support::FakeDirectories directories;
-        directories.supportDirectories = {session.root() / "share"};
-        directories.home = session.root();
-        FarmStore store(directories, platform.clock(), platform.workspace());
-        std::ofstream(store.documentPath(), std::ios::binary) << kFarm;
-        platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf);
-
-        FarmWebView host(platform, store, PrintJob::factory(platform));
-        host.window = window;
-        bool loaded = false;
-        host.onFirstLoad = [&] { loaded = true; };
-        window->setContentWebView(host.webView());
-        host.load();
-        ASSERT_TRUE(runUntil([&] { return loaded; }, 60)) << "the page never loaded";
-
-        auto* view = WEBKIT_WEB_VIEW(gtk::gtkWidgetOf(host.webView()));
-        const std::string shown = pageText(view, pageDriver() + R"JS(
-            await until(() => document.getElementById('global-search'), 'the page');
-            buttonNamed(document, 'Reports').click();
-            choose(await until(() => document.getElementById('report-kind'), 'the reports'), 'Movements and changes over a period');
-            choose(document.getElementById('report-period'), 'Chosen dates…');
-            type(document.querySelector('input[aria-label="From"]'), '2026-01-01');
-            type(document.querySelector('input[aria-label="To"]'), '2026-12-31');
-            const subtitle = await until(() => text(document.querySelector('.report-output .subtitle')).includes('31 Dec 2026') &&
-                                               text(document.querySelector('.report-output .subtitle')), 'the period');
-            window.printPage('Movements');
-            return subtitle;
-        )JS");
+    runFarmInPrintSession(session, ORVANE_WEB_APP_FOLDER, kFarm, [&](FarmInPrintSession& farm) {
+        farm.platform.gtkPrintOperations().printToFileInsteadOfDialog(pdf);
+        const std::string shown = pageText(farm.view, kPage.call("showTheMovementsReport"));
         ASSERT_EQ(shown, "1 Jan 2026 to 31 Dec 2026: 1 movement, in date order") << shown;
-        ASSERT_TRUE(runUntil([&] { return host.printJob() != nullptr; }, 30)) << "the page did not ask to print";
-        ASSERT_TRUE(runUntil([&] { return host.printJob() == nullptr; }, 60)) << "the print never ended";
+        ASSERT_TRUE(farm.printEnds());
     });
 
-    // Cells wrap on the narrow page: the text is read cell by cell, its line breaks as spaces.
-    std::string text = commandOutput("pdftotext '" + pdf.string() + "' - 2>/dev/null");
-    std::replace(text.begin(), text.end(), '\n', ' ');
+    const std::string text = pdfText(pdf);
     for (const char* expected : {"Movements and changes", "Holding 54/321/0042", "28 Dec 2026", "Sold", "98/765/4321",
                                  "ARAMS 5501", "<b>Welshpool</b>", "UK0 712345 00012", "UK0 712345 00013"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " is missing from:\n" << text;

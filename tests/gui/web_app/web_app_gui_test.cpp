@@ -15,8 +15,9 @@
 
 #include "app/menu_commands.h"
 #include "platform/gtk/gtk_web_view.h"
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
+#include "tests/support/gtk/shown_window.h"
 #include "tests/support/gtk/main_loop.h"
 #include "tests/support/test_files.h"
 #include "web/base64.h"
@@ -48,21 +49,9 @@ json storedFarm() {
 
 std::string todayInThePagesTerms() { return dayFromToday(0); }
 
-class WebAppGui : public FarmWebViewHarness {
+class WebAppGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-
-    // A new host over the same store folder, as at the next start of the app.
-    void restart() {
-        host.reset();
-        firstLoads = 0;
-        launch();
-    }
-
-    json drive(const std::string& body) { return inPage(pageDriver() + body); }
+    WebAppGui() : FarmAppGui("web_app_page.js") {}
 
     // Runs a script the way a menu command does, and waits until its evaluation has ended.
     void runMenuScript(const char* script) {
@@ -70,46 +59,12 @@ protected:
         host->webView().evaluateJavaScript(script, [&] { ended = true; });
         ASSERT_TRUE(runUntil([&] { return ended; }));
     }
-
-    json documentOnDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false) : json();
-    }
 };
 
 TEST_F(WebAppGui, AnAnimalAndATreatmentMadeOnTheScreensAreSavedAndFoundAfterARestart) {
     storeDocument(storedFarm().dump());
     launch();
-    const auto made = drive(R"JS(
-        await registerReady();
-        buttonNamed(document, 'Medicines').click();
-        buttonNamed(await until(() => document.querySelector('#view .toolbar'), 'the medicines'), 'Add a medicine…').click();
-        // The label's row for sheep: meat 28 days, milk 7 days.
-        const medicineForm = await until(openDialog, 'the medicine form');
-        choose(medicineForm.querySelector('[aria-label="Species on the label"]'), 'Sheep');
-        type(medicineForm.querySelector('[name=meatAmount]'), '28');
-        type(medicineForm.querySelector('[name=milkAmount]'), '7');
-        choose(medicineForm.querySelector('[name=milkUnit]'), 'days');
-        await submitDialog([['Name', 'Ivomec']], 'Save');
-
-        buttonNamed(document, 'Register').click();
-        await registerReady();
-        buttonNamed(document, 'Add an animal…').click();
-        await submitDialog([['Official tag', 'UK 0713393 00045'], ['Name', 'Bramble'], ['Species', 'Sheep'], ['Sex', 'Female']],
-                           'Add to register');
-
-        // The new animal's card opens; a treatment is recorded from it.
-        const addRecord = await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "the animal's card");
-        type(addRecord, 'treatment');
-        const dialog = await until(openDialog, 'the record form');
-        const meatDays = byLabel(dialog, 'Meat withdrawal');
-        choose(byLabel(dialog, 'Medicine'), 'Ivomec');
-        const copied = meatDays.value;
-        await submitDialog([['Date', '2026-03-02'], ['Batch number', 'B-4471'], ['Dose', '5'], ['Given by', 'Ffion Lloyd']], 'Record');
-        const flushed = await window.kvFlushNow();
-        return { copied, flushed, status: text(document.getElementById('save-status')),
-                 card: text(document.querySelector('#view table.records')) };
-    )JS");
+    const auto made = drive("addAnAnimalAndATreatment");
     EXPECT_EQ(made["copied"], "28") << made;
     EXPECT_EQ(made["flushed"], true) << made;
     EXPECT_EQ(made["status"], "All changes saved");
@@ -141,21 +96,7 @@ TEST_F(WebAppGui, AnAnimalAndATreatmentMadeOnTheScreensAreSavedAndFoundAfterARes
     EXPECT_EQ(saved["farm"]["name"], "Cae Mawr") << "what the page did not touch is kept";
 
     restart();
-    const auto found = drive(R"JS(
-        await registerReady();
-        type(document.getElementById('global-search'), 'uk071339300045');
-        await until(() => registerRows().length === 1, 'one row for the tag');
-        const row = text(registerRows()[0]);
-        registerRows()[0].querySelector('.cell:not(.sel)').click();
-        const card = await until(() => document.querySelector('#view table.records'), "Bramble's records");
-        // The tag is still taken, however it is spaced.
-        buttonNamed(document, 'Register').click();
-        await registerReady();
-        buttonNamed(document, 'Add an animal…').click();
-        const refused = await submitDialog([['Official tag', 'UK071339300045'], ['Species', 'Sheep']], 'Add to register')
-          .then(() => 'accepted', (e) => e.message);
-        return { row, card: text(card), refused };
-    )JS");
+    const auto found = drive("findTheAnimalAndItsTreatment");
     EXPECT_NE(found["row"].get<std::string>().find("Bramble"), std::string::npos) << found;
     EXPECT_NE(found["card"].get<std::string>().find("Ivomec"), std::string::npos) << found;
     EXPECT_NE(found["card"].get<std::string>().find("meat clear from"), std::string::npos) << found;
@@ -188,24 +129,10 @@ pid_t descendantNamed(const std::string& name) {
     return -1;
 }
 
-// Adds an animal through the screens and waits until its save is answered.
-const char* const kAddAnimal = R"JS(
-    await registerReady();
-    buttonNamed(document, 'Add an animal…').click();
-    await submitDialog([['Official tag', TAG], ['Species', 'Sheep']], 'Add to register');
-    return await window.kvFlushNow();
-)JS";
-
-std::string addAnimalScript(const std::string& tag) {
-    std::string script = kAddAnimal;
-    script.replace(script.find("TAG"), 3, "'" + tag + "'");
-    return script;
-}
-
 TEST_F(WebAppGui, EveryReloadShowsTheRecordsSavedSinceLaunchAndKeepsSaving) {
     storeDocument(storedFarm().dump());
     launch();
-    ASSERT_EQ(drive(addAnimalScript("UK 0713393 00045")), true);
+    ASSERT_EQ(drive("addAnAnimal", json::array({"UK 0713393 00045"})), true);
 
     struct Reload {
         std::string what;
@@ -229,9 +156,9 @@ TEST_F(WebAppGui, EveryReloadShowsTheRecordsSavedSinceLaunchAndKeepsSaving) {
         const int before = navigations;
         reload.start();
         ASSERT_TRUE(waitForNavigations(before + 1));
-        const auto shown = drive("await registerReady(); return registerRows().length;");
+        const auto shown = drive("countTheRegisterRows");
         EXPECT_EQ(shown, animals) << "the reloaded page lacks records saved before it";
-        ASSERT_EQ(drive(addAnimalScript("UK 0713393 0006" + std::to_string(animals))), true);
+        ASSERT_EQ(drive("addAnAnimal", json::array({"UK 0713393 0006" + std::to_string(animals)})), true);
         ++animals;
         EXPECT_EQ(documentOnDisk()["animals"].size(), static_cast<size_t>(animals));
     }
@@ -251,15 +178,7 @@ TEST_F(WebAppGui, ABackUpWithAFieldOfTheWrongTypeIsRefusedWithItsPathAndReplaces
     stored["schemaVersion"] = 4;  // nothing to bring forward, so nothing is written at start
     storeDocument(stored.dump());
     launch();
-    const auto outcome = drive(R"JS(
-        await registerReady();
-        const asked = [];
-        window.confirm = (question) => { asked.push(question); return true; };
-        const alerts = [];
-        window.alert = (message) => alerts.push(message);
-        await window.__kvApp.restoreFrom(new File([)JS" + json(wrongNameType().dump()).dump() + R"JS(], 'crafted.json'));
-        return { alerts, asked, rows: registerRows().length };
-    )JS");
+    const auto outcome = drive("restoreFromAFile", json::array({wrongNameType().dump(), "crafted.json"}));
     ASSERT_EQ(outcome["alerts"].size(), 1u) << outcome;
     EXPECT_NE(outcome["alerts"][0].get<std::string>().find("animals[1].name is not text"), std::string::npos) << outcome;
     EXPECT_EQ(outcome["asked"].size(), 0u) << "the farmer is not asked to replace the farm with it";
@@ -277,31 +196,7 @@ TEST_F(WebAppGui, AScreenThatCannotBeDrawnOffersTheSnapshotsAndRestoresTheOneCho
     storeDocument(heatherOnly.dump());
     launch();
     ASSERT_EQ(store->snapshot("known good"), std::nullopt);
-    const auto outcome = drive(R"JS(
-        await registerReady();
-        const app = window.__kvApp;
-        const nav = document.querySelector('nav.sidebar');
-        app.farm.saveAnimal({ officialTag: 'UK 0713393 00013', name: 'Daisy', species: 'Sheep', sex: 'female' });
-        await window.kvFlushNow();
-        buttonNamed(nav, 'Medicines').click();
-        Object.defineProperty(app.farm.doc.animals[1], 'name', { get() { throw new Error('forced failure'); } });
-        buttonNamed(nav, 'Register').click();
-        const failure = await until(() => document.querySelector('#view .screen-failure'), 'the failure screen');
-        const shown = text(failure);
-        buttonNamed(nav, 'Medicines').click();
-        const otherScreen = text(document.querySelector('#view h1, #view h2'));
-        buttonNamed(nav, 'Register').click();
-        await until(() => document.querySelector('#view .screen-failure'), 'the failure screen again');
-        window.confirm = () => true;
-        buttonNamed(document.querySelector('#view'), 'Restore a safety snapshot…').click();
-        const listButtons = () => [...document.querySelectorAll('#view .snapshot-list button')];
-        const listed = await until(() => listButtons().length && listButtons(), 'the list of snapshots');
-        const names = listed.map(text);
-        listed[0].click();
-        await until(() => registerRows().length === 1 && !document.querySelector('#view .screen-failure'),
-          'the restored register');
-        return { shown, otherScreen, names, rows: registerRows().map(text) };
-    )JS");
+    const auto outcome = drive("restoreTheChosenSnapshotOverABrokenScreen");
     ASSERT_FALSE(outcome.contains("rejected")) << outcome;
     const std::string shown = outcome["shown"];
     EXPECT_NE(shown.find("Herd register could not be shown"), std::string::npos) << shown;
@@ -323,17 +218,7 @@ TEST_F(WebAppGui, AStoredDocumentRefusedAtStartCanBeReplacedByAListedSnapshot) {
     json good = storedFarm();
     good["schemaVersion"] = 4;
     writeFile(store->snapshotFolder() / "2026-01-01 09-00-00 before import-restore.json", good.dump());
-    const auto outcome = drive(R"JS(
-        const screen = await until(() => document.querySelector('#view .recovery'), 'the recovery screen');
-        const reason = text(screen.querySelector('.notice'));
-        window.confirm = () => true;
-        buttonNamed(screen, 'Restore a safety snapshot…').click();
-        const listButtons = () => [...document.querySelectorAll('#view .snapshot-list button')];
-        const listed = await until(() => listButtons().length && listButtons(), 'the list of snapshots');
-        listed[0].click();
-        await until(() => registerRows().length === 2, 'the restored register');
-        return { reason, names: registerRows().map(text).join(' ') };
-    )JS");
+    const auto outcome = drive("restoreAListedSnapshotOverARefusedDocument");
     EXPECT_NE(outcome["reason"].get<std::string>().find("animals[1].name is not text"), std::string::npos) << outcome;
     EXPECT_NE(outcome["names"].get<std::string>().find("Clover"), std::string::npos) << outcome;
     ASSERT_TRUE(runUntil([&] { return documentOnDisk()["animals"][1]["name"] == "Clover"; }));
@@ -346,14 +231,7 @@ TEST_F(WebAppGui, ARestoreWhoseSnapshotFailedReplacesNothingAndSaysWhy) {
     { std::ofstream(store->snapshotFolder()) << "not a folder"; }
     json backup = storedFarm();
     backup["animals"] = json::array();
-    const auto outcome = drive(R"JS(
-        await registerReady();
-        window.confirm = () => true;
-        const alerts = [];
-        window.alert = (message) => alerts.push(message);
-        await window.__kvApp.restoreFrom(new File([)JS" + json(backup.dump()).dump() + R"JS(], 'farm back-up.json'));
-        return { alerts, rows: registerRows().length };
-    )JS");
+    const auto outcome = drive("restoreFromAFile", json::array({backup.dump(), "farm back-up.json"}));
     ASSERT_EQ(outcome["alerts"].size(), 1u) << outcome;
     EXPECT_NE(outcome["alerts"][0].get<std::string>().find("nothing was replaced"), std::string::npos) << outcome;
     EXPECT_NE(outcome["alerts"][0].get<std::string>().find("Not a directory"), std::string::npos) << outcome;
@@ -385,33 +263,7 @@ json recordsOf(const json& doc, const std::string& animalId, const std::string& 
 TEST_F(WebAppGui, ASaleChosenAsTheAnimalsStatusIsRecordedThroughTheSaleWithItsWithdrawalCheck) {
     storeDocument(farmWithATreatment().dump());
     launch();
-    const auto asked = drive(R"JS(
-        await registerReady();
-        window.__kvApp.show('animal', { animalId: 'a_one' });
-        buttonNamed(await until(() => document.querySelector('#view .toolbar'), "Heather's card"), 'Edit…').click();
-        await submitDialog([['Status', 'Sold…']], 'Save changes');
-        const sale = await until(() => openDialog() && openDialog().querySelector('[name=buyer]') && openDialog(), 'the sale form');
-        const chosen = text(sale.querySelector('.chip'));
-        type(byLabel(sale, 'Date'), '');
-        buttonNamed(sale, 'Record').click();
-        const refused = await until(() => text(sale.querySelector('.form-errors')), 'the date to be asked for');
-        type(byLabel(sale, 'Date'), '01.02.2099');
-        const understood = text(sale.querySelector('.date-echo'));
-        // Today, typed the farmer's way round.
-        type(byLabel(sale, 'Date'), window.__kvApp.farm.today.split('-').reverse().join('/'));
-        type(byLabel(sale, 'Buyer'), 'Welshpool mart');
-        buttonNamed(sale, 'Record').click();
-        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the withdrawal question');
-        const question = { title: text(ask.querySelector('h2')), focused: text(document.activeElement) };
-        buttonNamed(ask, 'Go back, record nothing').click();
-        await until(() => !ask.isConnected, 'the question to close');
-        const stillOpen = sale.isConnected;
-        buttonNamed(sale, 'Record').click();
-        const again = await until(() => document.querySelector('dialog.ask[open]'), 'the question again');
-        buttonNamed(again, 'Record the sale anyway').click();
-        await until(() => !sale.isConnected, 'the sale form to close');
-        return { chosen, refused, understood, question, stillOpen, flushed: await window.kvFlushNow() };
-    )JS");
+    const auto asked = drive("chooseSoldAsTheStatus");
     EXPECT_NE(asked["chosen"].get<std::string>().find("Heather"), std::string::npos) << asked;
     EXPECT_NE(asked["refused"].get<std::string>().find("Give the date"), std::string::npos) << asked;
     EXPECT_EQ(asked["understood"], "1 Feb 2099") << asked;
@@ -434,33 +286,7 @@ TEST_F(WebAppGui, ASaleChosenAsTheAnimalsStatusIsRecordedThroughTheSaleWithItsWi
 TEST_F(WebAppGui, AnAnimalThatLeavesTheRegisterLeavesTheSelectionAndGetsNoRecordUnasked) {
     storeDocument(farmWithATreatment().dump());
     launch();
-    const auto done = drive(R"JS(
-        await registerReady();
-        const heather = () => registerRows().find((r) => text(r).includes('Heather'));
-        heather().querySelector('input[type=checkbox]').click();
-        const selected = text(buttonNamed(document, 'Record for 1 selected…'));
-        buttonNamed(document, 'Record for 1 selected…').click();
-        const form = await until(openDialog, 'the record form');
-        choose(byLabel(form, 'Record'), 'Sale');
-        buttonNamed(form, 'Record').click();
-        buttonNamed(await until(() => document.querySelector('dialog.ask[open]'), 'the withdrawal question'), 'Record the sale anyway').click();
-        await until(() => !form.isConnected, 'the sale to be recorded');
-        await until(() => !heather(), 'Heather to leave the list');
-        const after = [...document.querySelectorAll('#view .toolbar .actions button')].filter((b) => !b.hidden).map(text);
-
-        window.__kvApp.show('animal', { animalId: 'a_one' });
-        type(await until(() => document.querySelector('#view select[aria-label="Add a record"]'), "Heather's card"), 'weight');
-        const weight = await until(openDialog, 'the weight form');
-        type(byLabel(weight, 'Weight (kg)'), '61');
-        buttonNamed(weight, 'Record').click();
-        const ask = await until(() => document.querySelector('dialog.ask[open]'), 'the question');
-        const question = text(ask);
-        buttonNamed(ask, 'Go back, record nothing').click();
-        await until(() => !ask.isConnected, 'the question to close');
-        buttonNamed(weight, 'Cancel').click();
-        await window.kvFlushNow();
-        return { selected, after, question };
-    )JS");
+    const auto done = drive("sellASelectedAnimal");
     EXPECT_EQ(done["selected"], "Record for 1 selected…");
     EXPECT_EQ(done["after"][0], "Add a record…") << "the sold animal left the selection: " << done;
     EXPECT_NE(done["question"].get<std::string>().find("no longer on the register"), std::string::npos) << done;
@@ -474,27 +300,7 @@ TEST_F(WebAppGui, AnAnimalThatLeavesTheRegisterLeavesTheSelectionAndGetsNoRecord
 TEST_F(WebAppGui, DatesTypedTheFarmersWayAreSavedAndWhatIsNotADateIsRefused) {
     storeDocument(storedFarm().dump());
     launch();
-    const auto typed = drive(R"JS(
-        await registerReady();
-        const add = async (fields) => {
-          buttonNamed(document, 'Register').click();
-          await registerReady();
-          buttonNamed(document, 'Add an animal…').click();
-          return submitDialog(fields, 'Add to register').then(() => 'added', (e) => e.message);
-        };
-        const results = [
-          await add([['Official tag', 'UK0 123456 00001'], ['Species', 'Sheep'], ['Sex', 'Female'], ['Birth date', '14032019']]),
-          await add([['Official tag', 'UK0 123456 00002'], ['Species', 'Sheep'], ['Sex', 'Male'], ['Birth date', '01/06/2020']]),
-          await add([['Official tag', 'UK0 123456 00003'], ['Species', 'Sheep'], ['Birth date', '14.3.19']]),
-          await add([['Official tag', 'UK0 123456 00004'], ['Species', 'Sheep'], ['Birth date', '31/02/2019']]),
-        ];
-        const dialog = openDialog();
-        const fieldsInTabOrder = [...dialog.querySelectorAll('input, select, textarea')]
-          .filter((el) => el.offsetParent && el.tabIndex >= 0).map((el) => el.name);
-        buttonNamed(dialog, 'Cancel').click();
-        await window.kvFlushNow();
-        return { results, dateBoxes: fieldsInTabOrder.filter((n) => n === 'birthDate').length };
-    )JS");
+    const auto typed = drive("typeDatesTheFarmersWay");
     ASSERT_EQ(typed["results"].size(), 4u) << typed;
     EXPECT_EQ(typed["results"][0], "added");
     EXPECT_EQ(typed["results"][1], "added");
@@ -514,24 +320,7 @@ TEST_F(WebAppGui, DatesTypedTheFarmersWayAreSavedAndWhatIsNotADateIsRefused) {
 TEST_F(WebAppGui, AGroupWeighedOnADateTypedTheFarmersWayIsRecordedOnThatDay) {
     storeDocument(storedFarm().dump());
     launch();
-    const auto weighed = drive(R"JS(
-        await registerReady();
-        buttonNamed(document.querySelector('nav.sidebar'), 'Weights').click();
-        await until(() => document.querySelector('#view h1') && text(document.querySelector('#view h1')) === 'Weights', 'the weights screen');
-        const weigh = async (day) => {
-          buttonNamed(document, 'Weigh a group…').click();
-          return submitDialog([['Date', day], ['The scale\'s list', '72 68,5']], 'Record weights')
-            .then(() => 'recorded', (e) => e.message);
-        };
-        const refused = await weigh('31/02/2026');
-        const dialog = openDialog();
-        const dateBoxes = [...dialog.querySelectorAll('input')].filter((el) => el.name === 'date').map((el) => el.type);
-        buttonNamed(dialog, 'Cancel').click();
-        await until(() => !openDialog(), 'the dialog to close');
-        const recorded = await weigh('01062026');
-        await window.kvFlushNow();
-        return { refused, dateBoxes, recorded };
-    )JS");
+    const auto weighed = drive("weighAGroupOnATypedDate");
     EXPECT_NE(weighed["refused"].get<std::string>().find("\"31/02/2026\" is not a date"), std::string::npos) << weighed;
     EXPECT_EQ(weighed["dateBoxes"], json::array({"text"})) << "one typed box for the whole date";
     EXPECT_EQ(weighed["recorded"], "recorded") << weighed;
@@ -547,16 +336,7 @@ TEST_F(WebAppGui, AGroupWeighedOnADateTypedTheFarmersWayIsRecordedOnThatDay) {
 // answered, the farmer is still on Today and the answers are saved.
 TEST_F(WebAppGui, ANewFarmIsAskedItsDetailsOverTodayAndStaysOnToday) {
     launch();
-    const auto shown = drive(R"JS(
-        const dialog = await until(openDialog, 'the first-start questions');
-        await until(() => document.querySelector('#view h1'), 'the first screen');
-        const under = text(document.querySelector('#view h1'));
-        await new Promise((resolve) => setTimeout(resolve, 300));
-        const focused = dialog.contains(document.activeElement) ? document.activeElement.name : '';
-        await submitDialog([['Farm name', 'Cae Mawr']], 'Start the register');
-        await window.kvFlushNow();
-        return { under, focused, after: text(document.querySelector('#view h1')), open: !!openDialog() };
-    )JS");
+    const auto shown = drive("readTheNewFarmsQuestion");
     EXPECT_EQ(shown["under"], "Today") << shown;
     EXPECT_EQ(shown["focused"], "name") << shown;
     EXPECT_EQ(shown["after"], "Today") << shown;
@@ -570,23 +350,7 @@ TEST_F(WebAppGui, ANewFarmIsAskedItsDetailsOverTodayAndStaysOnToday) {
 TEST_F(WebAppGui, FarmDetailsTypedOnTheFarmScreenAreSavedWhenTheFarmerMovesOn) {
     storeDocument(storedFarm().dump());
     launch();
-    const auto shown = drive(R"JS(
-        await registerReady();
-        buttonNamed(document, 'Farm and back-ups').click();
-        const panel = await until(() => document.querySelector('#view .panel'), 'the farm screen');
-        type(byLabel(panel, 'Farm name'), 'Cae Mawr Uchaf');
-        type(byLabel(panel, 'Holding number'), '51/234/0007');
-        buttonNamed(document, 'Register').click();
-        await registerReady();
-        buttonNamed(document, 'Farm and back-ups').click();
-        const again = await until(() => document.querySelector('#view .panel'), 'the farm screen again');
-        const flushed = await window.kvFlushNow();
-        // The old document is brought forward at start (a snapshot first); edits made meanwhile
-        // are written once that is done, which on a busy machine can come after the flush.
-        const status = await until(() => text(document.getElementById('save-status')) === 'All changes saved' &&
-                                          'All changes saved', 'every change saved');
-        return { name: byLabel(again, 'Farm name').value, flushed, status };
-    )JS");
+    const auto shown = drive("typeTheFarmDetailsAndMoveOn");
     EXPECT_EQ(shown["name"], "Cae Mawr Uchaf");
     EXPECT_EQ(shown["flushed"], true);
     EXPECT_EQ(shown["status"], "All changes saved");
@@ -599,31 +363,15 @@ TEST_F(WebAppGui, TheFindAndBackUpMenuScriptsReachThePagesElements) {
     const json farm = storedFarm();
     storeDocument(farm.dump());
     launch();
-    drive(R"JS(
-        await registerReady();
-        const search = document.getElementById('global-search');
-        search.value = 'Heath';
-        search.setSelectionRange(5, 5);
-        document.getElementById('view').focus();
-        catchPosts();
-    )JS");
+    drive("selectPartOfASearchAndCatchPosts");
 
     runMenuScript(MenuCommands::kFindAnimalScript);
-    const auto focused = inPage(R"JS(
-        const s = document.getElementById('global-search');
-        return { active: document.activeElement && document.activeElement.id, start: s.selectionStart, end: s.selectionEnd };
-    )JS");
+    const auto focused = drive("readTheSearchFocus");
     EXPECT_EQ(focused, (json{{"active", "global-search"}, {"start", 0}, {"end", 5}}));
 
     // The shell writes the back-up from disk, so the page saves first, the back-up's time included.
     runMenuScript(MenuCommands::kBackUpScript);
-    const auto posted = drive(R"JS(
-        const backup = await until(() => window.__posted.find((m) => m.action === 'backup'), 'a back-up');
-        const before = window.__posted.slice(0, window.__posted.indexOf(backup));
-        const last = before.filter((m) => m.action === 'persist').at(-1);
-        const parts = last ? before.filter((m) => m.action === 'persistPart' && m.saveId === last.saveId) : [];
-        return { backup, saved: last ? parts.map((p) => p.text).join('') : null };
-    )JS");
+    const auto posted = drive("readTheBackUpPosted");
     EXPECT_EQ(posted["backup"]["filename"], "Ploverly backup " + todayInThePagesTerms() + ".zip") << posted;
     ASSERT_TRUE(posted["saved"].is_string()) << "nothing was saved before the back-up: " << posted;
     const json content = json::parse(posted["saved"].get<std::string>(), nullptr, false);
@@ -652,26 +400,17 @@ TEST_F(WebAppGui, ADocumentThatCannotBeReadIsLeftAsItIsOnDisk) {
         SCOPED_TRACE(c.what);
         storeDocument(c.bytes);
         host ? restart() : launch();
-        const auto shown = drive(R"JS(
-            const screen = await until(() => document.querySelector('#view .recovery'), 'the recovery screen');
-            catchPosts();
-            return { reason: text(screen.querySelector('.notice')), searchOff: document.getElementById('global-search').disabled };
-        )JS");
+        const auto shown = drive("readTheRefusal");
         EXPECT_NE(shown["reason"].get<std::string>().find(c.reason), std::string::npos) << shown;
         EXPECT_EQ(shown["searchOff"], true);
 
         // The page's minute timer moves its day on at midnight, a change like any other; then
         // quitting flushes, and a message after it proves the shell has handled all before it.
-        inPage("window.__kvApp.farm.setToday('2099-01-01');");
+        drive("moveTheDayTo", json::array({"2099-01-01"}));
         bool flushed = false;
         host->flush([&] { flushed = true; });
         ASSERT_TRUE(runUntil([&] { return flushed; }));
-        const auto copy = drive(R"JS(
-            await window.webkit.messageHandlers.orvaneNative.postMessage({ action: 'ping' });
-            buttonNamed(document, 'Save a copy of the stored file…').click();
-            const save = await until(() => window.__posted.find((m) => m.action === 'save'), 'a save');
-            return { save, persists: window.__posted.filter((m) => m.action.startsWith('persist')).length };
-        )JS");
+        const auto copy = drive("saveACopyOfTheRefusedDocument");
         EXPECT_EQ(copy["persists"], 0);
         EXPECT_EQ(copy["save"]["base64"], true);
         EXPECT_EQ(copy["save"]["content"], base64Encode(c.bytes)) << "the copy holds the stored bytes unchanged";
@@ -691,16 +430,7 @@ TEST_F(WebAppGui, TheAppOpensOnTodayWithWhatFallsDueAndADoneItemStaysDoneAfterAR
                                {"method", "natural"}, {"deleted", false}, {"photoIds", json::array()}});
     storeDocument(farm.dump());
     launch();
-    const char* const readLines = R"JS(
-        await until(() => document.querySelector('#view .today-due'), 'the Today screen');
-        const lines = [...document.querySelectorAll('#view .due-line')].map((l) => l.dataset.group + ' ' + l.className);
-    )JS";
-    const auto shown = drive(std::string(readLines) + R"JS(
-        const tagLine = document.querySelector('#view .due-line[data-group^="tag:"]');
-        buttonNamed(tagLine, 'Done').click();
-        await until(() => !document.querySelector('#view .due-line[data-group^="tag:"]'), 'the tag line to go');
-        return { lines, flushed: await window.kvFlushNow() };
-    )JS");
+    const auto shown = drive("markTheTagLineDone");
     const json expected = {"tag:cattle:" + dayFromToday(-1) + " due-line overdue",
                            "register:cattle:" + dayFromToday(6) + " due-line coming",
                            "birth-due:" + dayFromToday(7) + " due-line coming"};
@@ -713,7 +443,7 @@ TEST_F(WebAppGui, TheAppOpensOnTodayWithWhatFallsDueAndADoneItemStaysDoneAfterAR
     EXPECT_EQ(states[0]["id"].get<std::string>().rfind("d_", 0), 0u) << states;
 
     restart();
-    const auto after = drive(std::string(readLines) + "return lines;");
+    const auto after = drive("readTheDueLines");
     EXPECT_EQ(after, (json{expected[1], expected[2]})) << after;
 }
 
@@ -722,18 +452,7 @@ TEST_F(WebAppGui, TheAppOpensOnTodayWithWhatFallsDueAndADoneItemStaysDoneAfterAR
 TEST_F(WebAppGui, EveryScreenOfAFarmWithoutBatchesOrWeightsShowsNoStrayNull) {
     storeDocument(storedFarm().dump());
     launch();
-    const auto shown = drive(R"JS(
-        await until(() => document.querySelector('#view .today-due'), 'the Today screen');
-        const strays = {};
-        for (const view of ['today', 'register', 'batches', 'withdrawal', 'tanker', 'medicine-book', 'records',
-                            'weights', 'medicines', 'cabinet', 'reports', 'places', 'farm']) {
-          window.__kvApp.show(view);
-          await new Promise((done) => setTimeout(done, 50));
-          // Nothing of a farm's own is called null: the word is glued to its neighbours when it strays.
-          if (/null|undefined/.test(document.getElementById('view').textContent)) strays[view] = true;
-        }
-        return strays;
-    )JS");
+    const auto shown = drive("visitEveryScreenForNull");
     EXPECT_EQ(shown, json::object()) << shown;
 }
 
@@ -743,18 +462,7 @@ TEST_F(WebAppGui, EveryScreenOfAFarmWithoutBatchesOrWeightsShowsNoStrayNull) {
 TEST_F(WebAppGui, TodayIsDrawnAgainForANewHoldingNumberButNotForANewFarmName) {
     storeDocument(storedFarm().dump());
     launch();
-    const auto shown = drive(R"JS(
-        const panel = () => document.querySelector('#view .today-due');
-        await until(panel, 'the Today screen');
-        const first = panel();
-        window.__kvApp.farm.updateFarmDetails({ name: 'Hendre Fawr' });
-        await new Promise((done) => setTimeout(done, 50));
-        const named = { sameToday: panel() === first, header: document.querySelector('.farm-name').textContent,
-                        title: document.title };
-        window.__kvApp.farm.updateFarmDetails({ holdingNumber: '66/123/4567' });
-        await until(() => panel() && panel() !== first, 'Today drawn again');
-        return { named, flushed: await window.kvFlushNow() };
-    )JS");
+    const auto shown = drive("changeTheHoldingThenTheName");
     EXPECT_EQ(shown["named"]["sameToday"], true) << shown;
     EXPECT_EQ(shown["named"]["header"], "Hendre Fawr") << shown;
     EXPECT_NE(shown["named"]["title"].get<std::string>().find("Hendre Fawr"), std::string::npos) << shown;
@@ -810,12 +518,7 @@ TEST_F(WebAppGui, AnOldDocumentsPhotosBecomeFilesThatThePageShowsThroughTheSchem
         snapshots.push_back(readWholeFile(entry.path()).value_or(""));
     EXPECT_EQ(snapshots, std::vector<std::string>{old}) << "the old document is kept whole in a snapshot first";
 
-    const auto shown = drive(R"JS(
-        const load = async (src) => { const img = new Image(); img.src = src; await img.decode(); return [img.naturalWidth, img.naturalHeight]; };
-        const status = async (path) => (await fetch(path)).status;
-        return { full: await load('farm-photos/p_calf.jpg'), thumb: await load('farm-photos/p_calf.thumb.jpg'),
-                 unknown: await status('farm-photos/p_none.jpg'), path: await status('farm-photos/..%2Ffarm-data.json') };
-    )JS");
+    const auto shown = drive("readTheMovedPhotos");
     EXPECT_EQ(shown["full"], json::array({64, 48})) << shown;
     EXPECT_EQ(shown["thumb"], json::array({32, 24})) << shown;
     EXPECT_EQ(shown["unknown"], 404);
@@ -829,26 +532,12 @@ TEST_F(WebAppGui, AMoveOfPhotosThatCannotBeWrittenLeavesTheOldDocument) {
     storeDocument(old);
     std::ofstream(store->photoFolder(), std::ios::binary) << "in the way";
     launch();
-    const auto shown = drive(R"JS(
-        const status = await until(() => /Saving is off/.test(text(document.getElementById('save-status'))) && document.getElementById('save-status'), 'saving off');
-        window.__kvApp.farm.setToday('2099-01-01');
-        await window.kvFlushNow();
-        await window.webkit.messageHandlers.orvaneNative.postMessage({ action: 'ping' });
-        return { status: text(status), title: status.title || '' };
-    )JS");
+    const auto shown = drive("readThePhotosLeftInTheDocument");
     EXPECT_NE((shown["status"].get<std::string>() + shown["title"].get<std::string>()).find("photo"), std::string::npos) << shown;
     EXPECT_EQ(readWholeFile(store->documentPath()), old);
 }
 
-GtkFileChooserDialog* shownFileChooser() {
-    GListModel* toplevels = gtk_window_get_toplevels();
-    for (guint index = 0; index < g_list_model_get_n_items(toplevels); ++index) {
-        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, index));
-        g_object_unref(window);  // the list keeps it
-        if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(window)) return GTK_FILE_CHOOSER_DIALOG(window);
-    }
-    return nullptr;
-}
+GtkFileChooserDialog* shownFileChooser() { return shownWindow<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG); }
 
 // A zip back-up chosen in the real file chooser: its photo waits outside the photo folder while
 // the farmer is asked, joins it when the restore is confirmed, and goes when it is not.
@@ -867,10 +556,7 @@ TEST_F(WebAppGui, AZipBackUpsPhotosJoinTheFarmOnlyWhenTheRestoreIsConfirmed) {
 
     for (const bool confirmed : {false, true}) {
         SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
-        const json started = drive(std::string("await registerReady(); window.confirm = () => ") +
-                                   (confirmed ? "true" : "false") +
-                                   "; window.__restoring = window.__kvApp.chooseRestoreFile().then(() => 'done');"
-                                   " return true;");
+        const json started = drive("startARestoreFromTheChooser", json::array({confirmed}));
         ASSERT_EQ(started, true) << started;
         GtkFileChooserDialog* dialog = nullptr;
         ASSERT_TRUE(runUntil([&] { return (dialog = shownFileChooser()) != nullptr; }));
@@ -884,7 +570,7 @@ TEST_F(WebAppGui, AZipBackUpsPhotosJoinTheFarmOnlyWhenTheRestoreIsConfirmed) {
             return chosen != nullptr;
         }));
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-        EXPECT_EQ(inPage("return await window.__restoring;"), "done");
+        EXPECT_EQ(drive("theRestoresEnd"), "done");
         EXPECT_FALSE(fs::exists(store->restoreStagingFolder()));
         EXPECT_EQ(fs::exists(store->photoFolder() / "p_cow.jpg"), confirmed);
     }

@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "store/whole_file.h"
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 
 namespace orvane::test_support {
 namespace {
@@ -57,48 +58,21 @@ std::string crateList() {
     return list;
 }
 
-class WeighingGui : public FarmWebViewHarness {
+class WeighingGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-    json drive(const std::string& body) { return inPage(pageDriver() + body); }
-    json onDisk() {
-        const auto text = readWholeFile(store->documentPath());
-        return text ? json::parse(*text, nullptr, false) : json();
-    }
-    // Opens "Weigh a group…" from the weights screen and pastes `list` into it.
-    std::string pasting(const std::string& list) {
-        return "const list = " + json(list).dump() + ";\n" + R"JS(
-            await until(() => document.querySelector('#view > *'), 'the first screen');
-            buttonNamed(document.querySelector('nav.sidebar'), 'Weights').click();
-            buttonNamed(await until(() => document.querySelector('#view .toolbar .actions'), 'the weights'),
-                        'Weigh a group…').click();
-            const dialog = await until(openDialog, 'the weighing');
-            type(byLabel(dialog, 'The scale\'s list'), list);
-            const summary = text(await until(() => dialog.querySelector('.weigh-summary'), 'the preview'));
-        )JS";
-    }
+    WeighingGui() : FarmAppGui("weighing_page.js") {}
 };
 
 TEST_F(WeighingGui, ThreeHundredLambsFromTheCrateEachGetTheirOwnWeightAndUndoPutsThemBack) {
     storeDocument(flock().dump());
     launch();
-    const json before = onDisk();
-    const json weighed = drive(pasting(crateList()) + R"JS(
-        const shown = dialog.querySelectorAll('.weigh-lines tbody tr').length;
-        buttonNamed(dialog, 'Record weights').click();
-        await until(() => !dialog.isConnected || text(dialog.querySelector('.form-errors')), 'the weighing saved');
-        if (dialog.isConnected) return 'refused: ' + text(dialog.querySelector('.form-errors'));
-        await window.kvFlushNow();
-        return { summary, shown };
-    )JS");
+    const json before = documentOnDisk();
+    const json weighed = drive("recordThePastedWeights", json::array({crateList()}));
     ASSERT_TRUE(weighed.is_object()) << weighed;
     EXPECT_EQ(weighed["summary"], "300 of 300 lines to record.");
     EXPECT_EQ(weighed["shown"], kLambs);
 
-    const json doc = onDisk();
+    const json doc = documentOnDisk();
     std::map<std::string, double> kgOf;
     for (const auto& record : doc["records"]) {
         if (record["type"] == "weight") kgOf[record["animalId"].get<std::string>()] = record["weightKg"].get<double>();
@@ -113,18 +87,9 @@ TEST_F(WeighingGui, ThreeHundredLambsFromTheCrateEachGetTheirOwnWeightAndUndoPut
     EXPECT_EQ(own, kLambs);
 
     // Edit > Undo asks the page (window.kvUndo) first: in a field it is left to undo the typing.
-    const json undone = drive(R"JS(
-        const offered = !!buttonNamed(document.getElementById('toast'), 'Undo');
-        document.getElementById('global-search').focus();
-        const inField = window.kvUndo();
-        document.getElementById('global-search').blur();
-        const outside = window.kvUndo();
-        await until(() => text(document.querySelector('#view')).includes('No weights yet'), 'the weights gone');
-        await window.kvFlushNow();
-        return { offered, inField, outside, again: window.kvUndo() };
-    )JS");
+    const json undone = drive("undoTheWeighing");
     EXPECT_EQ(undone, json({{"offered", true}, {"inField", false}, {"outside", true}, {"again", false}}));
-    const json after = onDisk();
+    const json after = documentOnDisk();
     EXPECT_EQ(after["animals"], before["animals"]);
     EXPECT_EQ(after["records"], before["records"]);
 }
@@ -133,32 +98,17 @@ TEST_F(WeighingGui, AnUnknownTagAndALambWeighedTwiceAreShownBeforeAnythingIsSave
     storeDocument(flock().dump());
     launch();
     const std::string list = "EID\tkg\n826012345600001\t31.5\n826099999999999\t29\n826 012345600001\t30\n";
-    const json preview = drive(pasting(list) + R"JS(
-        const problems = [...dialog.querySelectorAll('.weigh-problem-lines tbody tr')]
-            .map((tr) => [...tr.cells].map(text).join(' | '));
-        return { summary, problems, open: dialog.isConnected };
-    )JS");
+    const json preview = drive("readThePastedProblems", json::array({list}));
     EXPECT_EQ(preview["summary"], "1 of 3 lines to record; 2 not recorded (listed below).") << preview;
     EXPECT_EQ(preview["problems"],
               json::array({"3 | 826099999999999 29 | No animal on the register has the tag \"826099999999999\".",
                            "4 | 826 012345600001 30 | The same animal as line 2."}))
         << preview;
     EXPECT_EQ(preview["open"], true);
-    EXPECT_EQ(onDisk()["records"], json::array()) << "nothing is saved before the farmer records it";
+    EXPECT_EQ(documentOnDisk()["records"], json::array()) << "nothing is saved before the farmer records it";
 
     // The tag not found becomes a new lamb through "Add several", and its line is matched at once.
-    const json added = drive(R"JS(
-        const weighing = openDialog();
-        buttonNamed(weighing, 'Add the 1 tag not found as new animals…').click();
-        const several = await until(() => [...document.querySelectorAll('dialog[open]')].find((d) => d !== weighing),
-                                    'the form for new animals');
-        const tags = byLabel(several, 'Tags').value;
-        choose(byLabel(several, 'Species'), 'Sheep');
-        buttonNamed(several, 'Add them').click();
-        await until(() => !several.isConnected || text(several.querySelector('.form-errors')), 'the lamb added');
-        if (several.isConnected) return 'refused: ' + text(several.querySelector('.form-errors'));
-        return { tags, summary: text(weighing.querySelector('.weigh-summary')) };
-    )JS");
+    const json added = drive("addAnUnknownTagAndATwiceWeighedLamb");
     EXPECT_EQ(added["tags"], "826099999999999") << added;
     EXPECT_EQ(added["summary"], "2 of 3 lines to record; 1 not recorded (listed below).") << added;
 }
@@ -168,23 +118,13 @@ TEST_F(WeighingGui, AnUnlikelyWeightIsAskedAboutAndAnImpossibleOneIsNotRecorded)
     launch();
     // Lamb 5 on its fourth day at 15 kg (unlikely for a newborn), lamb 6 at 250 kg (no sheep weighs that).
     const std::string list = "EID\tkg\tDate\n826012345600005\t15\t05/03/2026\n826012345600006\t250\t05/03/2026\n";
-    const json asked = drive(pasting(list) + R"JS(
-        const question = text(dialog.querySelector('.weigh-questions li'));
-        const refusal = text(dialog.querySelector('.weigh-problem-lines tbody td:nth-child(3)'));
-        buttonNamed(dialog, 'Record weights').click();
-        const first = await until(() => text(dialog.querySelector('.form-errors')), 'the question');
-        byLabel(dialog, 'Record these weights as they are').click();
-        buttonNamed(dialog, 'Record weights').click();
-        await until(() => !dialog.isConnected, 'the weighing saved');
-        await window.kvFlushNow();
-        return { question, refusal, first };
-    )JS");
+    const json asked = drive("recordAnUnlikelyWeightAsItIs", json::array({list}));
     EXPECT_EQ(asked["question"], "15 kg for 826 012345600005, newborn, is unlikely: newborn sheep weigh 10 kg or less.")
         << asked;
     EXPECT_EQ(asked["refusal"], "250 kg is more than any of the sheep weighs (200 kg at most): check the weight of "
                                 "826 012345600006.") << asked;
     EXPECT_NE(asked["first"].get<std::string>().find("Record these weights as they are"), std::string::npos) << asked;
-    const json records = onDisk()["records"];
+    const json records = documentOnDisk()["records"];
     ASSERT_EQ(records.size(), 1u) << records;
     EXPECT_EQ(records[0]["animalId"], "a_5");
     EXPECT_EQ(records[0]["date"], "2026-03-05") << "the line's own date";
@@ -194,17 +134,7 @@ TEST_F(WeighingGui, AnUnlikelyWeightIsAskedAboutAndAnImpossibleOneIsNotRecorded)
 TEST_F(WeighingGui, AStickReadersListSelectsItsLambsOnTheRegisterAndNamesTheTagNotFound) {
     storeDocument(flock().dump());
     launch();
-    const json picked = drive(R"JS(
-        await registerReady();
-        buttonNamed(document.querySelector('#view .toolbar'), 'Select by tags…').click();
-        const dialog = await until(openDialog, 'the list');
-        type(byLabel(dialog, 'Tags read'), 'EID,Date,Time\n826012345600007,04/01/2027,10:21\n' +
-             '826012345699999,04/01/2027,10:22\n826 012345600250,04/01/2027,10:23\n');
-        buttonNamed(dialog, 'Select them').click();
-        await until(() => !dialog.isConnected, 'the selection');
-        return { button: text(document.querySelector('#view .toolbar .actions button:nth-child(2)')),
-                 told: text(document.querySelector('#toast span')) };
-    )JS");
+    const json picked = drive("pickTheStickReadersLambs");
     EXPECT_EQ(picked["button"], "Record for 2 selected…") << picked;
     EXPECT_EQ(picked["told"], "2 animals selected from the list. Not found on the register: 826012345699999.")
         << picked;

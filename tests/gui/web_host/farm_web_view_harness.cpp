@@ -6,6 +6,7 @@
 #include <webkit/webkit.h>
 
 #include "platform/gtk/gtk_web_view.h"
+#include "store/whole_file.h"
 #include "tests/gui/web_host/page_script.h"
 #include "tests/support/gtk/main_loop.h"
 
@@ -46,7 +47,12 @@ void FarmWebViewHarness::TearDown() {
 }
 
 void FarmWebViewHarness::servePage(const std::string& name, const std::string& html) {
-    const fs::path file = root.path() / "bin" / "resources" / "web" / name;
+    const fs::path web = root.path() / "bin" / "resources" / "web";
+    if (fs::is_symlink(web)) {
+        ADD_FAILURE() << "a page of the test's own would be written into the served folder " << fs::read_symlink(web);
+        return;
+    }
+    const fs::path file = web / name;
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
     std::ofstream(file, std::ios::binary) << html;
@@ -80,6 +86,17 @@ void FarmWebViewHarness::launch() {
     gtk_window_present(GTK_WINDOW(window));
     host->load();
     ASSERT_TRUE(runUntil([this] { return firstLoads == 1; })) << "the page never finished loading";
+}
+
+void FarmWebViewHarness::restart() {
+    host.reset();
+    firstLoads = 0;
+    launch();
+}
+
+nlohmann::json FarmWebViewHarness::documentOnDisk() const {
+    const auto text = readWholeFile(store->documentPath());
+    return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
 }
 
 nlohmann::json FarmWebViewHarness::inPage(const std::string& body) {

@@ -34,6 +34,11 @@ protected:
 
     // Makes the host, shows its view in a window, loads the page and waits for the first load.
     void launch();
+    // A new host over the same store folder, as at the next start of the app.
+    void restart();
+
+    // The stored farm document as it is on disk; null when there is none or it is not JSON.
+    nlohmann::json documentOnDisk() const;
 
     // Runs `body` as an async function in the page and returns its JSON value; a rejection or
     // exception comes back as {"rejected": message}.

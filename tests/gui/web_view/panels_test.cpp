@@ -14,27 +14,17 @@
 #include "platform/gtk/gtk_panels.h"
 #include "platform/gtk/quit_dialogs.h"
 #include "tests/support/gtk/main_loop.h"
+#include "tests/support/gtk/shown_window.h"
 
 namespace orvane::gtk {
 namespace {
 
 using test_support::runUntil;
-
-template <class Widget>
-Widget* findToplevel(GType type) {
-    GListModel* toplevels = gtk_window_get_toplevels();
-    for (guint index = 0; index < g_list_model_get_n_items(toplevels); ++index) {
-        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, index));
-        g_object_unref(window);  // the list keeps it
-        if (G_TYPE_CHECK_INSTANCE_TYPE(window, type) && gtk_widget_get_visible(window))
-            return reinterpret_cast<Widget*>(window);
-    }
-    return nullptr;
-}
+using test_support::shownWindow;
 
 GtkMessageDialog* shownAlert() {
     GtkMessageDialog* dialog = nullptr;
-    runUntil([&] { return (dialog = findToplevel<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG)) != nullptr; });
+    runUntil([&] { return (dialog = shownWindow<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG)) != nullptr; });
     return dialog;
 }
 
@@ -92,7 +82,7 @@ TEST_F(GtkPanelsTest, AlertCarriesItsTextsAndButtonsInOrderWithTheFirstAsDefault
     EXPECT_EQ(entryIn(GTK_WIDGET(dialog)), nullptr);
 
     gtk_dialog_response(GTK_DIALOG(dialog), 1);
-    ASSERT_TRUE(runUntil([&] { return findToplevel<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG) == nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return shownWindow<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG) == nullptr; }));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].button, std::optional<size_t>(1));
 }
@@ -142,7 +132,7 @@ TEST_F(GtkPanelsTest, SavePanelProposesTheNameAndAnswersWithTheChosenPathOrNone)
 
     GtkFileChooserDialog* dialog = nullptr;
     ASSERT_TRUE(runUntil([&] {
-        return (dialog = findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr;
+        return (dialog = shownWindow<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr;
     }));
     EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)), GTK_FILE_CHOOSER_ACTION_SAVE);
     char* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
@@ -162,12 +152,12 @@ TEST_F(GtkPanelsTest, SavePanelProposesTheNameAndAnswersWithTheChosenPathOrNone)
     EXPECT_TRUE(results[0]->is_absolute());
     EXPECT_EQ(results[0]->filename(), "Ploverly export ✓.csv");
     ASSERT_TRUE(runUntil([&] {
-        return findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) == nullptr;
+        return shownWindow<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) == nullptr;
     }));
 
     panels_.showSavePanel(options, nullptr, [&](auto path) { results.push_back(path); });
     ASSERT_TRUE(runUntil([&] {
-        return (dialog = findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr;
+        return (dialog = shownWindow<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr;
     }));
     gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
     ASSERT_TRUE(runUntil([&] { return results.size() == 2; }));
@@ -180,12 +170,12 @@ TEST_F(GtkPanelsTest, AQuitClosesOpenChoosersAsCancel) {
     panels_.showSavePanel({}, nullptr, [&](auto path) { answers.push_back(path ? "saved" : "save cancelled"); });
     panels_.showOpenPanel({}, nullptr, [&](auto paths) { answers.push_back(paths ? "opened" : "open cancelled"); });
     ASSERT_TRUE(
-        runUntil([&] { return findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) != nullptr; }));
+        runUntil([&] { return shownWindow<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) != nullptr; }));
 
     cancelDialogsForQuit();
     ASSERT_TRUE(runUntil([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers, (std::vector<std::string>{"save cancelled", "open cancelled"}));
-    EXPECT_TRUE(runUntil([&] { return findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) == nullptr; }));
+    EXPECT_TRUE(runUntil([&] { return shownWindow<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) == nullptr; }));
 }
 
 // The first save panel opens in the farmer's Documents folder, never the working folder; the
@@ -205,7 +195,7 @@ TEST_F(GtkPanelsTest, SavePanelStartsInDocumentsThenInTheLastFolderUsed) {
         bool answered = false;
         panels_.showSavePanel({}, nullptr, [&](auto) { answered = true; });
         GtkFileChooserDialog* dialog = nullptr;
-        EXPECT_TRUE(runUntil([&] { return (dialog = findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr; }));
+        EXPECT_TRUE(runUntil([&] { return (dialog = shownWindow<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr; }));
         if (!dialog) return folder;
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
         auto pathOf = [](GFile* file) {
@@ -222,7 +212,7 @@ TEST_F(GtkPanelsTest, SavePanelStartsInDocumentsThenInTheLastFolderUsed) {
         EXPECT_TRUE(runUntil([&] { return pathOf(gtk_file_chooser_get_file(chooser)).has_value(); }));
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
         EXPECT_TRUE(runUntil([&] { return answered; }));
-        EXPECT_TRUE(runUntil([&] { return findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) == nullptr; }));
+        EXPECT_TRUE(runUntil([&] { return shownWindow<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) == nullptr; }));
         return folder;
     };
     const auto first = openedIn([&](GtkFileChooser* chooser) {
@@ -243,7 +233,7 @@ TEST_F(GtkPanelsTest, OpenPanelChoosesFilesOnlyAndMultipleWhenAsked) {
         panels_.showOpenPanel(options, nullptr, [&](auto paths) { results.push_back(paths); });
         GtkFileChooserDialog* dialog = nullptr;
         ASSERT_TRUE(runUntil([&] {
-            return (dialog = findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr;
+            return (dialog = shownWindow<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr;
         }));
         EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)), GTK_FILE_CHOOSER_ACTION_OPEN);
         EXPECT_EQ(static_cast<bool>(gtk_file_chooser_get_select_multiple(GTK_FILE_CHOOSER(dialog))), multiple);
@@ -251,7 +241,7 @@ TEST_F(GtkPanelsTest, OpenPanelChoosesFilesOnlyAndMultipleWhenAsked) {
         ASSERT_TRUE(runUntil([&] { return !results.empty(); }));
         EXPECT_EQ(results[0], std::nullopt);
         ASSERT_TRUE(runUntil([&] {
-            return findToplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) == nullptr;
+            return shownWindow<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG) == nullptr;
         }));
     }
 }

@@ -1,7 +1,8 @@
 // Dates as farmers type them, read the farm's way, and shown with their year.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { addDays, formatDate, formatDateSpan, readDate } from '../../../resources/web/js/rules/dates.js';
+import { addDays, ageText, datePattern, formatDate, formatDateSpan, isIsoDate, laterDate,
+  readDate } from '../../../resources/web/js/rules/dates.js';
 import fc, { RUNS } from './fast_check.mjs';
 
 const today = '2026-12-18';
@@ -83,4 +84,37 @@ test('dates are shown with their year, the farm\'s way round', () => {
     ['15–17 Dec 2026', '28 Nov – 2 Dec 2026', '28 Dec 2026 – 2 Jan 2027', '15 Dec 2026']);
   for (const order of ['dmy', 'mdy']) assert.equal(read(formatDate('2027-01-09', order), order), '2027-01-09',
     'what is shown reads back');
+});
+
+test('property: a date text is a date exactly when the calendar has that day', () => {
+  const pad = (n, width) => String(n).padStart(width, '0');
+  fc.assert(fc.property(fc.integer({ min: 1, max: 2999 }), fc.integer({ min: 0, max: 13 }),
+    fc.integer({ min: 0, max: 32 }), (y, m, d) => {
+      const calendar = new Date(Date.UTC(2000, m - 1, d));
+      calendar.setUTCFullYear(y);
+      const real = m >= 1 && m <= 12 && d >= 1 && calendar.getUTCMonth() === m - 1 && calendar.getUTCDate() === d;
+      assert.equal(isIsoDate(`${pad(y, 4)}-${pad(m, 2)}-${pad(d, 2)}`), real, `${y}-${m}-${d}`);
+    }), RUNS);
+  for (const leap of ['2000-02-29', '2024-02-29']) assert.equal(isIsoDate(leap), true, leap);
+  for (const none of ['1900-02-29', '2100-02-29', '2023-02-29', '2026-1-01', 20260101, ' 2026-01-01']) {
+    assert.equal(isIsoDate(none), false, String(none));
+  }
+});
+
+test('an age is told in days under a month, months under a year, then years and months', () => {
+  const cases = [
+    ['2026-01-31', '2026-01-31', '0 d'], ['2026-01-31', '2026-02-28', '28 d'], ['2026-01-15', '2026-02-15', '1 m'],
+    ['2026-01-15', '2026-02-14', '30 d'], ['2025-03-10', '2026-03-09', '11 m'], ['2025-03-10', '2026-03-10', '1 y'],
+    ['2023-03-10', '2026-05-10', '3 y 2 m'], ['2026-03-10', '2026-03-09', ''], ['', '2026-03-09', ''],
+  ];
+  for (const [born, on, told] of cases) assert.equal(ageText(born, on), told, `${born} to ${on}`);
+});
+
+test('month first, a span and an empty field read the American way; the later of two dates is kept', () => {
+  assert.deepEqual([['2026-12-15', '2026-12-17'], ['2026-11-28', '2026-12-02'], ['2026-12-15', '2026-12-15']]
+    .map(([from, to]) => formatDateSpan(from, to, 'mdy')), ['Dec 15–17, 2026', 'Nov 28 – Dec 2, 2026', 'Dec 15, 2026']);
+  assert.deepEqual([datePattern('mdy'), datePattern('dmy')], ['mm/dd/yyyy', 'dd/mm/yyyy']);
+  assert.deepEqual([laterDate('2026-01-02', '2026-01-01'), laterDate('2026-01-01', '2026-01-02'),
+    laterDate(null, '2026-01-01'), laterDate('2026-01-01', ''), laterDate('', '')],
+  ['2026-01-02', '2026-01-02', '2026-01-01', '2026-01-01', null]);
 });

@@ -259,3 +259,92 @@ test('a selection is put into a group in one change', () => {
   farm.lock('Saving is off.');
   assert.deepEqual(farm.setGroup([dam.id], null).errors, ['Saving is off.']);
 });
+
+test('a new day is announced once and is no change of the document', () => {
+  const { farm } = newFarm();
+  const heard = [];
+  farm.onChange((what) => heard.push(what.kind));
+  const changes = farm.changesSince().length;
+  farm.setToday('2026-03-10');
+  farm.setToday('2026-03-11');
+  assert.deepEqual(heard, ['day'], 'the same day again is nothing new');
+  assert.equal(farm.changesSince().length, changes);
+});
+
+test('an animal\'s records run newest first, and on one day the last entered first', () => {
+  let clock = 0;
+  const farm = new Farm(createEmptyDocument('2026-01-01T00:00:00Z'),
+    { today: '2026-03-10', nowIso: () => `2026-03-10T09:00:0${clock++}Z` });
+  const bess = farm.saveAnimal({ officialTag: 'UK 0713393 00045', species: 'Cattle', sex: 'female' }).animal;
+  for (const [date, notes] of [['2026-03-01', 'first'], ['2026-03-05', 'later'], ['2026-03-01', 'same day, after']]) {
+    farm.addRecords({ type: 'note', date, notes }, [bess.id]);
+  }
+  assert.deepEqual(farm.recordsOf(bess.id).map((r) => r.notes), ['later', 'same day, after', 'first']);
+});
+
+test('a species of the farm\'s own is remembered once whatever its case; a common one is not added', () => {
+  const { farm } = newFarm();
+  const tags = ['UK 0713393 00101', 'UK 0713393 00102', 'UK 0713393 00103', 'UK 0713393 00104'];
+  [' Alpacas ', 'alpacas', 'sheep', ''].forEach((species, i) => farm.saveAnimal({ officialTag: tags[i], species }));
+  assert.deepEqual(farm.doc.settings.species, ['Alpacas']);
+});
+
+test('a record that does not fit many lives names five of them and counts the rest', () => {
+  const { farm } = newFarm();
+  let tag = 200;
+  const born = (n) => Array.from({ length: n }, () =>
+    farm.saveAnimal({ officialTag: `UK 0713393 00${tag++}`, species: 'Sheep', birthDate: '2026-02-01' }).animal.id);
+  const early = { type: 'note', date: '2026-01-15' };
+  const six = born(6);
+  assert.ok(farm.recordLifeProblems(early, six).every((p) => /was born/.test(p)), 'six are all named');
+  const seven = [...six, born(1)[0]];
+  const told = farm.recordLifeProblems(early, seven);
+  assert.equal(told.length, 6);
+  assert.match(told[0], /before .* was born/);
+  assert.equal(told[5], 'And 2 more like these.');
+});
+
+test('a place or group needs a name of its own: not blank, not another\'s in any case, an archived one\'s free', () => {
+  const { farm, field } = newFarm();
+  const old = farm.saveListItem('locations', { name: 'Old barn' }, 'l').item;
+  farm.saveListItem('locations', { ...old, archived: true }, 'l');
+  const tried = [{ name: '  ' }, { name: ' top FIELD ' }, { name: 'Old barn' }, { ...field, name: 'Top field ' }]
+    .map((fields) => farm.saveListItem('locations', fields, 'l'))
+    .map((r) => (r.ok ? r.item.name : r.errors[0]));
+  assert.deepEqual(tried, ['A name is needed.', '"top FIELD" is already on the list.', 'Old barn', 'Top field']);
+  assert.equal(farm.doc.locations.filter((l) => l.id === field.id).length, 1, 'renamed in place, not added again');
+  assert.equal(farm.saveListItem('fields', { name: 'x' }, 'f').errors[0], 'There is no list of fields.');
+});
+
+test('a fact is marked entered in error once; a second time is refused and changes nothing', () => {
+  const { farm, dam } = newFarm();
+  const note = farm.addRecords({ type: 'note', date: '2026-03-01', notes: 'lame' }, [dam.id]).records[0];
+  assert.equal(farm.deleteRecord(note.id).ok, true);
+  const changes = farm.changesSince().length;
+  assert.deepEqual(farm.deleteRecord(note.id).errors, ['That record is already marked entered in error.']);
+  assert.deepEqual(farm.deleteRecord('r_none').errors, ['That record no longer exists.']);
+  assert.equal(farm.changesSince().length, changes);
+});
+
+test('an answer to a due item is one entry per item, answered again in place', () => {
+  const { farm, dam } = newFarm();
+  const tag = { key: `tag:${dam.id}`, date: '2026-03-20', animalId: dam.id };
+  const booster = { key: 'booster:flock', date: '2026-04-01' };
+  assert.equal(farm.markDue([tag, booster], 'dismissed').ok, true);
+  farm.markDue([{ ...tag, date: '2026-03-21' }], 'done');
+  assert.deepEqual(farm.doc.dueStates.map(({ key, state, dueDate, animalId }) => [key, state, dueDate, animalId]),
+    [[tag.key, 'done', '2026-03-21', dam.id], [booster.key, 'dismissed', '2026-04-01', null]]);
+  assert.deepEqual(farm.markDue([tag], 'later').errors, ['"later" is no answer to what falls due.']);
+});
+
+test('a photo two records share leaves the farm only with the last of them', () => {
+  const { farm, dam, bull } = newFarm();
+  const records = farm.addRecords({ type: 'note', date: '2026-03-01' }, [dam.id, bull.id]).records;
+  const [shared] = farm.addSharedPhotos([{ name: 'mart.jpg', mime: 'image/jpeg' }], records).photos;
+  assert.deepEqual(records.map((r) => r.photoIds), [[shared.id], [shared.id]]);
+  assert.deepEqual(farm.removePhoto(shared.id, records[0]), { ok: true, removed: false });
+  assert.deepEqual(farm.doc.photos.map((p) => p.id), [shared.id], 'still on the other record');
+  assert.deepEqual(farm.removePhoto(shared.id, records[1]), { ok: true, removed: true });
+  assert.deepEqual(farm.doc.photos, []);
+  assert.equal(farm.removePhoto(shared.id, { id: 'r_gone' }).ok, false);
+});

@@ -214,3 +214,30 @@ test('the reports drawn between a farmer\'s changes are the reports of the farm 
     }
   }), { numRuns: 100 });
 });
+
+test('the holding register names the holding each movement left and reached', () => {
+  const { farm, a } = fixtureFarm();
+  farm.updateFarmDetails({ holdingNumber: '54/321/0042' });
+  farm.addRecords({ type: 'movement', direction: 'off', date: '2027-01-10', holding: '11/222/3333' }, [a.blod.id]);
+  const report = buildReport(farm, 'movements', { from: '2026-01-01', to: '2027-01-15' });
+  assert.equal(report.subtitle, '1 Jan 2026 to 15 Jan 2027: 8 movements, in date order');
+  assert.equal(buildReport(farm, 'movements', { from: '2026-12-01', to: '2026-12-31' }).subtitle,
+    '1 Dec 2026 to 31 Dec 2026: 1 movement, in date order');
+  const [movements, totals] = report.tables;
+  const cell = (title) => movements.columns.find((c) => c.title === title).value;
+  assert.deepEqual(movements.rows.map((r) => [cell('Movement')(r), cell('From holding')(r), cell('To holding')(r)]), [
+    ['Bought in', '', '54/321/0042'], ['Sold', '54/321/0042', ''], ['Born', '', '54/321/0042'],
+    ['Sold', '54/321/0042', '98/765/4321'], ['Born', '', '54/321/0042'], ['Stillborn', '54/321/0042', ''],
+    ['Died', '54/321/0042', ''], ['Moved off', '54/321/0042', '11/222/3333']]);
+  assert.deepEqual(totals.rows.map((r) => totals.columns.map((c) => c.value(r))),
+    [['Cattle', 1, 1, 0, 1, 1, 1, 0, 0], ['Sheep', 1, 0, 0, 0, 40, 0, 0, 1]]);
+});
+
+test('the mortality report gives its rates as shares of the animals kept', () => {
+  const { farm } = fixtureFarm();
+  const report = buildReport(farm, 'mortality', { from: '2026-01-01', to: '2027-01-15' });
+  const [table] = report.tables;
+  assert.deepEqual(table.rows.map((r) => table.columns.map((c) => c.value(r))), [
+    ['Cattle', 3, 1, 0, 1, 1, 0, 1, 3, '20%', '0%', '0%', 100],
+    ['Sheep', 3, 1, 1, 0, 0, 0, 2, 2, '0%', '0%', '50%', 66.7]]);
+});

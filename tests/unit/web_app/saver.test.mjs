@@ -167,3 +167,64 @@ test('a page going away asks for the whole document at once', () => {
   saver.flushNow({ inOneGo: true });
   assert.equal(sent[0].whole, true);
 });
+
+test('a change shows as not yet saved, and nothing to save flushes at once as saved', async () => {
+  const { saver, sent, statuses, edit } = rig();
+  assert.equal(await saver.flushNow(), true, 'a farm just opened has nothing to write');
+  assert.equal(sent.length, 0);
+  edit();
+  assert.deepEqual(statuses, ['pending']);
+});
+
+test('a flush while a write is on its way answers with that write\'s reply', async () => {
+  for (const [reply, saved] of [[{ ok: true }, true], [{ ok: false, error: 'disk full' }, false]]) {
+    const { saver, sent, edit, settle } = rig();
+    edit(); saver.flushNow();
+    let answer = null;
+    saver.flushNow().then((value) => { answer = value; });
+    await settle();
+    assert.equal(answer, null, 'not answered before the shell has');
+    assert.equal(sent.length, 1, 'nothing new to send');
+    sent[0].resolve(reply);
+    await settle();
+    assert.equal(answer, saved);
+  }
+});
+
+test('an older write failing while a newer one is on its way leaves the newer to decide', async () => {
+  const { saver, sent, statuses, edit, advance, settle } = rig();
+  edit(); saver.flushNow();
+  edit(); saver.flushNow();
+  sent[0].resolve({ ok: false, error: 'disk full' });
+  await settle();
+  sent[1].resolve({ ok: true });
+  await settle();
+  assert.equal(statuses.at(-1), 'saved');
+  advance(5000);
+  assert.equal(sent.length, 2, 'the newer write carried the older one\'s data: nothing is sent again');
+});
+
+test('an older write cut short by a change while a newer one is on its way starts no write of its own', async () => {
+  const { saver, sent, statuses, edit, settle } = rig();
+  edit(); saver.flushNow();
+  edit(); saver.flushNow();
+  sent[0].resolve(SUPERSEDED);
+  await settle();
+  assert.equal(sent.length, 2);
+  sent[1].resolve({ ok: true });
+  await settle();
+  assert.equal(statuses.at(-1), 'saved');
+});
+
+test('a write confirmed while more is still to be written does not show as saved', async () => {
+  const { saver, sent, statuses, edit, settle } = rig();
+  edit(); saver.flushNow();
+  edit(); saver.flushNow();
+  sent[0].resolve({ ok: true });
+  await settle();
+  assert.equal(statuses.at(-1), 'saving', 'the newer write is still on its way');
+  edit();
+  sent[1].resolve({ ok: true });
+  await settle();
+  assert.equal(statuses.at(-1), 'pending', 'a change made since waits for its own write');
+});

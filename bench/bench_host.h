@@ -7,9 +7,12 @@
 #include <gtk/gtk.h>
 
 #include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/gtk_web_view.h"
 #include "store/farm_store.h"
 #include "tests/support/fake_directories.h"
+#include "tests/support/gtk/main_loop.h"
 #include "tests/support/temporary_folder.h"
+#include "web/farm_web_view.h"
 
 namespace orvane::bench {
 
@@ -31,6 +34,19 @@ public:
         window = gtk_window_new();
         gtk_window_set_default_size(GTK_WINDOW(window), 1320, 860);
         gtk_window_present(GTK_WINDOW(window));
+    }
+
+    // The real host over the store, shown in the window, with its first load waited for; null
+    // when the page (the resources/web beside the benchmark) never loads.
+    std::unique_ptr<FarmWebView> loadFarmWebView() {
+        auto host = std::make_unique<FarmWebView>(*platform, *store);
+        bool loaded = false;
+        host->onFirstLoad = [&loaded] { loaded = true; };
+        gtk_window_set_child(GTK_WINDOW(window), gtk::gtkWidgetOf(host->webView()));
+        host->load();
+        const bool ready = test_support::runUntil([&] { return loaded; });
+        host->onFirstLoad = nullptr;
+        return ready ? std::move(host) : nullptr;
     }
 
     test_support::TemporaryFolder engine;
