@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Two Syncthing daemons, "a" and "b", that share one folder with each other over the loopback,
 # for tests run inside own_network.sh. Sourced; every function fails the test (exit 1) on a
 # timeout. The daemons are stopped, by their pids, when the test's shell exits.
