@@ -49,12 +49,13 @@ make_home() {
     >"$root/data/Orvane Ploverly/shared-farm.json"
 }
 
+# The inner shell writes its own pid, then becomes the app: that pid is the app's, for SIGTERM.
+# shellcheck disable=SC2016
 start_app() {
   local side=$1 root
   root=$(home_of "$side")
   env -u DISPLAY -u WAYLAND_DISPLAY HOME="$root/home" XDG_DATA_HOME="$root/data" XDG_STATE_HOME="$root/state" \
     XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME="$root/cache" XDG_RUNTIME_DIR="$root/runtime" \
-    # shellcheck disable=SC2016 # the inner shell writes its own pid, then becomes the app
     "$repo/scripts/with-display.sh" sh -c 'echo $$ >"$0"; exec "$1"' "$work/app-$side.pid" \
     "$work/app/orvane-ploverly" >"$work/app-$side.log" 2>&1 &
   launcher[$side]=$!
@@ -89,7 +90,7 @@ done
 syncthing_resume a
 syncthing_resume b
 syncthing_wait_connected
-syncthing_wait_in_step
+syncthing_wait_in_step 120
 syncthing_until 120 "the office takes the kitchen's edits" holds a Angus
 syncthing_until 120 "the kitchen takes the office's edits" holds b 'Seen lame by the office'
 quit_app a
