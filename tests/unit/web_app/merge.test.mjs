@@ -8,6 +8,7 @@ import { deliver, join, sharedFarm } from './shared_farm.mjs';
 import { documentError } from '../../../resources/web/js/rules/document_check.js';
 import { isEntry, readSegment, segmentText } from '../../../resources/web/js/rules/change_log.js';
 import { happenedBefore, isStateJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
+import { renderFarm } from '../../../resources/web/js/rules/merge_render.js';
 import {
   MAX_AHEAD_MS, observe, readStamp, stampText, stampTime, startClock, tick,
 } from '../../../resources/web/js/rules/hlc.js';
@@ -89,6 +90,28 @@ for (const count of [2, 3]) {
       }), { numRuns: count === 2 ? 150 : 80 });
   });
 }
+
+// Each merge draws only what its entries touched onto the farm drawn before: tags given twice,
+// records outside a life, markings in error and edits of one field on two sides among them. Long
+// runs on two animals, so that most runs have conflicts of every kind.
+test('property: the farm drawn again after each merge is the farm drawn whole', () => {
+  fc.assert(fc.property(fc.array(step(3), { minLength: 20, maxLength: 60 }), skews(3), (steps, skew) => {
+    const computers = sharedFarm(['c_office', 'c_kitchen', 'c_yard'], { animals: 2 });
+    for (const { sharing } of computers) {
+      const draw = sharing.farm.bind(sharing);
+      sharing.farm = () => {
+        const previous = sharing.drawn;
+        const before = JSON.stringify(previous);
+        const drawn = draw();
+        assert.deepEqual(drawn, renderFarm(sharing.state));
+        assert.equal(JSON.stringify(previous), before, 'the farm drawn before is left as it was');
+        return drawn;
+      };
+    }
+    play(computers, steps, skew);
+    deliverAll(computers, []);
+  }), { numRuns: 150 });
+});
 
 test('property: a computer that joins from another\'s compacted state ends with the same farm', () => {
   fc.assert(fc.property(fc.array(step(2), { maxLength: 30 }), fc.array(step(3), { maxLength: 20 }),
