@@ -151,7 +151,7 @@ export async function measureSharing(m, farmText, { weeks = 52, perWeek = 300, r
   const made = performance.now();
   const year = yearOfTwoComputers(m, JSON.parse(farmText), { weeks, perWeek });
   const madeMs = performance.now() - made;
-  const samples = { unshared: [], shared: [], merge: [], sharedBlock: [], mergeBlock: [], conflicts: 0 };
+  const samples = { unshared: [], shared: [], merge: [], sharedBlock: [], mergeBlock: [], conflicts: {} };
   const parts = {};
   for (let run = 0; run < runs; run++) {
     samples.unshared.push((await timedBlock(() => startUnshared(m, year.docText, year.today))).ms);
@@ -162,7 +162,8 @@ export async function measureSharing(m, farmText, { weeks = 52, perWeek = 300, r
     const merged = await timedBlock(() => merge(m, apart, parts));
     samples.merge.push(merged.ms);
     samples.mergeBlock.push(merged.longest);
-    samples.conflicts = merged.value.conflicts.length;
+    samples.conflicts = {};
+    for (const { kind } of merged.value.conflicts) samples.conflicts[kind] = (samples.conflicts[kind] || 0) + 1;
   }
   const unshared = median(samples.unshared);
   return {
@@ -173,7 +174,7 @@ export async function measureSharing(m, farmText, { weeks = 52, perWeek = 300, r
       largest_block_shared_start_ms: median(samples.sharedBlock),
       merge_week_each_side_5000_ms: median(samples.merge), largest_block_merge_ms: median(samples.mergeBlock),
       ...Object.fromEntries(Object.entries(parts).map(([name, values]) => [`merge_${name}_ms`, median(values)])),
-      conflicts_after_merge: samples.conflicts,
+      ...Object.fromEntries(Object.entries(samples.conflicts).map(([kind, n]) => [`conflicts_${kind}`, n])),
     },
     ratios: {
       startup_shared_vs_unshared_5000: { value: median(samples.shared) / unshared, goal: 1.5 },
