@@ -516,4 +516,20 @@ std::variant<std::string, SharedFolderFailure> FarmStore::readOtherComputersFile
     return read;
 }
 
+std::variant<std::vector<SharedFile>, SharedFolderFailure> FarmStore::ownSharedFiles() {
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return SharedFolderFailure{kNotShared};
+    std::variant<std::vector<SharedFile>, SharedFolderFailure> files;
+    queue_.sync([&] { files = listOwnFiles(sharing->folder, sharing->computer); });
+    return files;
+}
+
+std::variant<std::string, SharedFolderFailure> FarmStore::readOwnSharedFile(std::string_view name) {
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return SharedFolderFailure{kNotShared};
+    std::variant<std::string, SharedFolderFailure> read;
+    queue_.sync([&] { read = readSharedFile(sharing->folder, sharing->computer, name); });
+    return read;
+}
+
 }  // namespace orvane

@@ -156,6 +156,10 @@ public:
     // The text of another computer's file, bounded (kSharedFileLimit).
     [[nodiscard]] std::variant<std::string, SharedFolderFailure> readOtherComputersFile(std::string_view computer,
                                                                                       std::string_view name);
+    // This computer's own files in the shared folder, and one's text: what the page carries on
+    // from when it starts again.
+    [[nodiscard]] std::variant<std::vector<SharedFile>, SharedFolderFailure> ownSharedFiles();
+    [[nodiscard]] std::variant<std::string, SharedFolderFailure> readOwnSharedFile(std::string_view name);
     std::filesystem::path sharedFarmPath() const;
     static constexpr const char* kFolderHoldsAFarm =
         "This folder already holds a shared farm: to keep that farm here, choose \u201cJoin a shared farm\u201d.";

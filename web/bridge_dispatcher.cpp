@@ -43,7 +43,7 @@ void BridgeDispatcher::dispatch(nlohmann::json body, platform::ScriptMessageRepl
     if (*action == "sharedWrite") return sharedWrite(body, reply);
     if (*action == "sharedWritePart") return sharedWritePart(body, reply);
     if (*action == "stopSharing") return stopSharing(reply);
-    if (*action == "sharedFiles") return sharedFiles(reply);
+    if (*action == "sharedFiles") return sharedFiles(body, reply);
     if (*action == "sharedRead") return sharedRead(body, reply);
     if (*action == "backup" && backups_.backUp) return backups_.backUp(body, std::move(reply));
     if (*action == "openBackup" && backups_.openBackup) return backups_.openBackup(body, std::move(reply));
@@ -236,8 +236,10 @@ void BridgeDispatcher::sharedWritePart(nlohmann::json& message, const platform::
     replyWithValue(reply, bridgeOk());
 }
 
-void BridgeDispatcher::sharedFiles(const platform::ScriptMessageReply& reply) {
-    auto listed = store_.otherComputersFiles();
+// The other computers' files, or with "own" this computer's.
+void BridgeDispatcher::sharedFiles(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const bool own = message.is_object() && message.contains("own") && message.at("own") == true;
+    auto listed = own ? store_.ownSharedFiles() : store_.otherComputersFiles();
     if (auto* failure = std::get_if<SharedFolderFailure>(&listed))
         return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
     nlohmann::json files = nlohmann::json::array();
@@ -248,11 +250,13 @@ void BridgeDispatcher::sharedFiles(const platform::ScriptMessageReply& reply) {
     replyWithValue(reply, {{"ok", true}, {"files", std::move(files)}});
 }
 
+// Another computer's file, or with "own" (and no computer) one of this computer's.
 void BridgeDispatcher::sharedRead(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const bool own = message.is_object() && message.contains("own") && message.at("own") == true;
     const std::string* computer = bridgeTextField(message, "computer");
     const std::string* name = bridgeTextField(message, "name");
-    if (!computer || !name) return replyWithError(reply, kBadMessage);
-    auto read = store_.readOtherComputersFile(*computer, *name);
+    if ((!computer && !own) || !name) return replyWithError(reply, kBadMessage);
+    auto read = own ? store_.readOwnSharedFile(*name) : store_.readOtherComputersFile(*computer, *name);
     if (auto* failure = std::get_if<SharedFolderFailure>(&read))
         return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
     auto& text = std::get<std::string>(read);

@@ -182,7 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (*action == "openSnapshot" && reply.error) {
         require(reply.error == "Bad message" && !textAt(body, "name"));
     } else if (*action == "sharedRead" && reply.error) {
-        require(reply.error == "Bad message" && !(textAt(body, "name") && textAt(body, "computer")));
+        const bool own = body.is_object() && body.contains("own") && body.at("own") == true;
+        require(reply.error == "Bad message" && !(textAt(body, "name") && (own || textAt(body, "computer"))));
     } else if (*action == "sharedWrite" && reply.error) {
         const bool inParts = body.contains("parts") && body.at("parts").is_number_integer() &&
                              (body.at("parts").is_number_unsigned() || body.at("parts").get<std::int64_t>() >= 0);

@@ -349,6 +349,12 @@ TEST_F(BridgeDispatcherTest, ASharedFarmsFilesAreWrittenByNameAndTheOthersReadAs
                   .value("ok", true),
               false)
         << "a computer's own files are not read back as another's";
+    EXPECT_EQ(valueOf({{"action", "sharedRead"}, {"own", true}, {"name", "changes-00000001.jsonl"}}),
+              (json{{"ok", true}, {"content", "{\"n\":1}\n"}}))
+        << "but they are as its own, for the page to carry on from";
+    const json own = valueOf({{"action", "sharedFiles"}, {"own", true}});
+    ASSERT_EQ(own["files"].size(), 1u) << own;
+    EXPECT_EQ(own["files"][0]["computer"], "c_office000001");
     RecordedReplies unnamed = send({{"action", "sharedRead"}, {"computer", "c_kitchen00001"}});
     ASSERT_EQ(unnamed.replies.size(), 1u);
     EXPECT_EQ(unnamed.replies[0].error, BridgeDispatcher::kBadMessage);
