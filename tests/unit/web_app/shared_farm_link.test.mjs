@@ -60,7 +60,8 @@ function computer(folder, { wallMs = Date.parse('2027-05-01T08:00:00Z') } = {}) 
 }
 
 function addEwe(c, tag, name) {
-  const result = c.farm.saveAnimal({ officialTag: tag, species: 'Sheep', sex: 'female', birthDate: '2025-03-01', name });
+  const result = c.farm.saveAnimal({ officialTag: tag, species: 'Sheep', sex: 'female', birthDate: '2025-03-01',
+    name });
   assert.equal(result.ok, true, JSON.stringify(result));
   return result.animal || c.farm.doc.animals.at(-1);
 }
