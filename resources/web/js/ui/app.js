@@ -144,7 +144,8 @@ export class App {
     for (const [key, view] of Object.entries(VIEWS)) {
       if (!view.label) continue;
       const pill = h('span.pill', { hidden: true });
-      const button = h('button', { type: 'button', onclick: () => this.choose(key) }, view.label, pill);
+      const button = h('button', { type: 'button', 'data-view': key, onclick: () => this.choose(key) }, view.label,
+        pill);
       this.navButtons.set(key, { button, pill });
       this.nav.append(button);
     }
