@@ -175,6 +175,26 @@ test('a start carries on from the folder, with a change that its log never got',
   assert.deepEqual(again.link.otherComputers().map((o) => o.name), ['Office']);
 });
 
+test('a share or a join that the app did not live to finish is finished at the next start', async () => {
+  const stick = usbStick();
+  const office = computer(stick);
+  addEwe(office, 'UK0 712345 00101', 'Daisy');
+  office.sharing = { computer: 'c_office000001', folder: '/media/usb' };
+  assert.equal(await office.link.start(), true);
+  assert.ok(stick.get('c_office000001').has('state-00000000.json'), 'the farm here is shared');
+
+  const kitchen = computer(stick);
+  addEwe(kitchen, 'UK0 799999 00001', 'Kept apart');
+  kitchen.sharing = { computer: 'c_kitchen00001', folder: '/media/usb' };
+  assert.equal(await kitchen.link.start(), true);
+  assert.deepEqual(kitchen.farm.doc.animals.map((a) => a.name), ['Daisy'], 'the shared farm is joined');
+  assert.ok(stick.get('c_kitchen00001').has('state-00000000.json'));
+  addEwe(kitchen, 'UK0 712345 00202', 'Bramble');
+  await kitchen.link.written();
+  await office.link.folderChanged();
+  assert.deepEqual(facts(office), facts(kitchen));
+});
+
 test('the state names each other computer, and one silent for a week', () => {
   const now = Date.parse('2027-06-01T12:00:00Z');
   const lines = computerLines([{ name: 'Kitchen laptop', lastChangeAt: now - 10 * 60_000 },

@@ -115,7 +115,7 @@ export class SharedFarmLink {
       const reply = await this.#post('sharedFarm');
       if (!reply || reply.ok !== true || !reply.shared) return false;
       Object.assign(this, { node: reply.computer, folder: reply.folder });
-      const failure = await this.#carryOn();
+      const failure = (await this.#hasOwnState()) ? await this.#carryOn() : await this.#finishStarted();
       if (failure) this.#fail(failure);
       this.#tell();
       return true;
@@ -150,13 +150,45 @@ export class SharedFarmLink {
         return { ok: false, error: `The shared farm could not be read, so nothing was joined: ${read.error}` };
       }
       Object.assign(this, { sharing: read.sharing, segment: read.segment, name });
-      this.farm.replaceDocument(this.sharing.farm());
-      this.saver.changed();
-      await this.saver.flushNow();
-      this.failure = await this.#writeComputer();
+      await this.#takeSharedFarm();
       this.#tell();
       return { ok: true, folder: this.folder };
     });
+  }
+
+  // The shared folder's farm becomes this one; this computer's own state, written next, marks the
+  // join as done.
+  async #takeSharedFarm() {
+    this.farm.replaceDocument(this.sharing.farm());
+    this.saver.changed();
+    await this.saver.flushNow();
+    this.failure = (await this.#writeState()) || (await this.#writeComputer());
+  }
+
+  async #hasOwnState() {
+    const own = await this.#listing(true);
+    return !!own.files && own.files.some((f) => stateNumber(f.name) !== null);
+  }
+
+  // A share or a join that the app did not live to finish (the shell had kept the folder, the
+  // page had not yet written its state): a folder with another computer's farm is joined, as
+  // the farmer asked (the shell took the snapshot); an empty one gets this farm.
+  async #finishStarted() {
+    const own = await this.#listing(true);
+    const mine = own.files && own.files.find((f) => f.name === COMPUTER_FILE);
+    const kept = mine ? readComputer(await this.#readText(this.node, COMPUTER_FILE)) : null;
+    this.name = kept ? kept.name : '';
+    const read = await this.#readFolder({ taken: null });
+    if (!read.error) {
+      Object.assign(this, { sharing: read.sharing, segment: read.segment });
+      await this.#takeSharedFarm();
+      return this.failure;
+    }
+    const others = await this.#listing(false);
+    if (others.error || others.files.length) return `The shared folder could not be read: ${read.error}`;
+    this.sharing = FarmSharing.share(this.node, this.farm.doc);
+    this.segment = { number: 1, entries: [] };
+    return (await this.#writeState()) || (await this.#writeComputer());
   }
 
   async #choose(action, name) {
