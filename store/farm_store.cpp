@@ -435,13 +435,57 @@ std::optional<SharedFarm> FarmStore::sharedFarm() {
     return text ? readSharedFarmText(*text) : std::nullopt;
 }
 
+namespace {
+
+// Whether `files` hold a farm to join: a compacted state that another computer left.
+bool holdsSharedFarm(const std::vector<SharedFile>& files) {
+    return std::any_of(files.begin(), files.end(), [](const SharedFile& file) { return file.name.starts_with("state-"); });
+}
+
+}  // namespace
+
+// What the folder holds of other computers, or why it is no folder to share through.
+std::variant<std::vector<SharedFile>, SharedFolderFailure> FarmStore::sharingFolderFiles(const SharedFarm& sharing) {
+    if (!sharing.folder.is_absolute() || !isComputerId(sharing.computer))
+        return SharedFolderFailure{"Not a folder and computer to share with."};
+    std::error_code error;
+    if (!std::filesystem::is_directory(sharing.folder, error))
+        return SharedFolderFailure{"\"" + sharing.folder.string() + "\" is not a folder."};
+    std::variant<std::vector<SharedFile>, SharedFolderFailure> files;
+    queue_.sync([&] { files = listOtherComputersFiles(sharing.folder, sharing.computer); });
+    return files;
+}
+
 std::optional<std::string> FarmStore::shareFarm(const SharedFarm& sharing) {
     if (auto refusal = refusalWithoutLock()) return refusal;
-    if (!sharing.folder.is_absolute() || !isComputerId(sharing.computer)) return "Not a folder and computer to share with.";
-    std::error_code error;
-    if (!std::filesystem::is_directory(sharing.folder, error)) return "\"" + sharing.folder.string() + "\" is not a folder.";
+    auto files = sharingFolderFiles(sharing);
+    if (auto* failure = std::get_if<SharedFolderFailure>(&files)) return failure->text;
+    if (!std::get<std::vector<SharedFile>>(files).empty()) return std::string(kFolderHoldsAFarm);
     std::optional<std::string> failure;
     queue_.sync([&] { failure = writeFileDurably(sharedFarmPath(), sharedFarmText(sharing), 0600); });
+    return failure;
+}
+
+std::optional<std::string> FarmStore::joinFarm(const SharedFarm& sharing) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    auto files = sharingFolderFiles(sharing);
+    if (auto* failure = std::get_if<SharedFolderFailure>(&files)) return failure->text;
+    if (!holdsSharedFarm(std::get<std::vector<SharedFile>>(files))) return std::string(kFolderHoldsNoFarm);
+    if (auto failure = snapshot(kBeforeJoiningReason))
+        return "The farm here could not be kept in a safety snapshot, so nothing was joined: " + *failure;
+    std::optional<std::string> failure;
+    queue_.sync([&] { failure = writeFileDurably(sharedFarmPath(), sharedFarmText(sharing), 0600); });
+    return failure;
+}
+
+std::optional<std::string> FarmStore::stopSharing() {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    std::optional<std::string> failure;
+    queue_.sync([&] {
+        std::error_code error;
+        std::filesystem::remove(sharedFarmPath(), error);
+        if (error) failure = "The farm could not stop being shared: " + error.message();
+    });
     return failure;
 }
 
@@ -469,6 +513,22 @@ std::variant<std::string, SharedFolderFailure> FarmStore::readOtherComputersFile
     if (computer == sharing->computer) return SharedFolderFailure{"That is this computer's own file."};
     std::variant<std::string, SharedFolderFailure> read;
     queue_.sync([&] { read = readSharedFile(sharing->folder, computer, name); });
+    return read;
+}
+
+std::variant<std::vector<SharedFile>, SharedFolderFailure> FarmStore::ownSharedFiles() {
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return SharedFolderFailure{kNotShared};
+    std::variant<std::vector<SharedFile>, SharedFolderFailure> files;
+    queue_.sync([&] { files = listOwnFiles(sharing->folder, sharing->computer); });
+    return files;
+}
+
+std::variant<std::string, SharedFolderFailure> FarmStore::readOwnSharedFile(std::string_view name) {
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return SharedFolderFailure{kNotShared};
+    std::variant<std::string, SharedFolderFailure> read;
+    queue_.sync([&] { read = readSharedFile(sharing->folder, sharing->computer, name); });
     return read;
 }
 

@@ -139,7 +139,15 @@ public:
     [[nodiscard]] std::optional<SharedFarm> sharedFarm();
     // Shares the farm through `sharing.folder` (which must be a folder) under `sharing.computer`.
     // Returns the failure's description.
+    // A folder that already holds another computer's farm is refused: two farms would mix.
     [[nodiscard]] std::optional<std::string> shareFarm(const SharedFarm& sharing);
+    // Joins the farm another computer shares in `sharing.folder`: the folder must hold one (a
+    // compacted state of another computer), and the farm here is kept in a snapshot first, so
+    // that the shared farm replacing it loses nothing. Returns the failure's description.
+    [[nodiscard]] std::optional<std::string> joinFarm(const SharedFarm& sharing);
+    // Ends the sharing here (the page's way back from a join it could not finish): the farm is
+    // then as one never shared. Returns the failure's description.
+    [[nodiscard]] std::optional<std::string> stopSharing();
     // Writes this computer's file `name` into the shared folder, after every save handed over
     // before. Returns the failure's description (also while the farm is not shared).
     [[nodiscard]] std::optional<std::string> writeSharedFile(std::string_view name, std::string_view text);
@@ -148,7 +156,16 @@ public:
     // The text of another computer's file, bounded (kSharedFileLimit).
     [[nodiscard]] std::variant<std::string, SharedFolderFailure> readOtherComputersFile(std::string_view computer,
                                                                                       std::string_view name);
+    // This computer's own files in the shared folder, and one's text: what the page carries on
+    // from when it starts again.
+    [[nodiscard]] std::variant<std::vector<SharedFile>, SharedFolderFailure> ownSharedFiles();
+    [[nodiscard]] std::variant<std::string, SharedFolderFailure> readOwnSharedFile(std::string_view name);
     std::filesystem::path sharedFarmPath() const;
+    static constexpr const char* kFolderHoldsAFarm =
+        "This folder already holds a shared farm: to keep that farm here, choose \u201cJoin a shared farm\u201d.";
+    static constexpr const char* kFolderHoldsNoFarm =
+        "This folder holds no shared farm: choose the folder in which the other computer shares its farm.";
+    static constexpr const char* kBeforeJoiningReason = "before joining a shared farm";
 
     // When the previous copy was last rotated (the distant past until the first rotation).
     double lastRotation();
@@ -171,6 +188,7 @@ private:
     [[nodiscard]] std::optional<std::vector<std::filesystem::path>> photoNamingFiles() const;
     [[nodiscard]] BackupOpening openBackupFile(const std::filesystem::path& source);
     [[nodiscard]] std::optional<std::string> keepStagedPhoto(const std::filesystem::path& staged);
+    [[nodiscard]] std::variant<std::vector<SharedFile>, SharedFolderFailure> sharingFolderFiles(const SharedFarm& sharing);
 
     SerialQueue queue_;
     double lastRotation_ = kNeverRotated;  // touched only on queue_

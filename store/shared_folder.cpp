@@ -115,6 +115,16 @@ std::variant<std::vector<SharedFile>, SharedFolderFailure> listOtherComputersFil
     return files;
 }
 
+std::variant<std::vector<SharedFile>, SharedFolderFailure> listOwnFiles(const std::filesystem::path& folder,
+                                                                      std::string_view ownComputer) {
+    const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.valid()) return SharedFolderFailure{describe("The shared folder cannot be read:", folder, errno)};
+    std::vector<SharedFile> files;
+    if (isComputerId(ownComputer)) listComputer(folderFd.get(), std::string(ownComputer), files);
+    std::sort(files.begin(), files.end(), [](const SharedFile& a, const SharedFile& b) { return a.name < b.name; });
+    return files;
+}
+
 std::string listingText(const std::vector<SharedFile>& files) {
     std::string text;
     for (const SharedFile& f : files) {

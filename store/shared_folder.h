@@ -53,6 +53,11 @@ struct SharedFolderFailure {
 [[nodiscard]] std::variant<std::vector<SharedFile>, SharedFolderFailure> listOtherComputersFiles(
     const std::filesystem::path& folder, std::string_view ownComputer);
 
+// This computer's own files in `folder`, sorted by name: what a restart of the app reads its own
+// log back from. A computer without a sub-folder yet has none.
+[[nodiscard]] std::variant<std::vector<SharedFile>, SharedFolderFailure> listOwnFiles(const std::filesystem::path& folder,
+                                                                                    std::string_view ownComputer);
+
 // The listing as one text, equal for equal listings: what a watch compares.
 [[nodiscard]] std::string listingText(const std::vector<SharedFile>& files);
 

@@ -11,12 +11,13 @@
 namespace orvane {
 
 BridgeDispatcher::BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save,
-                                   PrintHandler print, BackupHandlers backups)
+                                   PrintHandler print, BackupHandlers backups, SharingHandlers sharing)
     : store_(store),
       mainQueue_(mainQueue),
       save_(std::move(save)),
       print_(std::move(print)),
-      backups_(std::move(backups)) {}
+      backups_(std::move(backups)),
+      sharing_(std::move(sharing)) {}
 
 BridgeDispatcher::~BridgeDispatcher() { store_.waitForPendingWrites(); }
 
@@ -40,10 +41,14 @@ void BridgeDispatcher::dispatch(nlohmann::json body, platform::ScriptMessageRepl
     if (*action == "openSnapshot") return openSnapshot(body, reply);
     if (*action == "sharedFarm") return sharedFarm(reply);
     if (*action == "sharedWrite") return sharedWrite(body, reply);
-    if (*action == "sharedFiles") return sharedFiles(reply);
+    if (*action == "sharedWritePart") return sharedWritePart(body, reply);
+    if (*action == "stopSharing") return stopSharing(reply);
+    if (*action == "sharedFiles") return sharedFiles(body, reply);
     if (*action == "sharedRead") return sharedRead(body, reply);
     if (*action == "backup" && backups_.backUp) return backups_.backUp(body, std::move(reply));
     if (*action == "openBackup" && backups_.openBackup) return backups_.openBackup(body, std::move(reply));
+    if (*action == "shareFarm" && sharing_.share) return sharing_.share(body, std::move(reply));
+    if (*action == "joinFarm" && sharing_.join) return sharing_.join(body, std::move(reply));
     replyWithError(reply, kUnknownActionPrefix + *action);
 }
 
@@ -194,17 +199,47 @@ void BridgeDispatcher::sharedFarm(const platform::ScriptMessageReply& reply) {
 }
 
 // One of this computer's own files in the shared folder, by its name only: the page names no path.
-void BridgeDispatcher::sharedWrite(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+// Its text comes whole in "content", or as the parts of the write that "saveId" names.
+void BridgeDispatcher::sharedWrite(nlohmann::json& message, const platform::ScriptMessageReply& reply) {
     const std::string* name = bridgeTextField(message, "name");
-    const std::string* content = bridgeTextField(message, "content");
-    if (!name || !content) return replyWithError(reply, kBadMessage);
-    if (auto failure = store_.writeSharedFile(*name, *content))
+    if (!name) return replyWithError(reply, kBadMessage);
+    std::string content;
+    if (const std::string* saveId = bridgeTextField(message, "saveId")) {
+        const std::optional<std::int64_t> count = bridgeCountField(message, "parts");
+        if (!count) return replyWithError(reply, kBadMessage);
+        auto finished = sharedParts_.finish(*saveId, *count);
+        if (auto* failure = std::get_if<DocumentParts::Failure>(&finished))
+            return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
+        for (const std::string& part : std::get<std::vector<std::string>>(finished)) content += part;
+    } else if (std::optional<std::string> text = bridgeTakeText(message, "content")) {
+        content = std::move(*text);
+    } else {
+        return replyWithError(reply, kBadMessage);
+    }
+    if (auto failure = store_.writeSharedFile(*name, content))
         return replyWithValue(reply, bridgeFailure(std::move(*failure)));
     replyWithValue(reply, bridgeOk());
 }
 
-void BridgeDispatcher::sharedFiles(const platform::ScriptMessageReply& reply) {
-    auto listed = store_.otherComputersFiles();
+void BridgeDispatcher::stopSharing(const platform::ScriptMessageReply& reply) {
+    if (auto failure = store_.stopSharing()) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
+
+void BridgeDispatcher::sharedWritePart(nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const std::string* saveId = bridgeTextField(message, "saveId");
+    const std::optional<std::int64_t> index = bridgeCountField(message, "index");
+    std::optional<std::string> text = bridgeTakeText(message, "text");
+    if (!saveId || !index || !text) return replyWithError(reply, kBadMessage);
+    if (auto failure = sharedParts_.add(*saveId, *index, std::move(*text)))
+        return replyWithError(reply, std::move(*failure));
+    replyWithValue(reply, bridgeOk());
+}
+
+// The other computers' files, or with "own" this computer's.
+void BridgeDispatcher::sharedFiles(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const bool own = message.is_object() && message.contains("own") && message.at("own") == true;
+    auto listed = own ? store_.ownSharedFiles() : store_.otherComputersFiles();
     if (auto* failure = std::get_if<SharedFolderFailure>(&listed))
         return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
     nlohmann::json files = nlohmann::json::array();
@@ -215,11 +250,13 @@ void BridgeDispatcher::sharedFiles(const platform::ScriptMessageReply& reply) {
     replyWithValue(reply, {{"ok", true}, {"files", std::move(files)}});
 }
 
+// Another computer's file, or with "own" (and no computer) one of this computer's.
 void BridgeDispatcher::sharedRead(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const bool own = message.is_object() && message.contains("own") && message.at("own") == true;
     const std::string* computer = bridgeTextField(message, "computer");
     const std::string* name = bridgeTextField(message, "name");
-    if (!computer || !name) return replyWithError(reply, kBadMessage);
-    auto read = store_.readOtherComputersFile(*computer, *name);
+    if ((!computer && !own) || !name) return replyWithError(reply, kBadMessage);
+    auto read = own ? store_.readOwnSharedFile(*name) : store_.readOtherComputersFile(*computer, *name);
     if (auto* failure = std::get_if<SharedFolderFailure>(&read))
         return replyWithValue(reply, bridgeFailure(std::move(failure->text)));
     auto& text = std::get<std::string>(read);

@@ -56,10 +56,17 @@ public:
         SaveHandler openBackup;
     };
 
+    // Sharing the farm ("shareFarm") and joining a shared one ("joinFarm") ask for a folder, so
+    // they too own their reply.
+    struct SharingHandlers {
+        SaveHandler share;
+        SaveHandler join;
+    };
+
     // The store and the queue must outlive the dispatcher; the save handler must be set. Without
-    // back-up handlers, their actions are unknown.
+    // back-up or sharing handlers, their actions are unknown.
     BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save, PrintHandler print,
-                     BackupHandlers backups = {});
+                     BackupHandlers backups = {}, SharingHandlers sharing = {});
     // Waits for the saves handed to the store: the process may end once the dispatcher has gone.
     ~BridgeDispatcher();
     BridgeDispatcher(const BridgeDispatcher&) = delete;
@@ -84,8 +91,10 @@ private:
     void dropBackupPhotos(const platform::ScriptMessageReply& reply);
     void openSnapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void sharedFarm(const platform::ScriptMessageReply& reply);
-    void sharedWrite(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
-    void sharedFiles(const platform::ScriptMessageReply& reply);
+    void sharedWrite(nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void sharedWritePart(nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void stopSharing(const platform::ScriptMessageReply& reply);
+    void sharedFiles(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void sharedRead(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
 
     FarmStore& store_;
@@ -93,7 +102,10 @@ private:
     SaveHandler save_;
     PrintHandler print_;
     BackupHandlers backups_;
+    SharingHandlers sharing_;
     DocumentParts parts_;
+    // A shared file written in parts gathers apart from the document's saves, which go on meanwhile.
+    DocumentParts sharedParts_;
 };
 
 }  // namespace orvane

@@ -4,7 +4,8 @@
 // "print" replies before its print task runs, and the task runs once; and a "persist" that does
 // not carry a text document, or names a save whose parts are not all there, leaves the document
 // on disk as it was; drafts, photos, snapshot listings and staged back-up photos answer a value,
-// a refusal with its reason.
+// a refusal with its reason; "shareFarm" and "joinFarm" hand the reply on like "save"; "stopSharing"
+// of a farm not shared is done; a shared file written in parts answers as a document part does.
 // Input: a JSON text (anything else is posted as a text body).
 
 #include <cstdint>
@@ -58,12 +59,18 @@ struct Harness {
     test_support::FakeMainQueue mainQueue;
     std::vector<json> savedMessages;
     int printTasksRun = 0;
+    // The folder choosers of "shareFarm" and "joinFarm" stand apart from the dispatcher: they are
+    // handed the message and the reply, as "save" is.
+    orvane::BridgeDispatcher::SaveHandler keep = [this](const json& message, orvane::platform::ScriptMessageReply) {
+        savedMessages.push_back(message);
+    };
     orvane::BridgeDispatcher dispatcher{
-        store, mainQueue,
-        [this](const json& message, orvane::platform::ScriptMessageReply) { savedMessages.push_back(message); },
+        store, mainQueue, keep,
         [this](const std::optional<std::string>&, const std::string&, orvane::platform::Orientation) {
             ++printTasksRun;
-        }};
+        },
+        {},
+        {keep, keep}};
 };
 
 void require(bool condition) {
@@ -147,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     harness.store.waitForPendingWrites();
     harness.mainQueue.runPending();
 
-    if (action && *action == "save") {
+    if (action && (*action == "save" || *action == "shareFarm" || *action == "joinFarm")) {
         require(replies.empty());
         require(harness.savedMessages.size() == savesBefore + 1 && harness.savedMessages.back() == body);
         harness.savedMessages.clear();
@@ -174,10 +181,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (reply.value) require(*reply.value == json({{"ok", true}}));
     } else if (*action == "openSnapshot" && reply.error) {
         require(reply.error == "Bad message" && !textAt(body, "name"));
-    } else if ((*action == "sharedWrite" || *action == "sharedRead") && reply.error) {
-        const char* other = *action == "sharedWrite" ? "content" : "computer";
-        const bool whole = textAt(body, "name") && textAt(body, other);
+    } else if (*action == "sharedRead" && reply.error) {
+        const bool own = body.is_object() && body.contains("own") && body.at("own") == true;
+        require(reply.error == "Bad message" && !(textAt(body, "name") && (own || textAt(body, "computer"))));
+    } else if (*action == "sharedWrite" && reply.error) {
+        const bool inParts = body.contains("parts") && body.at("parts").is_number_integer() &&
+                             (body.at("parts").is_number_unsigned() || body.at("parts").get<std::int64_t>() >= 0);
+        const bool whole = textAt(body, "name") && (textAt(body, "saveId") ? inParts : textAt(body, "content") != nullptr);
         require(reply.error == "Bad message" && !whole);
+    } else if (*action == "sharedWritePart") {
+        // Kept for its write, or refused with the reason.
+        if (reply.value) require(*reply.value == json({{"ok", true}}));
+    } else if (*action == "stopSharing") {
+        require(reply.value == json({{"ok", true}}));
     } else if (*action == "sharedFarm" || *action == "sharedFiles" || *action == "sharedWrite" || *action == "sharedRead") {
         // The fuzzed farm is not shared: nothing is written anywhere, and every answer says so.
         require(reply.value && reply.value->at("ok").is_boolean());

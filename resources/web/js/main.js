@@ -12,6 +12,7 @@ import { keepDueWorkedOut } from './core/farm_due.js';
 import { FormDrafts } from './core/form_draft.js';
 import { keepDraftsIn } from './ui/dialog.js';
 import { hasInlinePhotos, writeOutInlinePhotos, writePhoto } from './core/photo_files.js';
+import { SharedFarmLink } from './core/shared_farm.js';
 
 performance.mark('kv-start');
 const bridge = connectBridge(window);
@@ -45,10 +46,17 @@ window.kvUndo = () => app.undoOffered();
 window.addEventListener('pagehide', () => { saver.flushNow({ inOneGo: true }); drafts.flushNow(); });
 setInterval(() => farm.setToday(todayIso()), 60000);
 
-app = new App({ farm, saver, bridge, startup, drafts });
+// A farm shared with other computers carries on from the shared folder, and hears of its changes.
+const sharedFarm = new SharedFarmLink({ farm, bridge, saver });
+app = new App({ farm, saver, bridge, startup, drafts, sharedFarm });
 app.mount(document.getElementById('app'));
 window.__kvApp = app;
 performance.mark('kv-register-usable');
+if (startup.state === 'ok') {
+  sharedFarm.onStatus(() => app.renderNav());
+  window.kvSharedFolderChanged = () => sharedFarm.folderChanged();
+  sharedFarm.start().then((shared) => { if (shared) app.buildNav(); app.renderNav(); });
+}
 
 // A document from an older version is kept as it was in a snapshot before the brought-forward
 // form is written over it; without that snapshot nothing is written over it. Photos kept inside

@@ -349,9 +349,41 @@ TEST_F(BridgeDispatcherTest, ASharedFarmsFilesAreWrittenByNameAndTheOthersReadAs
                   .value("ok", true),
               false)
         << "a computer's own files are not read back as another's";
+    EXPECT_EQ(valueOf({{"action", "sharedRead"}, {"own", true}, {"name", "changes-00000001.jsonl"}}),
+              (json{{"ok", true}, {"content", "{\"n\":1}\n"}}))
+        << "but they are as its own, for the page to carry on from";
+    const json own = valueOf({{"action", "sharedFiles"}, {"own", true}});
+    ASSERT_EQ(own["files"].size(), 1u) << own;
+    EXPECT_EQ(own["files"][0]["computer"], "c_office000001");
     RecordedReplies unnamed = send({{"action", "sharedRead"}, {"computer", "c_kitchen00001"}});
     ASSERT_EQ(unnamed.replies.size(), 1u);
     EXPECT_EQ(unnamed.replies[0].error, BridgeDispatcher::kBadMessage);
+}
+
+// A large file (a compacted state) comes in parts, gathered apart from a document's save that
+// goes on meanwhile; a write missing a part writes nothing.
+TEST_F(BridgeDispatcherTest, ASharedFileInPartsIsWrittenWholeBesideADocumentsSave) {
+    test_support::TemporaryFolder shared;
+    ASSERT_EQ(store.shareFarm({shared.path(), "c_office000001"}), std::nullopt);
+    const fs::path state = shared.path() / "c_office000001" / "state-00000001.json";
+    EXPECT_EQ(valueOf({{"action", "sharedWritePart"}, {"saveId", "s1"}, {"index", 0}, {"text", "{\"a\":"}}),
+              (json{{"ok", true}}));
+    EXPECT_EQ(valueOf({{"action", "persistPart"}, {"saveId", "d1"}, {"index", 0}, {"text", "{}"}}), (json{{"ok", true}}));
+    EXPECT_EQ(valueOf({{"action", "sharedWritePart"}, {"saveId", "s1"}, {"index", 1}, {"text", "1}"}}),
+              (json{{"ok", true}}));
+    EXPECT_EQ(valueOf({{"action", "sharedWrite"}, {"name", "state-00000001.json"}, {"saveId", "s1"}, {"parts", 2}}),
+              (json{{"ok", true}}));
+    EXPECT_EQ(readWholeFile(state), "{\"a\":1}");
+
+    EXPECT_EQ(valueOf({{"action", "sharedWritePart"}, {"saveId", "s2"}, {"index", 0}, {"text", "{}"}}),
+              (json{{"ok", true}}));
+    EXPECT_EQ(valueOf({{"action", "sharedWrite"}, {"name", "state-00000001.json"}, {"saveId", "s2"}, {"parts", 2}})
+                  .value("ok", true),
+              false);
+    EXPECT_EQ(readWholeFile(state), "{\"a\":1}");
+    RecordedReplies noParts = send({{"action", "sharedWrite"}, {"name", "state-00000001.json"}, {"saveId", "s3"}});
+    ASSERT_EQ(noParts.replies.size(), 1u);
+    EXPECT_EQ(noParts.replies[0].error, BridgeDispatcher::kBadMessage);
 }
 
 TEST_F(BridgeDispatcherTest, SaveHandsTheWholeMessageAndTheReplyOver) {

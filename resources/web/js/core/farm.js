@@ -4,6 +4,7 @@
 // as data (the stream of changes, see resources/web/README.md), and announced once, so that the
 // lookups stay true and listeners (the screens and the saver) hear about it once.
 import { FarmEdit, revertChange } from './farm_edit.js';
+import { choiceWrites, writeDrawnFarm } from './farm_merge.js';
 import { DUE_STATES } from './due_state.js';
 import { newId } from '../rules/ids.js';
 import { canonicalTags, findTagConflicts } from '../rules/tags.js';
@@ -708,6 +709,48 @@ export class Farm {
       for (const record of records) this.#applyToAnimal(edit, record);
       return { ok: true };
     });
+  }
+
+  // The farm as the computers sharing it have it together (drawn from the merge state), made here
+  // as one change, undoable while nothing else has changed. Records from another computer are
+  // taken as they are: the checks of entry are for typing, and what no longer fits is a conflict.
+  mergeShared(drawn) {
+    return this.#change('mergeShared', 'merged', (edit) => {
+      const facts = writeDrawnFarm(edit, this.doc, drawn);
+      this.#reindexAll();
+      return { ok: true, facts };
+    });
+  }
+
+  // The farmer's choice among the values of a conflict listed under "Changed on two computers":
+  // written as any change is, which has seen every value and so ends the conflict on every
+  // computer; the conflict leaves the list with it.
+  chooseConflictValue(conflictId, index) {
+    return this.#change('chooseConflictValue', 'merged', (edit) => {
+      const conflict = (this.doc.conflicts || []).find((c) => c.id === conflictId);
+      const writes = choiceWrites(conflict, index);
+      if (!writes) return { ok: false, errors: ['That conflict has been settled already.'] };
+      const now = this.nowIso();
+      for (const [part, id, fields] of writes) this.#writeChoice(edit, part, id, fields, now);
+      edit.remove('conflicts', conflict);
+      this.#reindexAll();
+      return { ok: true };
+    });
+  }
+
+  #writeChoice(edit, part, id, fields, now) {
+    const item = (this.doc[part] || []).find((x) => x && x.id === id);
+    if (!item) return;
+    const stamped = { ...fields, updatedAt: now };
+    if (fields.deleted !== undefined) stamped.deletedAt = fields.deleted ? now : null;
+    if (fields.enteredInError !== undefined) stamped.enteredInErrorAt = fields.enteredInError ? now : null;
+    if (fields.deleted === true || fields.enteredInError === true) edit.markInError(part, item, stamped);
+    else edit.set(part, item, stamped);
+    const animal = this.animalsById.get(part === 'animals' ? id : item.animalId);
+    if (animal) {
+      this.#reindexAll();
+      this.#settleStatus(edit, animal);
+    }
   }
 
   // A restore stays outside the lock: it is how a locked farm gets out. The stream starts again

@@ -1,0 +1,425 @@
+// The page's part in a farm shared with other computers, over the shell's "shared…" actions: each
+// change of this farm becomes the next entry of this computer's log, written whole into its own
+// files in the shared folder; the other computers' files are read when the shell says they
+// changed (and at start), folded into the merge state, and the farm they make together is written
+// here as one change. A farm not shared never reaches any of this.
+//
+// This computer's files (rules/change_log.js gives the log's form):
+//   computer.json           { "v": 1, "name": "Office", "taken": { other computer: entries taken } }
+//   changes-00000001.jsonl  entries 1–200 of its log, and so on
+//   state-00000000.json     the merge state after its entry 0 (as shared), 1000, 2000…
+import { FarmSharing } from './farm_sharing.js';
+import { isMergeChange, withoutConflicts, writeDrawnFarm } from './farm_merge.js';
+import { FarmEdit } from './farm_edit.js';
+import { stringifyInSlices } from './sliced_json.js';
+import { readSegment, segmentName, segmentNumber, segmentOf, segmentText } from '../rules/change_log.js';
+import { foldEntries, isStateJson, stateFromJson, stateJson } from '../rules/merge_state.js';
+import { migrateDocument } from '../rules/migrations.js';
+import { readStamp } from '../rules/hlc.js';
+import { newId } from '../rules/ids.js';
+
+export const COMPUTER_FILE = 'computer.json';
+// This computer's entries between two compacted states: a computer joining later reads at most
+// this many of its entries after the state.
+export const COMPACT_EVERY = 1000;
+// A merge writing more facts than this is preceded by a safety snapshot.
+export const MANY_FACTS = 50;
+const NAME_LENGTH = 60;
+
+export function stateName(n) {
+  return `state-${String(n).padStart(8, '0')}.json`;
+}
+
+export function stateNumber(name) {
+  const match = /^state-(\d{8})\.json$/.exec(name);
+  return match ? Number(match[1]) : null;
+}
+
+export function computerText(name, taken = {}) {
+  return JSON.stringify({ v: 1, name, taken });
+}
+
+// A computer's file read from the folder (outside input): its name and what it had taken, or
+// null when the text is not of that form.
+export function readComputer(text) {
+  let json;
+  try {
+    json = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (!json || typeof json !== 'object' || json.v !== 1 || typeof json.name !== 'string') return null;
+  const taken = json.taken && typeof json.taken === 'object' && !Array.isArray(json.taken) ? json.taken : {};
+  const counts = Object.entries(taken).filter(([node, n]) => /^c_[0-9a-z]{12}$/.test(node) && Number.isInteger(n));
+  return { name: json.name.trim().slice(0, NAME_LENGTH), taken: Object.fromEntries(counts) };
+}
+
+// A state read from the folder, checked whole and its farm checked like a back-up; or null.
+export function readState(text) {
+  let json;
+  try {
+    json = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (!isStateJson(json) || !migrateDocument(JSON.parse(JSON.stringify(json.base))).ok) return null;
+  return stateFromJson(json);
+}
+
+const seenCount = (state) => Object.values(state.seen).reduce((sum, n) => sum + n, 0);
+
+export class SharedFarmLink {
+  constructor({ farm, bridge, saver, nowMs = () => Date.now() }) {
+    Object.assign(this, { farm, bridge, saver, nowMs });
+    this.sharing = null;
+    this.computers = new Map();
+    this.listeners = new Set();
+    this.failure = null;
+    this.work = Promise.resolve();
+    this.writes = Promise.resolve();
+    farm.onChange((what) => this.#onFarmChange(what));
+  }
+
+  get shared() { return !!this.sharing; }
+
+  onStatus(listener) {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  }
+
+  #tell() {
+    for (const listener of this.listeners) {
+      try { listener(this); } catch (e) { queueMicrotask(() => { throw e; }); }
+    }
+  }
+
+  // One piece of work at a time: a merge never runs while another reads the folder.
+  #queue(task) {
+    const run = this.work.then(task, task);
+    this.work = run.catch(() => {});
+    return run;
+  }
+
+  async #post(action, fields = {}) {
+    try {
+      return await this.bridge.post(action, fields);
+    } catch (e) {
+      return { ok: false, error: (e && e.message) || String(e) };
+    }
+  }
+
+  // At start: carries on when this farm is shared. Answers whether it is.
+  start() {
+    return this.#queue(async () => {
+      if (!this.bridge.available) return false;
+      const reply = await this.#post('sharedFarm');
+      if (!reply || reply.ok !== true || !reply.shared) return false;
+      Object.assign(this, { node: reply.computer, folder: reply.folder });
+      const failure = (await this.#hasOwnState()) ? await this.#carryOn() : await this.#finishStarted();
+      if (failure) this.#fail(failure);
+      this.#tell();
+      return true;
+    });
+  }
+
+  // "Share this farm with another computer": the farmer chooses the folder in the shell's chooser.
+  share(name) {
+    return this.#queue(async () => {
+      const chosen = await this.#choose('shareFarm', name);
+      if (!chosen.ok) return chosen;
+      this.sharing = FarmSharing.share(this.node, this.farm.doc);
+      this.name = name;
+      this.segment = { number: 1, entries: [] };
+      const failure = (await this.#writeState()) || (await this.#writeComputer());
+      this.failure = failure;
+      this.#tell();
+      return failure ? { ok: false, error: failure } : { ok: true, folder: this.folder };
+    });
+  }
+
+  // "Join a shared farm": the farm here is kept in a snapshot by the shell, and replaced by the
+  // shared folder's; if that farm cannot be read, the farm here stays and is not shared.
+  join(name) {
+    return this.#queue(async () => {
+      const chosen = await this.#choose('joinFarm', name);
+      if (!chosen.ok) return chosen;
+      const read = await this.#readFolder({ taken: null });
+      if (read.error) {
+        await this.#post('stopSharing');
+        this.sharing = null;
+        return { ok: false, error: `The shared farm could not be read, so nothing was joined: ${read.error}` };
+      }
+      Object.assign(this, { sharing: read.sharing, segment: read.segment, name });
+      await this.#takeSharedFarm();
+      this.#tell();
+      return { ok: true, folder: this.folder };
+    });
+  }
+
+  // The shared folder's farm becomes this one; this computer's own state, written next, marks the
+  // join as done.
+  async #takeSharedFarm() {
+    this.farm.replaceDocument(this.sharing.farm());
+    this.saver.changed();
+    await this.saver.flushNow();
+    this.failure = (await this.#writeState()) || (await this.#writeComputer());
+  }
+
+  async #hasOwnState() {
+    const own = await this.#listing(true);
+    return !!own.files && own.files.some((f) => stateNumber(f.name) !== null);
+  }
+
+  // A share or a join that the app did not live to finish (the shell had kept the folder, the
+  // page had not yet written its state): a folder with another computer's farm is joined, as
+  // the farmer asked (the shell took the snapshot); an empty one gets this farm.
+  async #finishStarted() {
+    const own = await this.#listing(true);
+    const mine = own.files && own.files.find((f) => f.name === COMPUTER_FILE);
+    const kept = mine ? readComputer(await this.#readText(this.node, COMPUTER_FILE)) : null;
+    this.name = kept ? kept.name : '';
+    const read = await this.#readFolder({ taken: null });
+    if (!read.error) {
+      Object.assign(this, { sharing: read.sharing, segment: read.segment });
+      await this.#takeSharedFarm();
+      return this.failure;
+    }
+    const others = await this.#listing(false);
+    if (others.error || others.files.length) return `The shared folder could not be read: ${read.error}`;
+    this.sharing = FarmSharing.share(this.node, this.farm.doc);
+    this.segment = { number: 1, entries: [] };
+    return (await this.#writeState()) || (await this.#writeComputer());
+  }
+
+  async #choose(action, name) {
+    if (!name || !name.trim()) return { ok: false, error: 'Give this computer a name, such as "Office".' };
+    // The shell's snapshot before a join copies what is on disk: the latest changes go there first.
+    if (!(await this.saver.flushNow())) {
+      return { ok: false, error: this.saver.status.error || 'The latest changes could not be saved first.' };
+    }
+    const reply = await this.#post(action, { computer: newId('c') });
+    if (reply && reply.cancelled) return { ok: false, cancelled: true };
+    if (!reply || reply.ok !== true) return { ok: false, error: (reply && reply.error) || 'No answer from the shell.' };
+    Object.assign(this, { node: reply.computer, folder: reply.folder });
+    return { ok: true };
+  }
+
+  // The shell says another computer's files changed: they are read and merged.
+  folderChanged() {
+    return this.#queue(async () => {
+      if (!this.sharing) return null;
+      const result = await this.#mergeOthers();
+      this.#tell();
+      return result;
+    });
+  }
+
+  // --- this computer's log ------------------------------------------------------------------------
+
+  #onFarmChange(what) {
+    const change = what && what.change;
+    if (!this.sharing || !change || change.kind === 'replaceDocument' || isMergeChange(change)) return;
+    const entry = this.sharing.record(withoutConflicts(change), this.nowMs());
+    if (entry) this.#append(entry);
+  }
+
+  #append(entry) {
+    const number = segmentOf(entry.n);
+    if (number !== this.segment.number) this.segment = { number, entries: [] };
+    this.segment.entries.push(entry);
+    const text = segmentText(this.segment.entries);
+    this.#write(segmentName(number), text);
+    if (entry.n % COMPACT_EVERY === 0) this.writes = this.writes.then(() => this.#writeState());
+  }
+
+  // Writes go one after another, in the order made: a segment's later text never lands first.
+  #write(name, content) {
+    const written = this.writes.then(() => this.#post('sharedWrite', { name, content }));
+    this.writes = written.then((reply) => this.#noteWrite(reply), () => {});
+    return written.then((reply) => (reply && reply.ok === true ? null : (reply && reply.error) || 'not written'));
+  }
+
+  #noteWrite(reply) {
+    const failure = reply && reply.ok === true ? null : `${(reply && reply.error) || 'not written'}`;
+    if (failure === this.failure) return;
+    this.failure = failure;
+    this.#tell();
+  }
+
+  #fail(text) {
+    this.failure = text;
+  }
+
+  // Whether every write asked for so far is done: what a test waits for.
+  async written() {
+    await this.work;
+    await this.writes;
+    return this.failure === null;
+  }
+
+  #writeComputer() {
+    const taken = { ...this.sharing.state.seen };
+    delete taken[this.node];
+    return this.#write(COMPUTER_FILE, computerText(this.name, taken));
+  }
+
+  // The compacted state goes in parts: a large farm's is past what one message may carry.
+  async #writeState() {
+    const saveId = `${this.node}-${this.sharing.lastNumber}-${Date.now().toString(36)}`;
+    let parts = 0;
+    await stringifyInSlices(stateJson(this.sharing.state), (text) => {
+      this.bridge.post('sharedWritePart', { saveId, index: parts++, text }).catch(() => {});
+    });
+    const reply = await this.#post('sharedWrite', { name: stateName(this.sharing.lastNumber), saveId, parts });
+    return reply && reply.ok === true ? null : (reply && reply.error) || 'the state was not written';
+  }
+
+  // --- reading the folder ---------------------------------------------------------------------------
+
+  async #listing(own) {
+    const reply = await this.#post('sharedFiles', own ? { own: true } : {});
+    if (!reply || reply.ok !== true || !Array.isArray(reply.files)) {
+      return { error: (reply && reply.error) || 'The shared folder could not be listed.' };
+    }
+    return { files: reply.files };
+  }
+
+  async #readText(computer, name) {
+    const reply = await this.#post('sharedRead', computer === this.node ? { own: true, name } : { computer, name });
+    return reply && reply.ok === true && typeof reply.content === 'string' ? reply.content : null;
+  }
+
+  // The merge state the folder gives: this computer's own latest state (else, joining, the
+  // fullest state of the others), with every log entry after it folded in; with `taken`, the
+  // others' entries only as far as this computer had taken them.
+  async #readFolder({ taken }) {
+    const own = await this.#listing(true);
+    const others = await this.#listing(false);
+    if (own.error || others.error) return { error: own.error || others.error };
+    const files = [...own.files, ...others.files];
+    const state = await this.#startingState(own.files, others.files);
+    if (!state) return { error: 'No compacted state of the farm in it could be read.' };
+    await this.#readNames(others.files);
+    const entries = await this.#entriesAfter(state, files);
+    const known = taken ? entries.filter((e) => e.node === this.node || e.n <= (taken[e.node] || 0)) : entries;
+    foldEntries(state, known);
+    const sharing = new FarmSharing({ node: this.node, state, nowMs: this.nowMs() });
+    const ownEntries = entries.filter((e) => e.node === this.node);
+    const last = sharing.lastNumber;
+    const number = segmentOf(last + 1);
+    return { sharing, later: entries.filter((e) => !known.includes(e)),
+      segment: { number, entries: ownEntries.filter((e) => segmentOf(e.n) === number && e.n <= last) } };
+  }
+
+  async #startingState(ownFiles, otherFiles) {
+    const newest = (files) => files.filter((f) => stateNumber(f.name) !== null)
+      .sort((a, b) => stateNumber(b.name) - stateNumber(a.name));
+    for (const file of newest(ownFiles)) {
+      const state = readState(await this.#readText(this.node, file.name));
+      if (state) return state;
+    }
+    let best = null;
+    const byComputer = new Map();
+    for (const file of newest(otherFiles)) if (!byComputer.has(file.computer)) byComputer.set(file.computer, file);
+    for (const file of byComputer.values()) {
+      const state = readState(await this.#readText(file.computer, file.name));
+      if (state && (!best || seenCount(state) > seenCount(best))) best = state;
+    }
+    return best;
+  }
+
+  async #readNames(otherFiles) {
+    for (const file of otherFiles.filter((f) => f.name === COMPUTER_FILE)) {
+      const known = readComputer(await this.#readText(file.computer, file.name));
+      if (known) this.#computer(file.computer).name = known.name;
+    }
+  }
+
+  #computer(node) {
+    if (!this.computers.has(node)) this.computers.set(node, { node, name: '', lastChangeAt: null });
+    return this.computers.get(node);
+  }
+
+  // Every computer's entries that the state lacks, from the segments that may hold them.
+  async #entriesAfter(state, files) {
+    const entries = [];
+    for (const file of files) {
+      const segment = segmentNumber(file.name);
+      if (segment === null || segment < segmentOf((state.seen[file.computer] || 0) + 1)) continue;
+      const text = await this.#readText(file.computer, file.name);
+      if (text === null) continue;
+      const read = readSegment(text, file.computer, segment);
+      entries.push(...read);
+      if (file.computer !== this.node && read.length) this.#heardFrom(file.computer, read.at(-1).stamp);
+    }
+    return entries;
+  }
+
+  #heardFrom(node, stamp) {
+    const at = readStamp(stamp);
+    const computer = this.#computer(node);
+    if (at && (!computer.lastChangeAt || at.wall > computer.lastChangeAt)) computer.lastChangeAt = at.wall;
+  }
+
+  // A start of the app on a shared farm: what this computer had, then a change made here that
+  // its log never got (the folder was away, say) told as one entry, then the others' news.
+  async #carryOn() {
+    const own = await this.#listing(true);
+    const mine = own.files && own.files.find((f) => f.name === COMPUTER_FILE);
+    const kept = mine ? readComputer(await this.#readText(this.node, COMPUTER_FILE)) : null;
+    const read = await this.#readFolder({ taken: kept ? kept.taken : {} });
+    if (read.error) return `The shared folder could not be read: ${read.error}`;
+    Object.assign(this, { sharing: read.sharing, segment: read.segment, name: kept ? kept.name : '' });
+    this.#recordUnlogged();
+    const merged = this.#mergeEntries(read.later);
+    return merged.error || null;
+  }
+
+  #recordUnlogged() {
+    const known = this.sharing.farm();
+    const edit = new FarmEdit(known);
+    writeDrawnFarm(edit, known, JSON.parse(JSON.stringify(this.farm.doc)));
+    const change = withoutConflicts(edit.describe('catchUp', 0, new Date(this.nowMs()).toISOString()));
+    const entry = this.sharing.record(change, this.nowMs());
+    if (entry) this.#append(entry);
+  }
+
+  async #mergeOthers() {
+    const others = await this.#listing(false);
+    if (others.error) {
+      this.failure = others.error;
+      return { error: others.error };
+    }
+    await this.#readNames(others.files);
+    const entries = await this.#entriesAfter(this.sharing.state, others.files);
+    return this.#mergeEntries(entries, { snapshotFirst: true });
+  }
+
+  // Folds the entries in and writes the farm they make as one change of this farm.
+  async #mergeEntries(entries, { snapshotFirst = false } = {}) {
+    const { taken } = this.sharing.take(entries, this.nowMs());
+    if (!taken) return { taken: 0 };
+    const drawn = this.sharing.farm();
+    if (snapshotFirst && this.#factsChanged(drawn) > MANY_FACTS) {
+      await this.saver.flushNow();
+      const reply = await this.#post('snapshot', { reason: 'before a merge of many changes' });
+      if (!reply || reply.ok !== true) return { error: 'The safety snapshot before the merge could not be taken.' };
+    }
+    const result = this.farm.mergeShared(drawn);
+    if (!result.ok) return { error: result.errors.join(' ') };
+    await this.#writeComputer();
+    return { taken, facts: result.facts };
+  }
+
+  #factsChanged(drawn) {
+    const copy = JSON.parse(JSON.stringify(this.farm.doc));
+    return writeDrawnFarm(new FarmEdit(copy), copy, drawn);
+  }
+
+  // --- what the farmer is shown -----------------------------------------------------------------------
+
+  // The other computers, named, with the time of the last change heard from each (ms, or null).
+  otherComputers() {
+    return [...this.computers.values()].map((c) => ({ ...c, name: c.name || 'Another computer' }));
+  }
+}

@@ -1,0 +1,121 @@
+// Sharing the farm from the farmer's click on the real page, through the system's folder chooser,
+// to the files on disk: this computer's sub-folder of the chosen folder holds its name and the
+// farm as shared, the data folder says where, and a change made next reaches this computer's log.
+#include <filesystem>
+#include <string>
+
+#include <gtk/gtk.h>
+
+#include "store/whole_file.h"
+#include "tests/gui/web_app/page_driver.h"
+#include "tests/gui/web_host/farm_web_view_harness.h"
+#include "tests/support/gtk/main_loop.h"
+
+namespace orvane::test_support {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json farmWithOneEwe() {
+    return json{{"schemaVersion", 3},
+                {"farm", {{"name", "Cae Mawr"}}},
+                {"settings", {{"species", json::array()}, {"lastBackupAt", nullptr}, {"setupDone", true}}},
+                {"locations", json::array()},
+                {"groups", json::array()},
+                {"medicines", json::array()},
+                {"animals", {{{"id", "a_one"}, {"officialTag", "UK0 713393 00011"}, {"managementTag", ""},
+                              {"electronicTag", ""}, {"name", "Heather"}, {"species", "Sheep"}, {"sex", "female"},
+                              {"status", "active"}, {"onFarm", true}, {"photoIds", json::array()}}}},
+                {"records", json::array()},
+                {"photos", json::array()}};
+}
+
+GtkFileChooserDialog* shownChooser() {
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint index = 0; index < g_list_model_get_n_items(toplevels); ++index) {
+        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, index));
+        g_object_unref(window);  // the list keeps it
+        if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(window))
+            return GTK_FILE_CHOOSER_DIALOG(window);
+    }
+    return nullptr;
+}
+
+class SharingGui : public FarmWebViewHarness {
+protected:
+    void SetUp() override {
+        FarmWebViewHarness::SetUp();
+        serveFolder(ORVANE_WEB_APP_FOLDER);
+    }
+    json drive(const std::string& body) { return inPage(pageDriver() + body); }
+
+    // The farmer picks `folder` in the folder chooser, as a person would, and accepts it.
+    bool chooseFolder(const fs::path& folder) {
+        GtkFileChooserDialog* dialog = nullptr;
+        if (!runUntil([&] { return (dialog = shownChooser()) != nullptr; }, 20)) return false;
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+        EXPECT_EQ(gtk_file_chooser_get_action(chooser), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
+        GFile* file = g_file_new_for_path(folder.c_str());
+        gtk_file_chooser_set_current_folder(chooser, file, nullptr);
+        g_object_unref(file);
+        // Accepted once it has settled on the folder, as a person would see it do.
+        const bool settled = runUntil([&] {
+            GFile* chosen = gtk_file_chooser_get_file(chooser);
+            char* path = chosen ? g_file_get_path(chosen) : nullptr;
+            const bool same = path && fs::path(path) == folder;
+            g_free(path);
+            if (chosen) g_object_unref(chosen);
+            return same;
+        });
+        EXPECT_TRUE(settled);
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+        return runUntil([] { return shownChooser() == nullptr; });
+    }
+
+    TemporaryFolder usbStick;
+};
+
+TEST_F(SharingGui, ShareFromTheFarmScreenWritesThisComputersFilesIntoTheFolderChosen) {
+    storeDocument(farmWithOneEwe().dump());
+    launch();
+    drive(R"JS(
+        await registerReady();
+        buttonNamed(document, 'Farm and back-ups').click();
+        const panel = await until(() => document.querySelector('#view .sharing'), 'the sharing panel');
+        type(byLabel(panel, 'A name for this computer'), 'Office');
+        buttonNamed(panel, 'Share this farm with another computer…').click();
+        return true;
+    )JS");
+    ASSERT_TRUE(chooseFolder(usbStick.path()));
+    const json shown = drive(R"JS(
+        const link = window.__kvApp.sharedFarm;
+        const note = document.querySelector('#view .sharing-note');
+        await until(() => link.shared || (note && text(note)), 'the farm to be shared', 8000).catch(() => {});
+        if (!link.shared) return { note: text(note) };
+        await link.written();
+        const state = await until(() => document.querySelector('#view .sharing-state'), 'the state line');
+        window.__kvApp.farm.saveAnimal({ ...window.__kvApp.farm.animal('a_one'), name: 'Heather Bach' });
+        await link.written();
+        return { node: link.node, state: text(state), nav: text(buttonNamed(document, 'Changed on two computers')) };
+    )JS");
+    const std::string node = shown.value("node", "");
+    ASSERT_FALSE(node.empty()) << shown;
+    EXPECT_EQ(shown["state"], "No other computer has joined yet.") << shown;
+
+    const fs::path own = usbStick.path() / node;
+    const json computer = json::parse(readWholeFile(own / "computer.json").value_or("null"), nullptr, false);
+    EXPECT_EQ(computer.value("name", ""), "Office") << computer;
+    const json state = json::parse(readWholeFile(own / "state-00000000.json").value_or("null"), nullptr, false);
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["base"]["animals"][0]["name"], "Heather") << "the farm as it was shared";
+    const std::string log = readWholeFile(own / "changes-00000001.jsonl").value_or("");
+    EXPECT_NE(log.find("\"n\":1"), std::string::npos) << log;
+    EXPECT_NE(log.find("Heather Bach"), std::string::npos) << log;
+    ASSERT_TRUE(store->sharedFarm());
+    EXPECT_EQ(store->sharedFarm()->folder, usbStick.path());
+    EXPECT_EQ(store->sharedFarm()->computer, node);
+}
+
+}  // namespace
+}  // namespace orvane::test_support
