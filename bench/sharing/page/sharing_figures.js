@@ -51,7 +51,8 @@ function computer(m, node, stateText, today) {
   const farm = new m.Farm(sharing.farm(), { today });
   const log = [];
   farm.onChange(({ change }) => {
-    const entry = change && change.kind !== 'replaceDocument' && sharing.record(change, Date.parse(farm.nowIso()));
+    const told = change && !['replaceDocument', 'mergeShared'].includes(change.kind);
+    const entry = told && sharing.record(change, Date.parse(farm.nowIso()));
     if (entry) log.push(entry);
   });
   return { sharing, farm, log, sent: 0 };
@@ -118,7 +119,8 @@ function startShared(m, docText, stateText, today) {
 }
 
 // Both computers from the year's end, a week's work on each, and the office's merge of the kitchen's
-// week: its files read, their entries folded in, the farm drawn and handed to `Farm`.
+// week: its files read, their entries folded in, the farm drawn and written as one change of the
+// office's `Farm` (mergeShared, as the app's shared farm does).
 function weekApart(m, year, perWeek) {
   const office = Object.assign(computer(m, OFFICE, year.stateText, year.today), { name: 'office', offset: 0 });
   const kitchen = Object.assign(computer(m, KITCHEN, year.stateText, year.today), { name: 'kitchen', offset: 1 });
@@ -142,8 +144,9 @@ function merge(m, { office, kitchen, files }, parts) {
   lap('read_and_fold');
   const merged = office.sharing.farm();
   lap('draw');
-  office.farm.replaceDocument(merged);
-  lap('hand_to_farm');
+  const written = office.farm.mergeShared(merged, office.sharing.redrawn);
+  if (!written.ok) throw new Error(`the merge was not written: ${written.errors.join(' ')}`);
+  lap('write_to_farm');
   return merged;
 }
 

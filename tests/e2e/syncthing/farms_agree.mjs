@@ -1,6 +1,8 @@
-// Whether the two computers' saved farms are one farm after the sync: the same document (the
-// conflicts included), every edit of both sides in it, and the rename made on both listed as a
-// conflict with both values and both computers. Prints what differs and exits 1 when they do not.
+// Whether the two computers' saved farms are one farm after the sync: the same document, its
+// lists taken by id (each computer's list has its own facts before those merged in; the order is
+// not the farm's), the conflicts included; every edit of both sides in it; and the rename made on
+// both listed as a conflict with both values and both computers. Prints what differs and exits 1
+// when they do not.
 //   node farms_agree.mjs OFFICE_DOCUMENT KITCHEN_DOCUMENT
 import { readFileSync } from 'node:fs';
 import { isDeepStrictEqual } from 'node:util';
@@ -9,7 +11,11 @@ const [office, kitchen] = process.argv.slice(2).map((path) => JSON.parse(readFil
 const problems = [];
 const expect = (holds, what) => { if (!holds) problems.push(what); };
 
-expect(isDeepStrictEqual(office, kitchen), 'the two documents differ');
+const byId = (doc) => Object.fromEntries(Object.entries(doc).map(([part, value]) =>
+  [part, Array.isArray(value) ? [...value].sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0)) : value]));
+for (const part of new Set([...Object.keys(office), ...Object.keys(kitchen)])) {
+  expect(isDeepStrictEqual(byId(office)[part], byId(kitchen)[part]), `the two documents' ${part} differ`);
+}
 const animals = office.animals.filter((a) => a.status === 'active' && !a.enteredInError);
 const [first, second, third, fourth] = animals;
 const weights = (animal) => office.records.filter((r) => r.type === 'weight' && r.animalId === animal.id)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Two instances of the real app, each with its own home, display and session bus, share one farm
-# through a folder that two real Syncthing daemons keep in step. Each edits while the daemons are
-# paused; once they are resumed and the folders are in step, both farms must be one farm and list
-# the same conflicts.
+# through a folder that two real Syncthing daemons keep in step. The office shares its farm and the
+# kitchen joins it (each starting with the shell's record of the shared folder, as the shell
+# writes it when the farmer chooses the folder); then, both daemons paused, each app starts again
+# and edits; once the daemons are resumed and the folders are in step, both farms must be one farm
+# and list the same conflicts.
 #   own_network.sh shared_farm_test.sh APP_EXECUTABLE APP_RESOURCES_FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,13 +40,14 @@ install_app() {
 home_of() { echo "$work/home-$1"; }
 document_of() { echo "$(home_of "$1")/data/Orvane Ploverly/farm-data.json"; }
 
-# A home of its own for one computer: the same starting farm on both, shared through its folder.
+# A home of its own for one computer, with a farm of its own (the kitchen's is replaced when it
+# joins), shared through its folder.
 make_home() {
-  local side=$1 root
+  local side=$1 farm=$2 root
   root=$(home_of "$side")
   mkdir -p "$root"/{home,state,config,cache,runtime} "$root/data/Orvane Ploverly"
   chmod 700 "$root/runtime"
-  cp "$work/farm.json" "$(document_of "$side")"
+  cp "$farm" "$(document_of "$side")"
   printf '{"folder": "%s", "computer": "%s"}\n' "${syncthing_folder[$side]}" "${computer[$side]}" \
     >"$root/data/Orvane Ploverly/shared-farm.json"
 }
@@ -67,25 +70,45 @@ quit_app() {
   unset "launcher[$1]"
 }
 
-log_lines() { wc -l <"${syncthing_folder[$1]}/${computer[$1]}/changes-00000001.jsonl" 2>/dev/null || echo 0; }
-logged_its_edits() { [ "$(log_lines "$1")" -ge 3 ]; }
+own_files() { echo "${syncthing_folder[$1]}/${computer[$1]}"; }
+wrote_its_state() { compgen -G "$(own_files "$1")/state-*.json" >/dev/null && [ -f "$(own_files "$1")/computer.json" ]; }
+logged() { grep -qs "$2" "$(own_files "$1")/changes-00000001.jsonl"; }
 holds() { grep -q "$2" "$(document_of "$1")"; }
+set_phase() { echo "export const phase = '$1';" >"$work/app/resources/web/e2e/phase.js"; }
 
 node "$repo/tests/gui/web_app/small_farm.mjs" >"$work/farm.json"
+node --input-type=module -e "import { createEmptyDocument } from '$repo/resources/web/js/rules/schema.js';
+  console.log(JSON.stringify(createEmptyDocument()));" >"$work/empty-farm.json"
 install_app
 syncthing_pair_start "$work" "$work/folder-a" "$work/folder-b"
 trap stop_everything EXIT
 syncthing_wait_connected
+
+# The office shares its farm; once its files have crossed, the kitchen joins. One app at a time:
+# the private displays are numbered as they start.
+set_phase start
+make_home a "$work/farm.json"
+start_app a
+syncthing_until 90 "the office shares its farm" wrote_its_state a
+syncthing_wait_in_step 120
+make_home b "$work/empty-farm.json"
+start_app b
+syncthing_until 90 "the kitchen joins the farm" wrote_its_state b
+syncthing_until 60 "the kitchen keeps the office's farm" holds b "$(node -e \
+  "console.log(JSON.parse(require('fs').readFileSync('$work/farm.json', 'utf8')).animals[0].id)")"
+syncthing_wait_in_step 120
+quit_app a
+quit_app b
+
+# Apart: each edits while neither daemon passes anything on.
 syncthing_pause a
 syncthing_pause b
-
-for side in a b; do
-  make_home $side
-  start_app $side
-  # One at a time: the private displays are numbered as they start.
-  syncthing_until 90 "the app on $side writes its edits to its log" logged_its_edits $side
-done
-[ ! -e "${syncthing_folder[a]}/${computer[b]}" ] || syncthing_fail "a got b's files while both were paused"
+set_phase edit
+start_app a
+syncthing_until 90 "the office logs its edits" logged a '"weightKg":412'
+start_app b
+syncthing_until 90 "the kitchen logs its edits" logged b '"weightKg":388'
+logged a 'Daisy of the kitchen' && syncthing_fail "the office got the kitchen's edits while both were paused"
 
 syncthing_resume a
 syncthing_resume b

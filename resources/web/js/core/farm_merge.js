@@ -21,25 +21,43 @@ function changedFields(now, drawn) {
 }
 
 // Writes the difference between `doc` and `drawn` through `edit`; answers how many facts it
-// added, changed or took out (the conflicts not counted).
-export function writeDrawnFarm(edit, doc, drawn) {
+// added, changed or took out (the conflicts not counted). With `only`, the keys of the facts that
+// FarmSharing drew again (its `redrawn`), the others are known to be alike and are not compared:
+// a merge then costs what its entries touched. The conflicts are always compared.
+export function writeDrawnFarm(edit, doc, drawn, only = null) {
+  const named = only && idsByPart(only);
   let facts = 0;
   for (const part of SINGLE_PARTS) {
+    if (named && !named.has(part)) continue;
     const fields = changedFields(doc[part] || {}, drawn[part] || {});
     if (Object.keys(fields).length) edit.set(part, doc[part], fields);
   }
   for (const part of MERGED_LISTS) {
-    const written = writeList(edit, part, doc[part] || [], drawn[part] || []);
+    const ids = named && part !== 'conflicts' ? named.get(part) : null;
+    if (named && part !== 'conflicts' && !ids) continue;
+    const written = writeList(edit, part, doc[part] || [], drawn[part] || [], ids);
     if (part !== 'conflicts') facts += written;
   }
   return facts;
 }
 
-function writeList(edit, part, list, drawnList) {
+// "part/id" keys (merge_state.js factKey) as each part's ids.
+function idsByPart(keys) {
+  const byPart = new Map();
+  for (const key of keys) {
+    const [part, id] = key.split('/');
+    if (!byPart.has(part)) byPart.set(part, new Set());
+    byPart.get(part).add(id);
+  }
+  return byPart;
+}
+
+function writeList(edit, part, list, drawnList, ids = null) {
   let written = 0;
-  const drawnById = new Map(drawnList.map((item) => [item.id, item]));
+  const compared = ids ? (item) => ids.has(item.id) : () => true;
+  const drawnById = new Map(drawnList.filter(compared).map((item) => [item.id, item]));
   const here = new Set();
-  for (const item of [...list]) {
+  for (const item of list.filter(compared)) {
     here.add(item.id);
     const drawn = drawnById.get(item.id);
     if (!drawn) {
@@ -54,7 +72,7 @@ function writeList(edit, part, list, drawnList) {
     }
   }
   for (const item of drawnList) {
-    if (here.has(item.id)) continue;
+    if (here.has(item.id) || !compared(item)) continue;
     edit.add(part, copyOf(item));
     written++;
   }

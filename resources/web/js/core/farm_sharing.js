@@ -17,6 +17,7 @@ export class FarmSharing {
     this.state = state;
     this.clock = observe(clock, state.latest, nowMs);
     this.drawn = null;
+    this.redrawn = null;
     this.changed = new Set();
   }
 
@@ -50,8 +51,15 @@ export class FarmSharing {
     return taken;
   }
 
+  // After it, `redrawn` holds the keys (factKey) of the facts that may differ from the farm drawn
+  // before, or null when it was drawn whole.
   farm() {
-    this.drawn = this.drawn ? renderChangedFarm(this.state, this.drawn, this.changed) : renderFarm(this.state);
+    if (this.drawn) {
+      ({ doc: this.drawn, redrawn: this.redrawn } = renderChangedFarm(this.state, this.drawn, this.changed));
+    } else {
+      this.drawn = renderFarm(this.state);
+      this.redrawn = null;
+    }
     this.changed = new Set();
     return this.drawn;
   }

@@ -66,6 +66,8 @@ export function readState(text) {
   return stateFromJson(json);
 }
 
+const COUNT_ONLY = { set() {}, add() {}, remove() {} };
+
 const seenCount = (state) => Object.values(state.seen).reduce((sum, n) => sum + n, 0);
 
 export class SharedFarmLink {
@@ -405,15 +407,16 @@ export class SharedFarmLink {
       const reply = await this.#post('snapshot', { reason: 'before a merge of many changes' });
       if (!reply || reply.ok !== true) return { error: 'The safety snapshot before the merge could not be taken.' };
     }
-    const result = this.farm.mergeShared(drawn);
+    const result = this.farm.mergeShared(drawn, this.sharing.redrawn);
     if (!result.ok) return { error: result.errors.join(' ') };
     await this.#writeComputer();
     return { taken, facts: result.facts };
   }
 
+  // Counts the facts the merge would write, writing nothing (a copy of a large farm costs more
+  // than the merge).
   #factsChanged(drawn) {
-    const copy = JSON.parse(JSON.stringify(this.farm.doc));
-    return writeDrawnFarm(new FarmEdit(copy), copy, drawn);
+    return writeDrawnFarm(COUNT_ONLY, this.farm.doc, drawn, this.sharing.redrawn);
   }
 
   // --- what the farmer is shown -----------------------------------------------------------------------
