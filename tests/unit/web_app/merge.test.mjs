@@ -9,6 +9,7 @@ import { documentError } from '../../../resources/web/js/rules/document_check.js
 import { isEntry, readSegment, segmentText } from '../../../resources/web/js/rules/change_log.js';
 import { happenedBefore, isStateJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
 import { renderFarm } from '../../../resources/web/js/rules/merge_render.js';
+import { writeDrawnFarm } from '../../../resources/web/js/core/farm_merge.js';
 import {
   MAX_AHEAD_MS, observe, readStamp, stampText, stampTime, startClock, tick,
 } from '../../../resources/web/js/rules/hlc.js';
@@ -91,13 +92,22 @@ for (const count of [2, 3]) {
   });
 }
 
+// What writing a drawn farm onto a document would write, written down rather than done.
+function writesOf(doc, drawn, only) {
+  const writes = [];
+  const note = (how) => (part, item, fields) => writes.push([how, part, item && item.id, fields]);
+  writeDrawnFarm({ set: note('set'), add: note('add'), remove: note('remove') }, doc, drawn, only);
+  return writes.sort((a, b) => (JSON.stringify(a) < JSON.stringify(b) ? -1 : 1));
+}
+
 // Each merge draws only what its entries touched onto the farm drawn before: tags given twice,
 // records outside a life, markings in error and edits of one field on two sides among them. Long
-// runs on two animals, so that most runs have conflicts of every kind.
+// runs on two animals, so that most runs have conflicts of every kind. Writing the farm so drawn
+// onto the app's document, comparing only the facts drawn again, writes what comparing all does.
 test('property: the farm drawn again after each merge is the farm drawn whole', () => {
   fc.assert(fc.property(fc.array(step(3), { minLength: 20, maxLength: 60 }), skews(3), (steps, skew) => {
     const computers = sharedFarm(['c_office', 'c_kitchen', 'c_yard'], { animals: 2 });
-    for (const { sharing } of computers) {
+    for (const { sharing, farm } of computers) {
       const draw = sharing.farm.bind(sharing);
       sharing.farm = () => {
         const previous = sharing.drawn;
@@ -105,6 +115,7 @@ test('property: the farm drawn again after each merge is the farm drawn whole', 
         const drawn = draw();
         assert.deepEqual(drawn, renderFarm(sharing.state));
         assert.equal(JSON.stringify(previous), before, 'the farm drawn before is left as it was');
+        if (sharing.redrawn) assert.deepEqual(writesOf(farm.doc, drawn, sharing.redrawn), writesOf(farm.doc, drawn));
         return drawn;
       };
     }

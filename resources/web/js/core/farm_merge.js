@@ -5,9 +5,6 @@
 // farmer's choice among a conflict's values, which is an ordinary change of its own.
 import { FACT_PARTS, SINGLE_PARTS } from '../rules/change_log.js';
 
-// The document's lists that a merge may write: the facts, and the conflicts it lists.
-const MERGED_LISTS = [...FACT_PARTS, 'conflicts'];
-
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 const copyOf = (value) => (value === undefined ? undefined : JSON.parse(JSON.stringify(value)));
 
@@ -26,18 +23,16 @@ function changedFields(now, drawn) {
 // a merge then costs what its entries touched. The conflicts are always compared.
 export function writeDrawnFarm(edit, doc, drawn, only = null) {
   const named = only && idsByPart(only);
+  const compares = (part) => !named || named.has(part);
   let facts = 0;
-  for (const part of SINGLE_PARTS) {
-    if (named && !named.has(part)) continue;
+  for (const part of SINGLE_PARTS.filter(compares)) {
     const fields = changedFields(doc[part] || {}, drawn[part] || {});
     if (Object.keys(fields).length) edit.set(part, doc[part], fields);
   }
-  for (const part of MERGED_LISTS) {
-    const ids = named && part !== 'conflicts' ? named.get(part) : null;
-    if (named && part !== 'conflicts' && !ids) continue;
-    const written = writeList(edit, part, doc[part] || [], drawn[part] || [], ids);
-    if (part !== 'conflicts') facts += written;
+  for (const part of FACT_PARTS.filter(compares)) {
+    facts += writeList(edit, part, doc[part] || [], drawn[part] || [], named && named.get(part));
   }
+  writeList(edit, 'conflicts', doc.conflicts || [], drawn.conflicts || []);
   return facts;
 }
 
