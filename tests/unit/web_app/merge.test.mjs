@@ -4,12 +4,13 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fc, { RUNS } from './fast_check.mjs';
-import { deliver, join, sharedFarm } from './shared_farm.mjs';
+import { TODAY, deliver, join, sharedFarm } from './shared_farm.mjs';
 import { documentError } from '../../../resources/web/js/rules/document_check.js';
 import { isEntry, readSegment, segmentText } from '../../../resources/web/js/rules/change_log.js';
 import { happenedBefore, isStateJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
 import { renderFarm } from '../../../resources/web/js/rules/merge_render.js';
 import { writeDrawnFarm } from '../../../resources/web/js/core/farm_merge.js';
+import { Farm } from '../../../resources/web/js/core/farm.js';
 import {
   MAX_AHEAD_MS, observe, readStamp, stampText, stampTime, startClock, tick,
 } from '../../../resources/web/js/rules/hlc.js';
@@ -17,7 +18,8 @@ import {
 const TAGS = ['UK0 712345 00201', 'UK0 712345 00202', 'UK0 712345 00203'];
 const DATES = ['2026-02-01', '2026-06-10', '2026-11-20', '2027-03-05', '2027-05-30'];
 const FIELDS = ['name', 'breed', 'notes'];
-const RECORDS = [{ type: 'note', notes: 'seen' }, { type: 'sale', buyer: 'Mart' }, { type: 'death', kind: 'died' }];
+const RECORDS = [{ type: 'note', notes: 'seen' }, { type: 'sale', buyer: 'Mart' }, { type: 'death', kind: 'died' },
+  { type: 'treatment', medicine: 'Alamycin LA', meatDays: 28, milkDays: 7, dose: '5', doseUnit: 'ml' }];
 
 const pick = (list, i) => list[i % list.length];
 const live = (farm, part) => farm.doc[part].filter((x) => !x.deleted && !x.enteredInError);
@@ -100,10 +102,27 @@ function writesOf(doc, drawn, only) {
   return writes.sort((a, b) => (JSON.stringify(a) < JSON.stringify(b) ? -1 : 1));
 }
 
+// What a farm's indexes answer: every animal's records and withdrawal, every record by id.
+function readsOf(farm) {
+  const ids = (map) => [...map.keys()].sort();
+  return { animals: ids(farm.animalsById), records: ids(farm.recordsById), photos: ids(farm.photosById),
+    byAnimal: farm.doc.animals.map((a) => farm.recordsOf(a.id, { includeDeleted: true }).map((r) => r.id)),
+    withdrawal: farm.doc.animals.map((a) => farm.withdrawalOf(a.id)) };
+}
+
+// The farm written as the app writes a merge (`Farm.mergeShared`, comparing only the facts drawn
+// again and indexing only what it wrote), against the same document read afresh.
+function assertMergeWritten(doc, drawn, redrawn) {
+  const farm = new Farm(structuredClone(doc), { today: TODAY });
+  assert.ok(farm.mergeShared(structuredClone(drawn), redrawn).ok);
+  assert.deepEqual(readsOf(farm), readsOf(new Farm(structuredClone(farm.doc), { today: TODAY })));
+}
+
 // Each merge draws only what its entries touched onto the farm drawn before: tags given twice,
 // records outside a life, markings in error and edits of one field on two sides among them. Long
 // runs on two animals, so that most runs have conflicts of every kind. Writing the farm so drawn
-// onto the app's document, comparing only the facts drawn again, writes what comparing all does.
+// onto the app's document, comparing only the facts drawn again, writes what comparing all does,
+// and leaves the farm's indexes as reading the document afresh makes them.
 test('property: the farm drawn again after each merge is the farm drawn whole', () => {
   fc.assert(fc.property(fc.array(step(3), { minLength: 20, maxLength: 60 }), skews(3), (steps, skew) => {
     const computers = sharedFarm(['c_office', 'c_kitchen', 'c_yard'], { animals: 2 });
@@ -115,7 +134,10 @@ test('property: the farm drawn again after each merge is the farm drawn whole', 
         const drawn = draw();
         assert.deepEqual(drawn, renderFarm(sharing.state));
         assert.equal(JSON.stringify(previous), before, 'the farm drawn before is left as it was');
-        if (sharing.redrawn) assert.deepEqual(writesOf(farm.doc, drawn, sharing.redrawn), writesOf(farm.doc, drawn));
+        if (sharing.redrawn) {
+          assert.deepEqual(writesOf(farm.doc, drawn, sharing.redrawn), writesOf(farm.doc, drawn));
+          assertMergeWritten(farm.doc, drawn, sharing.redrawn);
+        }
         return drawn;
       };
     }

@@ -74,6 +74,35 @@ export class Farm {
     this.searchIndex = null;
   }
 
+  // The indexes after a change of the parts indexed by id: what its steps added, took out or set,
+  // and the withdrawal of the animals they touched, not the whole farm again. A change of the
+  // medicines or the settings (the milkings), which any animal's withdrawal may read, is whole.
+  #reindexSteps(steps) {
+    if (steps.some((step) => !STEP_INDEXED.has(step.part))) return this.#reindexAll();
+    const animals = new Set();
+    for (const { part, item, added, removed } of steps) {
+      if (part === 'records') {
+        this.#reindexRecord(item, { added, removed });
+        animals.add(item.animalId);
+      } else if (part !== 'conflicts') {
+        const byId = this[`${part}ById`];
+        if (removed) byId.delete(item.id);
+        else byId.set(item.id, item);
+        if (part === 'animals') animals.add(item.id);
+      }
+    }
+    this.#recomputeWithdrawal(animals);
+    this.searchIndex = null;
+  }
+
+  #reindexRecord(record, { added, removed }) {
+    if (added) return this.#indexRecord(record);
+    if (!removed) return;
+    this.recordsById.delete(record.id);
+    const list = this.recordsByAnimal.get(record.animalId) || [];
+    if (list.includes(record)) list.splice(list.indexOf(record), 1);
+  }
+
   #indexRecord(r) {
     this.recordsById.set(r.id, r);
     let list = this.recordsByAnimal.get(r.animalId);
@@ -718,7 +747,8 @@ export class Farm {
   mergeShared(drawn, only = null) {
     return this.#change('mergeShared', 'merged', (edit) => {
       const facts = writeDrawnFarm(edit, this.doc, drawn, only);
-      this.#reindexAll();
+      if (only) this.#reindexSteps(edit.steps);
+      else this.#reindexAll();
       return { ok: true, facts };
     });
   }
@@ -765,6 +795,9 @@ export class Farm {
 }
 
 const NO_OWNER = 'That animal or record is no longer in the farm.';
+// The parts whose changes #reindexSteps follows step by step: those indexed by id, and the
+// conflicts, which no index holds.
+const STEP_INDEXED = new Set(['animals', 'records', 'locations', 'groups', 'photos', 'conflicts']);
 
 function newAnimal(fields, now) {
   return {
