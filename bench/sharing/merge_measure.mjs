@@ -5,7 +5,8 @@
 import { FarmSharing } from '../../resources/web/js/core/farm_sharing.js';
 import { Farm } from '../../resources/web/js/core/farm.js';
 import { stateFromJson, stateJson } from '../../resources/web/js/rules/merge_state.js';
-import { readSegment, segmentText } from '../../resources/web/js/rules/change_log.js';
+import { readSegment, segmentName, segmentText } from '../../resources/web/js/rules/change_log.js';
+import { COMPUTER_FILE, SharedFarmLink, computerText, stateName } from '../../resources/web/js/core/shared_farm.js';
 import { documentError } from '../../resources/web/js/rules/document_check.js';
 import { createEmptyDocument } from '../../resources/web/js/rules/schema.js';
 import { figureLines, measureSharing } from './page/sharing_figures.js';
@@ -36,7 +37,8 @@ function farmDocument() {
   return doc;
 }
 
-const modules = { FarmSharing, Farm, stateFromJson, stateJson, readSegment, segmentText, documentError };
+const modules = { FarmSharing, Farm, stateFromJson, stateJson, readSegment, segmentName, segmentText, documentError,
+  SharedFarmLink, COMPUTER_FILE, computerText, stateName };
 const weeks = Number(process.env.WEEKS || 52);
 const measured = await measureSharing(modules, JSON.stringify(farmDocument()), { weeks });
 for (const line of figureLines(measured)) console.log(line);

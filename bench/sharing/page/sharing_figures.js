@@ -3,7 +3,9 @@
 // The farm given has a year of changes made on two computers, a week of a few hundred a side,
 // taken by each other every week; then what sharing adds to reading the farm at start, and what a
 // merge of a week of each side's changes costs, each with the longest stall of the main thread
-// while it runs (a heartbeat of 1 ms timers: the engine has no Long Tasks API).
+// while it runs (a heartbeat of 1 ms timers: the engine has no Long Tasks API). Both go the app's
+// own way, `SharedFarmLink` (core/shared_farm.js), over a shared folder kept in memory and handed
+// over as the shell's bridge actions hand it, so the figures leave out only the shell's reading.
 /* global performance, setTimeout */
 const OFFICE = 'c_office000001';
 const KITCHEN = 'c_kitchen00001';
@@ -25,10 +27,9 @@ async function timedBlock(work) {
   setTimeout(beat, 1);
   await pause(20);
   longest = 0;
-  const result = await new Promise((resolve) => setTimeout(() => {
+  const result = await new Promise((resolve, reject) => setTimeout(() => {
     const start = performance.now();
-    const value = work();
-    resolve({ ms: performance.now() - start, value });
+    Promise.resolve(work()).then((value) => resolve({ ms: performance.now() - start, value }), reject);
   }, 0));
   await pause(20);
   beating = false;
@@ -72,12 +73,47 @@ function week(side, { animals, perWeek, today, weekStart, turn }) {
 
 // The log files of the entries not yet sent, as the other computer reads them.
 function filesSince(side) {
+  const files = filesOf(side.log.slice(side.sent));
+  side.sent = side.log.length;
+  return files;
+}
+
+// The shared folder as the shell's bridge actions give it to the page: each computer's files by
+// name, this computer's own written as the shell writes them (a state in numbered parts).
+function folderBridge(node, folder) {
+  const parts = new Map();
+  const listing = (own) => [...folder].filter(([computer]) => (computer === node) === own)
+    .flatMap(([computer, files]) => [...files].map(([name, text]) => ({ computer, name, size: text.length })));
+  const actions = {
+    sharedFarm: () => ({ ok: true, shared: true, computer: node, folder: '/shared' }),
+    sharedFiles: ({ own }) => ({ ok: true, files: listing(!!own) }),
+    sharedRead: ({ own, computer, name }) => {
+      const text = folder.get(own ? node : computer)?.get(name);
+      return text === undefined ? { ok: false, error: 'no such file' } : { ok: true, content: text };
+    },
+    sharedWritePart: ({ saveId, text }) => { parts.set(saveId, (parts.get(saveId) || '') + text); return { ok: true }; },
+    sharedWrite: ({ name, content, saveId }) => {
+      folder.get(node).set(name, saveId ? parts.get(saveId) : content);
+      parts.delete(saveId);
+      return { ok: true };
+    },
+  };
+  return { available: true, post: async (action, fields = {}) => (actions[action] || (() => ({ ok: true })))(fields) };
+}
+
+const SAVER = { flushNow: async () => true, changed() {}, status: {} };
+
+function segmentFiles(m, log, files = new Map()) {
+  for (const [segment, entries] of filesOf(log)) files.set(m.segmentName(segment), m.segmentText(entries));
+  return files;
+}
+
+function filesOf(log) {
   const files = new Map();
-  for (const e of side.log.slice(side.sent)) {
+  for (const e of log) {
     const segment = Math.ceil(e.n / 200);
     files.set(segment, [...(files.get(segment) || []), e]);
   }
-  side.sent = side.log.length;
   return [...files];
 }
 
@@ -103,7 +139,14 @@ function yearOfTwoComputers(m, doc, { weeks, perWeek }) {
   }
   const stateText = JSON.stringify(m.stateJson(office.sharing.state));
   const docText = JSON.stringify(office.sharing.farm());
-  return { stateText, docText, today, animals, entries: office.log.length + kitchen.log.length };
+  const taken = { ...office.sharing.state.seen };
+  delete taken[OFFICE];
+  const folder = () => new Map([
+    [OFFICE, segmentFiles(m, office.log, new Map([[m.stateName(office.sharing.lastNumber), stateText],
+      [m.COMPUTER_FILE, m.computerText('Office', taken)]]))],
+    [KITCHEN, segmentFiles(m, kitchen.log, new Map([[m.COMPUTER_FILE, m.computerText('Kitchen', {})]]))],
+  ]);
+  return { stateText, docText, today, animals, folder, entries: office.log.length + kitchen.log.length };
 }
 
 function startUnshared(m, docText, today) {
@@ -112,42 +155,26 @@ function startUnshared(m, docText, today) {
   return new m.Farm(doc, { today });
 }
 
-function startShared(m, docText, stateText, today) {
-  const farm = startUnshared(m, docText, today);
-  const sharing = new m.FarmSharing({ node: OFFICE, state: m.stateFromJson(JSON.parse(stateText)) });
-  return { farm, sharing };
+// The app's start on a shared farm: the document read as when not shared, then the link carries
+// on from this computer's state in the folder and the others' entries after it.
+async function startShared(m, year, folder) {
+  const farm = startUnshared(m, year.docText, year.today);
+  const link = new m.SharedFarmLink({ farm, bridge: folderBridge(OFFICE, folder), saver: SAVER });
+  if (!(await link.start()) || link.failure) throw new Error(`the shared start failed: ${link.failure}`);
+  return { farm, link };
 }
 
-// Both computers from the year's end, a week's work on each, and the office's merge of the kitchen's
-// week: its files read, their entries folded in, the farm drawn and written as one change of the
-// office's `Farm` (mergeShared, as the app's shared farm does).
-function weekApart(m, year, perWeek) {
-  const office = Object.assign(computer(m, OFFICE, year.stateText, year.today), { name: 'office', offset: 0 });
+// A week apart from the year's end: the office's on its app (its link logs it into the folder),
+// the kitchen's on a computer of its own, whose new log files land in the folder.
+function weekApart(m, year, office, folder, perWeek) {
   const kitchen = Object.assign(computer(m, KITCHEN, year.stateText, year.today), { name: 'kitchen', offset: 1 });
   const weekStart = Date.parse(`${year.today}T08:00:00Z`);
-  for (const side of [office, kitchen]) {
+  const officeSide = { farm: office.farm, name: 'office', offset: 0 };
+  for (const side of [officeSide, kitchen]) {
     week(side, { animals: year.animals, perWeek, today: year.today, weekStart: weekStart + side.offset * 1800_000,
       turn: 9999 });
   }
-  return { office, kitchen, files: filesSince(kitchen) };
-}
-
-// Its three steps timed too: `parts` gains read_and_fold, draw and hand_to_farm in ms.
-function merge(m, { office, kitchen, files }, parts) {
-  let at = performance.now();
-  const lap = (name) => {
-    const now = performance.now();
-    parts[name] = (parts[name] || []).concat(now - at);
-    at = now;
-  };
-  takeFiles(m, office, kitchen, files);
-  lap('read_and_fold');
-  const merged = office.sharing.farm();
-  lap('draw');
-  const written = office.farm.mergeShared(merged, office.sharing.redrawn);
-  if (!written.ok) throw new Error(`the merge was not written: ${written.errors.join(' ')}`);
-  lap('write_to_farm');
-  return merged;
+  segmentFiles(m, kitchen.log, folder.get(KITCHEN));
 }
 
 export async function measureSharing(m, farmText, { weeks = 52, perWeek = 300, runs = 5 } = {}) {
@@ -155,18 +182,21 @@ export async function measureSharing(m, farmText, { weeks = 52, perWeek = 300, r
   const year = yearOfTwoComputers(m, JSON.parse(farmText), { weeks, perWeek });
   const madeMs = performance.now() - made;
   const samples = { unshared: [], shared: [], merge: [], sharedBlock: [], mergeBlock: [], conflicts: {} };
-  const parts = {};
   for (let run = 0; run < runs; run++) {
     samples.unshared.push((await timedBlock(() => startUnshared(m, year.docText, year.today))).ms);
-    const shared = await timedBlock(() => startShared(m, year.docText, year.stateText, year.today));
+    const folder = year.folder();
+    const shared = await timedBlock(() => startShared(m, year, folder));
     samples.shared.push(shared.ms);
     samples.sharedBlock.push(shared.longest);
-    const apart = weekApart(m, year, perWeek);
-    const merged = await timedBlock(() => merge(m, apart, parts));
+    const office = shared.value;
+    weekApart(m, year, office, folder, perWeek);
+    await office.link.written();
+    const merged = await timedBlock(() => office.link.folderChanged());
+    if (!merged.value || merged.value.error || !merged.value.taken) throw new Error('the merge took nothing');
     samples.merge.push(merged.ms);
     samples.mergeBlock.push(merged.longest);
     samples.conflicts = {};
-    for (const { kind } of merged.value.conflicts) samples.conflicts[kind] = (samples.conflicts[kind] || 0) + 1;
+    for (const { kind } of office.farm.doc.conflicts) samples.conflicts[kind] = (samples.conflicts[kind] || 0) + 1;
   }
   const unshared = median(samples.unshared);
   return {
@@ -176,7 +206,6 @@ export async function measureSharing(m, farmText, { weeks = 52, perWeek = 300, r
       start_unshared_5000_ms: unshared, start_shared_5000_ms: median(samples.shared),
       largest_block_shared_start_ms: median(samples.sharedBlock),
       merge_week_each_side_5000_ms: median(samples.merge), largest_block_merge_ms: median(samples.mergeBlock),
-      ...Object.fromEntries(Object.entries(parts).map(([name, values]) => [`merge_${name}_ms`, median(values)])),
       ...Object.fromEntries(Object.entries(samples.conflicts).map(([kind, n]) => [`conflicts_${kind}`, n])),
     },
     ratios: {

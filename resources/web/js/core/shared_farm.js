@@ -373,14 +373,15 @@ export class SharedFarmLink {
     if (read.error) return `The shared folder could not be read: ${read.error}`;
     Object.assign(this, { sharing: read.sharing, segment: read.segment, name: kept ? kept.name : '' });
     this.#recordUnlogged();
-    const merged = this.#mergeEntries(read.later);
+    const merged = await this.#mergeEntries(read.later);
     return merged.error || null;
   }
 
+  // writeDrawnFarm copies every value it writes, so the document here is read, never copied whole.
   #recordUnlogged() {
     const known = this.sharing.farm();
     const edit = new FarmEdit(known);
-    writeDrawnFarm(edit, known, JSON.parse(JSON.stringify(this.farm.doc)));
+    writeDrawnFarm(edit, known, this.farm.doc);
     const change = withoutConflicts(edit.describe('catchUp', 0, new Date(this.nowMs()).toISOString()));
     const entry = this.sharing.record(change, this.nowMs());
     if (entry) this.#append(entry);
