@@ -28,5 +28,3 @@ syncthing_wait_connected
 syncthing_until 60 "the file reaches b once it is resumed" file_holds "$work/folder-b/second.txt" second
 syncthing_wait_in_step 120
 echo "PASSED: files written on one side reach the other, and none while it is paused"
-syncthing_stop_all
-rm -rf "$work"

@@ -23,7 +23,7 @@ stop_everything() {
     [ -f "$work/app-$side.pid" ] && kill -TERM "$(cat "$work/app-$side.pid")" 2>/dev/null
     wait "${launcher[$side]}" 2>/dev/null || true
   done
-  syncthing_stop_all
+  syncthing_clean_up
 }
 
 # The built app and its resources, with the test's driver loaded after the app's own modules.
@@ -68,6 +68,7 @@ quit_app() {
   kill -TERM "$(cat "$work/app-$1.pid")"
   wait "${launcher[$1]}" || syncthing_fail "the app on $1 did not quit cleanly: $(tail -5 "$work/app-$1.log")"
   unset "launcher[$1]"
+  rm "$work/app-$1.pid"
 }
 
 own_files() { echo "${syncthing_folder[$1]}/${computer[$1]}"; }
@@ -120,5 +121,3 @@ quit_app a
 quit_app b
 node "$here/farms_agree.mjs" "$(document_of a)" "$(document_of b)" || syncthing_fail "the farms differ"
 echo "PASSED: two apps sharing a farm through Syncthing end with one farm and the same conflicts"
-stop_everything
-rm -rf "$work"

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Two Syncthing daemons, "a" and "b", that share one folder with each other over the loopback,
 # for tests run inside own_network.sh. Sourced; every function fails the test (exit 1) on a
-# timeout. The daemons are stopped, by their pids, when the test's shell exits.
+# timeout. The daemons are stopped, by their pids, and the work folder is removed when the test's
+# shell exits.
 #   syncthing_pair_start WORK_DIR FOLDER_A FOLDER_B
 #   syncthing_pause a|b / syncthing_resume a|b     every device of that daemon, by the REST API
 #   syncthing_wait_connected / syncthing_wait_disconnected
@@ -31,6 +32,12 @@ syncthing_stop_all() {
     kill "${syncthing_pid[$side]}" 2>/dev/null || true
     wait "${syncthing_pid[$side]}" 2>/dev/null || true
   done
+  syncthing_pid=()
+}
+
+syncthing_clean_up() {
+  syncthing_stop_all
+  [ -z "${syncthing_work:-}" ] || rm -rf "$syncthing_work"
 }
 
 # Polls the command until it succeeds, for up to SECONDS.
@@ -52,6 +59,7 @@ syncthing_json() { python3 -c "import json,sys; d=json.load(sys.stdin); print($1
 
 syncthing_pair_start() {
   local work=$1 side other
+  syncthing_work=$work
   syncthing_folder[a]=$2
   syncthing_folder[b]=$3
   for side in a b; do
@@ -63,7 +71,7 @@ syncthing_pair_start() {
     syncthing_gui[$side]=http://127.0.0.1:${syncthing_gui_port[$side]}
     mkdir -p "${syncthing_folder[$side]}/.stfolder"
   done
-  trap syncthing_stop_all EXIT
+  trap syncthing_clean_up EXIT
   for side in a b; do
     other=$([ $side = a ] && echo b || echo a)
     "$syncthing_here/configure_syncthing.py" "${syncthing_home[$side]}" --listen "${syncthing_listen_port[$side]}" \
