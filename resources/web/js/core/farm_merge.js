@@ -5,15 +5,17 @@
 // farmer's choice among a conflict's values, which is an ordinary change of its own.
 import { FACT_PARTS, SINGLE_PARTS } from '../rules/change_log.js';
 
-const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+// Values alike as JSON: most fields are plain values, compared as they are; only lists and
+// objects are written out to be compared.
+const isObject = (v) => typeof v === 'object' && v !== null;
+const same = (a, b) => a === b || (isObject(a) && isObject(b) && JSON.stringify(a) === JSON.stringify(b));
 const copyOf = (value) => (value === undefined ? undefined : JSON.parse(JSON.stringify(value)));
 
 // The fields of `now` that `drawn` gives other values (undefined: the field goes).
 function changedFields(now, drawn) {
   const fields = {};
-  for (const name of new Set([...Object.keys(now), ...Object.keys(drawn)])) {
-    if (!same(now[name], drawn[name])) fields[name] = copyOf(drawn[name]);
-  }
+  for (const name in now) if (!same(now[name], drawn[name])) fields[name] = copyOf(drawn[name]);
+  for (const name in drawn) if (!(name in now) && drawn[name] !== undefined) fields[name] = copyOf(drawn[name]);
   return fields;
 }
 
