@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
-import { SharedFarmLink, stateNumber } from '../../../resources/web/js/core/shared_farm.js';
+import { MANY_FACTS, SharedFarmLink, stateNumber } from '../../../resources/web/js/core/shared_farm.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 import { computerLines } from '../../../resources/web/js/rules/sharing_words.js';
 
@@ -125,7 +125,10 @@ test('changes made apart meet on both computers as one undoable change, the same
     const before = facts(office);
     const merged = await office.link.folderChanged();
     assert.equal(merged.taken, 2);
+    assert.equal(office.snapshots.length, 0, 'a merge of a few changes is taken back by undo');
+    const snapshotsAtJoin = kitchen.snapshots.length;
     await kitchen.link.folderChanged();
+    assert.equal(kitchen.snapshots.length, snapshotsAtJoin + 1, 'a snapshot before the first merge after a join');
     assert.deepEqual(facts(office), facts(kitchen));
     const [conflict] = office.farm.doc.conflicts;
     assert.equal(office.farm.doc.conflicts.length, 1);
@@ -154,6 +157,20 @@ test('the farmer\'s choice ends the conflict on every computer', async () => {
   await office.link.folderChanged();
   assert.deepEqual(office.farm.doc.conflicts, []);
   assert.deepEqual(facts(office), facts(kitchen));
+});
+
+test('a merge of many changes is preceded by a safety snapshot', async () => {
+  const { office, kitchen } = await sharedPair();
+  await office.link.folderChanged();
+  const fields = Array.from({ length: MANY_FACTS + 1 }, (_, i) => ({
+    officialTag: `UK0 712345 ${String(300 + i).padStart(5, '0')}`, species: 'Sheep', sex: 'female',
+    birthDate: '2025-03-01' }));
+  assert.equal(kitchen.farm.saveAnimals(fields).ok, true);
+  await kitchen.link.written();
+  const snapshots = office.snapshots.length;
+  await office.link.folderChanged();
+  assert.equal(office.snapshots.length, snapshots + 1);
+  assert.equal(office.farm.doc.animals.length, MANY_FACTS + 2);
 });
 
 test('a start carries on from the folder, with a change that its log never got', async () => {

@@ -159,6 +159,7 @@ export class SharedFarmLink {
   // The shared folder's farm becomes this one; this computer's own state, written next, marks the
   // join as done.
   async #takeSharedFarm() {
+    this.newlyJoined = true;
     this.farm.replaceDocument(this.sharing.farm());
     this.saver.changed();
     await this.saver.flushNow();
@@ -400,10 +401,14 @@ export class SharedFarmLink {
     const { taken } = this.sharing.take(entries, this.nowMs());
     if (!taken) return { taken: 0 };
     const drawn = this.sharing.farm();
-    if (snapshotFirst && this.#factsChanged(drawn) > MANY_FACTS) {
+    // The first merge on a computer that has just joined, and one of many changes, can be taken
+    // back from a snapshot as well as by undo.
+    if (snapshotFirst && (this.newlyJoined || this.#factsChanged(drawn) > MANY_FACTS)) {
       await this.saver.flushNow();
-      const reply = await this.#post('snapshot', { reason: 'before a merge of many changes' });
+      const reason = this.newlyJoined ? 'before the first merge' : 'before a merge of many changes';
+      const reply = await this.#post('snapshot', { reason });
       if (!reply || reply.ok !== true) return { error: 'The safety snapshot before the merge could not be taken.' };
+      this.newlyJoined = false;
     }
     const result = this.farm.mergeShared(drawn);
     if (!result.ok) return { error: result.errors.join(' ') };
