@@ -220,3 +220,32 @@ test('the state names each other computer, and one silent for a week', () => {
     'In step with Kitchen laptop: its last change 10 minutes ago', 'In step with Phone: no change from it yet']);
   assert.deepEqual(lines.map((l) => l.quiet), [true, false, false]);
 });
+
+test('a choice is written for each kind of conflict', () => {
+  const c = computer(usbStick());
+  const ewe = addEwe(c, 'UK0 712345 00101', 'Daisy');
+  const other = addEwe(c, 'UK0 712345 00102', 'Dolly');
+  const note = c.farm.addRecords({ type: 'note', date: '2027-05-01', notes: 'lame' }, [ewe.id]).records[0];
+  const at = '2027-05-01T08:00:00.000Z';
+  const cases = [
+    [{ kind: 'field', part: 'farm', itemId: null, field: 'name', values: [{ value: 'Cae Mawr' }, { value: 'Y Cae' }] },
+      1, () => c.farm.doc.farm.name, 'Y Cae'],
+    [{ kind: 'tag', part: 'animals', itemId: ewe.id, field: 'officialTag',
+      values: [{ animalId: ewe.id, value: 'UK0 712345 00999' }, { animalId: other.id, value: 'UK0 712345 00999' }] },
+    1, () => [c.farm.animal(ewe.id).officialTag, c.farm.animal(other.id).officialTag], ['', 'UK0 712345 00999']],
+    [{ kind: 'inError', part: 'records', itemId: note.id, field: 'deleted',
+      values: [{ field: 'deleted', value: true }, { field: 'notes', value: 'very lame' }] },
+    1, () => [c.farm.recordsById.get(note.id).deleted, c.farm.recordsById.get(note.id).notes], [false, 'very lame']],
+    [{ kind: 'outsideLife', part: 'records', itemId: note.id, field: 'date', values: [{ value: '2027-05-01' }] },
+      0, () => c.farm.recordsById.get(note.id).deleted, true],
+  ];
+  cases.forEach(([conflict, index, read, expected], i) => {
+    const values = conflict.values.map((v) => ({ computer: 'c_kitchen00001', at, ...v }));
+    const listed = { id: `k_${i}`, ...conflict, values };
+    c.farm.doc.conflicts = [listed];
+    assert.equal(c.farm.chooseConflictValue(listed.id, index).ok, true, conflict.kind);
+    assert.deepEqual(read(), expected, conflict.kind);
+    assert.deepEqual(c.farm.doc.conflicts, [], conflict.kind);
+  });
+  assert.equal(c.farm.chooseConflictValue('k_gone', 0).ok, false, 'a conflict no longer listed');
+});
