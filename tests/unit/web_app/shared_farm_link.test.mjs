@@ -173,6 +173,16 @@ test('a merge of many changes is preceded by a safety snapshot', async () => {
   assert.equal(office.farm.doc.animals.length, MANY_FACTS + 2);
 });
 
+test('a change past what one message carries reaches the other computer in parts', async () => {
+  const { office, kitchen } = await sharedPair();
+  const long = 'x'.repeat((1 << 20) + 10);
+  kitchen.farm.saveAnimal({ ...kitchen.farm.doc.animals[0], notes: long });
+  assert.equal(await kitchen.link.written(), true);
+  assert.ok([...kitchen.parts.keys()].some((id) => id.includes('changes-')), 'the log written in parts');
+  await office.link.folderChanged();
+  assert.equal(office.farm.doc.animals[0].notes, long);
+});
+
 test('a start carries on from the folder, with a change that its log never got', async () => {
   const { stick, office, kitchen } = await sharedPair();
   addEwe(kitchen, 'UK0 712345 00303', 'Clover');
