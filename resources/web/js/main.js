@@ -54,7 +54,7 @@ window.__kvApp = app;
 performance.mark('kv-register-usable');
 if (startup.state === 'ok') {
   sharedFarm.onStatus(() => app.renderNav());
-  window.kvSharedFolderChanged = () => sharedFarm.folderChanged();
+  window.kvSharedFolderChanged = () => sharedFarm.folderChanged().then((merged) => app.tellMerge(merged));
   sharedFarm.start().then((shared) => { if (shared) app.buildNav(); app.renderNav(); });
 }
 

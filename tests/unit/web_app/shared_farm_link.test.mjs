@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
-import { SharedFarmLink, stateNumber } from '../../../resources/web/js/core/shared_farm.js';
+import { MANY_FACTS, SharedFarmLink, stateNumber } from '../../../resources/web/js/core/shared_farm.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 import { computerLines } from '../../../resources/web/js/rules/sharing_words.js';
 
@@ -125,7 +125,10 @@ test('changes made apart meet on both computers as one undoable change, the same
     const before = facts(office);
     const merged = await office.link.folderChanged();
     assert.equal(merged.taken, 2);
+    assert.equal(office.snapshots.length, 0, 'a merge of a few changes is taken back by undo');
+    const snapshotsAtJoin = kitchen.snapshots.length;
     await kitchen.link.folderChanged();
+    assert.equal(kitchen.snapshots.length, snapshotsAtJoin + 1, 'a snapshot before the first merge after a join');
     assert.deepEqual(facts(office), facts(kitchen));
     const [conflict] = office.farm.doc.conflicts;
     assert.equal(office.farm.doc.conflicts.length, 1);
@@ -154,6 +157,30 @@ test('the farmer\'s choice ends the conflict on every computer', async () => {
   await office.link.folderChanged();
   assert.deepEqual(office.farm.doc.conflicts, []);
   assert.deepEqual(facts(office), facts(kitchen));
+});
+
+test('a merge of many changes is preceded by a safety snapshot', async () => {
+  const { office, kitchen } = await sharedPair();
+  await office.link.folderChanged();
+  const fields = Array.from({ length: MANY_FACTS + 1 }, (_, i) => ({
+    officialTag: `UK0 712345 ${String(300 + i).padStart(5, '0')}`, species: 'Sheep', sex: 'female',
+    birthDate: '2025-03-01' }));
+  assert.equal(kitchen.farm.saveAnimals(fields).ok, true);
+  await kitchen.link.written();
+  const snapshots = office.snapshots.length;
+  await office.link.folderChanged();
+  assert.equal(office.snapshots.length, snapshots + 1);
+  assert.equal(office.farm.doc.animals.length, MANY_FACTS + 2);
+});
+
+test('a change past what one message carries reaches the other computer in parts', async () => {
+  const { office, kitchen } = await sharedPair();
+  const long = 'x'.repeat((1 << 20) + 10);
+  kitchen.farm.saveAnimal({ ...kitchen.farm.doc.animals[0], notes: long });
+  assert.equal(await kitchen.link.written(), true);
+  assert.ok([...kitchen.parts.keys()].some((id) => id.includes('changes-')), 'the log written in parts');
+  await office.link.folderChanged();
+  assert.equal(office.farm.doc.animals[0].notes, long);
 });
 
 test('a start carries on from the folder, with a change that its log never got', async () => {
@@ -202,4 +229,33 @@ test('the state names each other computer, and one silent for a week', () => {
   assert.deepEqual(lines.map((l) => l.text), ['Barn PC has not been heard from for 9 days',
     'In step with Kitchen laptop: its last change 10 minutes ago', 'In step with Phone: no change from it yet']);
   assert.deepEqual(lines.map((l) => l.quiet), [true, false, false]);
+});
+
+test('a choice is written for each kind of conflict', () => {
+  const c = computer(usbStick());
+  const ewe = addEwe(c, 'UK0 712345 00101', 'Daisy');
+  const other = addEwe(c, 'UK0 712345 00102', 'Dolly');
+  const note = c.farm.addRecords({ type: 'note', date: '2027-05-01', notes: 'lame' }, [ewe.id]).records[0];
+  const at = '2027-05-01T08:00:00.000Z';
+  const cases = [
+    [{ kind: 'field', part: 'farm', itemId: null, field: 'name', values: [{ value: 'Cae Mawr' }, { value: 'Y Cae' }] },
+      1, () => c.farm.doc.farm.name, 'Y Cae'],
+    [{ kind: 'tag', part: 'animals', itemId: ewe.id, field: 'officialTag',
+      values: [{ animalId: ewe.id, value: 'UK0 712345 00999' }, { animalId: other.id, value: 'UK0 712345 00999' }] },
+    1, () => [c.farm.animal(ewe.id).officialTag, c.farm.animal(other.id).officialTag], ['', 'UK0 712345 00999']],
+    [{ kind: 'inError', part: 'records', itemId: note.id, field: 'deleted',
+      values: [{ field: 'deleted', value: true }, { field: 'notes', value: 'very lame' }] },
+    1, () => [c.farm.recordsById.get(note.id).deleted, c.farm.recordsById.get(note.id).notes], [false, 'very lame']],
+    [{ kind: 'outsideLife', part: 'records', itemId: note.id, field: 'date', values: [{ value: '2027-05-01' }] },
+      0, () => c.farm.recordsById.get(note.id).deleted, true],
+  ];
+  cases.forEach(([conflict, index, read, expected], i) => {
+    const values = conflict.values.map((v) => ({ computer: 'c_kitchen00001', at, ...v }));
+    const listed = { id: `k_${i}`, ...conflict, values };
+    c.farm.doc.conflicts = [listed];
+    assert.equal(c.farm.chooseConflictValue(listed.id, index).ok, true, conflict.kind);
+    assert.deepEqual(read(), expected, conflict.kind);
+    assert.deepEqual(c.farm.doc.conflicts, [], conflict.kind);
+  });
+  assert.equal(c.farm.chooseConflictValue('k_gone', 0).ok, false, 'a conflict no longer listed');
 });

@@ -770,9 +770,10 @@ export class Farm {
   }
 
   #writeChoice(edit, part, id, fields, now) {
-    const item = (this.doc[part] || []).find((x) => x && x.id === id);
+    const single = part === 'farm' || part === 'settings';
+    const item = single ? this.doc[part] : (this.doc[part] || []).find((x) => x && x.id === id);
     if (!item) return;
-    const stamped = { ...fields, updatedAt: now };
+    const stamped = single ? fields : { ...fields, updatedAt: now };
     if (fields.deleted !== undefined) stamped.deletedAt = fields.deleted ? now : null;
     if (fields.enteredInError !== undefined) stamped.enteredInErrorAt = fields.enteredInError ? now : null;
     if (fields.deleted === true || fields.enteredInError === true) edit.markInError(part, item, stamped);

@@ -25,6 +25,9 @@ export const COMPACT_EVERY = 1000;
 // A merge writing more facts than this is preceded by a safety snapshot.
 export const MANY_FACTS = 50;
 const NAME_LENGTH = 60;
+// The longest text of one message to the shell, in UTF-16 units: at most 3 bytes each, within the
+// bridge's 4 MiB a message.
+const PART_UNITS = 1 << 20;
 
 export function stateName(n) {
   return `state-${String(n).padStart(8, '0')}.json`;
@@ -118,7 +121,7 @@ export class SharedFarmLink {
       if (!reply || reply.ok !== true || !reply.shared) return false;
       Object.assign(this, { node: reply.computer, folder: reply.folder });
       const failure = (await this.#hasOwnState()) ? await this.#carryOn() : await this.#finishStarted();
-      if (failure) this.#fail(failure);
+      if (failure) this.failure = failure;
       this.#tell();
       return true;
     });
@@ -161,6 +164,7 @@ export class SharedFarmLink {
   // The shared folder's farm becomes this one; this computer's own state, written next, marks the
   // join as done.
   async #takeSharedFarm() {
+    this.newlyJoined = true;
     this.farm.replaceDocument(this.sharing.farm());
     this.saver.changed();
     await this.saver.flushNow();
@@ -231,14 +235,33 @@ export class SharedFarmLink {
     this.segment.entries.push(entry);
     const text = segmentText(this.segment.entries);
     this.#write(segmentName(number), text);
-    if (entry.n % COMPACT_EVERY === 0) this.writes = this.writes.then(() => this.#writeState());
+    if (entry.n % COMPACT_EVERY === 0) this.#writeState();
   }
 
   // Writes go one after another, in the order made: a segment's later text never lands first.
-  #write(name, content) {
-    const written = this.writes.then(() => this.#post('sharedWrite', { name, content }));
+  // `send()` posts the file and answers the shell's reply; the write answers its failure or null.
+  #inTurn(send) {
+    const written = this.writes.then(send);
     this.writes = written.then((reply) => this.#noteWrite(reply), () => {});
     return written.then((reply) => (reply && reply.ok === true ? null : (reply && reply.error) || 'not written'));
+  }
+
+  #write(name, content) {
+    if (content.length <= PART_UNITS) return this.#inTurn(() => this.#post('sharedWrite', { name, content }));
+    return this.#inTurn(() => this.#sendInParts(name, async (onPart) => {
+      for (let at = 0; at < content.length; at += PART_UNITS) onPart(content.slice(at, at + PART_UNITS));
+    }));
+  }
+
+  // A text past what one message may carry (a large import's entry, a large farm's state) goes in
+  // parts, which the shell gathers into the one file.
+  async #sendInParts(name, writeParts) {
+    const saveId = `${this.node}-${name}-${Date.now().toString(36)}`;
+    let parts = 0;
+    await writeParts((text) => {
+      this.bridge.post('sharedWritePart', { saveId, index: parts++, text }).catch(() => {});
+    });
+    return this.#post('sharedWrite', { name, saveId, parts });
   }
 
   #noteWrite(reply) {
@@ -246,10 +269,6 @@ export class SharedFarmLink {
     if (failure === this.failure) return;
     this.failure = failure;
     this.#tell();
-  }
-
-  #fail(text) {
-    this.failure = text;
   }
 
   // Whether every write asked for so far is done: what a test waits for.
@@ -265,15 +284,15 @@ export class SharedFarmLink {
     return this.#write(COMPUTER_FILE, computerText(this.name, taken));
   }
 
-  // The compacted state goes in parts: a large farm's is past what one message may carry.
-  async #writeState() {
-    const saveId = `${this.node}-${this.sharing.lastNumber}-${Date.now().toString(36)}`;
-    let parts = 0;
-    await stringifyInSlices(stateJson(this.sharing.state), (text) => {
-      this.bridge.post('sharedWritePart', { saveId, index: parts++, text }).catch(() => {});
+  // The compacted state as it stands when its turn comes, written out in slices so that a large
+  // farm's does not hold the page.
+  #writeState() {
+    return this.#inTurn(() => {
+      const number = this.sharing.lastNumber;
+      const json = { ...stateJson(this.sharing.state), seen: { ...this.sharing.state.seen } };
+      return this.#sendInParts(stateName(number), (onPart) => stringifyInSlices(json, onPart,
+        { maxPartLength: PART_UNITS }));
     });
-    const reply = await this.#post('sharedWrite', { name: stateName(this.sharing.lastNumber), saveId, parts });
-    return reply && reply.ok === true ? null : (reply && reply.error) || 'the state was not written';
   }
 
   // --- reading the folder ---------------------------------------------------------------------------
@@ -403,10 +422,14 @@ export class SharedFarmLink {
     const { taken } = this.sharing.take(entries, this.nowMs());
     if (!taken) return { taken: 0 };
     const drawn = this.sharing.farm();
-    if (snapshotFirst && this.#factsChanged(drawn) > MANY_FACTS) {
+    // The first merge on a computer that has just joined, and one of many changes, can be taken
+    // back from a snapshot as well as by undo.
+    if (snapshotFirst && (this.newlyJoined || this.#factsChanged(drawn) > MANY_FACTS)) {
       await this.saver.flushNow();
-      const reply = await this.#post('snapshot', { reason: 'before a merge of many changes' });
+      const reason = this.newlyJoined ? 'before the first merge' : 'before a merge of many changes';
+      const reply = await this.#post('snapshot', { reason });
       if (!reply || reply.ok !== true) return { error: 'The safety snapshot before the merge could not be taken.' };
+      this.newlyJoined = false;
     }
     const result = this.farm.mergeShared(drawn, this.sharing.redrawn);
     if (!result.ok) return { error: result.errors.join(' ') };

@@ -617,6 +617,17 @@ export class App {
     return result;
   }
 
+  // What a merge of the other computers' changes brought, with its undo while nothing has changed
+  // since; a merge that could not be made is said.
+  tellMerge(merged) {
+    if (!merged) return;
+    if (merged.error) this.notify(`The other computers' changes were not taken in: ${merged.error}`, { error: true });
+    else if (merged.facts) {
+      this.notifyWithUndo(`Changes from the other computers taken in (${merged.facts} ` +
+        `${merged.facts === 1 ? 'entry' : 'entries'}).`);
+    }
+  }
+
   // The farm kept in a snapshot before the join, saved where the farmer chooses as a back-up file.
   async saveFarmBeforeJoining() {
     const names = await this.bridge.post('snapshots').catch(() => null);
