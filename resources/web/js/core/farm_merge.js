@@ -4,6 +4,7 @@
 // data like every other change (the stream, undo), and the lookups are built once for it. And the
 // farmer's choice among a conflict's values, which is an ordinary change of its own.
 import { FACT_PARTS, SINGLE_PARTS } from '../rules/change_log.js';
+import { idsByPart } from '../rules/merge_state.js';
 
 // Values alike as JSON: most fields are plain values, compared as they are; only lists and
 // objects are written out to be compared.
@@ -36,17 +37,6 @@ export function writeDrawnFarm(edit, doc, drawn, only = null) {
   }
   writeList(edit, 'conflicts', doc.conflicts || [], drawn.conflicts || []);
   return facts;
-}
-
-// "part/id" keys (merge_state.js factKey) as each part's ids.
-function idsByPart(keys) {
-  const byPart = new Map();
-  for (const key of keys) {
-    const [part, id] = key.split('/');
-    if (!byPart.has(part)) byPart.set(part, new Set());
-    byPart.get(part).add(id);
-  }
-  return byPart;
 }
 
 function writeList(edit, part, list, drawnList, ids = null) {

@@ -6,7 +6,7 @@
 // the facts that the new entries touched, and what is worked out from them, onto the farm drawn
 // before: the same farm as drawing it whole, at a cost that follows the entries, not the farm.
 import { FACT_PARTS, SINGLE_PARTS } from './change_log.js';
-import { GONE, factKey, happenedBefore, winnerOf } from './merge_state.js';
+import { GONE, factKey, happenedBefore, idsByPart, winnerOf } from './merge_state.js';
 import { readStamp, stampTime } from './hlc.js';
 import { lifeOf, lifeStatus, recordsByAnimal } from './life.js';
 import { recordsOutsideLife } from './life_dates.js';
@@ -365,6 +365,7 @@ export function renderChangedFarm(state, previous, changed) {
   const fresh = new Map();
   const conflicts = [];
   for (const [part, ids] of idsByPart(again)) {
+    if (!FACT_PARTS.includes(part)) continue;
     const list = drawPartAgain(state, previous[part], part, ids, { fresh, conflicts });
     if (list && !list.length && !state.base[part]) delete doc[part];
     else if (list) doc[part] = list;
@@ -396,17 +397,6 @@ function animalOfRecord(state, id) {
   const key = factKey('records', id);
   const made = state.added.get(key) || state.fallbacks.get(key);
   return made ? made.fact.animalId : null;
-}
-
-function idsByPart(keys) {
-  const byPart = new Map();
-  for (const key of keys) {
-    const [part, id] = key.split('/');
-    if (!FACT_PARTS.includes(part)) continue;
-    if (!byPart.has(part)) byPart.set(part, new Set());
-    byPart.get(part).add(id);
-  }
-  return byPart;
 }
 
 // A fact drawn alone as renderFacts draws it, or null when the farm leaves it out.

@@ -15,6 +15,17 @@ export function factKey(part, id) {
   return SINGLE_PARTS.includes(part) ? `${part}/` : `${part}/${id}`;
 }
 
+// Fact keys as each part's ids (the id of `farm` and `settings` is '').
+export function idsByPart(keys) {
+  const byPart = new Map();
+  for (const key of keys) {
+    const [part, id] = key.split('/');
+    if (!byPart.has(part)) byPart.set(part, new Set());
+    byPart.get(part).add(id);
+  }
+  return byPart;
+}
+
 export function newMergeState(baseDoc) {
   return stateOver(copyOf(baseDoc));
 }
