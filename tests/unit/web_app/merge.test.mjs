@@ -7,7 +7,7 @@ import fc, { RUNS } from './fast_check.mjs';
 import { TODAY, deliver, join, sharedFarm } from './shared_farm.mjs';
 import { documentError } from '../../../resources/web/js/rules/document_check.js';
 import { isEntry, readSegment, segmentText } from '../../../resources/web/js/rules/change_log.js';
-import { happenedBefore, isStateJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
+import { copyOf, happenedBefore, isStateJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
 import { renderFarm } from '../../../resources/web/js/rules/merge_render.js';
 import { writeDrawnFarm } from '../../../resources/web/js/core/farm_merge.js';
 import { Farm } from '../../../resources/web/js/core/farm.js';
@@ -156,6 +156,18 @@ test('property: a computer that joins from another\'s compacted state ends with 
       deliverAll(computers, order);
       for (const c of computers.slice(1)) assert.deepEqual(c.farm.doc, computers[0].farm.doc);
     }), { numRuns: 80 });
+});
+
+test('property: a copy of plain data is what a JSON round trip makes of it', () => {
+  const roundTrip = (value) => {
+    const text = JSON.stringify(value);
+    return text === undefined ? value : JSON.parse(text);
+  };
+  const edges = [-0, NaN, -Infinity, [undefined, () => 1, -0], { a: undefined, b: () => 1, c: { d: NaN } },
+    JSON.parse('{"__proto__": {"polluted": true}, "x": [1, "two", null]}')];
+  for (const value of edges) assert.deepEqual(copyOf(value), roundTrip(value), String(JSON.stringify(value)));
+  fc.assert(fc.property(fc.anything(), (value) => assert.deepEqual(copyOf(value), roundTrip(value))),
+    { numRuns: 500 });
 });
 
 test('a compacted state that is not of the shape a merge keeps is refused', () => {

@@ -6,7 +6,7 @@
 // the facts that the new entries touched, and what is worked out from them, onto the farm drawn
 // before: the same farm as drawing it whole, at a cost that follows the entries, not the farm.
 import { FACT_PARTS, SINGLE_PARTS } from './change_log.js';
-import { GONE, factKey, happenedBefore, idsByPart, winnerOf } from './merge_state.js';
+import { GONE, copyOf, factKey, happenedBefore, idsByPart, winnerOf } from './merge_state.js';
 import { readStamp, stampTime } from './hlc.js';
 import { lifeOf, lifeStatus, recordsByAnimal } from './life.js';
 import { recordsOutsideLife } from './life_dates.js';
@@ -23,10 +23,6 @@ const IN_ERROR = { animals: 'enteredInError', records: 'deleted', purchases: 'de
 const IN_ERROR_AT = { enteredInError: 'enteredInErrorAt', deleted: 'deletedAt' };
 
 const UNIQUE_TAGS = ['officialTag', 'electronicTag'];
-
-function copyOf(value) {
-  return value === undefined ? undefined : JSON.parse(JSON.stringify(value));
-}
 
 export function renderFarm(state) {
   const doc = renderFacts(state);
@@ -48,7 +44,7 @@ export function renderFarm(state) {
 // The shared farm's facts in their order, then those added since in the clock's order, each with
 // its fields' latest writes; a fact known only from its marking in error comes last.
 export function renderFacts(state) {
-  const doc = baseCopy(state);
+  const doc = copyOf(state.base);
   for (const part of SINGLE_PARTS) {
     doc[part] = applyWrites({ ...(doc[part] || {}) }, state.writes.get(factKey(part, null)));
   }
@@ -68,11 +64,6 @@ export function renderFacts(state) {
   return doc;
 }
 
-// The shared farm as text is kept with the state: a copy is then one parse, not a round trip.
-function baseCopy(state) {
-  if (typeof state.baseText !== 'string') state.baseText = JSON.stringify(state.base);
-  return JSON.parse(state.baseText);
-}
 
 function writesByPart(state) {
   const byPart = new Map();
