@@ -52,8 +52,9 @@ public:
         fs::copy(fs::canonical(fs::path(ORVANE_RESOURCES_PATH) / "web"), web,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::string index = readWholeFile(web / "index.html").value_or("");
-        const std::string main = "<script type=\"module\" src=\"js/main.js\"></script>";
-        index.replace(index.find(main), main.size(), main + "\n<script type=\"module\" src=\"e2e-steps.js\"></script>");
+        const std::string main = R"(<script type="module" src="js/main.js"></script>)";
+        index.replace(index.find(main), main.size(), main + R"(
+<script type="module" src="e2e-steps.js"></script>)");
         writeFile(web / "index.html", index);
         fs::copy_file(ORVANE_PAGE_STEPS, web / "e2e-steps.js");
         fs::create_directories(stick());
