@@ -159,7 +159,11 @@ TEST(UsbStick, TwoComputersEditingApartEndWithTheSameFarmAndTheSameConflicts) {
 
     carry(office, kOffice, kitchen);
     carry(kitchen, kKitchen, office);
-    const std::string merge = "await app.sharedFarm.folderChanged();" + kWrittenFacts;
+    // The shell's watch sees the other computer's files arrive and tells the page, which merges.
+    const std::string merge = R"JS(
+        const merged = () => app.farm.doc.records.length === 1 && app.farm.doc.animals.length === 2;
+        for (let i = 0; i < 600 && !merged(); i++) await new Promise((r) => setTimeout(r, 100));
+    )JS" + kWrittenFacts;
     const json atOffice = office.run(merge);
     const json atKitchen = kitchen.run(merge);
     ASSERT_TRUE(atOffice.contains("facts") && atKitchen.contains("facts")) << atOffice << atKitchen;
