@@ -183,6 +183,20 @@ test('a change past what one message carries reaches the other computer in parts
   assert.equal(office.farm.doc.animals[0].notes, long);
 });
 
+test('entries that would make no farm are not merged, and the farm here stays as it was', async () => {
+  const { stick, office, kitchen } = await sharedPair();
+  await office.link.folderChanged();
+  const node = kitchen.link.node;
+  const stamp = `${String(Date.parse('2027-05-02T08:00:00Z')).padStart(15, '0')}-000000-${node}`;
+  const entry = { v: 1, node, n: 1, stamp,
+    kind: 'saveAnimal', seen: {}, edits: [{ part: 'animals', id: 'a_bad', add: { id: 'a_bad', officialTag: 7 } }] };
+  stick.get(node).set('changes-00000001.jsonl', `${JSON.stringify(entry)}\n`);
+  const before = facts(office);
+  const result = await office.link.folderChanged();
+  assert.match(result.error, /does not make a farm/);
+  assert.deepEqual(facts(office), before);
+});
+
 test('a start carries on from the folder, with a change that its log never got', async () => {
   const { stick, office, kitchen } = await sharedPair();
   addEwe(kitchen, 'UK0 712345 00303', 'Clover');

@@ -69,6 +69,13 @@ export function readState(text) {
   return stateFromJson(json);
 }
 
+// Why the farm drawn from the folder is not one a back-up could hold, or null: it is checked
+// against the schema before it is written into this farm.
+export function farmProblem(drawn) {
+  const checked = migrateDocument(JSON.parse(JSON.stringify(drawn)));
+  return checked.ok ? null : checked.error;
+}
+
 const seenCount = (state) => Object.values(state.seen).reduce((sum, n) => sum + n, 0);
 
 export class SharedFarmLink {
@@ -147,10 +154,11 @@ export class SharedFarmLink {
       const chosen = await this.#choose('joinFarm', name);
       if (!chosen.ok) return chosen;
       const read = await this.#readFolder({ taken: null });
-      if (read.error) {
+      const unfit = read.error || farmProblem(read.sharing.farm());
+      if (unfit) {
         await this.#post('stopSharing');
         this.sharing = null;
-        return { ok: false, error: `The shared farm could not be read, so nothing was joined: ${read.error}` };
+        return { ok: false, error: `The shared farm could not be read, so nothing was joined: ${unfit}` };
       }
       Object.assign(this, { sharing: read.sharing, segment: read.segment, name });
       await this.#takeSharedFarm();
@@ -419,6 +427,10 @@ export class SharedFarmLink {
     const { taken } = this.sharing.take(entries, this.nowMs());
     if (!taken) return { taken: 0 };
     const drawn = this.sharing.farm();
+    const unfit = farmProblem(drawn);
+    if (unfit) {
+      return { error: `what the other computers sent does not make a farm (${unfit}), so nothing was merged.` };
+    }
     // The first merge on a computer that has just joined, and one of many changes, can be taken
     // back from a snapshot as well as by undo.
     if (snapshotFirst && (this.newlyJoined || this.#factsChanged(drawn) > MANY_FACTS)) {
