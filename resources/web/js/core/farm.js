@@ -714,9 +714,11 @@ export class Farm {
   // The farm as the computers sharing it have it together (drawn from the merge state), made here
   // as one change, undoable while nothing else has changed. Records from another computer are
   // taken as they are: the checks of entry are for typing, and what no longer fits is a conflict.
-  mergeShared(drawn) {
+  // `touched` (part → ids) names the facts the merge may have changed; without it every fact is
+  // compared.
+  mergeShared(drawn, touched = null) {
     return this.#change('mergeShared', 'merged', (edit) => {
-      const facts = writeDrawnFarm(edit, this.doc, drawn);
+      const facts = writeDrawnFarm(edit, this.doc, drawn, touched);
       this.#reindexAll();
       return { ok: true, facts };
     });

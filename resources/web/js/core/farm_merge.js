@@ -21,25 +21,49 @@ function changedFields(now, drawn) {
 }
 
 // Writes the difference between `doc` and `drawn` through `edit`; answers how many facts it
-// added, changed or took out (the conflicts not counted).
-export function writeDrawnFarm(edit, doc, drawn) {
+// added, changed or took out (the conflicts not counted). With `touched` (part → ids, from
+// factsTouched) only those facts are compared: the rest of a large farm is as it was.
+export function writeDrawnFarm(edit, doc, drawn, touched = null) {
   let facts = 0;
   for (const part of SINGLE_PARTS) {
     const fields = changedFields(doc[part] || {}, drawn[part] || {});
     if (Object.keys(fields).length) edit.set(part, doc[part], fields);
   }
   for (const part of MERGED_LISTS) {
-    const written = writeList(edit, part, doc[part] || [], drawn[part] || []);
+    const only = touched && part !== 'conflicts' ? touched.get(part) || new Set() : null;
+    const written = writeList(edit, part, doc[part] || [], drawn[part] || [], only);
     if (part !== 'conflicts') facts += written;
   }
   return facts;
 }
 
-function writeList(edit, part, list, drawnList) {
+// The facts that entries from the other computers may have changed in the farm drawn: those
+// they edit, the animals of the records they edit (whose status is worked out from them), and
+// every fact a conflict names before or after (a tag taken from an animal no entry touched).
+export function factsTouched(entries, doc, drawn) {
+  const touched = new Map(FACT_PARTS.map((part) => [part, new Set()]));
+  const note = (part, id) => { if (touched.has(part) && id) touched.get(part).add(id); };
+  for (const entry of entries) for (const edit of entry.edits) note(edit.part, edit.id);
+  const records = touched.get('records');
+  for (const list of [doc.records || [], drawn.records || []]) {
+    for (const record of list) if (records.has(record.id)) note('animals', record.animalId);
+  }
+  for (const conflict of [...(doc.conflicts || []), ...(drawn.conflicts || [])]) {
+    note(conflict.part, conflict.itemId);
+    for (const value of conflict.values || []) note('animals', value.animalId);
+  }
+  return touched;
+}
+
+export const touchedCount = (touched) => [...touched.values()].reduce((n, ids) => n + ids.size, 0);
+
+function writeList(edit, part, list, drawnList, only) {
   let written = 0;
-  const drawnById = new Map(drawnList.map((item) => [item.id, item]));
+  const drawnById = new Map();
+  for (const item of drawnList) if (!only || only.has(item.id)) drawnById.set(item.id, item);
   const here = new Set();
   for (const item of [...list]) {
+    if (only && !only.has(item.id)) continue;
     here.add(item.id);
     const drawn = drawnById.get(item.id);
     if (!drawn) {
@@ -53,7 +77,7 @@ function writeList(edit, part, list, drawnList) {
       written++;
     }
   }
-  for (const item of drawnList) {
+  for (const item of drawnById.values()) {
     if (here.has(item.id)) continue;
     edit.add(part, copyOf(item));
     written++;

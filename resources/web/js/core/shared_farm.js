@@ -9,7 +9,7 @@
 //   changes-00000001.jsonl  entries 1–200 of its log, and so on
 //   state-00000000.json     the merge state after its entry 0 (as shared), 1000, 2000…
 import { FarmSharing } from './farm_sharing.js';
-import { isMergeChange, withoutConflicts, writeDrawnFarm } from './farm_merge.js';
+import { factsTouched, isMergeChange, touchedCount, withoutConflicts, writeDrawnFarm } from './farm_merge.js';
 import { FarmEdit } from './farm_edit.js';
 import { stringifyInSlices } from './sliced_json.js';
 import { readSegment, segmentName, segmentNumber, segmentOf, segmentText } from '../rules/change_log.js';
@@ -70,10 +70,17 @@ export function readState(text) {
 }
 
 // Why the farm drawn from the folder is not one a back-up could hold, or null: it is checked
-// against the schema before it is written into this farm.
-export function farmProblem(drawn) {
-  const checked = migrateDocument(JSON.parse(JSON.stringify(drawn)));
-  return checked.ok ? null : checked.error;
+// against the schema before it is written into this farm. With `touched`, the records (the bulk
+// of a farm) are those the merge may have changed, the others having passed before; a farm that
+// fails so is checked whole, which decides.
+export function farmProblem(drawn, touched = null) {
+  const check = (doc) => {
+    const checked = migrateDocument(JSON.parse(JSON.stringify(doc)));
+    return checked.ok ? null : checked.error;
+  };
+  const records = touched && touched.get('records');
+  if (records && !check({ ...drawn, records: (drawn.records || []).filter((r) => records.has(r.id)) })) return null;
+  return check(drawn);
 }
 
 const seenCount = (state) => Object.values(state.seen).reduce((sum, n) => sum + n, 0);
@@ -398,7 +405,7 @@ export class SharedFarmLink {
     if (read.error) return `The shared folder could not be read: ${read.error}`;
     Object.assign(this, { sharing: read.sharing, segment: read.segment, name: kept ? kept.name : '' });
     this.#recordUnlogged();
-    const merged = this.#mergeEntries(read.later);
+    const merged = await this.#mergeEntries(read.later);
     return merged.error || null;
   }
 
@@ -422,33 +429,32 @@ export class SharedFarmLink {
     return this.#mergeEntries(entries, { snapshotFirst: true });
   }
 
-  // Folds the entries in and writes the farm they make as one change of this farm.
+  // Folds the entries in and writes the farm they make as one change of this farm. The farm is
+  // drawn after the last pause, so that a change made here meanwhile is in it.
   async #mergeEntries(entries, { snapshotFirst = false } = {}) {
-    const { taken } = this.sharing.take(entries, this.nowMs());
+    const fresh = entries.filter((e) => e.n > (this.sharing.state.seen[e.node] || 0));
+    const { taken } = this.sharing.take(fresh, this.nowMs());
     if (!taken) return { taken: 0 };
-    const drawn = this.sharing.farm();
-    const unfit = farmProblem(drawn);
-    if (unfit) {
-      return { error: `what the other computers sent does not make a farm (${unfit}), so nothing was merged.` };
-    }
     // The first merge on a computer that has just joined, and one of many changes, can be taken
     // back from a snapshot as well as by undo.
-    if (snapshotFirst && (this.newlyJoined || this.#factsChanged(drawn) > MANY_FACTS)) {
+    const many = touchedCount(factsTouched(fresh, {}, {})) > MANY_FACTS;
+    if (snapshotFirst && (this.newlyJoined || many)) {
       await this.saver.flushNow();
       const reason = this.newlyJoined ? 'before the first merge' : 'before a merge of many changes';
       const reply = await this.#post('snapshot', { reason });
       if (!reply || reply.ok !== true) return { error: 'The safety snapshot before the merge could not be taken.' };
       this.newlyJoined = false;
     }
-    const result = this.farm.mergeShared(drawn);
+    const drawn = this.sharing.farm();
+    const touched = factsTouched(fresh, this.farm.doc, drawn);
+    const unfit = farmProblem(drawn, touched);
+    if (unfit) {
+      return { error: `what the other computers sent does not make a farm (${unfit}), so nothing was merged.` };
+    }
+    const result = this.farm.mergeShared(drawn, touched);
     if (!result.ok) return { error: result.errors.join(' ') };
     await this.#writeComputer();
     return { taken, facts: result.facts };
-  }
-
-  #factsChanged(drawn) {
-    const copy = JSON.parse(JSON.stringify(this.farm.doc));
-    return writeDrawnFarm(new FarmEdit(copy), copy, drawn);
   }
 
   // --- what the farmer is shown -----------------------------------------------------------------------
