@@ -23,13 +23,12 @@ FUZZ_SECONDS ?= 20
 FUZZ_LONG_SECONDS ?= 300
 
 # The page's linter (scripts/lint-web.sh) runs before the tests: it takes seconds.
-# A failing test gets one more try while Workspace.OpensTheFolderWhenTheFileManagerIsMissingOrFails
-# sometimes passes and then does not end (twice in the last runs); once it is mended, no retry.
+# No test gets a second try: one that fails by chance is mended, not retried.
 test: build
 	@scripts/lint-web.sh
 	@scripts/check-mac-backend.sh
 	@scripts/mac-check/test-planted-faults.sh
-	@scripts/with-display.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --repeat until-pass:2
+	@scripts/with-display.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@scripts/run-fuzzers.sh $(FUZZ_SECONDS)
 	@scripts/run-static-analysis.sh $(BUILD_DIR) build-fuzz
 	@CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/run-sanitizers.sh

@@ -49,7 +49,7 @@ run_asan() {
   LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp" \
     "$root/scripts/with-display.sh" "${preload[@]}" ctest --test-dir "$folder" -L '^(unit|gui)$' \
-      -E '^(web_app_rules|ProbeTest\..*|ImportGui\.ACsvChosenInTheFileChooser.*|WebAppGui\.AZipBackUpsPhotosJoinTheFarmOnlyWhenTheRestoreIsConfirmed|ImportLimitsGui\.TheColumnsChosen.*)$' --output-on-failure -j "$jobs" --repeat until-pass:2
+      -E '^(web_app_rules|ProbeTest\..*|ImportGui\.ACsvChosenInTheFileChooser.*|WebAppGui\.AZipBackUpsPhotosJoinTheFarmOnlyWhenTheRestoreIsConfirmed|ImportLimitsGui\.TheColumnsChosen.*)$' --output-on-failure -j "$jobs"
 }
 
 run_tsan() {

@@ -37,8 +37,13 @@ public:
         if (address) address_ = address;
         g_free(address);
     }
+    // GIO sends the kill from its worker thread, later: without the wait a test that ends here
+    // can leave the process before it is sent, and the daemon, alive, keeps the test's standard
+    // error open, so that CTest waits for it until its time runs out.
     ~PrivateBus() {
-        if (daemon_) g_subprocess_force_exit(daemon_.get());
+        if (!daemon_) return;
+        g_subprocess_force_exit(daemon_.get());
+        (void)g_subprocess_wait(daemon_.get(), nullptr, nullptr);
     }
 
     bool started() const { return !address_.empty(); }
