@@ -199,6 +199,10 @@ test('entries that would make no farm are not merged, and the farm here stays as
 
 test('a start carries on from the folder, with a change that its log never got', async () => {
   const { stick, office, kitchen } = await sharedPair();
+  office.wallMs += 30_000;
+  office.farm.saveAnimal({ ...office.farm.doc.animals[0], notes: 'in lamb' });
+  await office.link.written();
+  await kitchen.link.folderChanged();
   addEwe(kitchen, 'UK0 712345 00303', 'Clover');
   await kitchen.link.written();
   // The kitchen's app starts again on its saved farm, in which one change never reached the log.
@@ -214,6 +218,7 @@ test('a start carries on from the folder, with a change that its log never got',
   assert.equal(clover.notes, 'typed while the stick was out');
   assert.deepEqual(facts(office), facts(again));
   assert.deepEqual(again.link.otherComputers().map((o) => o.name), ['Office']);
+  assert.equal(again.link.otherComputers()[0].lastChangeAt, office.wallMs, 'heard from at its last change');
 });
 
 test('a share or a join that the app did not live to finish is finished at the next start', async () => {

@@ -374,12 +374,13 @@ export class SharedFarmLink {
     return this.computers.get(node);
   }
 
-  // Every computer's entries that the state lacks, from the segments that may hold them.
+  // Every computer's entries that the state lacks, from the segments that may hold them; the one
+  // holding its last entry taken is read too, for the time of that computer's last change.
   async #entriesAfter(state, files) {
     const entries = [];
     for (const file of files) {
       const segment = segmentNumber(file.name);
-      if (segment === null || segment < segmentOf((state.seen[file.computer] || 0) + 1)) continue;
+      if (segment === null || segment < segmentOf(Math.max(1, state.seen[file.computer] || 0))) continue;
       const text = await this.#readText(file.computer, file.name);
       if (text === null) continue;
       const read = readSegment(text, file.computer, segment);
