@@ -4,7 +4,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
-import { MANY_FACTS, SharedFarmLink, stateNumber } from '../../../resources/web/js/core/shared_farm.js';
+import { MANY_FACTS, SharedFarmLink } from '../../../resources/web/js/core/shared_farm.js';
+import { stateNumber } from '../../../resources/web/js/rules/shared_files.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 import { computerLines } from '../../../resources/web/js/rules/sharing_words.js';
 

@@ -4,7 +4,7 @@
 // changed (and at start), folded into the merge state, and the farm they make together is written
 // here as one change. A farm not shared never reaches any of this.
 //
-// This computer's files (rules/change_log.js gives the log's form):
+// This computer's files (rules/change_log.js gives the log's form, rules/shared_files.js the others'):
 //   computer.json           { "v": 1, "name": "Office", "taken": { other computer: entries taken } }
 //   changes-00000001.jsonl  entries 1–200 of its log, and so on
 //   state-00000000.json     the merge state after its entry 0 (as shared), 1000, 2000…
@@ -13,75 +13,20 @@ import { factsTouched, isMergeChange, touchedCount, withoutConflicts, writeDrawn
 import { FarmEdit } from './farm_edit.js';
 import { stringifyInSlices } from './sliced_json.js';
 import { readSegment, segmentName, segmentNumber, segmentOf, segmentText } from '../rules/change_log.js';
-import { foldEntries, isStateJson, stateFromJson, stateJson } from '../rules/merge_state.js';
-import { migrateDocument } from '../rules/migrations.js';
+import { foldEntries, stateJson } from '../rules/merge_state.js';
+import { COMPUTER_FILE, computerText, farmProblem, readComputer, readState, stateName, stateNumber }
+  from '../rules/shared_files.js';
 import { readStamp } from '../rules/hlc.js';
 import { newId } from '../rules/ids.js';
 
-export const COMPUTER_FILE = 'computer.json';
 // This computer's entries between two compacted states: a computer joining later reads at most
 // this many of its entries after the state.
 export const COMPACT_EVERY = 1000;
 // A merge writing more facts than this is preceded by a safety snapshot.
 export const MANY_FACTS = 50;
-const NAME_LENGTH = 60;
 // The longest text of one message to the shell, in UTF-16 units: at most 3 bytes each, within the
 // bridge's 4 MiB a message.
 const PART_UNITS = 1 << 20;
-
-export function stateName(n) {
-  return `state-${String(n).padStart(8, '0')}.json`;
-}
-
-export function stateNumber(name) {
-  const match = /^state-(\d{8})\.json$/.exec(name);
-  return match ? Number(match[1]) : null;
-}
-
-export function computerText(name, taken = {}) {
-  return JSON.stringify({ v: 1, name, taken });
-}
-
-// A computer's file read from the folder (outside input): its name and what it had taken, or
-// null when the text is not of that form.
-export function readComputer(text) {
-  let json;
-  try {
-    json = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  if (!json || typeof json !== 'object' || json.v !== 1 || typeof json.name !== 'string') return null;
-  const taken = json.taken && typeof json.taken === 'object' && !Array.isArray(json.taken) ? json.taken : {};
-  const counts = Object.entries(taken).filter(([node, n]) => /^c_[0-9a-z]{12}$/.test(node) && Number.isInteger(n));
-  return { name: json.name.trim().slice(0, NAME_LENGTH), taken: Object.fromEntries(counts) };
-}
-
-// A state read from the folder, checked whole and its farm checked like a back-up; or null.
-export function readState(text) {
-  let json;
-  try {
-    json = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  if (!isStateJson(json) || !migrateDocument(JSON.parse(JSON.stringify(json.base))).ok) return null;
-  return stateFromJson(json);
-}
-
-// Why the farm drawn from the folder is not one a back-up could hold, or null: it is checked
-// against the schema before it is written into this farm. With `touched`, the records (the bulk
-// of a farm) are those the merge may have changed, the others having passed before; a farm that
-// fails so is checked whole, which decides.
-export function farmProblem(drawn, touched = null) {
-  const check = (doc) => {
-    const checked = migrateDocument(JSON.parse(JSON.stringify(doc)));
-    return checked.ok ? null : checked.error;
-  };
-  const records = touched && touched.get('records');
-  if (records && !check({ ...drawn, records: (drawn.records || []).filter((r) => records.has(r.id)) })) return null;
-  return check(drawn);
-}
 
 const seenCount = (state) => Object.values(state.seen).reduce((sum, n) => sum + n, 0);
 
