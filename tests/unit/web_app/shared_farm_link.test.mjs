@@ -198,6 +198,17 @@ test('entries that would make no farm are not merged, and the farm here stays as
   assert.deepEqual(facts(office), before);
 });
 
+test('a back-up restored on one computer reaches the others as one change', async () => {
+  const { office, kitchen } = await sharedPair();
+  const backup = JSON.parse(JSON.stringify(office.farm.doc));
+  backup.animals[0].name = 'Daisy from the back-up';
+  office.farm.replaceDocument(backup);
+  await office.link.written();
+  await kitchen.link.folderChanged();
+  assert.equal(kitchen.farm.doc.animals[0].name, 'Daisy from the back-up');
+  assert.deepEqual(facts(office), facts(kitchen));
+});
+
 test('a start carries on from the folder, with a change that its log never got', async () => {
   const { stick, office, kitchen } = await sharedPair();
   office.wallMs += 30_000;

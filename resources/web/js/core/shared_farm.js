@@ -182,7 +182,12 @@ export class SharedFarmLink {
 
   #onFarmChange(what) {
     const change = what && what.change;
-    if (!this.sharing || !change || change.kind === 'replaceDocument' || isMergeChange(change)) return;
+    if (!this.sharing || !change || isMergeChange(change)) return;
+    // A restore replaces the farm here: what it changed is told to the others as one change.
+    if (change.kind === 'replaceDocument') {
+      this.#recordUnlogged();
+      return;
+    }
     const entry = this.sharing.record(withoutConflicts(change), this.nowMs());
     if (entry) this.#append(entry);
   }
