@@ -174,9 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (*action == "ping") {
         require(reply.value && reply.value->size() == 3 && reply.value->at("version").is_number_integer() &&
                 reply.value->at("version") == 2 && reply.value->at("shell") == "mac-native");
-    } else if (*action == "snapshot" || *action == "print" || *action == "reveal") {
+    } else if (*action == "snapshot" || *action == "print" || *action == "reveal" || *action == "stopSharing") {
         require(reply.value == json({{"ok", true}}));
-    } else if (*action == "persistPart") {
+    } else if (*action == "persistPart" || *action == "sharedWritePart") {
         // Kept for its save, or refused with the reason: a part is never answered both ways.
         if (reply.value) require(*reply.value == json({{"ok", true}}));
     } else if (*action == "openSnapshot" && reply.error) {
@@ -189,11 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              (body.at("parts").is_number_unsigned() || body.at("parts").get<std::int64_t>() >= 0);
         const bool whole = textAt(body, "name") && (textAt(body, "saveId") ? inParts : textAt(body, "content") != nullptr);
         require(reply.error == "Bad message" && !whole);
-    } else if (*action == "sharedWritePart") {
-        // Kept for its write, or refused with the reason.
-        if (reply.value) require(*reply.value == json({{"ok", true}}));
-    } else if (*action == "stopSharing") {
-        require(reply.value == json({{"ok", true}}));
     } else if (*action == "sharedFarm" || *action == "sharedFiles" || *action == "sharedWrite" || *action == "sharedRead") {
         // The fuzzed farm is not shared: nothing is written anywhere, and every answer says so.
         require(reply.value && reply.value->at("ok").is_boolean());

@@ -52,8 +52,9 @@ public:
         fs::copy(fs::canonical(fs::path(ORVANE_RESOURCES_PATH) / "web"), web,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::string index = readWholeFile(web / "index.html").value_or("");
-        const std::string main = "<script type=\"module\" src=\"js/main.js\"></script>";
-        index.replace(index.find(main), main.size(), main + "\n<script type=\"module\" src=\"e2e-steps.js\"></script>");
+        const std::string main = R"(<script type="module" src="js/main.js"></script>)";
+        index.replace(index.find(main), main.size(), main + R"(
+<script type="module" src="e2e-steps.js"></script>)");
         writeFile(web / "index.html", index);
         fs::copy_file(ORVANE_PAGE_STEPS, web / "e2e-steps.js");
         fs::create_directories(stick());
@@ -158,7 +159,11 @@ TEST(UsbStick, TwoComputersEditingApartEndWithTheSameFarmAndTheSameConflicts) {
 
     carry(office, kOffice, kitchen);
     carry(kitchen, kKitchen, office);
-    const std::string merge = "await app.sharedFarm.folderChanged();" + kWrittenFacts;
+    // The shell's watch sees the other computer's files arrive and tells the page, which merges.
+    const std::string merge = R"JS(
+        const merged = () => app.farm.doc.records.length === 1 && app.farm.doc.animals.length === 2;
+        for (let i = 0; i < 600 && !merged(); i++) await new Promise((r) => setTimeout(r, 100));
+    )JS" + kWrittenFacts;
     const json atOffice = office.run(merge);
     const json atKitchen = kitchen.run(merge);
     ASSERT_TRUE(atOffice.contains("facts") && atKitchen.contains("facts")) << atOffice << atKitchen;

@@ -10,6 +10,7 @@
 #include "tests/gui/web_app/page_driver.h"
 #include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/support/gtk/main_loop.h"
+#include "tests/support/test_files.h"
 
 namespace orvane::test_support {
 namespace {
@@ -115,6 +116,57 @@ TEST_F(SharingGui, ShareFromTheFarmScreenWritesThisComputersFilesIntoTheFolderCh
     ASSERT_TRUE(store->sharedFarm());
     EXPECT_EQ(store->sharedFarm()->folder, usbStick.path());
     EXPECT_EQ(store->sharedFarm()->computer, node);
+}
+
+// Another computer's farm in the folder: its compacted state as shared, with nothing since.
+void leaveKitchensFarm(const fs::path& stick) {
+    json farm = farmWithOneEwe();
+    farm["farm"]["name"] = "Kitchen's farm";
+    farm["animals"][0]["name"] = "Bramble";
+    const json state = {{"base", farm},        {"seen", json::object()}, {"latest", ""},
+                        {"added", json::array()}, {"fallbacks", json::array()}, {"writes", json::array()}};
+    writeFile(stick / "c_kitchen00001" / "state-00000000.json", state.dump());
+    writeFile(stick / "c_kitchen00001" / "computer.json", R"({"v":1,"name":"Kitchen laptop","taken":{}})");
+}
+
+TEST_F(SharingGui, JoiningKeepsTheFarmHereInASnapshotAndTakesTheSharedFarm) {
+    storeDocument(farmWithOneEwe().dump());
+    leaveKitchensFarm(usbStick.path());
+    launch();
+    drive(R"JS(
+        await registerReady();
+        window.__asked = [];
+        window.confirm = (question) => { window.__asked.push(question); return true; };
+        buttonNamed(document, 'Farm and back-ups').click();
+        const panel = await until(() => document.querySelector('#view .sharing'), 'the sharing panel');
+        type(byLabel(panel, 'A name for this computer'), 'Office');
+        buttonNamed(panel, 'Join a shared farm…').click();
+        return true;
+    )JS");
+    ASSERT_TRUE(chooseFolder(usbStick.path()));
+    const json shown = drive(R"JS(
+        const link = window.__kvApp.sharedFarm;
+        await until(() => link.shared, 'the farm to be joined', 8000).catch(() => {});
+        await link.written();
+        await until(() => text(document.getElementById('save-status')) === 'All changes saved', 'the save');
+        return { node: link.node, asked: window.__asked, names: window.__kvApp.farm.doc.animals.map((a) => a.name),
+          offer: text(document.querySelector('#toast .toast-action')) };
+    )JS");
+    ASSERT_FALSE(shown.value("node", "").empty()) << shown;
+    ASSERT_EQ(shown["asked"].size(), 1u) << shown;
+    EXPECT_NE(shown["asked"][0].get<std::string>().find("kept in a safety snapshot"), std::string::npos) << shown;
+    EXPECT_EQ(shown["names"], json::array({"Bramble"})) << "the farm here is not mixed in";
+    EXPECT_EQ(shown["offer"], "Save the farm that was here…");
+
+    const json saved = json::parse(readWholeFile(store->documentPath()).value_or("null"), nullptr, false);
+    EXPECT_EQ(saved["animals"][0]["name"], "Bramble");
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(store->snapshotFolder())) {
+        const std::string text = readWholeFile(entry.path()).value_or("");
+        if (entry.path().filename().string().find("joining") != std::string::npos) kept = text.find("Heather") != std::string::npos;
+    }
+    EXPECT_TRUE(kept) << "the farm that was here is in the snapshot taken before the join";
+    EXPECT_TRUE(fs::exists(usbStick.path() / shown["node"].get<std::string>() / "state-00000000.json"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ import { documentError } from '../../../resources/web/js/rules/document_check.js
 import { isEntry, readSegment, segmentText } from '../../../resources/web/js/rules/change_log.js';
 import { copyOf, happenedBefore, isStateJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
 import { renderFarm } from '../../../resources/web/js/rules/merge_render.js';
-import { writeDrawnFarm } from '../../../resources/web/js/core/farm_merge.js';
+import { factsTouched, writeDrawnFarm } from '../../../resources/web/js/core/farm_merge.js';
 import { Farm } from '../../../resources/web/js/core/farm.js';
 import {
   MAX_AHEAD_MS, observe, readStamp, stampText, stampTime, startClock, tick,
@@ -95,10 +95,10 @@ for (const count of [2, 3]) {
 }
 
 // What writing a drawn farm onto a document would write, written down rather than done.
-function writesOf(doc, drawn, only) {
+function writesOf(doc, drawn, touched) {
   const writes = [];
   const note = (how) => (part, item, fields) => writes.push([how, part, item && item.id, fields]);
-  writeDrawnFarm({ set: note('set'), add: note('add'), remove: note('remove') }, doc, drawn, only);
+  writeDrawnFarm({ set: note('set'), add: note('add'), remove: note('remove') }, doc, drawn, touched);
   return writes.sort((a, b) => (JSON.stringify(a) < JSON.stringify(b) ? -1 : 1));
 }
 
@@ -110,34 +110,40 @@ function readsOf(farm) {
     withdrawal: farm.doc.animals.map((a) => farm.withdrawalOf(a.id)) };
 }
 
-// The farm written as the app writes a merge (`Farm.mergeShared`, comparing only the facts drawn
-// again and indexing only what it wrote), against the same document read afresh.
-function assertMergeWritten(doc, drawn, redrawn) {
+// The farm written as the app writes a merge (`Farm.mergeShared`, comparing only the facts the
+// entries touched and indexing only what it wrote), against the same document read afresh.
+function assertMergeWritten(doc, drawn, touched) {
   const farm = new Farm(structuredClone(doc), { today: TODAY });
-  assert.ok(farm.mergeShared(structuredClone(drawn), redrawn).ok);
+  assert.ok(farm.mergeShared(structuredClone(drawn), touched).ok);
   assert.deepEqual(readsOf(farm), readsOf(new Farm(structuredClone(farm.doc), { today: TODAY })));
 }
 
 // Each merge draws only what its entries touched onto the farm drawn before: tags given twice,
 // records outside a life, markings in error and edits of one field on two sides among them. Long
 // runs on two animals, so that most runs have conflicts of every kind. Writing the farm so drawn
-// onto the app's document, comparing only the facts drawn again, writes what comparing all does,
-// and leaves the farm's indexes as reading the document afresh makes them.
+// onto the app's document, comparing only the facts the entries taken touched (factsTouched),
+// writes what comparing all does, and leaves the farm's indexes as reading the document afresh
+// makes them.
 test('property: the farm drawn again after each merge is the farm drawn whole', () => {
   fc.assert(fc.property(fc.array(step(3), { minLength: 20, maxLength: 60 }), skews(3), (steps, skew) => {
     const computers = sharedFarm(['c_office', 'c_kitchen', 'c_yard'], { animals: 2 });
     for (const { sharing, farm } of computers) {
-      const draw = sharing.farm.bind(sharing);
+      const [draw, take] = [sharing.farm.bind(sharing), sharing.take.bind(sharing)];
+      let taken = [];
+      sharing.take = (entries, nowMs) => {
+        taken.push(...entries.filter((e) => e.n > (sharing.state.seen[e.node] || 0)));
+        return take(entries, nowMs);
+      };
       sharing.farm = () => {
         const previous = sharing.drawn;
         const before = JSON.stringify(previous);
         const drawn = draw();
         assert.deepEqual(drawn, renderFarm(sharing.state));
         assert.equal(JSON.stringify(previous), before, 'the farm drawn before is left as it was');
-        if (sharing.redrawn) {
-          assert.deepEqual(writesOf(farm.doc, drawn, sharing.redrawn), writesOf(farm.doc, drawn));
-          assertMergeWritten(farm.doc, drawn, sharing.redrawn);
-        }
+        const touched = factsTouched(taken, farm.doc, drawn);
+        assert.deepEqual(writesOf(farm.doc, drawn, touched), writesOf(farm.doc, drawn));
+        assertMergeWritten(farm.doc, drawn, touched);
+        taken = [];
         return drawn;
       };
     }

@@ -4,7 +4,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
-import { MANY_FACTS, SharedFarmLink, stateNumber } from '../../../resources/web/js/core/shared_farm.js';
+import { MANY_FACTS, SharedFarmLink } from '../../../resources/web/js/core/shared_farm.js';
+import { stateNumber } from '../../../resources/web/js/rules/shared_files.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 import { computerLines } from '../../../resources/web/js/rules/sharing_words.js';
 
@@ -183,8 +184,37 @@ test('a change past what one message carries reaches the other computer in parts
   assert.equal(office.farm.doc.animals[0].notes, long);
 });
 
+test('entries that would make no farm are not merged, and the farm here stays as it was', async () => {
+  const { stick, office, kitchen } = await sharedPair();
+  await office.link.folderChanged();
+  const node = kitchen.link.node;
+  const stamp = `${String(Date.parse('2027-05-02T08:00:00Z')).padStart(15, '0')}-000000-${node}`;
+  const entry = { v: 1, node, n: 1, stamp,
+    kind: 'saveAnimal', seen: {}, edits: [{ part: 'animals', id: 'a_bad', add: { id: 'a_bad', officialTag: 7 } }] };
+  stick.get(node).set('changes-00000001.jsonl', `${JSON.stringify(entry)}\n`);
+  const before = facts(office);
+  const result = await office.link.folderChanged();
+  assert.match(result.error, /does not make a farm/);
+  assert.deepEqual(facts(office), before);
+});
+
+test('a back-up restored on one computer reaches the others as one change', async () => {
+  const { office, kitchen } = await sharedPair();
+  const backup = JSON.parse(JSON.stringify(office.farm.doc));
+  backup.animals[0].name = 'Daisy from the back-up';
+  office.farm.replaceDocument(backup);
+  await office.link.written();
+  await kitchen.link.folderChanged();
+  assert.equal(kitchen.farm.doc.animals[0].name, 'Daisy from the back-up');
+  assert.deepEqual(facts(office), facts(kitchen));
+});
+
 test('a start carries on from the folder, with a change that its log never got', async () => {
   const { stick, office, kitchen } = await sharedPair();
+  office.wallMs += 30_000;
+  office.farm.saveAnimal({ ...office.farm.doc.animals[0], notes: 'in lamb' });
+  await office.link.written();
+  await kitchen.link.folderChanged();
   addEwe(kitchen, 'UK0 712345 00303', 'Clover');
   await kitchen.link.written();
   // The kitchen's app starts again on its saved farm, in which one change never reached the log.
@@ -200,6 +230,7 @@ test('a start carries on from the folder, with a change that its log never got',
   assert.equal(clover.notes, 'typed while the stick was out');
   assert.deepEqual(facts(office), facts(again));
   assert.deepEqual(again.link.otherComputers().map((o) => o.name), ['Office']);
+  assert.equal(again.link.otherComputers()[0].lastChangeAt, office.wallMs, 'heard from at its last change');
 });
 
 test('a share or a join that the app did not live to finish is finished at the next start', async () => {

@@ -743,11 +743,12 @@ export class Farm {
   // The farm as the computers sharing it have it together (drawn from the merge state), made here
   // as one change, undoable while nothing else has changed. Records from another computer are
   // taken as they are: the checks of entry are for typing, and what no longer fits is a conflict.
-  // `only`, FarmSharing's `redrawn`, limits the comparison to the facts drawn again.
-  mergeShared(drawn, only = null) {
+  // `touched` (part → ids) names the facts the merge may have changed; without it every fact is
+  // compared, and the whole farm indexed again.
+  mergeShared(drawn, touched = null) {
     return this.#change('mergeShared', 'merged', (edit) => {
-      const facts = writeDrawnFarm(edit, this.doc, drawn, only);
-      if (only) this.#reindexSteps(edit.steps);
+      const facts = writeDrawnFarm(edit, this.doc, drawn, touched);
+      if (touched) this.#reindexSteps(edit.steps);
       else this.#reindexAll();
       return { ok: true, facts };
     });

@@ -4,7 +4,9 @@
 // data like every other change (the stream, undo), and the lookups are built once for it. And the
 // farmer's choice among a conflict's values, which is an ordinary change of its own.
 import { FACT_PARTS, SINGLE_PARTS } from '../rules/change_log.js';
-import { idsByPart } from '../rules/merge_state.js';
+
+// The document's lists that a merge may write: the facts, and the conflicts it lists.
+const MERGED_LISTS = [...FACT_PARTS, 'conflicts'];
 
 // Values alike as JSON: most fields are plain values, compared as they are; only lists and
 // objects are written out to be compared.
@@ -21,30 +23,49 @@ function changedFields(now, drawn) {
 }
 
 // Writes the difference between `doc` and `drawn` through `edit`; answers how many facts it
-// added, changed or took out (the conflicts not counted). With `only`, the keys of the facts that
-// FarmSharing drew again (its `redrawn`), the others are known to be alike and are not compared:
-// a merge then costs what its entries touched. The conflicts are always compared.
-export function writeDrawnFarm(edit, doc, drawn, only = null) {
-  const named = only && idsByPart(only);
-  const compares = (part) => !named || named.has(part);
+// added, changed or took out (the conflicts not counted). With `touched` (part → ids, from
+// factsTouched) only those facts are compared: the rest of a large farm is as it was.
+export function writeDrawnFarm(edit, doc, drawn, touched = null) {
   let facts = 0;
-  for (const part of SINGLE_PARTS.filter(compares)) {
+  for (const part of SINGLE_PARTS) {
     const fields = changedFields(doc[part] || {}, drawn[part] || {});
     if (Object.keys(fields).length) edit.set(part, doc[part], fields);
   }
-  for (const part of FACT_PARTS.filter(compares)) {
-    facts += writeList(edit, part, doc[part] || [], drawn[part] || [], named && named.get(part));
+  for (const part of MERGED_LISTS) {
+    const only = touched && part !== 'conflicts' ? touched.get(part) || new Set() : null;
+    const written = writeList(edit, part, doc[part] || [], drawn[part] || [], only);
+    if (part !== 'conflicts') facts += written;
   }
-  writeList(edit, 'conflicts', doc.conflicts || [], drawn.conflicts || []);
   return facts;
 }
 
-function writeList(edit, part, list, drawnList, ids = null) {
+// The facts that entries from the other computers may have changed in the farm drawn: those
+// they edit, the animals of the records they edit (whose status is worked out from them), and
+// every fact a conflict names before or after (a tag taken from an animal no entry touched).
+export function factsTouched(entries, doc, drawn) {
+  const touched = new Map(FACT_PARTS.map((part) => [part, new Set()]));
+  const note = (part, id) => { if (touched.has(part) && id) touched.get(part).add(id); };
+  for (const entry of entries) for (const edit of entry.edits) note(edit.part, edit.id);
+  const records = touched.get('records');
+  for (const list of [doc.records || [], drawn.records || []]) {
+    for (const record of list) if (records.has(record.id)) note('animals', record.animalId);
+  }
+  for (const conflict of [...(doc.conflicts || []), ...(drawn.conflicts || [])]) {
+    note(conflict.part, conflict.itemId);
+    for (const value of conflict.values || []) note('animals', value.animalId);
+  }
+  return touched;
+}
+
+export const touchedCount = (touched) => [...touched.values()].reduce((n, ids) => n + ids.size, 0);
+
+function writeList(edit, part, list, drawnList, only) {
   let written = 0;
-  const compared = ids ? (item) => ids.has(item.id) : () => true;
-  const drawnById = new Map(drawnList.filter(compared).map((item) => [item.id, item]));
+  const drawnById = new Map();
+  for (const item of drawnList) if (!only || only.has(item.id)) drawnById.set(item.id, item);
   const here = new Set();
-  for (const item of list.filter(compared)) {
+  for (const item of [...list]) {
+    if (only && !only.has(item.id)) continue;
     here.add(item.id);
     const drawn = drawnById.get(item.id);
     if (!drawn) {
@@ -58,8 +79,8 @@ function writeList(edit, part, list, drawnList, ids = null) {
       written++;
     }
   }
-  for (const item of drawnList) {
-    if (here.has(item.id) || !compared(item)) continue;
+  for (const item of drawnById.values()) {
+    if (here.has(item.id)) continue;
     edit.add(part, copyOf(item));
     written++;
   }

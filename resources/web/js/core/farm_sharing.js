@@ -17,7 +17,6 @@ export class FarmSharing {
     this.state = state;
     this.clock = observe(clock, state.latest, nowMs);
     this.drawn = null;
-    this.redrawn = null;
     this.changed = new Set();
   }
 
@@ -51,15 +50,8 @@ export class FarmSharing {
     return taken;
   }
 
-  // After it, `redrawn` holds the keys (factKey) of the facts that may differ from the farm drawn
-  // before, or null when it was drawn whole.
   farm() {
-    if (this.drawn) {
-      ({ doc: this.drawn, redrawn: this.redrawn } = renderChangedFarm(this.state, this.drawn, this.changed));
-    } else {
-      this.drawn = renderFarm(this.state);
-      this.redrawn = null;
-    }
+    this.drawn = this.drawn ? renderChangedFarm(this.state, this.drawn, this.changed) : renderFarm(this.state);
     this.changed = new Set();
     return this.drawn;
   }

@@ -4,72 +4,29 @@
 // changed (and at start), folded into the merge state, and the farm they make together is written
 // here as one change. A farm not shared never reaches any of this.
 //
-// This computer's files (rules/change_log.js gives the log's form):
+// This computer's files (rules/change_log.js gives the log's form, rules/shared_files.js the others'):
 //   computer.json           { "v": 1, "name": "Office", "taken": { other computer: entries taken } }
 //   changes-00000001.jsonl  entries 1–200 of its log, and so on
 //   state-00000000.json     the merge state after its entry 0 (as shared), 1000, 2000…
 import { FarmSharing } from './farm_sharing.js';
-import { isMergeChange, withoutConflicts, writeDrawnFarm } from './farm_merge.js';
+import { factsTouched, isMergeChange, touchedCount, withoutConflicts, writeDrawnFarm } from './farm_merge.js';
 import { FarmEdit } from './farm_edit.js';
 import { stringifyInSlices } from './sliced_json.js';
 import { readSegment, segmentName, segmentNumber, segmentOf, segmentText } from '../rules/change_log.js';
-import { foldEntries, isStateJson, stateFromJson, stateJson } from '../rules/merge_state.js';
-import { migrateDocument } from '../rules/migrations.js';
+import { foldEntries, stateJson } from '../rules/merge_state.js';
+import { COMPUTER_FILE, computerText, farmProblem, readComputer, readState, stateName, stateNumber }
+  from '../rules/shared_files.js';
 import { readStamp } from '../rules/hlc.js';
 import { newId } from '../rules/ids.js';
 
-export const COMPUTER_FILE = 'computer.json';
 // This computer's entries between two compacted states: a computer joining later reads at most
 // this many of its entries after the state.
 export const COMPACT_EVERY = 1000;
 // A merge writing more facts than this is preceded by a safety snapshot.
 export const MANY_FACTS = 50;
-const NAME_LENGTH = 60;
 // The longest text of one message to the shell, in UTF-16 units: at most 3 bytes each, within the
 // bridge's 4 MiB a message.
 const PART_UNITS = 1 << 20;
-
-export function stateName(n) {
-  return `state-${String(n).padStart(8, '0')}.json`;
-}
-
-export function stateNumber(name) {
-  const match = /^state-(\d{8})\.json$/.exec(name);
-  return match ? Number(match[1]) : null;
-}
-
-export function computerText(name, taken = {}) {
-  return JSON.stringify({ v: 1, name, taken });
-}
-
-// A computer's file read from the folder (outside input): its name and what it had taken, or
-// null when the text is not of that form.
-export function readComputer(text) {
-  let json;
-  try {
-    json = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  if (!json || typeof json !== 'object' || json.v !== 1 || typeof json.name !== 'string') return null;
-  const taken = json.taken && typeof json.taken === 'object' && !Array.isArray(json.taken) ? json.taken : {};
-  const counts = Object.entries(taken).filter(([node, n]) => /^c_[0-9a-z]{12}$/.test(node) && Number.isInteger(n));
-  return { name: json.name.trim().slice(0, NAME_LENGTH), taken: Object.fromEntries(counts) };
-}
-
-// A state read from the folder, checked whole and its farm checked like a back-up; or null.
-export function readState(text) {
-  let json;
-  try {
-    json = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  if (!isStateJson(json) || !migrateDocument(JSON.parse(JSON.stringify(json.base))).ok) return null;
-  return stateFromJson(json);
-}
-
-const COUNT_ONLY = { set() {}, add() {}, remove() {} };
 
 const seenCount = (state) => Object.values(state.seen).reduce((sum, n) => sum + n, 0);
 
@@ -149,10 +106,11 @@ export class SharedFarmLink {
       const chosen = await this.#choose('joinFarm', name);
       if (!chosen.ok) return chosen;
       const read = await this.#readFolder({ taken: null });
-      if (read.error) {
+      const unfit = read.error || farmProblem(read.sharing.farm());
+      if (unfit) {
         await this.#post('stopSharing');
         this.sharing = null;
-        return { ok: false, error: `The shared farm could not be read, so nothing was joined: ${read.error}` };
+        return { ok: false, error: `The shared farm could not be read, so nothing was joined: ${unfit}` };
       }
       Object.assign(this, { sharing: read.sharing, segment: read.segment, name });
       await this.#takeSharedFarm();
@@ -224,7 +182,12 @@ export class SharedFarmLink {
 
   #onFarmChange(what) {
     const change = what && what.change;
-    if (!this.sharing || !change || change.kind === 'replaceDocument' || isMergeChange(change)) return;
+    if (!this.sharing || !change || isMergeChange(change)) return;
+    // A restore replaces the farm here: what it changed is told to the others as one change.
+    if (change.kind === 'replaceDocument') {
+      this.#recordUnlogged();
+      return;
+    }
     const entry = this.sharing.record(withoutConflicts(change), this.nowMs());
     if (entry) this.#append(entry);
   }
@@ -361,12 +324,13 @@ export class SharedFarmLink {
     return this.computers.get(node);
   }
 
-  // Every computer's entries that the state lacks, from the segments that may hold them.
+  // Every computer's entries that the state lacks, from the segments that may hold them; the one
+  // holding its last entry taken is read too, for the time of that computer's last change.
   async #entriesAfter(state, files) {
     const entries = [];
     for (const file of files) {
       const segment = segmentNumber(file.name);
-      if (segment === null || segment < segmentOf((state.seen[file.computer] || 0) + 1)) continue;
+      if (segment === null || segment < segmentOf(Math.max(1, state.seen[file.computer] || 0))) continue;
       const text = await this.#readText(file.computer, file.name);
       if (text === null) continue;
       const read = readSegment(text, file.computer, segment);
@@ -417,30 +381,32 @@ export class SharedFarmLink {
     return this.#mergeEntries(entries, { snapshotFirst: true });
   }
 
-  // Folds the entries in and writes the farm they make as one change of this farm.
+  // Folds the entries in and writes the farm they make as one change of this farm. The farm is
+  // drawn after the last pause, so that a change made here meanwhile is in it.
   async #mergeEntries(entries, { snapshotFirst = false } = {}) {
-    const { taken } = this.sharing.take(entries, this.nowMs());
+    const fresh = entries.filter((e) => e.n > (this.sharing.state.seen[e.node] || 0));
+    const { taken } = this.sharing.take(fresh, this.nowMs());
     if (!taken) return { taken: 0 };
-    const drawn = this.sharing.farm();
     // The first merge on a computer that has just joined, and one of many changes, can be taken
     // back from a snapshot as well as by undo.
-    if (snapshotFirst && (this.newlyJoined || this.#factsChanged(drawn) > MANY_FACTS)) {
+    const many = touchedCount(factsTouched(fresh, {}, {})) > MANY_FACTS;
+    if (snapshotFirst && (this.newlyJoined || many)) {
       await this.saver.flushNow();
       const reason = this.newlyJoined ? 'before the first merge' : 'before a merge of many changes';
       const reply = await this.#post('snapshot', { reason });
       if (!reply || reply.ok !== true) return { error: 'The safety snapshot before the merge could not be taken.' };
       this.newlyJoined = false;
     }
-    const result = this.farm.mergeShared(drawn, this.sharing.redrawn);
+    const drawn = this.sharing.farm();
+    const touched = factsTouched(fresh, this.farm.doc, drawn);
+    const unfit = farmProblem(drawn, touched);
+    if (unfit) {
+      return { error: `what the other computers sent does not make a farm (${unfit}), so nothing was merged.` };
+    }
+    const result = this.farm.mergeShared(drawn, touched);
     if (!result.ok) return { error: result.errors.join(' ') };
     await this.#writeComputer();
     return { taken, facts: result.facts };
-  }
-
-  // Counts the facts the merge would write, writing nothing (a copy of a large farm costs more
-  // than the merge).
-  #factsChanged(drawn) {
-    return writeDrawnFarm(COUNT_ONLY, this.farm.doc, drawn, this.sharing.redrawn);
   }
 
   // --- what the farmer is shown -----------------------------------------------------------------------

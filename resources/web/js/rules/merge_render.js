@@ -344,8 +344,7 @@ const stampNode = (stamp) => (readStamp(stamp) || {}).node || null;
 // every animal whose records they are and every animal that lost a tag before (its tag may be
 // its own again); the values worked out and the conflicts are found again for those, the tags'
 // over the whole register as before. Every other fact, and every conflict of facts not drawn
-// again, is `previous`'s own object, which is left as it was. Answers the farm and `redrawn`, the
-// keys of every fact that may differ from `previous`'s.
+// again, is `previous`'s own object, which is left as it was.
 export function renderChangedFarm(state, previous, changed) {
   const again = factsToDrawAgain(state, previous, changed);
   const doc = { ...previous };
@@ -362,10 +361,7 @@ export function renderChangedFarm(state, previous, changed) {
     else if (list) doc[part] = list;
   }
   doc.conflicts = conflictsAgain(state, doc, previous.conflicts || [], again, { fresh, conflicts });
-  for (const conflict of doc.conflicts) {
-    if (conflict.kind === 'tag') for (const value of conflict.values) again.add(factKey('animals', value.animalId));
-  }
-  return { doc, redrawn: again };
+  return doc;
 }
 
 function factsToDrawAgain(state, previous, changed) {
