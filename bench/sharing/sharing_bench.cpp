@@ -26,7 +26,8 @@ const char* const kMeasure = R"JS(
   const load = (path) => import(new URL(path, location.href).href);
   const m = {};
   for (const path of ['js/core/farm_sharing.js', 'js/core/farm.js', 'js/rules/merge_state.js',
-                      'js/rules/change_log.js', 'js/rules/document_check.js', 'js/core/shared_farm.js']) {
+                      'js/rules/change_log.js', 'js/rules/document_check.js', 'js/core/shared_farm.js',
+                      'js/rules/shared_files.js']) {
     Object.assign(m, await load(path));
   }
   const { base64ToBytes } = await load('js/rules/bootstrap.js');
