@@ -363,7 +363,8 @@ export class SharedFarmLink {
   #recordUnlogged() {
     const known = this.sharing.farm();
     const edit = new FarmEdit(known);
-    writeDrawnFarm(edit, known, JSON.parse(JSON.stringify(this.farm.doc)));
+    // The farm here is only read: what differs is copied as it is written.
+    writeDrawnFarm(edit, known, this.farm.doc);
     const change = withoutConflicts(edit.describe('catchUp', 0, new Date(this.nowMs()).toISOString()));
     const entry = this.sharing.record(change, this.nowMs());
     if (entry) this.#append(entry);
