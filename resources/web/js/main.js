@@ -56,7 +56,7 @@ app.mount(document.getElementById('app'));
 window.__kvApp = app;
 performance.mark('kv-register-usable');
 if (startup.state === 'ok') {
-  sharedFarm.onStatus(() => app.renderNav());
+  sharedFarm.onStatus(() => app.sharingChanged());
   window.kvSharedFolderChanged = () => sharedFarm.folderChanged().then((merged) => app.tellMerge(merged));
   sharedFarm.start().then((shared) => { if (shared) app.buildNav(); app.renderNav(); });
 }
