@@ -40,7 +40,6 @@ keepDueWorkedOut(farm);
 // A form open at quit keeps what was typed in it as a draft, beside the document.
 const drafts = new FormDrafts({ post: (action, message) => bridge.post(action, message) });
 if (bridge.available && startup.state !== 'unreadable') keepDraftsIn(drafts);
-window.kvFlushNow = () => Promise.all([saver.flushNow(), drafts.flushNow()]).then(([saved]) => saved);
 window.printPage = (title) => app.printPage(title);
 window.kvUndo = () => app.undoOffered();
 window.addEventListener('pagehide', () => { saver.flushNow({ inOneGo: true }); drafts.flushNow(); });
@@ -48,12 +47,16 @@ setInterval(() => farm.setToday(todayIso()), 60000);
 
 // A farm shared with other computers carries on from the shared folder, and hears of its changes.
 const sharedFarm = new SharedFarmLink({ farm, bridge, saver });
+// At quit, the shared folder's writes are waited for too: a change its log never got is only
+// told to the others at the next start.
+window.kvFlushNow = () => Promise.all([saver.flushNow(), drafts.flushNow(), sharedFarm.written()])
+  .then(([saved]) => saved);
 app = new App({ farm, saver, bridge, startup, drafts, sharedFarm });
 app.mount(document.getElementById('app'));
 window.__kvApp = app;
 performance.mark('kv-register-usable');
 if (startup.state === 'ok') {
-  sharedFarm.onStatus(() => app.renderNav());
+  sharedFarm.onStatus(() => app.sharingChanged());
   window.kvSharedFolderChanged = () => sharedFarm.folderChanged().then((merged) => app.tellMerge(merged));
   sharedFarm.start().then((shared) => { if (shared) app.buildNav(); app.renderNav(); });
 }

@@ -360,10 +360,10 @@ export class SharedFarmLink {
     return merged.error || null;
   }
 
-  // writeDrawnFarm copies every value it writes, so the document here is read, never copied whole.
   #recordUnlogged() {
     const known = this.sharing.farm();
     const edit = new FarmEdit(known);
+    // The farm here is only read: what differs is copied as it is written.
     writeDrawnFarm(edit, known, this.farm.doc);
     const change = withoutConflicts(edit.describe('catchUp', 0, new Date(this.nowMs()).toISOString()));
     const entry = this.sharing.record(change, this.nowMs());

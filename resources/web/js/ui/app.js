@@ -617,6 +617,13 @@ export class App {
     return result;
   }
 
+  // The shared folder's state changed (a write failed, another computer was heard from): the
+  // side bar, and the conflicts screen, which shows it; the farm screen's fields keep their typing.
+  sharingChanged() {
+    this.renderNav();
+    if (this.state.view === 'conflicts') this.render();
+  }
+
   // What a merge of the other computers' changes brought, with its undo while nothing has changed
   // since; a merge that could not be made is said.
   tellMerge(merged) {
