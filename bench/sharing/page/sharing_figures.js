@@ -98,7 +98,10 @@ function folderBridge(node, folder) {
       return { ok: true };
     },
   };
-  return { available: true, post: async (action, fields = {}) => (actions[action] || (() => ({ ok: true })))(fields) };
+  // Each reply on a task of its own, as the shell's come: the longest block is then the page's own.
+  const answer = (action, fields) => (actions[action] || (() => ({ ok: true })))(fields);
+  return { available: true,
+    post: (action, fields = {}) => new Promise((resolve) => setTimeout(() => resolve(answer(action, fields)), 0)) };
 }
 
 const SAVER = { flushNow: async () => true, changed() {}, status: {} };
