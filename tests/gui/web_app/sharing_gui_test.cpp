@@ -169,5 +169,40 @@ TEST_F(SharingGui, JoiningKeepsTheFarmHereInASnapshotAndTakesTheSharedFarm) {
     EXPECT_TRUE(fs::exists(usbStick.path() / shown["node"].get<std::string>() / "state-00000000.json"));
 }
 
+// "Changed on two computers" shows each value with its computer, and the farmer's click on one
+// writes it and ends the conflict, on disk.
+TEST_F(SharingGui, AValueChosenOnTheConflictsScreenIsWrittenAndTheConflictLeaves) {
+    json farm = farmWithOneEwe();
+    farm["animals"][0]["name"] = "Grug";
+    farm["conflicts"] = json::array({{{"id", "k_name"}, {"kind", "field"}, {"part", "animals"}, {"itemId", "a_one"},
+                                      {"field", "name"},
+                                      {"values", json::array({{{"value", "Grug"}, {"computer", "c_kitchen00001"},
+                                                               {"at", "2027-01-04T14:36:00.000Z"}},
+                                                              {{"value", "Heather Fach"}, {"computer", "c_office000001"},
+                                                               {"at", "2027-01-04T14:06:00.000Z"}}})}}});
+    storeDocument(farm.dump());
+    launch();
+    const json shown = drive(R"JS(
+        await registerReady();
+        const nav = document.querySelector('.sidebar button[data-view="conflicts"]');
+        const count = text(nav.querySelector('.pill'));
+        nav.click();
+        const item = await until(() => document.querySelector('#view li.conflict'), 'the conflict');
+        const values = [...item.querySelectorAll('.conflict-value')].map(text);
+        buttonNamed(item, 'Keep this').click();
+        await until(() => !document.querySelector('#view li.conflict'), 'the conflict to leave');
+        await window.kvFlushNow();
+        return { count, values, empty: text(document.querySelector('#view p.empty')), hidden: nav.hidden };
+    )JS");
+    EXPECT_EQ(shown["count"], "1") << shown;
+    ASSERT_EQ(shown["values"].size(), 2u) << shown;
+    EXPECT_NE(shown["values"][0].get<std::string>().find("Grug — another computer"), std::string::npos) << shown;
+    EXPECT_NE(shown["values"][1].get<std::string>().find("Heather Fach"), std::string::npos) << shown;
+    EXPECT_EQ(shown["hidden"], true) << "a farm not shared without conflicts has no such screen in the side bar";
+    const json saved = json::parse(readWholeFile(store->documentPath()).value_or("null"), nullptr, false);
+    EXPECT_EQ(saved["animals"][0]["name"], "Heather Fach");
+    EXPECT_EQ(saved["conflicts"], json::array());
+}
+
 }  // namespace
 }  // namespace orvane::test_support

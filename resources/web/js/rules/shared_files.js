@@ -43,7 +43,8 @@ export function readState(text) {
   } catch {
     return null;
   }
-  if (!isStateJson(json) || !migrateDocument(JSON.parse(JSON.stringify(json.base))).ok) return null;
+  // The farm is checked on a second reading of the text, quicker than a copy of a large farm.
+  if (!isStateJson(json) || !migrateDocument(JSON.parse(text).base).ok) return null;
   return stateFromJson(json);
 }
 
