@@ -8,6 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/syncthing_pair.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-syncthing-XXXXXX")
+trap 'rm -rf "$work"' EXIT
 syncthing_pair_start "$work" "$work/folder-a" "$work/folder-b"
 syncthing_wait_connected
 

@@ -15,6 +15,7 @@ app_resources=$2
 source "$here/syncthing_pair.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-shared-farm-XXXXXX")
+trap 'rm -rf "$work"' EXIT
 declare -A computer=([a]=c_office000001 [b]=c_kitchen00001) launcher
 
 stop_everything() {
