@@ -532,4 +532,13 @@ std::variant<std::string, SharedFolderFailure> FarmStore::readOwnSharedFile(std:
     return read;
 }
 
+std::optional<std::string> FarmStore::removeOwnSharedFile(std::string_view name) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return std::string(kNotShared);
+    std::optional<std::string> failure;
+    queue_.sync([&] { failure = orvane::removeOwnSharedFile(sharing->folder, sharing->computer, name); });
+    return failure;
+}
+
 }  // namespace orvane

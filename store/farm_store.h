@@ -160,6 +160,8 @@ public:
     // from when it starts again.
     [[nodiscard]] std::variant<std::vector<SharedFile>, SharedFolderFailure> ownSharedFiles();
     [[nodiscard]] std::variant<std::string, SharedFolderFailure> readOwnSharedFile(std::string_view name);
+    // Removes one of this computer's files from the shared folder. Returns the failure's description.
+    [[nodiscard]] std::optional<std::string> removeOwnSharedFile(std::string_view name);
     std::filesystem::path sharedFarmPath() const;
     static constexpr const char* kFolderHoldsAFarm =
         "This folder already holds a shared farm: to keep that farm here, choose \u201cJoin a shared farm\u201d.";

@@ -48,6 +48,11 @@ struct SharedFolderFailure {
                                                             std::string_view computer, std::string_view name,
                                                             std::string_view text);
 
+// Removes this computer's file `name` from its own sub-folder (a compacted state that a later one
+// has replaced); a file already gone is no failure. Returns the failure's description.
+[[nodiscard]] std::optional<std::string> removeOwnSharedFile(const std::filesystem::path& folder,
+                                                             std::string_view computer, std::string_view name);
+
 // The other computers' files in `folder`, sorted by computer and name; this computer's own are
 // left out. A folder that cannot be read is a failure (a USB stick taken out, say).
 [[nodiscard]] std::variant<std::vector<SharedFile>, SharedFolderFailure> listOtherComputersFiles(

@@ -43,6 +43,7 @@ void BridgeDispatcher::dispatch(nlohmann::json body, platform::ScriptMessageRepl
     if (*action == "sharedWrite") return sharedWrite(body, reply);
     if (*action == "sharedWritePart") return sharedWritePart(body, reply);
     if (*action == "stopSharing") return stopSharing(reply);
+    if (*action == "sharedRemove") return sharedRemove(body, reply);
     if (*action == "sharedFiles") return sharedFiles(body, reply);
     if (*action == "sharedRead") return sharedRead(body, reply);
     if (*action == "backup" && backups_.backUp) return backups_.backUp(body, std::move(reply));
@@ -223,6 +224,14 @@ void BridgeDispatcher::sharedWrite(nlohmann::json& message, const platform::Scri
 
 void BridgeDispatcher::stopSharing(const platform::ScriptMessageReply& reply) {
     if (auto failure = store_.stopSharing()) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
+
+// One of this computer's own files, by its name only (a compacted state a later one replaced).
+void BridgeDispatcher::sharedRemove(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const std::string* name = bridgeTextField(message, "name");
+    if (!name) return replyWithError(reply, kBadMessage);
+    if (auto failure = store_.removeOwnSharedFile(*name)) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
     replyWithValue(reply, bridgeOk());
 }
 

@@ -94,6 +94,7 @@ private:
     void sharedWrite(nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void sharedWritePart(nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void stopSharing(const platform::ScriptMessageReply& reply);
+    void sharedRemove(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void sharedFiles(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void sharedRead(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
 

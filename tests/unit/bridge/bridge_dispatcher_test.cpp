@@ -384,6 +384,16 @@ TEST_F(BridgeDispatcherTest, ASharedFileInPartsIsWrittenWholeBesideADocumentsSav
     RecordedReplies noParts = send({{"action", "sharedWrite"}, {"name", "state-00000001.json"}, {"saveId", "s3"}});
     ASSERT_EQ(noParts.replies.size(), 1u);
     EXPECT_EQ(noParts.replies[0].error, BridgeDispatcher::kBadMessage);
+
+    // A state a later one replaced is removed by name, and only one of this computer's own.
+    writeFile(shared.path() / "c_kitchen00001" / "state-00000001.json", "theirs");
+    EXPECT_EQ(valueOf({{"action", "sharedRemove"}, {"name", "state-00000001.json"}}), (json{{"ok", true}}));
+    EXPECT_FALSE(fs::exists(state));
+    EXPECT_TRUE(fs::exists(shared.path() / "c_kitchen00001" / "state-00000001.json"));
+    EXPECT_EQ(valueOf({{"action", "sharedRemove"}, {"name", "state-00000001.json"}}), (json{{"ok", true}}))
+        << "a file already gone is no failure";
+    EXPECT_EQ(valueOf({{"action", "sharedRemove"}, {"name", "../c_kitchen00001/state-00000001.json"}}).value("ok", true),
+              false);
 }
 
 TEST_F(BridgeDispatcherTest, SaveHandsTheWholeMessageAndTheReplyOver) {
