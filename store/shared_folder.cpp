@@ -10,6 +10,7 @@
 
 #include "store/durable_file.h"
 #include "store/fd_io.h"
+#include "store/photo_files.h"
 #include "store/file_descriptor.h"
 
 namespace orvane {
@@ -82,7 +83,7 @@ bool isComputerId(std::string_view text) {
 
 bool isSharedFileName(std::string_view text) {
     return text == kComputerFile || isNumberedName(text, "changes-", ".jsonl") ||
-           isNumberedName(text, "state-", ".json");
+           isNumberedName(text, "state-", ".json") || parsePhotoFileName(text).has_value();
 }
 
 std::optional<std::string> writeOwnSharedFile(const std::filesystem::path& folder, std::string_view computer,
