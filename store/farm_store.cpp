@@ -532,4 +532,76 @@ std::variant<std::string, SharedFolderFailure> FarmStore::readOwnSharedFile(std:
     return read;
 }
 
+std::optional<std::string> FarmStore::removeOwnSharedFile(std::string_view name) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return std::string(kNotShared);
+    std::optional<std::string> failure;
+    queue_.sync([&] { failure = orvane::removeOwnSharedFile(sharing->folder, sharing->computer, name); });
+    return failure;
+}
+
+std::optional<std::string> FarmStore::putSharedPhotos(const std::vector<std::string>& ids) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return std::string(kNotShared);
+    std::optional<std::string> failure;
+    queue_.sync([&] {
+        for (const std::string& id : ids) {
+            for (const PhotoSize size : {PhotoSize::Full, PhotoSize::Thumbnail}) {
+                const std::optional<std::filesystem::path> path = photoPath(id, size);
+                if (!path) return void(failure = "\"" + id + "\" is not a photo id.");
+                const std::string name = photoFileName(id, size);
+                if (existsAt(sharing->folder / sharing->computer / name)) continue;
+                const std::optional<std::string> bytes = readWholeFile(*path);
+                if (!bytes) return void(failure = "The photo \"" + id + "\" is not in the data folder.");
+                if ((failure = writeOwnSharedFile(sharing->folder, sharing->computer, name, *bytes))) return;
+            }
+        }
+    });
+    return failure;
+}
+
+namespace {
+
+bool isJpeg(const std::string& bytes) {
+    return bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
+}
+
+// A photo's file from another computer that has it whole, or none.
+std::optional<std::string> photoFileFrom(const std::filesystem::path& folder, const std::vector<SharedFile>& files,
+                                         const std::string& name) {
+    for (const SharedFile& file : files) {
+        if (file.name != name) continue;
+        auto read = readSharedFile(folder, file.computer, name, kSharedPhotoLimit);
+        if (auto* bytes = std::get_if<std::string>(&read); bytes && isJpeg(*bytes)) return std::move(*bytes);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> FarmStore::takeSharedPhotos(const std::vector<std::string>& ids) {
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing || refusalWithoutLock()) return ids;
+    std::vector<std::string> missing;
+    std::vector<std::pair<std::string, std::pair<std::string, std::string>>> found;
+    queue_.sync([&] {
+        auto listed = listOtherComputersFiles(sharing->folder, sharing->computer);
+        const auto* files = std::get_if<std::vector<SharedFile>>(&listed);
+        for (const std::string& id : ids) {
+            const std::optional<std::filesystem::path> path = photoPath(id, PhotoSize::Full);
+            if (path && existsAt(*path)) continue;
+            std::optional<std::string> full = path && files ? photoFileFrom(sharing->folder, *files, photoFileName(id, PhotoSize::Full)) : std::nullopt;
+            std::optional<std::string> thumb = full ? photoFileFrom(sharing->folder, *files, photoFileName(id, PhotoSize::Thumbnail)) : std::nullopt;
+            if (full && thumb) found.push_back({id, {std::move(*full), std::move(*thumb)}});
+            else missing.push_back(id);
+        }
+    });
+    for (auto& [id, photo] : found) {
+        if (writePhoto(id, photo.first, photo.second)) missing.push_back(id);
+    }
+    return missing;
+}
+
 }  // namespace orvane

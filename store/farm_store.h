@@ -160,6 +160,15 @@ public:
     // from when it starts again.
     [[nodiscard]] std::variant<std::vector<SharedFile>, SharedFolderFailure> ownSharedFiles();
     [[nodiscard]] std::variant<std::string, SharedFolderFailure> readOwnSharedFile(std::string_view name);
+    // Puts the photos `ids` (both files each) into this computer's sub-folder of the shared folder,
+    // for the other computers; one already there is left. Returns the failure's description.
+    [[nodiscard]] std::optional<std::string> putSharedPhotos(const std::vector<std::string>& ids);
+    // Takes the photos `ids` that the photo folder lacks from another computer's sub-folder, each
+    // JPEG checked and bounded (kSharedPhotoLimit), written as writePhoto writes. Answers the ids
+    // still missing (not there yet, or refused).
+    [[nodiscard]] std::vector<std::string> takeSharedPhotos(const std::vector<std::string>& ids);
+    // Removes one of this computer's files from the shared folder. Returns the failure's description.
+    [[nodiscard]] std::optional<std::string> removeOwnSharedFile(std::string_view name);
     std::filesystem::path sharedFarmPath() const;
     static constexpr const char* kFolderHoldsAFarm =
         "This folder already holds a shared farm: to keep that farm here, choose \u201cJoin a shared farm\u201d.";

@@ -6,9 +6,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "store/durable_file.h"
 #include "store/fd_io.h"
+#include "store/photo_files.h"
 #include "store/file_descriptor.h"
 
 namespace orvane {
@@ -81,7 +83,7 @@ bool isComputerId(std::string_view text) {
 
 bool isSharedFileName(std::string_view text) {
     return text == kComputerFile || isNumberedName(text, "changes-", ".jsonl") ||
-           isNumberedName(text, "state-", ".json");
+           isNumberedName(text, "state-", ".json") || parsePhotoFileName(text).has_value();
 }
 
 std::optional<std::string> writeOwnSharedFile(const std::filesystem::path& folder, std::string_view computer,
@@ -97,6 +99,19 @@ std::optional<std::string> writeOwnSharedFile(const std::filesystem::path& folde
     if (::lstat(own.c_str(), &ownInfo) != 0 || !S_ISDIR(ownInfo.st_mode))
         return describe("Not a folder:", own, ENOTDIR);
     return writeFileDurably(own / std::string(name), text, 0666);
+}
+
+std::optional<std::string> removeOwnSharedFile(const std::filesystem::path& folder, std::string_view computer,
+                                               std::string_view name) {
+    if (!isComputerId(computer) || !isSharedFileName(name)) return "Not a file this computer keeps: " + std::string(name);
+    const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.valid()) return describe("The shared folder cannot be reached:", folder, errno);
+    const FileDescriptor own = openFolderAt(folderFd.get(), std::string(computer).c_str());
+    if (!own.valid()) return errno == ENOENT ? std::nullopt : std::optional(describe("Cannot open", folder / std::string(computer), errno));
+    // The name is removed itself: a link there is never followed.
+    if (::unlinkat(own.get(), std::string(name).c_str(), 0) != 0 && errno != ENOENT)
+        return describe("Cannot remove", folder / std::string(computer) / std::string(name), errno);
+    return std::nullopt;
 }
 
 std::variant<std::vector<SharedFile>, SharedFolderFailure> listOtherComputersFiles(const std::filesystem::path& folder,

@@ -43,6 +43,9 @@ void BridgeDispatcher::dispatch(nlohmann::json body, platform::ScriptMessageRepl
     if (*action == "sharedWrite") return sharedWrite(body, reply);
     if (*action == "sharedWritePart") return sharedWritePart(body, reply);
     if (*action == "stopSharing") return stopSharing(reply);
+    if (*action == "sharedRemove") return sharedRemove(body, reply);
+    if (*action == "sharedPhotosOut") return sharedPhotosOut(body, reply);
+    if (*action == "sharedPhotosIn") return sharedPhotosIn(body, reply);
     if (*action == "sharedFiles") return sharedFiles(body, reply);
     if (*action == "sharedRead") return sharedRead(body, reply);
     if (*action == "backup" && backups_.backUp) return backups_.backUp(body, std::move(reply));
@@ -224,6 +227,47 @@ void BridgeDispatcher::sharedWrite(nlohmann::json& message, const platform::Scri
 void BridgeDispatcher::stopSharing(const platform::ScriptMessageReply& reply) {
     if (auto failure = store_.stopSharing()) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
     replyWithValue(reply, bridgeOk());
+}
+
+// One of this computer's own files, by its name only (a compacted state a later one replaced).
+void BridgeDispatcher::sharedRemove(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const std::string* name = bridgeTextField(message, "name");
+    if (!name) return replyWithError(reply, kBadMessage);
+    if (auto failure = store_.removeOwnSharedFile(*name)) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
+
+namespace {
+
+// The photo ids a message names in "ids": a list of texts, at most kMaxPhotoIds of them.
+std::optional<std::vector<std::string>> photoIdsOf(const nlohmann::json& message) {
+    if (!message.is_object() || !message.contains("ids") || !message.at("ids").is_array()) return std::nullopt;
+    const nlohmann::json& ids = message.at("ids");
+    if (ids.size() > BridgeDispatcher::kMaxPhotoIds) return std::nullopt;
+    std::vector<std::string> texts;
+    for (const nlohmann::json& id : ids) {
+        if (!id.is_string()) return std::nullopt;
+        texts.push_back(id.get<std::string>());
+    }
+    return texts;
+}
+
+}  // namespace
+
+// The photos of this computer's changes, put where the other computers take them from.
+void BridgeDispatcher::sharedPhotosOut(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const auto ids = photoIdsOf(message);
+    if (!ids) return replyWithError(reply, kBadMessage);
+    if (auto failure = store_.putSharedPhotos(*ids)) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
+
+// The photos the other computers' changes name, taken into the photo folder; those not there yet
+// are answered, for the page to ask again after a later merge.
+void BridgeDispatcher::sharedPhotosIn(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const auto ids = photoIdsOf(message);
+    if (!ids) return replyWithError(reply, kBadMessage);
+    replyWithValue(reply, {{"ok", true}, {"missing", store_.takeSharedPhotos(*ids)}});
 }
 
 void BridgeDispatcher::sharedWritePart(nlohmann::json& message, const platform::ScriptMessageReply& reply) {

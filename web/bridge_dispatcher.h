@@ -50,6 +50,8 @@ public:
     static constexpr const char* kSnapshotsUnreadable = "The safety snapshots could not be listed.";
     static constexpr const char* kSnapshotNotText = "The safety snapshot is not a farm document (its text is not UTF-8).";
     static constexpr const char* kSharedFileNotText = "The other computer's file is not text (not UTF-8).";
+    // The photos one "sharedPhotosOut" or "sharedPhotosIn" names at most: the page asks in turns.
+    static constexpr std::size_t kMaxPhotoIds = 200;
     // Like the save handler, the back-up handlers ("backup", "openBackup") own their reply.
     struct BackupHandlers {
         SaveHandler backUp;
@@ -94,6 +96,9 @@ private:
     void sharedWrite(nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void sharedWritePart(nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void stopSharing(const platform::ScriptMessageReply& reply);
+    void sharedRemove(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void sharedPhotosOut(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void sharedPhotosIn(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void sharedFiles(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void sharedRead(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
 

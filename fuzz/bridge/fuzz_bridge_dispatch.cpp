@@ -5,7 +5,9 @@
 // not carry a text document, or names a save whose parts are not all there, leaves the document
 // on disk as it was; drafts, photos, snapshot listings and staged back-up photos answer a value,
 // a refusal with its reason; "shareFarm" and "joinFarm" hand the reply on like "save"; "stopSharing"
-// of a farm not shared is done; a shared file written in parts answers as a document part does.
+// of a farm not shared is done; a shared file written in parts answers as a document part does;
+// "sharedRemove" without a name is a bad message, with one, on a farm not shared, a refusal; the
+// shared photos' actions take a list of ids, and a farm not shared takes none in.
 // Input: a JSON text (anything else is posted as a text body).
 
 #include <cstdint>
@@ -92,7 +94,7 @@ bool isReplyValue(const json& value) {
     for (const auto& entry : value.items()) {
         const json& field = entry.value();
         if (field.is_null() && entry.key() == "draft") continue;
-        if (entry.key() == "names" && isListOfTexts(field)) continue;
+        if ((entry.key() == "names" || entry.key() == "missing") && isListOfTexts(field)) continue;
         if (!field.is_string() && !field.is_number_integer() && !field.is_boolean()) return false;
     }
     return true;
@@ -181,6 +183,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (reply.value) require(*reply.value == json({{"ok", true}}));
     } else if (*action == "openSnapshot" && reply.error) {
         require(reply.error == "Bad message" && !textAt(body, "name"));
+    } else if (*action == "sharedRemove" && reply.error) {
+        require(reply.error == "Bad message" && !textAt(body, "name"));
+    } else if ((*action == "sharedPhotosOut" || *action == "sharedPhotosIn") && reply.error) {
+        require(reply.error == "Bad message");
+    } else if (*action == "sharedPhotosIn") {
+        // Not shared: every photo asked for is still missing.
+        require(reply.value && reply.value->at("missing").is_array() && body.at("ids").is_array() &&
+                reply.value->at("missing").size() == body.at("ids").size());
     } else if (*action == "sharedRead" && reply.error) {
         const bool own = body.is_object() && body.contains("own") && body.at("own") == true;
         require(reply.error == "Bad message" && !(textAt(body, "name") && (own || textAt(body, "computer"))));
@@ -189,7 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              (body.at("parts").is_number_unsigned() || body.at("parts").get<std::int64_t>() >= 0);
         const bool whole = textAt(body, "name") && (textAt(body, "saveId") ? inParts : textAt(body, "content") != nullptr);
         require(reply.error == "Bad message" && !whole);
-    } else if (*action == "sharedFarm" || *action == "sharedFiles" || *action == "sharedWrite" || *action == "sharedRead") {
+    } else if (*action == "sharedFarm" || *action == "sharedFiles" || *action == "sharedWrite" || *action == "sharedRead" ||
+               *action == "sharedRemove" || *action == "sharedPhotosOut") {
         // The fuzzed farm is not shared: nothing is written anywhere, and every answer says so.
         require(reply.value && reply.value->at("ok").is_boolean());
         if (*action == "sharedFarm") require(reply.value->at("shared") == false);

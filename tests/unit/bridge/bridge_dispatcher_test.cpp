@@ -384,6 +384,43 @@ TEST_F(BridgeDispatcherTest, ASharedFileInPartsIsWrittenWholeBesideADocumentsSav
     RecordedReplies noParts = send({{"action", "sharedWrite"}, {"name", "state-00000001.json"}, {"saveId", "s3"}});
     ASSERT_EQ(noParts.replies.size(), 1u);
     EXPECT_EQ(noParts.replies[0].error, BridgeDispatcher::kBadMessage);
+
+    // A state a later one replaced is removed by name, and only one of this computer's own.
+    writeFile(shared.path() / "c_kitchen00001" / "state-00000001.json", "theirs");
+    EXPECT_EQ(valueOf({{"action", "sharedRemove"}, {"name", "state-00000001.json"}}), (json{{"ok", true}}));
+    EXPECT_FALSE(fs::exists(state));
+    EXPECT_TRUE(fs::exists(shared.path() / "c_kitchen00001" / "state-00000001.json"));
+    EXPECT_EQ(valueOf({{"action", "sharedRemove"}, {"name", "state-00000001.json"}}), (json{{"ok", true}}))
+        << "a file already gone is no failure";
+    EXPECT_EQ(valueOf({{"action", "sharedRemove"}, {"name", "../c_kitchen00001/state-00000001.json"}}).value("ok", true),
+              false);
+}
+
+// A photo of a change goes into this computer's sub-folder; another computer's, named by a merge,
+// comes into the photo folder when it is there whole and a JPEG, and is answered missing else.
+TEST_F(BridgeDispatcherTest, PhotosGoOutToTheFolderAndComeInFromTheOthers) {
+    test_support::TemporaryFolder shared;
+    ASSERT_EQ(store.shareFarm({shared.path(), "c_office000001"}), std::nullopt);
+    const std::string jpeg = "\xFF\xD8\xFF\xE0 office picture";
+    ASSERT_EQ(store.writePhoto("p_office1", jpeg, jpeg + " thumb"), std::nullopt);
+    EXPECT_EQ(valueOf({{"action", "sharedPhotosOut"}, {"ids", {"p_office1"}}}), (json{{"ok", true}}));
+    EXPECT_EQ(readWholeFile(shared.path() / "c_office000001" / "p_office1.jpg"), jpeg);
+    EXPECT_EQ(readWholeFile(shared.path() / "c_office000001" / "p_office1.thumb.jpg"), jpeg + " thumb");
+    EXPECT_EQ(valueOf({{"action", "sharedPhotosOut"}, {"ids", {"p_notthere"}}}).value("ok", true), false);
+
+    const fs::path kitchen = shared.path() / "c_kitchen00001";
+    writeFile(kitchen / "p_kitchen1.jpg", "\xFF\xD8\xFF kitchen");
+    writeFile(kitchen / "p_kitchen1.thumb.jpg", "\xFF\xD8\xFF kitchen thumb");
+    writeFile(kitchen / "p_text.jpg", "not a picture");
+    writeFile(kitchen / "p_text.thumb.jpg", "not a picture");
+    writeFile(kitchen / "p_half.jpg", "\xFF\xD8\xFF no thumbnail yet");
+    const json taken = valueOf({{"action", "sharedPhotosIn"}, {"ids", {"p_kitchen1", "p_text", "p_half", "p_office1"}}});
+    EXPECT_EQ(taken, (json{{"ok", true}, {"missing", {"p_text", "p_half"}}}));
+    EXPECT_EQ(readWholeFile(*store.photoPath("p_kitchen1", PhotoSize::Full)), "\xFF\xD8\xFF kitchen");
+    EXPECT_FALSE(fs::exists(*store.photoPath("p_text", PhotoSize::Full)));
+    RecordedReplies bad = send({{"action", "sharedPhotosIn"}, {"ids", "p_kitchen1"}});
+    ASSERT_EQ(bad.replies.size(), 1u);
+    EXPECT_EQ(bad.replies[0].error, BridgeDispatcher::kBadMessage);
 }
 
 TEST_F(BridgeDispatcherTest, SaveHandsTheWholeMessageAndTheReplyOver) {

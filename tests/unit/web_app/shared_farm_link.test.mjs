@@ -4,8 +4,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
-import { MANY_FACTS, SharedFarmLink } from '../../../resources/web/js/core/shared_farm.js';
-import { stateNumber } from '../../../resources/web/js/rules/shared_files.js';
+import { COMPACT_EVERY, MANY_FACTS, SharedFarmLink } from '../../../resources/web/js/core/shared_farm.js';
+import { stateName, stateNumber } from '../../../resources/web/js/rules/shared_files.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 import { computerLines } from '../../../resources/web/js/rules/sharing_words.js';
 
@@ -54,6 +54,7 @@ function computer(folder, { wallMs = Date.parse('2027-05-01T08:00:00Z') } = {}) 
       return text === undefined ? { ok: false, error: 'no such file' } : { ok: true, content: text };
     },
     snapshot: () => { c.snapshots.push(JSON.stringify(c.farm.doc)); return { ok: true }; },
+    sharedRemove: ({ name }) => { ownFiles().delete(name); return { ok: true }; },
   };
   c.bridge = { available: true, post: async (action, fields = {}) => actions[action](fields) };
   c.link = new SharedFarmLink({ farm: c.farm, bridge: c.bridge, saver: c.saver, nowMs: () => c.wallMs });
@@ -207,6 +208,21 @@ test('a back-up restored on one computer reaches the others as one change', asyn
   await kitchen.link.folderChanged();
   assert.equal(kitchen.farm.doc.animals[0].name, 'Daisy from the back-up');
   assert.deepEqual(facts(office), facts(kitchen));
+});
+
+test('a compacted state now and then, the one before kept and older ones removed', async () => {
+  const { stick, office } = await sharedPair();
+  const fields = (i) => ({ officialTag: `UK0 712345 ${String(1000 + i).padStart(5, '0')}`, species: 'Sheep',
+    sex: 'female', birthDate: '2025-03-01' });
+  for (let i = 0; i < 2 * COMPACT_EVERY; i++) {
+    office.farm.saveAnimal(fields(i));
+    if ((i + 1) % COMPACT_EVERY === 0) assert.equal(await office.link.written(), true);
+  }
+  const states = [...stick.get(office.link.node).keys()].filter((n) => stateNumber(n) !== null).sort();
+  assert.deepEqual(states, [stateName(COMPACT_EVERY), stateName(2 * COMPACT_EVERY)]);
+  const joiner = computer(stick);
+  assert.equal((await joiner.link.join('Barn')).ok, true);
+  assert.equal(joiner.farm.doc.animals.length, 2 * COMPACT_EVERY + 1, 'a computer joining later starts from it');
 });
 
 test('a start carries on from the folder, with a change that its log never got', async () => {

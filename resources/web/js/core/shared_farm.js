@@ -248,14 +248,24 @@ export class SharedFarmLink {
   }
 
   // The compacted state as it stands when its turn comes, written out in slices so that a large
-  // farm's does not hold the page.
+  // farm's does not hold the page. The one before it is kept too (another computer's sync tool may
+  // be reading it); older ones go.
   #writeState() {
-    return this.#inTurn(() => {
+    return this.#inTurn(async () => {
       const number = this.sharing.lastNumber;
       const json = { ...stateJson(this.sharing.state), seen: { ...this.sharing.state.seen } };
-      return this.#sendInParts(stateName(number), (onPart) => stringifyInSlices(json, onPart,
+      const reply = await this.#sendInParts(stateName(number), (onPart) => stringifyInSlices(json, onPart,
         { maxPartLength: PART_UNITS }));
+      if (reply && reply.ok === true) await this.#removeStatesBefore(number);
+      return reply;
     });
+  }
+
+  async #removeStatesBefore(number) {
+    const own = await this.#listing(true);
+    const older = (own.files || []).map((f) => stateNumber(f.name)).filter((n) => n !== null && n < number)
+      .sort((a, b) => b - a);
+    for (const n of older.slice(1)) await this.#post('sharedRemove', { name: stateName(n) });
   }
 
   // --- reading the folder ---------------------------------------------------------------------------
