@@ -185,10 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if ((*action == "openSnapshot" || *action == "sharedRemove") && reply.error) {
         require(reply.error == "Bad message" && !textAt(body, "name"));
     } else if ((*action == "sharedPhotosOut" || *action == "sharedPhotosIn") && reply.error) {
-        const bool listed = body.contains("ids") && body.at("ids").is_array();
-        require(reply.error == "Bad message" && (!listed || body.at("ids").size() > orvane::BridgeDispatcher::kMaxPhotoIds ||
-                                                 !std::all_of(body.at("ids").begin(), body.at("ids").end(),
-                                                              [](const json& id) { return id.is_string(); })));
+        const json ids = body.contains("ids") ? body.at("ids") : json();
+        const bool listed = ids.is_array() && ids.size() <= orvane::BridgeDispatcher::kMaxPhotoIds &&
+                            std::all_of(ids.begin(), ids.end(), [](const json& id) { return id.is_string(); });
+        require(reply.error == "Bad message" && !listed);
     } else if (*action == "sharedPhotosIn") {
         // Not shared: every photo asked for is still missing.
         require(reply.value && reply.value->at("missing").is_array() && body.at("ids").is_array() &&
