@@ -565,7 +565,8 @@ std::optional<std::string> FarmStore::putSharedPhotos(const std::vector<std::str
 namespace {
 
 bool isJpeg(const std::string& bytes) {
-    return bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
+    return bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8;
 }
 
 // A photo's file from another computer that has it whole, or none.
@@ -592,8 +593,12 @@ std::vector<std::string> FarmStore::takeSharedPhotos(const std::vector<std::stri
         for (const std::string& id : ids) {
             const std::optional<std::filesystem::path> path = photoPath(id, PhotoSize::Full);
             if (path && existsAt(*path)) continue;
-            std::optional<std::string> full = path && files ? photoFileFrom(sharing->folder, *files, photoFileName(id, PhotoSize::Full)) : std::nullopt;
-            std::optional<std::string> thumb = full ? photoFileFrom(sharing->folder, *files, photoFileName(id, PhotoSize::Thumbnail)) : std::nullopt;
+            auto fileOf = [&](PhotoSize size) -> std::optional<std::string> {
+                if (!path || !files) return std::nullopt;
+                return photoFileFrom(sharing->folder, *files, photoFileName(id, size));
+            };
+            std::optional<std::string> full = fileOf(PhotoSize::Full);
+            std::optional<std::string> thumb = full ? fileOf(PhotoSize::Thumbnail) : std::nullopt;
             if (full && thumb) found.push_back({id, {std::move(*full), std::move(*thumb)}});
             else missing.push_back(id);
         }

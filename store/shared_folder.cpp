@@ -107,7 +107,10 @@ std::optional<std::string> removeOwnSharedFile(const std::filesystem::path& fold
     const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderFd.valid()) return describe("The shared folder cannot be reached:", folder, errno);
     const FileDescriptor own = openFolderAt(folderFd.get(), std::string(computer).c_str());
-    if (!own.valid()) return errno == ENOENT ? std::nullopt : std::optional(describe("Cannot open", folder / std::string(computer), errno));
+    if (!own.valid()) {
+        if (errno == ENOENT) return std::nullopt;
+        return describe("Cannot open", folder / std::string(computer), errno);
+    }
     // The name is removed itself: a link there is never followed.
     if (::unlinkat(own.get(), std::string(name).c_str(), 0) != 0 && errno != ENOENT)
         return describe("Cannot remove", folder / std::string(computer) / std::string(name), errno);

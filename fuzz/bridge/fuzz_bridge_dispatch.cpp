@@ -10,6 +10,7 @@
 // shared photos' actions take a list of ids, and a farm not shared takes none in.
 // Input: a JSON text (anything else is posted as a text body).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -181,12 +182,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (*action == "persistPart" || *action == "sharedWritePart") {
         // Kept for its save, or refused with the reason: a part is never answered both ways.
         if (reply.value) require(*reply.value == json({{"ok", true}}));
-    } else if (*action == "openSnapshot" && reply.error) {
-        require(reply.error == "Bad message" && !textAt(body, "name"));
-    } else if (*action == "sharedRemove" && reply.error) {
+    } else if ((*action == "openSnapshot" || *action == "sharedRemove") && reply.error) {
         require(reply.error == "Bad message" && !textAt(body, "name"));
     } else if ((*action == "sharedPhotosOut" || *action == "sharedPhotosIn") && reply.error) {
-        require(reply.error == "Bad message");
+        const json ids = body.contains("ids") ? body.at("ids") : json();
+        const bool listed = ids.is_array() && ids.size() <= orvane::BridgeDispatcher::kMaxPhotoIds &&
+                            std::all_of(ids.begin(), ids.end(), [](const json& id) { return id.is_string(); });
+        require(reply.error == "Bad message" && !listed);
     } else if (*action == "sharedPhotosIn") {
         // Not shared: every photo asked for is still missing.
         require(reply.value && reply.value->at("missing").is_array() && body.at("ids").is_array() &&

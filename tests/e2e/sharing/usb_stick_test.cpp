@@ -66,6 +66,7 @@ public:
     }
 
     fs::path stick() const { return install_.root() / "stick"; }
+    fs::path photoFile(const std::string& name) const { return install_.dataFolder() / "Photos" / name; }
     void keep(const json& document) { writeFile(install_.documentPath(), document.dump()); }
 
     bool start() {
@@ -145,11 +146,17 @@ TEST(UsbStick, TwoComputersEditingApartEndWithTheSameFarmAndTheSameConflicts) {
     EXPECT_EQ(joined["facts"]["animals"].size(), 1u) << "the farm kept apart is not mixed in";
     EXPECT_EQ(joined["facts"]["animals"][0]["name"], "Heather");
 
-    // Each edits apart: both rename the ewe, the office adds a ewe, the kitchen a note.
-    office.run(R"JS(
+    // Each edits apart: both rename the ewe, the office adds a ewe and a photo, the kitchen a note.
+    const json officeEdits = office.run(R"JS(
         app.farm.saveAnimal({ ...app.farm.animal('a_heather'), name: 'Heather Fach' });
         app.farm.saveAnimal({ officialTag: 'UK0 713393 00012', species: 'Sheep', sex: 'female', name: 'Clover' });
+        const jpeg = '/9j/4AAQSkZJRgABAQ==';
+        const stored = await app.bridge.post('photo', { id: 'p_heather0001', jpeg, thumb: jpeg });
+        if (!stored.ok) return { stored };
+        app.farm.addPhotos([{ id: 'p_heather0001', name: 'Heather.jpg', mime: 'image/jpeg', width: 1, height: 1,
+          size: 13 }], app.farm.animal('a_heather'));
     )JS" + kWrittenFacts);
+    EXPECT_TRUE(officeEdits["failure"].is_null()) << officeEdits;
     const json kitchenEdits = kitchen.run(R"JS(
         await new Promise((r) => setTimeout(r, 50));
         app.farm.saveAnimal({ ...app.farm.animal('a_heather'), name: 'Grug' });
@@ -172,6 +179,9 @@ TEST(UsbStick, TwoComputersEditingApartEndWithTheSameFarmAndTheSameConflicts) {
     EXPECT_EQ(atOffice["conflicts"], atKitchen["conflicts"]);
     EXPECT_EQ(atOffice["facts"]["animals"].size(), 2u);
     EXPECT_EQ(atOffice["facts"]["records"].size(), 1u);
+    ASSERT_TRUE(fs::exists(office.photoFile("p_heather0001.jpg")));
+    EXPECT_EQ(readWholeFile(kitchen.photoFile("p_heather0001.jpg")), readWholeFile(office.photoFile("p_heather0001.jpg")))
+        << "the photo came with the changes";
 
     EXPECT_EQ(office.quit(), 0);
     EXPECT_EQ(kitchen.quit(), 0);

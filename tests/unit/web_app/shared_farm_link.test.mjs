@@ -18,7 +18,7 @@ function usbStick() {
 
 // One computer: its own data folder (a farm and shared-farm settings) and its shell's bridge.
 function computer(folder, { wallMs = Date.parse('2027-05-01T08:00:00Z') } = {}) {
-  const c = { folder, wallMs, sharing: null, snapshots: [], parts: new Map() };
+  const c = { folder, wallMs, sharing: null, snapshots: [], parts: new Map(), photoFiles: new Set() };
   c.farm = new Farm(createEmptyDocument('2027-01-01T08:00:00Z'),
     { today: TODAY, nowIso: () => new Date(c.wallMs).toISOString() });
   c.saver = { status: {}, flushNow: async () => true, changed() {} };
@@ -54,6 +54,17 @@ function computer(folder, { wallMs = Date.parse('2027-05-01T08:00:00Z') } = {}) 
       return text === undefined ? { ok: false, error: 'no such file' } : { ok: true, content: text };
     },
     snapshot: () => { c.snapshots.push(JSON.stringify(c.farm.doc)); return { ok: true }; },
+    // Photos: the data folder's photo files are `c.photoFiles`; a photo in the folder is its .jpg.
+    sharedPhotosOut: ({ ids }) => {
+      for (const id of ids) actions.sharedWrite({ name: `${id}.jpg`, content: 'jpeg' });
+      return { ok: true };
+    },
+    sharedPhotosIn: ({ ids }) => {
+      const there = (id) => [...c.folder]
+        .some(([node, files]) => node !== c.sharing.computer && files.has(`${id}.jpg`));
+      for (const id of ids) if (there(id)) c.photoFiles.add(id);
+      return { ok: true, missing: ids.filter((id) => !c.photoFiles.has(id)) };
+    },
     sharedRemove: ({ name }) => { ownFiles().delete(name); return { ok: true }; },
   };
   c.bridge = { available: true, post: async (action, fields = {}) => actions[action](fields) };
@@ -223,6 +234,29 @@ test('a compacted state now and then, the one before kept and older ones removed
   const joiner = computer(stick);
   assert.equal((await joiner.link.join('Barn')).ok, true);
   assert.equal(joiner.farm.doc.animals.length, 2 * COMPACT_EVERY + 1, 'a computer joining later starts from it');
+});
+
+test('a photo of one computer reaches the other, also when its file comes after the entry', async () => {
+  const { stick, office, kitchen } = await sharedPair();
+  const photo = (id) => ({ id, name: 'Daisy.jpg', mime: 'image/jpeg', width: 1600, height: 1200, size: 81234 });
+  office.photoFiles.add('p_first');
+  assert.equal(office.farm.addPhotos([photo('p_first')], office.farm.doc.animals[0]).ok, true);
+  await office.link.written();
+  assert.ok(stick.get(office.link.node).has('p_first.jpg'), 'put out before its entry');
+  await kitchen.link.folderChanged();
+  assert.ok(kitchen.photoFiles.has('p_first'));
+
+  // The sync tool brings the entry first: the photo is asked for again at the next look.
+  office.photoFiles.add('p_second');
+  office.farm.addPhotos([photo('p_second')], office.farm.doc.animals[0]);
+  await office.link.written();
+  const file = stick.get(office.link.node).get('p_second.jpg');
+  stick.get(office.link.node).delete('p_second.jpg');
+  await kitchen.link.folderChanged();
+  assert.ok(!kitchen.photoFiles.has('p_second'));
+  stick.get(office.link.node).set('p_second.jpg', file);
+  await kitchen.link.folderChanged();
+  assert.ok(kitchen.photoFiles.has('p_second'));
 });
 
 test('a start carries on from the folder, with a change that its log never got', async () => {

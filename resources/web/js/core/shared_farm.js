@@ -24,9 +24,15 @@ import { newId } from '../rules/ids.js';
 export const COMPACT_EVERY = 1000;
 // A merge writing more facts than this is preceded by a safety snapshot.
 export const MANY_FACTS = 50;
+// The photos one message names at most (the shell's bound).
+const PHOTOS_A_MESSAGE = 200;
 // The longest text of one message to the shell, in UTF-16 units: at most 3 bytes each, within the
 // bridge's 4 MiB a message.
 const PART_UNITS = 1 << 20;
+
+// The photos the entries add.
+const photosAdded = (entries) => entries.flatMap((e) => e.edits).filter((edit) => edit.part === 'photos' && edit.add)
+  .map((edit) => edit.id);
 
 const seenCount = (state) => Object.values(state.seen).reduce((sum, n) => sum + n, 0);
 
@@ -35,6 +41,7 @@ export class SharedFarmLink {
     Object.assign(this, { farm, bridge, saver, nowMs });
     this.sharing = null;
     this.computers = new Map();
+    this.missingPhotos = new Set();
     this.listeners = new Set();
     this.failure = null;
     this.work = Promise.resolve();
@@ -92,6 +99,7 @@ export class SharedFarmLink {
       this.sharing = FarmSharing.share(this.node, this.farm.doc);
       this.name = name;
       this.segment = { number: 1, entries: [] };
+      this.#putPhotos((this.farm.doc.photos || []).map((p) => p.id));
       const failure = (await this.#writeState()) || (await this.#writeComputer());
       this.failure = failure;
       this.#tell();
@@ -127,6 +135,7 @@ export class SharedFarmLink {
     this.saver.changed();
     await this.saver.flushNow();
     this.failure = (await this.#writeState()) || (await this.#writeComputer());
+    await this.#takePhotos((this.farm.doc.photos || []).map((p) => p.id));
   }
 
   async #hasOwnState() {
@@ -193,6 +202,7 @@ export class SharedFarmLink {
   }
 
   #append(entry) {
+    this.#putPhotos(photosAdded([entry]));
     const number = segmentOf(entry.n);
     if (number !== this.segment.number) this.segment = { number, entries: [] };
     this.segment.entries.push(entry);
@@ -266,6 +276,29 @@ export class SharedFarmLink {
     const older = (own.files || []).map((f) => stateNumber(f.name)).filter((n) => n !== null && n < number)
       .sort((a, b) => b - a);
     for (const n of older.slice(1)) await this.#post('sharedRemove', { name: stateName(n) });
+  }
+
+  // --- photos ---------------------------------------------------------------------------------------
+
+  // The photos of this computer's changes go into its sub-folder, before the entries naming them.
+  #putPhotos(ids) {
+    for (let at = 0; at < ids.length; at += PHOTOS_A_MESSAGE) {
+      const some = ids.slice(at, at + PHOTOS_A_MESSAGE);
+      this.#inTurn(() => this.#post('sharedPhotosOut', { ids: some }));
+    }
+  }
+
+  // The others' photos that merged entries name, with those missing before: a sync tool may bring
+  // a photo after the entry that names it.
+  async #takePhotos(ids) {
+    const wanted = [...new Set([...this.missingPhotos, ...ids])];
+    this.missingPhotos = new Set();
+    for (let at = 0; at < wanted.length; at += PHOTOS_A_MESSAGE) {
+      const some = wanted.slice(at, at + PHOTOS_A_MESSAGE);
+      const reply = await this.#post('sharedPhotosIn', { ids: some });
+      const missing = reply && reply.ok === true && Array.isArray(reply.missing) ? reply.missing : some;
+      for (const id of missing) this.missingPhotos.add(id);
+    }
   }
 
   // --- reading the folder ---------------------------------------------------------------------------
@@ -396,7 +429,10 @@ export class SharedFarmLink {
   async #mergeEntries(entries, { snapshotFirst = false } = {}) {
     const fresh = entries.filter((e) => e.n > (this.sharing.state.seen[e.node] || 0));
     const { taken } = this.sharing.take(fresh, this.nowMs());
-    if (!taken) return { taken: 0 };
+    if (!taken) {
+      if (this.missingPhotos.size) await this.#takePhotos([]);
+      return { taken: 0 };
+    }
     // The first merge on a computer that has just joined, and one of many changes, can be taken
     // back from a snapshot as well as by undo.
     const many = touchedCount(factsTouched(fresh, {}, {})) > MANY_FACTS;
@@ -416,6 +452,7 @@ export class SharedFarmLink {
     const result = this.farm.mergeShared(drawn, touched);
     if (!result.ok) return { error: result.errors.join(' ') };
     await this.#writeComputer();
+    await this.#takePhotos(photosAdded(fresh));
     return { taken, facts: result.facts };
   }
 
