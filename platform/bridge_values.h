@@ -26,13 +26,18 @@ inline constexpr int kMaxJsonNodes = 10000;
 // page cannot stall the main thread with one enormous text.
 inline constexpr std::size_t kMaxDraftTextBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxDocumentPartTextBytes = std::size_t{4} << 20;
+// One of this computer's files in a shared farm's folder: a log segment is a few hundred
+// kilobytes at most; a longer file (a large farm's compacted state) comes in parts, each of them
+// held to the document's part limit.
+inline constexpr std::size_t kMaxSharedWriteTextBytes = std::size_t{4} << 20;
 // An action's name is a short word; a longer text is no action and is not copied to find out.
 inline constexpr std::size_t kMaxActionUnits = 64;
 
 // The limit on every text of a message whose action is `action`; none for an action without one.
 inline std::optional<std::size_t> textLimitOfAction(std::string_view action) {
     if (action == "draft") return kMaxDraftTextBytes;
-    if (action == "persistPart") return kMaxDocumentPartTextBytes;
+    if (action == "persistPart" || action == "sharedWritePart") return kMaxDocumentPartTextBytes;
+    if (action == "sharedWrite") return kMaxSharedWriteTextBytes;
     return std::nullopt;
 }
 

@@ -16,6 +16,7 @@ test_packages=(
   clang libfuzzer-14-dev libclang-rt-14-dev clang-tidy cppcheck libc++-14-dev libc6-dev-arm64-cross
   desktop-file-utils appstream nodejs libreoffice-calc-nogui
   at-spi2-core gir1.2-atspi-2.0 gir1.2-gtk-4.0 python3-gi
+  syncthing iproute2 curl python3
 )
 
 # Debian's nodejs comes without npm, which installs the page's linter; a Node.js that brings its

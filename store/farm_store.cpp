@@ -442,15 +442,57 @@ std::optional<SharedFarm> FarmStore::sharedFarm() {
     return text ? readSharedFarmText(*text) : std::nullopt;
 }
 
-std::optional<Failure> FarmStore::shareFarm(const SharedFarm& sharing) {
-    if (auto refusal = refusalWithoutLock()) return refusal;
+namespace {
+
+// Whether `files` hold a farm to join: a compacted state that another computer left.
+bool holdsSharedFarm(const std::vector<SharedFile>& files) {
+    return std::any_of(files.begin(), files.end(), [](const SharedFile& file) { return file.name.starts_with("state-"); });
+}
+
+}  // namespace
+
+// What the folder holds of other computers, or why it is no folder to share through.
+platform::Result<std::vector<SharedFile>> FarmStore::sharingFolderFiles(const SharedFarm& sharing) {
     if (!sharing.folder.is_absolute() || !isComputerId(sharing.computer))
         return Failure{"Not a folder and computer to share with."};
     std::error_code error;
     if (!std::filesystem::is_directory(sharing.folder, error))
         return Failure{"\"" + sharing.folder.string() + "\" is not a folder."};
+    platform::Result<std::vector<SharedFile>> files;
+    queue_.sync([&] { files = listOtherComputersFiles(sharing.folder, sharing.computer); });
+    return files;
+}
+
+std::optional<Failure> FarmStore::shareFarm(const SharedFarm& sharing) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    auto files = sharingFolderFiles(sharing);
+    if (auto* failure = std::get_if<Failure>(&files)) return std::move(*failure);
+    if (!std::get<std::vector<SharedFile>>(files).empty()) return Failure{kFolderHoldsAFarm};
     std::optional<Failure> failure;
     queue_.sync([&] { failure = writeFileDurably(sharedFarmPath(), sharedFarmText(sharing), 0600); });
+    return failure;
+}
+
+std::optional<Failure> FarmStore::joinFarm(const SharedFarm& sharing) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    auto files = sharingFolderFiles(sharing);
+    if (auto* failure = std::get_if<Failure>(&files)) return std::move(*failure);
+    if (!holdsSharedFarm(std::get<std::vector<SharedFile>>(files))) return Failure{kFolderHoldsNoFarm};
+    if (auto failure = snapshot(kBeforeJoiningReason))
+        return Failure{"The farm here could not be kept in a safety snapshot, so nothing was joined: " + failure->reason};
+    std::optional<Failure> failure;
+    queue_.sync([&] { failure = writeFileDurably(sharedFarmPath(), sharedFarmText(sharing), 0600); });
+    return failure;
+}
+
+std::optional<Failure> FarmStore::stopSharing() {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    std::optional<Failure> failure;
+    queue_.sync([&] {
+        std::error_code error;
+        std::filesystem::remove(sharedFarmPath(), error);
+        if (error) failure = Failure{"The farm could not stop being shared: " + error.message(), error};
+    });
     return failure;
 }
 
@@ -478,6 +520,99 @@ platform::Result<std::string> FarmStore::readOtherComputersFile(std::string_view
     platform::Result<std::string> read;
     queue_.sync([&] { read = readSharedFile(sharing->folder, computer, name); });
     return read;
+}
+
+platform::Result<std::vector<SharedFile>> FarmStore::ownSharedFiles() {
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return Failure{kNotShared};
+    platform::Result<std::vector<SharedFile>> files;
+    queue_.sync([&] { files = listOwnFiles(sharing->folder, sharing->computer); });
+    return files;
+}
+
+platform::Result<std::string> FarmStore::readOwnSharedFile(std::string_view name) {
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return Failure{kNotShared};
+    platform::Result<std::string> read;
+    queue_.sync([&] { read = readSharedFile(sharing->folder, sharing->computer, name); });
+    return read;
+}
+
+std::optional<Failure> FarmStore::removeOwnSharedFile(std::string_view name) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return Failure{kNotShared};
+    std::optional<Failure> failure;
+    queue_.sync([&] { failure = orvane::removeOwnSharedFile(sharing->folder, sharing->computer, name); });
+    return failure;
+}
+
+std::optional<Failure> FarmStore::putSharedPhotos(const std::vector<std::string>& ids) {
+    if (auto refusal = refusalWithoutLock()) return refusal;
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing) return Failure{kNotShared};
+    std::optional<Failure> failure;
+    queue_.sync([&] {
+        for (const std::string& id : ids) {
+            for (const PhotoSize size : {PhotoSize::Full, PhotoSize::Thumbnail}) {
+                const std::optional<std::filesystem::path> path = photoPath(id, size);
+                if (!path) return void(failure = Failure{"\"" + id + "\" is not a photo id."});
+                const std::string name = photoFileName(id, size);
+                if (existsAt(sharing->folder / sharing->computer / name)) continue;
+                const std::optional<std::string> bytes = readWholeFile(*path);
+                if (!bytes) return void(failure = Failure{"The photo \"" + id + "\" is not in the data folder."});
+                if ((failure = writeOwnSharedFile(sharing->folder, sharing->computer, name, *bytes))) return;
+            }
+        }
+    });
+    return failure;
+}
+
+namespace {
+
+bool isJpeg(const std::string& bytes) {
+    return bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8;
+}
+
+// A photo's file from another computer that has it whole, or none.
+std::optional<std::string> photoFileFrom(const std::filesystem::path& folder, const std::vector<SharedFile>& files,
+                                         const std::string& name) {
+    for (const SharedFile& file : files) {
+        if (file.name != name) continue;
+        auto read = readSharedFile(folder, file.computer, name, kSharedPhotoLimit);
+        if (auto* bytes = std::get_if<std::string>(&read); bytes && isJpeg(*bytes)) return std::move(*bytes);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> FarmStore::takeSharedPhotos(const std::vector<std::string>& ids) {
+    const std::optional<SharedFarm> sharing = sharedFarm();
+    if (!sharing || refusalWithoutLock()) return ids;
+    std::vector<std::string> missing;
+    std::vector<std::pair<std::string, std::pair<std::string, std::string>>> found;
+    queue_.sync([&] {
+        auto listed = listOtherComputersFiles(sharing->folder, sharing->computer);
+        const auto* files = std::get_if<std::vector<SharedFile>>(&listed);
+        for (const std::string& id : ids) {
+            const std::optional<std::filesystem::path> path = photoPath(id, PhotoSize::Full);
+            if (path && existsAt(*path)) continue;
+            auto fileOf = [&](PhotoSize size) -> std::optional<std::string> {
+                if (!path || !files) return std::nullopt;
+                return photoFileFrom(sharing->folder, *files, photoFileName(id, size));
+            };
+            std::optional<std::string> full = fileOf(PhotoSize::Full);
+            std::optional<std::string> thumb = full ? fileOf(PhotoSize::Thumbnail) : std::nullopt;
+            if (full && thumb) found.push_back({id, {std::move(*full), std::move(*thumb)}});
+            else missing.push_back(id);
+        }
+    });
+    for (auto& [id, photo] : found) {
+        if (writePhoto(id, photo.first, photo.second)) missing.push_back(id);
+    }
+    return missing;
 }
 
 }  // namespace orvane

@@ -136,7 +136,15 @@ public:
     [[nodiscard]] std::optional<SharedFarm> sharedFarm();
     // Shares the farm through `sharing.folder` (which must be a folder) under `sharing.computer`.
     // Returns why it could not.
+    // A folder that already holds another computer's farm is refused: two farms would mix.
     [[nodiscard]] std::optional<platform::Failure> shareFarm(const SharedFarm& sharing);
+    // Joins the farm another computer shares in `sharing.folder`: the folder must hold one (a
+    // compacted state of another computer), and the farm here is kept in a snapshot first, so
+    // that the shared farm replacing it loses nothing. Returns why it could not.
+    [[nodiscard]] std::optional<platform::Failure> joinFarm(const SharedFarm& sharing);
+    // Ends the sharing here (the page's way back from a join it could not finish): the farm is
+    // then as one never shared. Returns why it could not.
+    [[nodiscard]] std::optional<platform::Failure> stopSharing();
     // Writes this computer's file `name` into the shared folder, after every save handed over
     // before. Returns why it could not (also while the farm is not shared).
     [[nodiscard]] std::optional<platform::Failure> writeSharedFile(std::string_view name, std::string_view text);
@@ -144,8 +152,26 @@ public:
     [[nodiscard]] platform::Result<std::vector<SharedFile>> otherComputersFiles();
     // The text of another computer's file, bounded (kSharedFileLimit).
     [[nodiscard]] platform::Result<std::string> readOtherComputersFile(std::string_view computer,
-                                                                       std::string_view name);
+                                                                                      std::string_view name);
+    // This computer's own files in the shared folder, and one's text: what the page carries on
+    // from when it starts again.
+    [[nodiscard]] platform::Result<std::vector<SharedFile>> ownSharedFiles();
+    [[nodiscard]] platform::Result<std::string> readOwnSharedFile(std::string_view name);
+    // Puts the photos `ids` (both files each) into this computer's sub-folder of the shared folder,
+    // for the other computers; one already there is left. Returns why it could not.
+    [[nodiscard]] std::optional<platform::Failure> putSharedPhotos(const std::vector<std::string>& ids);
+    // Takes the photos `ids` that the photo folder lacks from another computer's sub-folder, each
+    // JPEG checked and bounded (kSharedPhotoLimit), written as writePhoto writes. Answers the ids
+    // still missing (not there yet, or refused).
+    [[nodiscard]] std::vector<std::string> takeSharedPhotos(const std::vector<std::string>& ids);
+    // Removes one of this computer's files from the shared folder. Returns why it could not.
+    [[nodiscard]] std::optional<platform::Failure> removeOwnSharedFile(std::string_view name);
     std::filesystem::path sharedFarmPath() const;
+    static constexpr const char* kFolderHoldsAFarm =
+        "This folder already holds a shared farm: to keep that farm here, choose \u201cJoin a shared farm\u201d.";
+    static constexpr const char* kFolderHoldsNoFarm =
+        "This folder holds no shared farm: choose the folder in which the other computer shares its farm.";
+    static constexpr const char* kBeforeJoiningReason = "before joining a shared farm";
 
     // When the previous copy was last rotated (the distant past until the first rotation).
     double lastRotation();
@@ -169,6 +195,7 @@ private:
     [[nodiscard]] std::optional<std::vector<std::filesystem::path>> photoNamingFiles() const;
     [[nodiscard]] BackupOpening openBackupFile(const std::filesystem::path& source);
     [[nodiscard]] std::optional<platform::Failure> keepStagedPhoto(const std::filesystem::path& staged);
+    [[nodiscard]] platform::Result<std::vector<SharedFile>> sharingFolderFiles(const SharedFarm& sharing);
 
     SerialQueue queue_;
     double lastRotation_ = kNeverRotated;  // touched only on queue_

@@ -6,9 +6,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "store/durable_file.h"
 #include "store/fd_io.h"
+#include "store/photo_files.h"
 #include "store/file_descriptor.h"
 
 namespace orvane {
@@ -81,7 +83,7 @@ bool isComputerId(std::string_view text) {
 
 bool isSharedFileName(std::string_view text) {
     return text == kComputerFile || isNumberedName(text, "changes-", ".jsonl") ||
-           isNumberedName(text, "state-", ".json");
+           isNumberedName(text, "state-", ".json") || parsePhotoFileName(text).has_value();
 }
 
 std::optional<platform::Failure> writeOwnSharedFile(const std::filesystem::path& folder, std::string_view computer,
@@ -100,6 +102,23 @@ std::optional<platform::Failure> writeOwnSharedFile(const std::filesystem::path&
     return writeFileDurably(own / std::string(name), text, 0666);
 }
 
+std::optional<platform::Failure> removeOwnSharedFile(const std::filesystem::path& folder, std::string_view computer,
+                                                     std::string_view name) {
+    if (!isComputerId(computer) || !isSharedFileName(name))
+        return platform::Failure{"Not a file this computer keeps: " + std::string(name)};
+    const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.valid()) return describe("The shared folder cannot be reached:", folder, errno);
+    const FileDescriptor own = openFolderAt(folderFd.get(), std::string(computer).c_str());
+    if (!own.valid()) {
+        if (errno == ENOENT) return std::nullopt;
+        return describe("Cannot open", folder / std::string(computer), errno);
+    }
+    // The name is removed itself: a link there is never followed.
+    if (::unlinkat(own.get(), std::string(name).c_str(), 0) != 0 && errno != ENOENT)
+        return describe("Cannot remove", folder / std::string(computer) / std::string(name), errno);
+    return std::nullopt;
+}
+
 platform::Result<std::vector<SharedFile>> listOtherComputersFiles(const std::filesystem::path& folder,
                                                                   std::string_view ownComputer) {
     const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -113,6 +132,16 @@ platform::Result<std::vector<SharedFile>> listOtherComputersFiles(const std::fil
     std::sort(files.begin(), files.end(), [](const SharedFile& a, const SharedFile& b) {
         return a.computer != b.computer ? a.computer < b.computer : a.name < b.name;
     });
+    return files;
+}
+
+platform::Result<std::vector<SharedFile>> listOwnFiles(const std::filesystem::path& folder,
+                                                       std::string_view ownComputer) {
+    const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.valid()) return describe("The shared folder cannot be read:", folder, errno);
+    std::vector<SharedFile> files;
+    if (isComputerId(ownComputer)) listComputer(folderFd.get(), std::string(ownComputer), files);
+    std::sort(files.begin(), files.end(), [](const SharedFile& a, const SharedFile& b) { return a.name < b.name; });
     return files;
 }
 

@@ -26,12 +26,15 @@ namespace orvane {
 
 // "c_" and twelve lower-case letters or digits, as the page makes a computer's id.
 [[nodiscard]] bool isComputerId(std::string_view text);
-// "changes-00000001.jsonl", "state-00000001.json" (eight digits each) or "computer.json".
+// "changes-00000001.jsonl", "state-00000001.json" (eight digits each), "computer.json", or a
+// photo's two files as the data folder names them ("<id>.jpg", "<id>.thumb.jpg").
 [[nodiscard]] bool isSharedFileName(std::string_view text);
 
 // The largest file read from another computer: a compacted state holds the whole farm, which the
 // store bounds at 1 GiB as a document.
 inline constexpr std::uintmax_t kSharedFileLimit = std::uintmax_t{1} << 30;
+// The largest photo file taken from another computer: the page scales pictures to 1600 px.
+inline constexpr std::uintmax_t kSharedPhotoLimit = std::uintmax_t{32} << 20;
 
 struct SharedFile {
     std::string computer;
@@ -46,10 +49,20 @@ struct SharedFile {
                                                                   std::string_view computer, std::string_view name,
                                                                   std::string_view text);
 
+// Removes this computer's file `name` from its own sub-folder (a compacted state that a later one
+// has replaced); a file already gone is no failure. Returns why it could not.
+[[nodiscard]] std::optional<platform::Failure> removeOwnSharedFile(const std::filesystem::path& folder,
+                                                                   std::string_view computer, std::string_view name);
+
 // The other computers' files in `folder`, sorted by computer and name; this computer's own are
 // left out. A folder that cannot be read is a failure (a USB stick taken out, say).
 [[nodiscard]] platform::Result<std::vector<SharedFile>> listOtherComputersFiles(const std::filesystem::path& folder,
                                                                                 std::string_view ownComputer);
+
+// This computer's own files in `folder`, sorted by name: what a restart of the app reads its own
+// log back from. A computer without a sub-folder yet has none.
+[[nodiscard]] platform::Result<std::vector<SharedFile>> listOwnFiles(const std::filesystem::path& folder,
+                                                                     std::string_view ownComputer);
 
 // The listing as one text, equal for equal listings: what a watch compares.
 [[nodiscard]] std::string listingText(const std::vector<SharedFile>& files);

@@ -11,12 +11,13 @@
 namespace orvane {
 
 BridgeDispatcher::BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save,
-                                   PrintHandler print, BackupHandlers backups)
+                                   PrintHandler print, BackupHandlers backups, SharingHandlers sharing)
     : store_(store),
       mainQueue_(mainQueue),
       save_(std::move(save)),
       print_(std::move(print)),
-      backups_(std::move(backups)) {}
+      backups_(std::move(backups)),
+      sharing_(std::move(sharing)) {}
 
 BridgeDispatcher::~BridgeDispatcher() { store_.waitForPendingWrites(); }
 
@@ -40,10 +41,17 @@ void BridgeDispatcher::dispatch(nlohmann::json body, platform::ScriptMessageRepl
     if (*action == "openSnapshot") return openSnapshot(body, reply);
     if (*action == "sharedFarm") return sharedFarm(reply);
     if (*action == "sharedWrite") return sharedWrite(body, reply);
-    if (*action == "sharedFiles") return sharedFiles(reply);
+    if (*action == "sharedWritePart") return sharedWritePart(body, reply);
+    if (*action == "stopSharing") return stopSharing(reply);
+    if (*action == "sharedRemove") return sharedRemove(body, reply);
+    if (*action == "sharedPhotosOut") return sharedPhotosOut(body, reply);
+    if (*action == "sharedPhotosIn") return sharedPhotosIn(body, reply);
+    if (*action == "sharedFiles") return sharedFiles(body, reply);
     if (*action == "sharedRead") return sharedRead(body, reply);
     if (*action == "backup" && backups_.backUp) return backups_.backUp(body, std::move(reply));
     if (*action == "openBackup" && backups_.openBackup) return backups_.openBackup(body, std::move(reply));
+    if (*action == "shareFarm" && sharing_.share) return sharing_.share(body, std::move(reply));
+    if (*action == "joinFarm" && sharing_.join) return sharing_.join(body, std::move(reply));
     replyWithError(reply, kUnknownActionPrefix + *action);
 }
 
@@ -195,17 +203,88 @@ void BridgeDispatcher::sharedFarm(const platform::ScriptMessageReply& reply) {
 }
 
 // One of this computer's own files in the shared folder, by its name only: the page names no path.
-void BridgeDispatcher::sharedWrite(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+// Its text comes whole in "content", or as the parts of the write that "saveId" names.
+void BridgeDispatcher::sharedWrite(nlohmann::json& message, const platform::ScriptMessageReply& reply) {
     const std::string* name = bridgeTextField(message, "name");
-    const std::string* content = bridgeTextField(message, "content");
-    if (!name || !content) return replyWithError(reply, kBadMessage);
-    if (auto failure = store_.writeSharedFile(*name, *content))
+    if (!name) return replyWithError(reply, kBadMessage);
+    std::string content;
+    if (const std::string* saveId = bridgeTextField(message, "saveId")) {
+        const std::optional<std::int64_t> count = bridgeCountField(message, "parts");
+        if (!count) return replyWithError(reply, kBadMessage);
+        auto finished = sharedParts_.finish(*saveId, *count);
+        if (auto* failure = std::get_if<platform::Failure>(&finished))
+            return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+        for (const std::string& part : std::get<std::vector<std::string>>(finished)) content += part;
+    } else if (std::optional<std::string> text = bridgeTakeText(message, "content")) {
+        content = std::move(*text);
+    } else {
+        return replyWithError(reply, kBadMessage);
+    }
+    if (auto failure = store_.writeSharedFile(*name, content))
         return replyWithValue(reply, bridgeFailure(std::move(*failure)));
     replyWithValue(reply, bridgeOk());
 }
 
-void BridgeDispatcher::sharedFiles(const platform::ScriptMessageReply& reply) {
-    auto listed = store_.otherComputersFiles();
+void BridgeDispatcher::stopSharing(const platform::ScriptMessageReply& reply) {
+    if (auto failure = store_.stopSharing()) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
+
+// One of this computer's own files, by its name only (a compacted state a later one replaced).
+void BridgeDispatcher::sharedRemove(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const std::string* name = bridgeTextField(message, "name");
+    if (!name) return replyWithError(reply, kBadMessage);
+    if (auto failure = store_.removeOwnSharedFile(*name)) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
+
+namespace {
+
+// The photo ids a message names in "ids": a list of texts, at most kMaxPhotoIds of them.
+std::optional<std::vector<std::string>> photoIdsOf(const nlohmann::json& message) {
+    if (!message.is_object() || !message.contains("ids") || !message.at("ids").is_array()) return std::nullopt;
+    const nlohmann::json& ids = message.at("ids");
+    if (ids.size() > BridgeDispatcher::kMaxPhotoIds) return std::nullopt;
+    std::vector<std::string> texts;
+    for (const nlohmann::json& id : ids) {
+        if (!id.is_string()) return std::nullopt;
+        texts.push_back(id.get<std::string>());
+    }
+    return texts;
+}
+
+}  // namespace
+
+// The photos of this computer's changes, put where the other computers take them from.
+void BridgeDispatcher::sharedPhotosOut(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const auto ids = photoIdsOf(message);
+    if (!ids) return replyWithError(reply, kBadMessage);
+    if (auto failure = store_.putSharedPhotos(*ids)) return replyWithValue(reply, bridgeFailure(std::move(*failure)));
+    replyWithValue(reply, bridgeOk());
+}
+
+// The photos the other computers' changes name, taken into the photo folder; those not there yet
+// are answered, for the page to ask again after a later merge.
+void BridgeDispatcher::sharedPhotosIn(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const auto ids = photoIdsOf(message);
+    if (!ids) return replyWithError(reply, kBadMessage);
+    replyWithValue(reply, {{"ok", true}, {"missing", store_.takeSharedPhotos(*ids)}});
+}
+
+void BridgeDispatcher::sharedWritePart(nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const std::string* saveId = bridgeTextField(message, "saveId");
+    const std::optional<std::int64_t> index = bridgeCountField(message, "index");
+    std::optional<std::string> text = bridgeTakeText(message, "text");
+    if (!saveId || !index || !text) return replyWithError(reply, kBadMessage);
+    if (auto failure = sharedParts_.add(*saveId, *index, std::move(*text)))
+        return replyWithError(reply, std::move(*failure));
+    replyWithValue(reply, bridgeOk());
+}
+
+// The other computers' files, or with "own" this computer's.
+void BridgeDispatcher::sharedFiles(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const bool own = message.is_object() && message.contains("own") && message.at("own") == true;
+    auto listed = own ? store_.ownSharedFiles() : store_.otherComputersFiles();
     if (auto* failure = std::get_if<platform::Failure>(&listed))
         return replyWithValue(reply, bridgeFailure(std::move(*failure)));
     nlohmann::json files = nlohmann::json::array();
@@ -216,11 +295,13 @@ void BridgeDispatcher::sharedFiles(const platform::ScriptMessageReply& reply) {
     replyWithValue(reply, {{"ok", true}, {"files", std::move(files)}});
 }
 
+// Another computer's file, or with "own" (and no computer) one of this computer's.
 void BridgeDispatcher::sharedRead(const nlohmann::json& message, const platform::ScriptMessageReply& reply) {
+    const bool own = message.is_object() && message.contains("own") && message.at("own") == true;
     const std::string* computer = bridgeTextField(message, "computer");
     const std::string* name = bridgeTextField(message, "name");
-    if (!computer || !name) return replyWithError(reply, kBadMessage);
-    auto read = store_.readOtherComputersFile(*computer, *name);
+    if ((!computer && !own) || !name) return replyWithError(reply, kBadMessage);
+    auto read = own ? store_.readOwnSharedFile(*name) : store_.readOtherComputersFile(*computer, *name);
     if (auto* failure = std::get_if<platform::Failure>(&read))
         return replyWithValue(reply, bridgeFailure(std::move(*failure)));
     auto& text = std::get<std::string>(read);

@@ -50,16 +50,25 @@ public:
     static constexpr const char* kSnapshotsUnreadable = "The safety snapshots could not be listed.";
     static constexpr const char* kSnapshotNotText = "The safety snapshot is not a farm document (its text is not UTF-8).";
     static constexpr const char* kSharedFileNotText = "The other computer's file is not text (not UTF-8).";
+    // The photos one "sharedPhotosOut" or "sharedPhotosIn" names at most: the page asks in turns.
+    static constexpr std::size_t kMaxPhotoIds = 200;
     // Like the save handler, the back-up handlers ("backup", "openBackup") own their reply.
     struct BackupHandlers {
         SaveHandler backUp;
         SaveHandler openBackup;
     };
 
+    // Sharing the farm ("shareFarm") and joining a shared one ("joinFarm") ask for a folder, so
+    // they too own their reply.
+    struct SharingHandlers {
+        SaveHandler share;
+        SaveHandler join;
+    };
+
     // The store and the queue must outlive the dispatcher; the save handler must be set. Without
-    // back-up handlers, their actions are unknown.
+    // back-up or sharing handlers, their actions are unknown.
     BridgeDispatcher(FarmStore& store, platform::MainQueue& mainQueue, SaveHandler save, PrintHandler print,
-                     BackupHandlers backups = {});
+                     BackupHandlers backups = {}, SharingHandlers sharing = {});
     // Waits for the saves handed to the store: the process may end once the dispatcher has gone.
     ~BridgeDispatcher();
     BridgeDispatcher(const BridgeDispatcher&) = delete;
@@ -84,8 +93,13 @@ private:
     void dropBackupPhotos(const platform::ScriptMessageReply& reply);
     void openSnapshot(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void sharedFarm(const platform::ScriptMessageReply& reply);
-    void sharedWrite(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
-    void sharedFiles(const platform::ScriptMessageReply& reply);
+    void sharedWrite(nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void sharedWritePart(nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void stopSharing(const platform::ScriptMessageReply& reply);
+    void sharedRemove(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void sharedPhotosOut(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void sharedPhotosIn(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
+    void sharedFiles(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
     void sharedRead(const nlohmann::json& message, const platform::ScriptMessageReply& reply);
 
     FarmStore& store_;
@@ -93,7 +107,10 @@ private:
     SaveHandler save_;
     PrintHandler print_;
     BackupHandlers backups_;
+    SharingHandlers sharing_;
     DocumentParts parts_;
+    // A shared file written in parts gathers apart from the document's saves, which go on meanwhile.
+    DocumentParts sharedParts_;
 };
 
 }  // namespace orvane

@@ -12,6 +12,7 @@
 #include "web/farm_scheme_handler.h"
 #include "web/navigation_policy.h"
 #include "web/page_dialogs.h"
+#include "web/shared_farm_exchange.h"
 #include "web/web_folder.h"
 #include "platform/url_scheme.h"
 
@@ -47,6 +48,7 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
       backups_(std::make_unique<BackupExchange>(platform.panels(), store, platform.mainQueue())),
       downloadSaver_(std::make_unique<DownloadSaver>(platform.panels(), *schemeHandler_)),
       pageDialogs_(std::make_unique<PageDialogs>(platform.panels())),
+      sharing_(std::make_unique<SharedFarmExchange>(platform.panels(), store, [this] { watchSharedFolder(); })),
       bridge_(std::make_unique<BridgeDispatcher>(
           store, platform.mainQueue(),
           [this](const nlohmann::json& message, platform::ScriptMessageReply reply) {
@@ -65,6 +67,13 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
               },
               [this](const nlohmann::json&, platform::ScriptMessageReply reply) {
                   backups_->openBackup(window.lock(), std::move(reply));
+              }},
+          BridgeDispatcher::SharingHandlers{
+              [this](const nlohmann::json& message, platform::ScriptMessageReply reply) {
+                  sharing_->share(message, window.lock(), std::move(reply));
+              },
+              [this](const nlohmann::json& message, platform::ScriptMessageReply reply) {
+                  sharing_->join(message, window.lock(), std::move(reply));
               }})) {
     bootstrapWrites_ = store.documentsWritten();
     webView_ = platform.createWebView(makeConfiguration(store), *this);
@@ -72,8 +81,10 @@ FarmWebView::FarmWebView(platform::Platform& platform, FarmStore& store, PrintJo
 }
 
 // While the farm is shared the page hears when another computer's files changed, and reads them.
+// Called again once the farmer shares or joins: the watch then follows the folder chosen.
 void FarmWebView::watchSharedFolder() {
     const std::optional<SharedFarm> sharing = store_.sharedFarm();
+    sharedWatch_.reset();
     if (!sharing) return;
     sharedWatch_ = std::make_unique<SharedFolderWatch>(
         platform_.mainQueue(), platform_.folderWatcher(),

@@ -19,6 +19,7 @@ class BridgeDispatcher;
 class DownloadSaver;
 class ExportSaver;
 class PageDialogs;
+class SharedFarmExchange;
 
 // The host of the one web view in which the farm application runs: its scheme, the bootstrap
 // script with the stored document, the native bridge, and the delegate duties of the view.
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<BackupExchange> backups_;
     std::unique_ptr<DownloadSaver> downloadSaver_;
     std::unique_ptr<PageDialogs> pageDialogs_;
+    std::unique_ptr<SharedFarmExchange> sharing_;
     std::unique_ptr<BridgeDispatcher> bridge_;
     std::unique_ptr<platform::WebView> webView_;
     std::unique_ptr<SharedFolderWatch> sharedWatch_;  // only while the farm is shared

@@ -4,9 +4,13 @@
 // "print" replies before its print task runs, and the task runs once; and a "persist" that does
 // not carry a text document, or names a save whose parts are not all there, leaves the document
 // on disk as it was; drafts, photos, snapshot listings and staged back-up photos answer a value,
-// a refusal with its reason.
+// a refusal with its reason; "shareFarm" and "joinFarm" hand the reply on like "save"; "stopSharing"
+// of a farm not shared is done; a shared file written in parts answers as a document part does;
+// "sharedRemove" without a name is a bad message, with one, on a farm not shared, a refusal; the
+// shared photos' actions take a list of ids, and a farm not shared takes none in.
 // Input: a JSON text (anything else is posted as a text body).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -58,12 +62,18 @@ struct Harness {
     test_support::FakeMainQueue mainQueue;
     std::vector<json> savedMessages;
     int printTasksRun = 0;
+    // The folder choosers of "shareFarm" and "joinFarm" stand apart from the dispatcher: they are
+    // handed the message and the reply, as "save" is.
+    orvane::BridgeDispatcher::SaveHandler keep = [this](const json& message, orvane::platform::ScriptMessageReply) {
+        savedMessages.push_back(message);
+    };
     orvane::BridgeDispatcher dispatcher{
-        store, mainQueue,
-        [this](const json& message, orvane::platform::ScriptMessageReply) { savedMessages.push_back(message); },
+        store, mainQueue, keep,
         [this](const std::optional<std::string>&, const std::string&, orvane::platform::Orientation) {
             ++printTasksRun;
-        }};
+        },
+        {},
+        {keep, keep}};
 };
 
 void require(bool condition) {
@@ -85,7 +95,7 @@ bool isReplyValue(const json& value) {
     for (const auto& entry : value.items()) {
         const json& field = entry.value();
         if (field.is_null() && entry.key() == "draft") continue;
-        if (entry.key() == "names" && isListOfTexts(field)) continue;
+        if ((entry.key() == "names" || entry.key() == "missing") && isListOfTexts(field)) continue;
         if (!field.is_string() && !field.is_number_integer() && !field.is_boolean()) return false;
     }
     return true;
@@ -147,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     harness.store.waitForPendingWrites();
     harness.mainQueue.runPending();
 
-    if (action && *action == "save") {
+    if (action && (*action == "save" || *action == "shareFarm" || *action == "joinFarm")) {
         require(replies.empty());
         require(harness.savedMessages.size() == savesBefore + 1 && harness.savedMessages.back() == body);
         harness.savedMessages.clear();
@@ -167,18 +177,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (*action == "ping") {
         require(reply.value && reply.value->size() == 3 && reply.value->at("version").is_number_integer() &&
                 reply.value->at("version") == 2 && reply.value->at("shell") == "mac-native");
-    } else if (*action == "snapshot" || *action == "print" || *action == "reveal") {
+    } else if (*action == "snapshot" || *action == "print" || *action == "reveal" || *action == "stopSharing") {
         require(reply.value == json({{"ok", true}}));
-    } else if (*action == "persistPart") {
+    } else if (*action == "persistPart" || *action == "sharedWritePart") {
         // Kept for its save, or refused with the reason: a part is never answered both ways.
         if (reply.value) require(*reply.value == json({{"ok", true}}));
-    } else if (*action == "openSnapshot" && reply.error) {
+    } else if ((*action == "openSnapshot" || *action == "sharedRemove") && reply.error) {
         require(reply.error == "Bad message" && !textAt(body, "name"));
-    } else if ((*action == "sharedWrite" || *action == "sharedRead") && reply.error) {
-        const char* other = *action == "sharedWrite" ? "content" : "computer";
-        const bool whole = textAt(body, "name") && textAt(body, other);
+    } else if ((*action == "sharedPhotosOut" || *action == "sharedPhotosIn") && reply.error) {
+        const json ids = body.contains("ids") ? body.at("ids") : json();
+        const bool listed = ids.is_array() && ids.size() <= orvane::BridgeDispatcher::kMaxPhotoIds &&
+                            std::all_of(ids.begin(), ids.end(), [](const json& id) { return id.is_string(); });
+        require(reply.error == "Bad message" && !listed);
+    } else if (*action == "sharedPhotosIn") {
+        // Not shared: every photo asked for is still missing.
+        require(reply.value && reply.value->at("missing").is_array() && body.at("ids").is_array() &&
+                reply.value->at("missing").size() == body.at("ids").size());
+    } else if (*action == "sharedRead" && reply.error) {
+        const bool own = body.is_object() && body.contains("own") && body.at("own") == true;
+        require(reply.error == "Bad message" && !(textAt(body, "name") && (own || textAt(body, "computer"))));
+    } else if (*action == "sharedWrite" && reply.error) {
+        const bool inParts = body.contains("parts") && body.at("parts").is_number_integer() &&
+                             (body.at("parts").is_number_unsigned() || body.at("parts").get<std::int64_t>() >= 0);
+        const bool whole = textAt(body, "name") && (textAt(body, "saveId") ? inParts : textAt(body, "content") != nullptr);
         require(reply.error == "Bad message" && !whole);
-    } else if (*action == "sharedFarm" || *action == "sharedFiles" || *action == "sharedWrite" || *action == "sharedRead") {
+    } else if (*action == "sharedFarm" || *action == "sharedFiles" || *action == "sharedWrite" || *action == "sharedRead" ||
+               *action == "sharedRemove" || *action == "sharedPhotosOut") {
         // The fuzzed farm is not shared: nothing is written anywhere, and every answer says so.
         require(reply.value && reply.value->at("ok").is_boolean());
         if (*action == "sharedFarm") require(reply.value->at("shared") == false);

@@ -12,6 +12,7 @@ import { keepDueWorkedOut } from './core/farm_due.js';
 import { FormDrafts } from './core/form_draft.js';
 import { keepDraftsIn } from './ui/dialog.js';
 import { hasInlinePhotos, writeOutInlinePhotos, writePhoto } from './core/photo_files.js';
+import { SharedFarmLink } from './core/shared_farm.js';
 
 performance.mark('kv-start');
 const bridge = connectBridge(window);
@@ -39,16 +40,26 @@ keepDueWorkedOut(farm);
 // A form open at quit keeps what was typed in it as a draft, beside the document.
 const drafts = new FormDrafts({ post: (action, message) => bridge.post(action, message) });
 if (bridge.available && startup.state !== 'unreadable') keepDraftsIn(drafts);
-window.kvFlushNow = () => Promise.all([saver.flushNow(), drafts.flushNow()]).then(([saved]) => saved);
 window.printPage = (title) => app.printPage(title);
 window.kvUndo = () => app.undoOffered();
 window.addEventListener('pagehide', () => { saver.flushNow({ inOneGo: true }); drafts.flushNow(); });
 setInterval(() => farm.setToday(todayIso()), 60000);
 
-app = new App({ farm, saver, bridge, startup, drafts });
+// A farm shared with other computers carries on from the shared folder, and hears of its changes.
+const sharedFarm = new SharedFarmLink({ farm, bridge, saver });
+// At quit, the shared folder's writes are waited for too: a change its log never got is only
+// told to the others at the next start.
+window.kvFlushNow = () => Promise.all([saver.flushNow(), drafts.flushNow(), sharedFarm.written()])
+  .then(([saved]) => saved);
+app = new App({ farm, saver, bridge, startup, drafts, sharedFarm });
 app.mount(document.getElementById('app'));
 window.__kvApp = app;
 performance.mark('kv-register-usable');
+if (startup.state === 'ok') {
+  sharedFarm.onStatus(() => app.sharingChanged());
+  window.kvSharedFolderChanged = () => sharedFarm.folderChanged().then((merged) => app.tellMerge(merged));
+  sharedFarm.start().then((shared) => { if (shared) app.buildNav(); app.renderNav(); });
+}
 
 // A document from an older version is kept as it was in a snapshot before the brought-forward
 // form is written over it; without that snapshot nothing is written over it. Photos kept inside

@@ -103,31 +103,6 @@ TEST(AppLifecycle, SigtermWithThePrintDialogOpenClosesItSavesAndExits) {
     EXPECT_EQ(readWholeFile(install.documentPath()), "the last edit");
 }
 
-// A session bus of its own, as another login or desktop session on the same machine has.
-class OtherSessionBus {
-public:
-    OtherSessionBus() {
-        const auto started = runCommand("dbus-daemon --config-file=" + shellQuoted(ORVANE_SESSION_BUS_CONFIG) +
-                                        " --fork --print-address=1 --print-pid=1");
-        const auto lineEnd = started.output.find('\n');
-        if (started.status != 0 || lineEnd == std::string::npos) return;
-        address_ = started.output.substr(0, lineEnd);
-        pid_ = std::stoi(started.output.substr(lineEnd + 1));
-    }
-    ~OtherSessionBus() {
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
-    }
-    OtherSessionBus(const OtherSessionBus&) = delete;
-    OtherSessionBus& operator=(const OtherSessionBus&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    std::string variable() const { return "DBUS_SESSION_BUS_ADDRESS=" + address_; }
-
-private:
-    std::string address_;
-    pid_t pid_ = -1;
-};
-
 std::vector<std::string> windowsOfProcess(pid_t pid) {
     const auto result = runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
     std::vector<std::string> ids;
@@ -148,7 +123,7 @@ TEST(AppLifecycle, ASecondInstanceOnAnotherSessionBusSaysSoWritesNothingAndFails
     const auto folderBefore = runCommand("cd " + shellQuoted(install.dataFolder().string()) +
                                          " && find . -printf '%p %s %T@\\n' | sort");
 
-    OtherSessionBus bus;
+    OtherSessionBus bus(ORVANE_SESSION_BUS_CONFIG);
     ASSERT_TRUE(bus.started()) << "cannot start a second session bus";
     AppProcess second(install.executable(), install.environment({bus.variable()}));
     ASSERT_TRUE(eventually([&] { return !windowsOfProcess(second.pid()).empty(); }, 30s)) << "no dialog appeared";

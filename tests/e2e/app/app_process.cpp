@@ -69,6 +69,37 @@ AppInstall::AppInstall(const fs::path& builtApp, const fs::path& builtResources,
     writeFile(root() / "bin" / "resources" / "web" / "index.html", indexHtml);
 }
 
+OtherSessionBus::OtherSessionBus(const std::string& config) {
+    const auto started = runCommand("dbus-daemon --config-file=" + shellQuoted(config) +
+                                    " --fork --print-address=1 --print-pid=1");
+    const auto lineEnd = started.output.find('\n');
+    if (started.status != 0 || lineEnd == std::string::npos) return;
+    address_ = started.output.substr(0, lineEnd);
+    pid_ = std::stoi(started.output.substr(lineEnd + 1));
+}
+
+OtherSessionBus::~OtherSessionBus() {
+    if (pid_ > 0) ::kill(pid_, SIGTERM);
+}
+
+// Xvfb picks a free display itself and tells its number once it is ready for clients.
+OtherDisplay::OtherDisplay() {
+    const auto started = runCommand(
+        "f=$(mktemp) && { Xvfb -displayfd 3 -screen 0 1320x860x24 -nolisten tcp 3>\"$f\" >/dev/null 2>&1 & "
+        "pid=$!; i=0; while [ ! -s \"$f\" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done; "
+        "echo $pid; cat \"$f\"; rm -f \"$f\"; }");
+    const auto lineEnd = started.output.find('\n');
+    if (started.status != 0 || lineEnd == std::string::npos) return;
+    pid_ = std::stoi(started.output.substr(0, lineEnd));
+    std::string number = started.output.substr(lineEnd + 1);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    if (!number.empty()) name_ = ":" + number;
+}
+
+OtherDisplay::~OtherDisplay() {
+    if (pid_ > 0) ::kill(pid_, SIGTERM);
+}
+
 AppProcess::AppProcess(const AppInstall& install) : AppProcess(install.executable(), install.environment()) {}
 
 AppProcess::AppProcess(const fs::path& executable, const std::vector<std::string>& environment) {

@@ -61,6 +61,40 @@ private:
     std::optional<int> exitStatus_;  // once reaped
 };
 
+// A session bus of its own, as another login or desktop session on the same machine has; ended
+// with the object.
+class OtherSessionBus {
+public:
+    // `config`: the bus's configuration file (scripts/session-bus.conf).
+    explicit OtherSessionBus(const std::string& config);
+    ~OtherSessionBus();
+    OtherSessionBus(const OtherSessionBus&) = delete;
+    OtherSessionBus& operator=(const OtherSessionBus&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    std::string variable() const { return "DBUS_SESSION_BUS_ADDRESS=" + address_; }
+
+private:
+    std::string address_;
+    pid_t pid_ = -1;
+};
+
+// An X display of its own (Xvfb), as another computer's screen; ended with the object.
+class OtherDisplay {
+public:
+    OtherDisplay();
+    ~OtherDisplay();
+    OtherDisplay(const OtherDisplay&) = delete;
+    OtherDisplay& operator=(const OtherDisplay&) = delete;
+
+    bool started() const { return !name_.empty(); }
+    std::string variable() const { return "DISPLAY=" + name_; }
+
+private:
+    std::string name_;
+    pid_t pid_ = -1;
+};
+
 // Polls `condition` until it holds or the timeout passes.
 bool eventually(const std::function<bool()>& condition, std::chrono::seconds timeout);
 

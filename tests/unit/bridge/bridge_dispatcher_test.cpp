@@ -349,9 +349,78 @@ TEST_F(BridgeDispatcherTest, ASharedFarmsFilesAreWrittenByNameAndTheOthersReadAs
                   .value("ok", true),
               false)
         << "a computer's own files are not read back as another's";
+    EXPECT_EQ(valueOf({{"action", "sharedRead"}, {"own", true}, {"name", "changes-00000001.jsonl"}}),
+              (json{{"ok", true}, {"content", "{\"n\":1}\n"}}))
+        << "but they are as its own, for the page to carry on from";
+    const json own = valueOf({{"action", "sharedFiles"}, {"own", true}});
+    ASSERT_EQ(own["files"].size(), 1u) << own;
+    EXPECT_EQ(own["files"][0]["computer"], "c_office000001");
     RecordedReplies unnamed = send({{"action", "sharedRead"}, {"computer", "c_kitchen00001"}});
     ASSERT_EQ(unnamed.replies.size(), 1u);
     EXPECT_EQ(unnamed.replies[0].error, BridgeDispatcher::kBadMessage);
+}
+
+// A large file (a compacted state) comes in parts, gathered apart from a document's save that
+// goes on meanwhile; a write missing a part writes nothing.
+TEST_F(BridgeDispatcherTest, ASharedFileInPartsIsWrittenWholeBesideADocumentsSave) {
+    test_support::TemporaryFolder shared;
+    ASSERT_EQ(store.shareFarm({shared.path(), "c_office000001"}), std::nullopt);
+    const fs::path state = shared.path() / "c_office000001" / "state-00000001.json";
+    EXPECT_EQ(valueOf({{"action", "sharedWritePart"}, {"saveId", "s1"}, {"index", 0}, {"text", "{\"a\":"}}),
+              (json{{"ok", true}}));
+    EXPECT_EQ(valueOf({{"action", "persistPart"}, {"saveId", "d1"}, {"index", 0}, {"text", "{}"}}), (json{{"ok", true}}));
+    EXPECT_EQ(valueOf({{"action", "sharedWritePart"}, {"saveId", "s1"}, {"index", 1}, {"text", "1}"}}),
+              (json{{"ok", true}}));
+    EXPECT_EQ(valueOf({{"action", "sharedWrite"}, {"name", "state-00000001.json"}, {"saveId", "s1"}, {"parts", 2}}),
+              (json{{"ok", true}}));
+    EXPECT_EQ(readWholeFile(state), "{\"a\":1}");
+
+    EXPECT_EQ(valueOf({{"action", "sharedWritePart"}, {"saveId", "s2"}, {"index", 0}, {"text", "{}"}}),
+              (json{{"ok", true}}));
+    EXPECT_EQ(valueOf({{"action", "sharedWrite"}, {"name", "state-00000001.json"}, {"saveId", "s2"}, {"parts", 2}})
+                  .value("ok", true),
+              false);
+    EXPECT_EQ(readWholeFile(state), "{\"a\":1}");
+    RecordedReplies noParts = send({{"action", "sharedWrite"}, {"name", "state-00000001.json"}, {"saveId", "s3"}});
+    ASSERT_EQ(noParts.replies.size(), 1u);
+    EXPECT_EQ(noParts.replies[0].error, BridgeDispatcher::kBadMessage);
+
+    // A state a later one replaced is removed by name, and only one of this computer's own.
+    writeFile(shared.path() / "c_kitchen00001" / "state-00000001.json", "theirs");
+    EXPECT_EQ(valueOf({{"action", "sharedRemove"}, {"name", "state-00000001.json"}}), (json{{"ok", true}}));
+    EXPECT_FALSE(fs::exists(state));
+    EXPECT_TRUE(fs::exists(shared.path() / "c_kitchen00001" / "state-00000001.json"));
+    EXPECT_EQ(valueOf({{"action", "sharedRemove"}, {"name", "state-00000001.json"}}), (json{{"ok", true}}))
+        << "a file already gone is no failure";
+    EXPECT_EQ(valueOf({{"action", "sharedRemove"}, {"name", "../c_kitchen00001/state-00000001.json"}}).value("ok", true),
+              false);
+}
+
+// A photo of a change goes into this computer's sub-folder; another computer's, named by a merge,
+// comes into the photo folder when it is there whole and a JPEG, and is answered missing else.
+TEST_F(BridgeDispatcherTest, PhotosGoOutToTheFolderAndComeInFromTheOthers) {
+    test_support::TemporaryFolder shared;
+    ASSERT_EQ(store.shareFarm({shared.path(), "c_office000001"}), std::nullopt);
+    const std::string jpeg = "\xFF\xD8\xFF\xE0 office picture";
+    ASSERT_EQ(store.writePhoto("p_office1", jpeg, jpeg + " thumb"), std::nullopt);
+    EXPECT_EQ(valueOf({{"action", "sharedPhotosOut"}, {"ids", {"p_office1"}}}), (json{{"ok", true}}));
+    EXPECT_EQ(readWholeFile(shared.path() / "c_office000001" / "p_office1.jpg"), jpeg);
+    EXPECT_EQ(readWholeFile(shared.path() / "c_office000001" / "p_office1.thumb.jpg"), jpeg + " thumb");
+    EXPECT_EQ(valueOf({{"action", "sharedPhotosOut"}, {"ids", {"p_notthere"}}}).value("ok", true), false);
+
+    const fs::path kitchen = shared.path() / "c_kitchen00001";
+    writeFile(kitchen / "p_kitchen1.jpg", "\xFF\xD8\xFF kitchen");
+    writeFile(kitchen / "p_kitchen1.thumb.jpg", "\xFF\xD8\xFF kitchen thumb");
+    writeFile(kitchen / "p_text.jpg", "not a picture");
+    writeFile(kitchen / "p_text.thumb.jpg", "not a picture");
+    writeFile(kitchen / "p_half.jpg", "\xFF\xD8\xFF no thumbnail yet");
+    const json taken = valueOf({{"action", "sharedPhotosIn"}, {"ids", {"p_kitchen1", "p_text", "p_half", "p_office1"}}});
+    EXPECT_EQ(taken, (json{{"ok", true}, {"missing", {"p_text", "p_half"}}}));
+    EXPECT_EQ(readWholeFile(*store.photoPath("p_kitchen1", PhotoSize::Full)), "\xFF\xD8\xFF kitchen");
+    EXPECT_FALSE(fs::exists(*store.photoPath("p_text", PhotoSize::Full)));
+    RecordedReplies bad = send({{"action", "sharedPhotosIn"}, {"ids", "p_kitchen1"}});
+    ASSERT_EQ(bad.replies.size(), 1u);
+    EXPECT_EQ(bad.replies[0].error, BridgeDispatcher::kBadMessage);
 }
 
 TEST_F(BridgeDispatcherTest, SaveHandsTheWholeMessageAndTheReplyOver) {

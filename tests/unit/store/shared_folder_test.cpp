@@ -91,6 +91,16 @@ TEST(SharedFolder, SyncToolsFilesLinksAndStrangersAreNeverListedOrRead) {
     EXPECT_TRUE(std::holds_alternative<platform::Failure>(readSharedFile(shared.path(), kKitchen, "computer.json")));
     EXPECT_TRUE(std::holds_alternative<platform::Failure>(readSharedFile(shared.path(), kOffice, "notes.txt")));
     EXPECT_TRUE(std::holds_alternative<platform::Failure>(readSharedFile(shared.path(), "..", "computer.json")));
+
+    // Removing one's own file removes the name: what a link points to stays.
+    EXPECT_EQ(removeOwnSharedFile(shared.path(), kOffice, "state-00000001.json"), std::nullopt);
+    EXPECT_FALSE(fs::is_symlink(office / "state-00000001.json"));
+    EXPECT_TRUE(fs::exists(outside.path() / "secret.json"));
+    EXPECT_NE(removeOwnSharedFile(shared.path(), kOffice, "notes.txt"), std::nullopt);
+    EXPECT_TRUE(fs::exists(office / "notes.txt"));
+    EXPECT_NE(removeOwnSharedFile(shared.path(), kKitchen, "computer.json"), std::nullopt)
+        << "a computer folder that is a link is not opened";
+    EXPECT_TRUE(fs::exists(outside.path() / "secret.json"));
 }
 
 TEST(SharedFolder, BadRequestsAreRefusedWithAReasonAndWriteNothing) {

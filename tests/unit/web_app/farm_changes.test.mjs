@@ -18,6 +18,14 @@ function farmToChange() {
   x.batch = farm.saveBatch({ species: 'Sheep', mark: 'UK0 712345' }).batch;
   x.batchRecord = farm.addBatchRecord(x.batch.id, { type: 'birth', date: '2027-01-02', count: 12 }).record;
   x.photo = farm.addPhotos([photo('p_first')], a.bess).photos[0];
+  // The farm as a merge of two computers draws it: a note made on the other, two names of Bess.
+  x.drawn = JSON.parse(JSON.stringify(farm.doc));
+  x.drawn.records.push({ ...x.note, id: 'r_fromkitchen', notes: 'seen by the vet' });
+  x.drawn.animals.find((an) => an.id === a.bess.id).name = 'Bessie';
+  x.drawn.conflicts = [{ id: 'k_name', kind: 'field', part: 'animals', itemId: a.bess.id, field: 'name',
+    values: [{ value: 'Bessie', computer: 'c_kitchen00001', at: '2027-01-11T08:00:00.000Z' },
+      { value: 'Bess', computer: 'c_office000001', at: '2027-01-11T07:00:00.000Z' }] }];
+  farm.doc.conflicts = JSON.parse(JSON.stringify(x.drawn.conflicts));
   x.lastSeq = farm.changesSince().at(-1).seq;
   return { farm, x };
 }
@@ -56,6 +64,8 @@ const MUTATORS = {
   recordMilkRelease: (x) => [x.pourOn.id, { clearDate: '2027-01-14', clearTime: '06:00', clearMilking: 'morning',
     vet: 'Ann Vet' }],
   undoChange: (x) => [x.lastSeq],
+  mergeShared: (x) => [x.drawn],
+  chooseConflictValue: () => ['k_name', 1],
 };
 
 const QUERIES = ['animal', 'recordsOf', 'withdrawalOf', 'isInWithdrawalNow', 'countInWithdrawalNow', 'withdrawalOn',

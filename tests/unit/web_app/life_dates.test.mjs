@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import fc, { RUNS } from './fast_check.mjs';
 import { SPAN, buildFarm, day, farmModel, modelEvents, modelPresence } from './random_farm.mjs';
 import { Farm } from '../../../resources/web/js/core/farm.js';
-import { recordsOutsideLife } from '../../../resources/web/js/rules/life_dates.js';
+import { recordDateProblems, recordsOutsideLife } from '../../../resources/web/js/rules/life_dates.js';
+import { lifeOf } from '../../../resources/web/js/rules/life.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 
 const RECORDS = {
@@ -38,6 +39,25 @@ test('property: no record outside a life is accepted, and every record inside on
     const result = farm.addRecords({ ...RECORDS[kind], date: day(n) }, [ids[i]]);
     assert.equal(result.ok, fits(models[i], n, kind), result.ok ? 'accepted' : result.errors.join(' '));
     if (!result.ok) assert.equal(farm.doc.records.length, before, 'nothing is added');
+  }), RUNS);
+});
+
+// Records taken as they come (from another computer, say), on any day, against each one's life
+// as the others give it, worked out record by record.
+test('property: the records outside a life are those that do not fit the life the others give', () => {
+  const stray = fc.array(fc.record({ which: fc.nat(), n: fc.integer({ min: -250, max: SPAN }),
+    kind: fc.constantFrom(...Object.keys(RECORDS)), deleted: fc.boolean() }), { maxLength: 8 });
+  fc.assert(fc.property(farmModel, stray, (models, strays) => {
+    const { farm, ids } = buildFarm(models);
+    const stray = ({ which, n, kind, deleted }, k) => ({ ...RECORDS[kind], id: `r_stray${k}`,
+      animalId: ids[which % ids.length], date: day(n), deleted, createdAt: `${day(n)}T09:00:00Z` });
+    const records = [...farm.doc.records, ...strays.map(stray)];
+    for (const animal of farm.doc.animals) {
+      const own = records.filter((r) => r.animalId === animal.id);
+      const oneByOne = own.filter((record) => !record.deleted && recordDateProblems(record, animal,
+        lifeOf(animal, own.map((r) => (r === record ? { ...r, deleted: true } : r)))).length);
+      assert.deepEqual(recordsOutsideLife(animal, own).map(({ record }) => record.id), oneByOne.map((r) => r.id));
+    }
   }), RUNS);
 });
 

@@ -4,10 +4,13 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fc, { RUNS } from './fast_check.mjs';
-import { deliver, join, sharedFarm } from './shared_farm.mjs';
+import { TODAY, deliver, join, sharedFarm } from './shared_farm.mjs';
 import { documentError } from '../../../resources/web/js/rules/document_check.js';
 import { isEntry, readSegment, segmentText } from '../../../resources/web/js/rules/change_log.js';
-import { happenedBefore, isStateJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
+import { copyOf, happenedBefore, isStateJson, stateJson } from '../../../resources/web/js/rules/merge_state.js';
+import { renderFarm } from '../../../resources/web/js/rules/merge_render.js';
+import { factsTouched, writeDrawnFarm } from '../../../resources/web/js/core/farm_merge.js';
+import { Farm } from '../../../resources/web/js/core/farm.js';
 import {
   MAX_AHEAD_MS, observe, readStamp, stampText, stampTime, startClock, tick,
 } from '../../../resources/web/js/rules/hlc.js';
@@ -15,7 +18,8 @@ import {
 const TAGS = ['UK0 712345 00201', 'UK0 712345 00202', 'UK0 712345 00203'];
 const DATES = ['2026-02-01', '2026-06-10', '2026-11-20', '2027-03-05', '2027-05-30'];
 const FIELDS = ['name', 'breed', 'notes'];
-const RECORDS = [{ type: 'note', notes: 'seen' }, { type: 'sale', buyer: 'Mart' }, { type: 'death', kind: 'died' }];
+const RECORDS = [{ type: 'note', notes: 'seen' }, { type: 'sale', buyer: 'Mart' }, { type: 'death', kind: 'died' },
+  { type: 'treatment', medicine: 'Alamycin LA', meatDays: 28, milkDays: 7, dose: '5', doseUnit: 'ml' }];
 
 const pick = (list, i) => list[i % list.length];
 const live = (farm, part) => farm.doc[part].filter((x) => !x.deleted && !x.enteredInError);
@@ -90,6 +94,64 @@ for (const count of [2, 3]) {
   });
 }
 
+// What writing a drawn farm onto a document would write, written down rather than done.
+function writesOf(doc, drawn, touched) {
+  const writes = [];
+  const note = (how) => (part, item, fields) => writes.push([how, part, item && item.id, fields]);
+  writeDrawnFarm({ set: note('set'), add: note('add'), remove: note('remove') }, doc, drawn, touched);
+  return writes.sort((a, b) => (JSON.stringify(a) < JSON.stringify(b) ? -1 : 1));
+}
+
+// What a farm's indexes answer: every animal's records and withdrawal, every record by id.
+function readsOf(farm) {
+  const ids = (map) => [...map.keys()].sort();
+  return { animals: ids(farm.animalsById), records: ids(farm.recordsById), photos: ids(farm.photosById),
+    byAnimal: farm.doc.animals.map((a) => farm.recordsOf(a.id, { includeDeleted: true }).map((r) => r.id)),
+    withdrawal: farm.doc.animals.map((a) => farm.withdrawalOf(a.id)) };
+}
+
+// The farm written as the app writes a merge (`Farm.mergeShared`, comparing only the facts the
+// entries touched and indexing only what it wrote), against the same document read afresh.
+function assertMergeWritten(doc, drawn, touched) {
+  const farm = new Farm(structuredClone(doc), { today: TODAY });
+  assert.ok(farm.mergeShared(structuredClone(drawn), touched).ok);
+  assert.deepEqual(readsOf(farm), readsOf(new Farm(structuredClone(farm.doc), { today: TODAY })));
+}
+
+// Each merge draws only what its entries touched onto the farm drawn before: tags given twice,
+// records outside a life, markings in error and edits of one field on two sides among them. Long
+// runs on two animals, so that most runs have conflicts of every kind. Writing the farm so drawn
+// onto the app's document, comparing only the facts the entries taken touched (factsTouched),
+// writes what comparing all does, and leaves the farm's indexes as reading the document afresh
+// makes them.
+test('property: the farm drawn again after each merge is the farm drawn whole', () => {
+  fc.assert(fc.property(fc.array(step(3), { minLength: 20, maxLength: 60 }), skews(3), (steps, skew) => {
+    const computers = sharedFarm(['c_office', 'c_kitchen', 'c_yard'], { animals: 2 });
+    for (const { sharing, farm } of computers) {
+      const [draw, take] = [sharing.farm.bind(sharing), sharing.take.bind(sharing)];
+      let taken = [];
+      sharing.take = (entries, nowMs) => {
+        taken.push(...entries.filter((e) => e.n > (sharing.state.seen[e.node] || 0)));
+        return take(entries, nowMs);
+      };
+      sharing.farm = () => {
+        const previous = sharing.drawn;
+        const before = JSON.stringify(previous);
+        const drawn = draw();
+        assert.deepEqual(drawn, renderFarm(sharing.state));
+        assert.equal(JSON.stringify(previous), before, 'the farm drawn before is left as it was');
+        const touched = factsTouched(taken, farm.doc, drawn);
+        assert.deepEqual(writesOf(farm.doc, drawn, touched), writesOf(farm.doc, drawn));
+        assertMergeWritten(farm.doc, drawn, touched);
+        taken = [];
+        return drawn;
+      };
+    }
+    play(computers, steps, skew);
+    deliverAll(computers, []);
+  }), { numRuns: 150 });
+});
+
 test('property: a computer that joins from another\'s compacted state ends with the same farm', () => {
   fc.assert(fc.property(fc.array(step(2), { maxLength: 30 }), fc.array(step(3), { maxLength: 20 }),
     fc.array(fc.nat(10)), (before, after, order) => {
@@ -100,6 +162,18 @@ test('property: a computer that joins from another\'s compacted state ends with 
       deliverAll(computers, order);
       for (const c of computers.slice(1)) assert.deepEqual(c.farm.doc, computers[0].farm.doc);
     }), { numRuns: 80 });
+});
+
+test('property: a copy of plain data is what a JSON round trip makes of it', () => {
+  const roundTrip = (value) => {
+    const text = JSON.stringify(value);
+    return text === undefined ? value : JSON.parse(text);
+  };
+  const edges = [-0, NaN, -Infinity, [undefined, () => 1, -0], { a: undefined, b: () => 1, c: { d: NaN } },
+    JSON.parse('{"__proto__": {"polluted": true}, "x": [1, "two", null]}')];
+  for (const value of edges) assert.deepEqual(copyOf(value), roundTrip(value), String(JSON.stringify(value)));
+  fc.assert(fc.property(fc.anything(), (value) => assert.deepEqual(copyOf(value), roundTrip(value))),
+    { numRuns: 500 });
 });
 
 test('a compacted state that is not of the shape a merge keeps is refused', () => {

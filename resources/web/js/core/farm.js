@@ -4,6 +4,7 @@
 // as data (the stream of changes, see resources/web/README.md), and announced once, so that the
 // lookups stay true and listeners (the screens and the saver) hear about it once.
 import { FarmEdit, revertChange } from './farm_edit.js';
+import { choiceWrites, writeDrawnFarm } from './farm_merge.js';
 import { DUE_STATES } from './due_state.js';
 import { newId } from '../rules/ids.js';
 import { canonicalTags, findTagConflicts } from '../rules/tags.js';
@@ -72,6 +73,35 @@ export class Farm {
     for (const r of d.records) this.#indexRecord(r);
     this.#recomputeWithdrawal();
     this.searchIndex = null;
+  }
+
+  // The indexes after a change of the parts indexed by id: what its steps added, took out or set,
+  // and the withdrawal of the animals they touched, not the whole farm again. A change of the
+  // medicines or the settings (the milkings), which any animal's withdrawal may read, is whole.
+  #reindexSteps(steps) {
+    if (steps.some((step) => !STEP_INDEXED.has(step.part))) return this.#reindexAll();
+    const animals = new Set();
+    for (const { part, item, added, removed } of steps) {
+      if (part === 'records') {
+        this.#reindexRecord(item, { added, removed });
+        animals.add(item.animalId);
+      } else if (part !== 'conflicts') {
+        const byId = this[`${part}ById`];
+        if (removed) byId.delete(item.id);
+        else byId.set(item.id, item);
+        if (part === 'animals') animals.add(item.id);
+      }
+    }
+    this.#recomputeWithdrawal(animals);
+    this.searchIndex = null;
+  }
+
+  #reindexRecord(record, { added, removed }) {
+    if (added) return this.#indexRecord(record);
+    if (!removed) return;
+    this.recordsById.delete(record.id);
+    const list = this.recordsByAnimal.get(record.animalId) || [];
+    if (list.includes(record)) list.splice(list.indexOf(record), 1);
   }
 
   #indexRecord(r) {
@@ -738,6 +768,52 @@ export class Farm {
     });
   }
 
+  // The farm as the computers sharing it have it together (drawn from the merge state), made here
+  // as one change, undoable while nothing else has changed. Records from another computer are
+  // taken as they are: the checks of entry are for typing, and what no longer fits is a conflict.
+  // `touched` (part → ids) names the facts the merge may have changed; without it every fact is
+  // compared, and the whole farm indexed again.
+  mergeShared(drawn, touched = null) {
+    return this.#change('mergeShared', 'merged', (edit) => {
+      const facts = writeDrawnFarm(edit, this.doc, drawn, touched);
+      if (touched) this.#reindexSteps(edit.steps);
+      else this.#reindexAll();
+      return { ok: true, facts };
+    });
+  }
+
+  // The farmer's choice among the values of a conflict listed under "Changed on two computers":
+  // written as any change is, which has seen every value and so ends the conflict on every
+  // computer; the conflict leaves the list with it.
+  chooseConflictValue(conflictId, index) {
+    return this.#change('chooseConflictValue', 'merged', (edit) => {
+      const conflict = (this.doc.conflicts || []).find((c) => c.id === conflictId);
+      const writes = choiceWrites(conflict, index);
+      if (!writes) return { ok: false, errors: ['That conflict has been settled already.'] };
+      const now = this.nowIso();
+      for (const [part, id, fields] of writes) this.#writeChoice(edit, part, id, fields, now);
+      edit.remove('conflicts', conflict);
+      this.#reindexAll();
+      return { ok: true };
+    });
+  }
+
+  #writeChoice(edit, part, id, fields, now) {
+    const single = part === 'farm' || part === 'settings';
+    const item = single ? this.doc[part] : (this.doc[part] || []).find((x) => x && x.id === id);
+    if (!item) return;
+    const stamped = single ? fields : { ...fields, updatedAt: now };
+    if (fields.deleted !== undefined) stamped.deletedAt = fields.deleted ? now : null;
+    if (fields.enteredInError !== undefined) stamped.enteredInErrorAt = fields.enteredInError ? now : null;
+    if (fields.deleted === true || fields.enteredInError === true) edit.markInError(part, item, stamped);
+    else edit.set(part, item, stamped);
+    const animal = this.animalsById.get(part === 'animals' ? id : item.animalId);
+    if (animal) {
+      this.#reindexAll();
+      this.#settleStatus(edit, animal);
+    }
+  }
+
   // A restore stays outside the lock: it is how a locked farm gets out. The stream starts again
   // with it, since the changes before it were of a document that is gone.
   replaceDocument(doc) {
@@ -749,6 +825,9 @@ export class Farm {
 }
 
 const NO_OWNER = 'That animal or record is no longer in the farm.';
+// The parts whose changes #reindexSteps follows step by step: those indexed by id, and the
+// conflicts, which no index holds.
+const STEP_INDEXED = new Set(['animals', 'records', 'locations', 'groups', 'photos', 'conflicts']);
 
 function newAnimal(fields, now) {
   return {

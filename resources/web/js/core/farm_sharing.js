@@ -2,11 +2,13 @@
 // and the merge state of everything it has taken. Each change of the farm becomes the next entry
 // of this computer's log (and is folded into its own state at once, so that the farm it draws is
 // the farm it shows); the entries of the others are folded in as they come, and the farm is drawn
-// again from the state.
+// again from the state: whole the first time, then only the facts that the entries folded in since
+// touched, onto the farm drawn before (which may be changed meanwhile only by changes recorded
+// here, as the farm the app shows is).
 import { entryOfChange } from '../rules/change_log.js';
 import { observe, startClock, tick } from '../rules/hlc.js';
-import { foldEntries, newMergeState } from '../rules/merge_state.js';
-import { renderFarm } from '../rules/merge_render.js';
+import { factKey, foldEntries, newMergeState } from '../rules/merge_state.js';
+import { renderChangedFarm, renderFarm } from '../rules/merge_render.js';
 
 export class FarmSharing {
   // `state` is the merge state to carry on from (a new farm shared starts one from its document).
@@ -14,6 +16,8 @@ export class FarmSharing {
     this.node = node;
     this.state = state;
     this.clock = observe(clock, state.latest, nowMs);
+    this.drawn = null;
+    this.changed = new Set();
   }
 
   static share(node, doc) {
@@ -32,16 +36,29 @@ export class FarmSharing {
     const entry = entryOfChange(change, { node: this.node, n: (own || 0) + 1, stamp, seen });
     if (!entry) return null;
     this.clock = clock;
+    this.#noteChanges([entry]);
     foldEntries(this.state, [entry]);
     return entry;
   }
 
   // Folds in the entries read from the shared folder (any of them may be known already).
   take(entries, nowMs = Date.now()) {
-    const taken = foldEntries(this.state, entries.filter((e) => e.node !== this.node));
+    const others = entries.filter((e) => e.node !== this.node);
+    this.#noteChanges(others.filter((e) => e.n > (this.state.seen[e.node] || 0)));
+    const taken = foldEntries(this.state, others);
     this.clock = observe(this.clock, this.state.latest, nowMs);
     return taken;
   }
 
-  farm() { return renderFarm(this.state); }
+  farm() {
+    this.drawn = this.drawn ? renderChangedFarm(this.state, this.drawn, this.changed) : renderFarm(this.state);
+    this.changed = new Set();
+    return this.drawn;
+  }
+
+  // The facts that entries not yet folded in (some may wait for their past) write: drawing them
+  // again when they are not folded in yet costs only time.
+  #noteChanges(entries) {
+    for (const entry of entries) for (const edit of entry.edits) this.changed.add(factKey(edit.part, edit.id));
+  }
 }

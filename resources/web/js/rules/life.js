@@ -33,6 +33,12 @@ function recordKind(record) {
   return null;
 }
 
+// Whether a record can be one of the life's comings and goings: without the others, a life is
+// the same with or without it.
+export function shapesLife(record) {
+  return recordKind(record) !== null;
+}
+
 function recordEvent(record) {
   const kind = recordKind(record);
   if (!kind || record.deleted || !isIsoDate(record.date)) return null;

@@ -5,7 +5,7 @@
 // from another computer are not refused here.
 import { formatDate, isIsoDate } from './dates.js';
 import { animalLabel } from './tags.js';
-import { ARRIVALS, DEPARTURES, lifeOf, presentOn } from './life.js';
+import { ARRIVALS, DEPARTURES, lifeOf, presentOn, shapesLife } from './life.js';
 
 const LEFT_HOW = { sale: 'was sold', death: 'died', cull: 'was culled', stillborn: 'was stillborn', off: 'moved off' };
 
@@ -68,13 +68,17 @@ export function animalDateProblems(fields, { dam = null, earliestRecord = null }
 
 // The live records of an animal that do not fit its life as the others give it, each with why:
 // records that came from another computer, or from before these checks, are not refused but
-// shown to the farmer to mend.
+// shown to the farmer to mend. A record that is no coming or going is checked against the life
+// of all of them, worked out once: leaving it out would give the same life.
 export function recordsOutsideLife(animal, records) {
   const out = [];
+  let whole = null;
   for (const record of records) {
     if (record.deleted) continue;
-    const others = records.map((r) => (r === record ? { ...r, deleted: true } : r));
-    const [problem] = recordDateProblems(record, animal, lifeOf(animal, others));
+    const life = shapesLife(record)
+      ? lifeOf(animal, records.map((r) => (r === record ? { ...r, deleted: true } : r)))
+      : (whole ||= lifeOf(animal, records));
+    const [problem] = recordDateProblems(record, animal, life);
     if (problem) out.push({ record, problem });
   }
   return out;

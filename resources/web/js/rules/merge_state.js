@@ -15,6 +15,17 @@ export function factKey(part, id) {
   return SINGLE_PARTS.includes(part) ? `${part}/` : `${part}/${id}`;
 }
 
+// Fact keys as each part's ids (the id of `farm` and `settings` is '').
+export function idsByPart(keys) {
+  const byPart = new Map();
+  for (const key of keys) {
+    const [part, id] = key.split('/');
+    if (!byPart.has(part)) byPart.set(part, new Set());
+    byPart.get(part).add(id);
+  }
+  return byPart;
+}
+
 export function newMergeState(baseDoc) {
   return stateOver(copyOf(baseDoc));
 }
@@ -24,9 +35,28 @@ function stateOver(base) {
   return { base, seen: {}, added: new Map(), fallbacks: new Map(), writes: new Map(), latest: '' };
 }
 
-function copyOf(value) {
-  return value === undefined ? undefined : JSON.parse(JSON.stringify(value));
+// A copy of plain data as a JSON round trip makes it (a field undefined left out, an undefined in
+// a list and a number JSON cannot hold made null, -0 made 0, a field named "__proto__" a field),
+// without writing it out as text: quicker for a whole farm.
+export function copyOf(value) {
+  if (typeof value === 'number') return Number.isFinite(value) ? value + 0 : null;
+  if (typeof value !== 'object' || value === null) return value;
+  if (Array.isArray(value)) {
+    const out = new Array(value.length);
+    for (let i = 0; i < value.length; i++) out[i] = isLeftOut(value[i]) ? null : copyOf(value[i]);
+    return out;
+  }
+  const out = {};
+  for (const name of Object.keys(value)) {
+    if (isLeftOut(value[name])) continue;
+    if (name === '__proto__') Object.defineProperty(out, name, { value: copyOf(value[name]), enumerable: true,
+      writable: true, configurable: true });
+    else out[name] = copyOf(value[name]);
+  }
+  return out;
 }
+
+const isLeftOut = (value) => value === undefined || typeof value === 'function' || typeof value === 'symbol';
 
 // Whether the write `a` was known to the computer when it made `b`.
 export function happenedBefore(a, b) {

@@ -16,6 +16,7 @@ import { batchesView } from './batches_view.js';
 import { tankerView } from './tanker_view.js';
 import { eggView } from './egg_view.js';
 import { medicinesView, placesView, farmView } from './settings_views.js';
+import { conflictsView } from './sharing_view.js';
 import { reportsView } from './reports_view.js';
 import { cabinetView } from './cabinet_view.js';
 import { pickFiles } from './photos.js';
@@ -55,6 +56,7 @@ const VIEWS = {
   reports: { label: 'Reports', title: 'Reports', render: reportsView },
   places: { label: 'Places and groups', title: 'Places and groups', render: placesView },
   farm: { label: 'Farm and back-ups', title: 'Farm and back-ups', render: farmView },
+  conflicts: { label: 'Changed on two computers', title: 'Changed on two computers', render: conflictsView },
   import: { nav: 'register', title: 'Import from a spreadsheet', render: importView },
 };
 
@@ -76,8 +78,8 @@ const EXPORTS = {
 };
 
 export class App {
-  constructor({ farm, saver, bridge, startup, drafts = null }) {
-    Object.assign(this, { farm, saver, bridge, startup, drafts });
+  constructor({ farm, saver, bridge, startup, drafts = null, sharedFarm = null }) {
+    Object.assign(this, { farm, saver, bridge, startup, drafts, sharedFarm });
     this.readOnly = startup.state === 'unreadable';
     this.state = {
       view: 'today', params: {}, query: '',
@@ -143,7 +145,8 @@ export class App {
     for (const [key, view] of Object.entries(VIEWS)) {
       if (!view.label) continue;
       const pill = h('span.pill', { hidden: true });
-      const button = h('button', { type: 'button', onclick: () => this.choose(key) }, view.label, pill);
+      const button = h('button', { type: 'button', 'data-view': key, onclick: () => this.choose(key) }, view.label,
+        pill);
       this.navButtons.set(key, { button, pill });
       this.nav.append(button);
     }
@@ -152,13 +155,17 @@ export class App {
   renderNav() {
     const current = (VIEWS[this.state.view] || {}).nav || this.state.view;
     const { inWithdrawal, pressing } = this.navCounts();
-    const pills = { withdrawal: inWithdrawal, today: pressing };
+    const conflicts = (this.farm.doc.conflicts || []).length;
+    const pills = { withdrawal: inWithdrawal, today: pressing, conflicts };
     for (const [key, { button, pill }] of this.navButtons || []) {
+      // A farm never shared has nothing changed on two computers to show.
+      if (key === 'conflicts') button.hidden = !conflicts && !(this.sharedFarm && this.sharedFarm.shared);
       if (key === current) button.setAttribute('aria-current', 'page');
       else button.removeAttribute('aria-current');
       pill.textContent = pills[key] ? String(pills[key]) : '';
       pill.hidden = !pills[key];
       if (key === 'today') pill.title = 'Overdue or due today';
+      if (key === 'conflicts') pill.title = 'Changed on two computers, for you to choose';
     }
     this.farmName.textContent = this.farm.doc.farm.name || '';
   }
@@ -588,6 +595,60 @@ export class App {
     // An older back-up holds its photos inline: they become files before it replaces anything.
     const moved = await writeOutInlinePhotos(doc, (id, jpeg, thumb) => writePhoto(this.bridge, id, jpeg, thumb));
     return moved.ok ? null : `Nothing was replaced: ${moved.error}`;
+  }
+
+  // --- sharing between computers ------------------------------------------------------------------
+
+  // "Share this farm with another computer" or "Join a shared farm", from the farmer's click to
+  // the folder's files; answers the link's result (a test's way in too).
+  async shareOrJoin(how, name) {
+    if (how === 'join') {
+      const question = 'Join a shared farm?\n\nThe farm on this computer ' +
+        `(${contentsText(documentContents(this.farm.doc))}) will be replaced by the shared farm. It is kept in a ` +
+        'safety snapshot first, and you can save it as a back-up file.';
+      if (!window.confirm(question)) return { ok: false, cancelled: true };
+    }
+    const result = how === 'join' ? await this.sharedFarm.join(name) : await this.sharedFarm.share(name);
+    if (!result.ok) return result;
+    this.buildNav();
+    this.show(how === 'join' ? 'today' : 'farm');
+    if (how === 'share') this.notify(`This farm is shared through ${result.folder}.`);
+    else this.notify('This computer now keeps the shared farm.', { action: { label: 'Save the farm that was here…',
+      run: () => this.saveFarmBeforeJoining() } });
+    return result;
+  }
+
+  // The shared folder's state changed (a write failed, another computer was heard from): the
+  // side bar, and the conflicts screen, which shows it; the farm screen's fields keep their typing.
+  sharingChanged() {
+    this.renderNav();
+    if (this.state.view === 'conflicts') this.render();
+  }
+
+  // What a merge of the other computers' changes brought, with its undo while nothing has changed
+  // since; a merge that could not be made is said.
+  tellMerge(merged) {
+    if (!merged) return;
+    if (merged.error) this.notify(`The other computers' changes were not taken in: ${merged.error}`, { error: true });
+    else if (merged.facts) {
+      this.notifyWithUndo(`Changes from the other computers taken in (${merged.facts} ` +
+        `${merged.facts === 1 ? 'entry' : 'entries'}).`);
+    }
+  }
+
+  // The farm kept in a snapshot before the join, saved where the farmer chooses as a back-up file.
+  async saveFarmBeforeJoining() {
+    const names = await this.bridge.post('snapshots').catch(() => null);
+    const name = names && Array.isArray(names.names) && names.names.find((n) => n.includes('joining'));
+    const kept = name ? await this.bridge.post('openSnapshot', { name }).catch(() => null) : null;
+    if (!kept || kept.ok !== true) {
+      this.notify('The farm that was here is kept in the safety snapshots; it could not be read just now.',
+        { error: true });
+      return;
+    }
+    const reply = await this.saveFile({ filename: `Ploverly farm before joining ${this.farm.today}.json`,
+      content: kept.content });
+    this.reportSaved(reply, 'The farm that was here');
   }
 
   // --- printing --------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 // The farm's own lists (medicines, places, groups), its details, and back-ups.
+import { sharingPanel } from './sharing_view.js';
 import { h, field, headCell } from './dom.js';
 import { openDialog } from './dialog.js';
 import { routeSelect } from './route_select.js';
@@ -141,6 +142,7 @@ export function farmView(app, el) {
   el.append(
     h('div.toolbar', h('h1', 'Farm and back-ups')),
     details,
+    sharingPanel(app),
     h('section.panel',
       h('h2', 'Back-ups'),
       h('p', last ? `Last back-up made from this page: ${formatDate(last.slice(0, 10))}.`
