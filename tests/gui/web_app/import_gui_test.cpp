@@ -51,6 +51,7 @@ TEST_F(ImportGui, ACsvChosenInTheFileChooserAddsItsAnimalsAndUndoPutsTheFarmBack
                             "UK 123450 700002;Clover;14/03/2019;F;\r\n"
                             "UK 123450 700002;Twice;15/03/2019;F;\r\n";
 
+    ASSERT_EQ(drive("registerShown"), true);
     ASSERT_EQ(drive("pressImport"),
               true);
     GtkFileChooserDialog* chooser = nullptr;

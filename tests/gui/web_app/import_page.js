@@ -1,5 +1,5 @@
-async function pressImport() {
-  await registerReady();
+// Run after registerShown: the click opens the file chooser only while the call's gesture holds.
+function pressImport() {
   buttonNamed(document.querySelector('#view'), 'Import…').click();
   return true;
 }

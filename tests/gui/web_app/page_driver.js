@@ -3,7 +3,7 @@
 // the value and sending input and change events), click, and wait for what the screen shows.
 // The GUI tests read this file and run it with their own lines after it, as one async function's
 // body: its declarations are what those lines call.
-/* exported until, openDialog, text, byLabel, buttonNamed, type, choose, pick, registerRows, registerReady,
+/* exported until, openDialog, text, byLabel, buttonNamed, type, choose, pick, registerRows, registerReady, registerShown,
    submitDialog, catchPosts, carryOnWithTheDraft */
 const until = async (test, what, ms = 30000) => {
   const start = performance.now();
@@ -52,6 +52,13 @@ const registerReady = async () => {
     'the first screen');
   if (!document.querySelector('#view .vlist')) buttonNamed(document.querySelector('nav.sidebar'), 'Register').click();
   return until(() => registerRows().length > 0, 'the register rows');
+};
+// The register on screen, as a call of its own: a test that then presses a button opening a file
+// chooser does so in a call with no wait before the click, since WebKit opens a file input's chooser
+// only within the user gesture a call carries, and that lapses a second after an await resumes it.
+const registerShown = async () => {
+  await registerReady();
+  return true;
 };
 // Fills a dialog's fields by label, presses its submit button and waits for it to close.
 const submitDialog = async (fields, submit) => {

@@ -556,6 +556,7 @@ TEST_F(WebAppGui, AZipBackUpsPhotosJoinTheFarmOnlyWhenTheRestoreIsConfirmed) {
 
     for (const bool confirmed : {false, true}) {
         SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
+        ASSERT_EQ(drive("registerShown"), true);
         const json started = drive("startARestoreFromTheChooser", json::array({confirmed}));
         ASSERT_EQ(started, true) << started;
         GtkFileChooserDialog* dialog = nullptr;

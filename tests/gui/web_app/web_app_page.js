@@ -347,8 +347,8 @@ async function readThePhotosLeftInTheDocument() {
 
 // Starts a restore through the file chooser, its question answered `confirmed`; the test chooses
 // the file in the real chooser, then waits for theRestoresEnd.
-async function startARestoreFromTheChooser(confirmed) {
-  await registerReady();
+// Run after registerShown: the chooser opens only while the call's gesture holds.
+function startARestoreFromTheChooser(confirmed) {
   window.confirm = () => confirmed;
   window.__restoring = window.__kvApp.chooseRestoreFile().then(() => 'done');
   return true;
