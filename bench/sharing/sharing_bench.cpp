@@ -44,16 +44,12 @@ int main() {
     std::printf("document: 5000 animals %.2f MB\n", document.size() / 1e6);
     std::ofstream(host.store->documentPath(), std::ios::binary | std::ios::trunc) << document;
 
-    auto view = std::make_unique<orvane::FarmWebView>(*host.platform, *host.store);
-    bool loaded = false;
-    view->onFirstLoad = [&] { loaded = true; };
-    auto* webView = WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(view->webView()));
-    gtk_window_set_child(GTK_WINDOW(host.window), GTK_WIDGET(webView));
-    view->load();
-    if (!orvane::test_support::runUntil([&] { return loaded; }, 120)) {
+    auto view = host.loadFarmWebView();
+    if (!view) {
         std::fprintf(stderr, "the page did not load\n");
         return 1;
     }
+    auto* webView = WEBKIT_WEB_VIEW(orvane::gtk::gtkWidgetOf(view->webView()));
     const nlohmann::json lines = orvane::test_support::inPage(webView, kMeasure, 900);
     gtk_window_set_child(GTK_WINDOW(host.window), nullptr);
     view.reset();
