@@ -11,7 +11,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include "bench/web_app/bench_host.h"
+#include "bench/bench_host.h"
 #include "bench/web_app/farm_generator.h"
 #include "platform/gtk/gtk_web_view.h"
 #include "tests/gui/web_host/page_script.h"
