@@ -7,8 +7,8 @@
 #include <gtk/gtk.h>
 
 #include "store/whole_file.h"
+#include "tests/gui/web_app/farm_app_gui.h"
 #include "tests/gui/web_app/page_driver.h"
-#include "tests/gui/web_host/farm_web_view_harness.h"
 #include "tests/support/gtk/main_loop.h"
 #include "tests/support/test_files.h"
 
@@ -43,13 +43,9 @@ GtkFileChooserDialog* shownChooser() {
     return nullptr;
 }
 
-class SharingGui : public FarmWebViewHarness {
+class SharingGui : public FarmAppGui {
 protected:
-    void SetUp() override {
-        FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
-    }
-    json drive(const std::string& body) { return inPage(pageDriver() + body); }
+    SharingGui() : FarmAppGui("sharing_page.js") {}
 
     // The farmer picks `folder` in the folder chooser, as a person would, and accepts it.
     bool chooseFolder(const fs::path& folder) {
@@ -80,26 +76,9 @@ protected:
 TEST_F(SharingGui, ShareFromTheFarmScreenWritesThisComputersFilesIntoTheFolderChosen) {
     storeDocument(farmWithOneEwe().dump());
     launch();
-    drive(R"JS(
-        await registerReady();
-        buttonNamed(document, 'Farm and back-ups').click();
-        const panel = await until(() => document.querySelector('#view .sharing'), 'the sharing panel');
-        type(byLabel(panel, 'A name for this computer'), 'Office');
-        buttonNamed(panel, 'Share this farm with another computer…').click();
-        return true;
-    )JS");
+    drive("askToShareFromTheFarmScreen");
     ASSERT_TRUE(chooseFolder(usbStick.path()));
-    const json shown = drive(R"JS(
-        const link = window.__kvApp.sharedFarm;
-        const note = document.querySelector('#view .sharing-note');
-        await until(() => link.shared || (note && text(note)), 'the farm to be shared', 8000).catch(() => {});
-        if (!link.shared) return { note: text(note) };
-        await link.written();
-        const state = await until(() => document.querySelector('#view .sharing-state'), 'the state line');
-        window.__kvApp.farm.saveAnimal({ ...window.__kvApp.farm.animal('a_one'), name: 'Heather Bach' });
-        await link.written();
-        return { node: link.node, state: text(state), nav: text(buttonNamed(document, 'Changed on two computers')) };
-    )JS");
+    const json shown = drive("readTheSharedState");
     const std::string node = shown.value("node", "");
     ASSERT_FALSE(node.empty()) << shown;
     EXPECT_EQ(shown["state"], "No other computer has joined yet.") << shown;
@@ -133,25 +112,9 @@ TEST_F(SharingGui, JoiningKeepsTheFarmHereInASnapshotAndTakesTheSharedFarm) {
     storeDocument(farmWithOneEwe().dump());
     leaveKitchensFarm(usbStick.path());
     launch();
-    drive(R"JS(
-        await registerReady();
-        window.__asked = [];
-        window.confirm = (question) => { window.__asked.push(question); return true; };
-        buttonNamed(document, 'Farm and back-ups').click();
-        const panel = await until(() => document.querySelector('#view .sharing'), 'the sharing panel');
-        type(byLabel(panel, 'A name for this computer'), 'Office');
-        buttonNamed(panel, 'Join a shared farm…').click();
-        return true;
-    )JS");
+    drive("askToJoinASharedFarm");
     ASSERT_TRUE(chooseFolder(usbStick.path()));
-    const json shown = drive(R"JS(
-        const link = window.__kvApp.sharedFarm;
-        await until(() => link.shared, 'the farm to be joined', 8000).catch(() => {});
-        await link.written();
-        await until(() => text(document.getElementById('save-status')) === 'All changes saved', 'the save');
-        return { node: link.node, asked: window.__asked, names: window.__kvApp.farm.doc.animals.map((a) => a.name),
-          offer: text(document.querySelector('#toast .toast-action')) };
-    )JS");
+    const json shown = drive("readTheJoinedFarm");
     ASSERT_FALSE(shown.value("node", "").empty()) << shown;
     ASSERT_EQ(shown["asked"].size(), 1u) << shown;
     EXPECT_NE(shown["asked"][0].get<std::string>().find("kept in a safety snapshot"), std::string::npos) << shown;
@@ -182,18 +145,7 @@ TEST_F(SharingGui, AValueChosenOnTheConflictsScreenIsWrittenAndTheConflictLeaves
                                                                {"at", "2027-01-04T14:06:00.000Z"}}})}}});
     storeDocument(farm.dump());
     launch();
-    const json shown = drive(R"JS(
-        await registerReady();
-        const nav = document.querySelector('.sidebar button[data-view="conflicts"]');
-        const count = text(nav.querySelector('.pill'));
-        nav.click();
-        const item = await until(() => document.querySelector('#view li.conflict'), 'the conflict');
-        const values = [...item.querySelectorAll('.conflict-value')].map(text);
-        buttonNamed(item, 'Keep this').click();
-        await until(() => !document.querySelector('#view li.conflict'), 'the conflict to leave');
-        await window.kvFlushNow();
-        return { count, values, empty: text(document.querySelector('#view p.empty')), hidden: nav.hidden };
-    )JS");
+    const json shown = drive("chooseAValueOnTheConflictsScreen");
     EXPECT_EQ(shown["count"], "1") << shown;
     ASSERT_EQ(shown["values"].size(), 2u) << shown;
     EXPECT_NE(shown["values"][0].get<std::string>().find("Grug — another computer"), std::string::npos) << shown;
