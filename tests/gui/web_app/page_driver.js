@@ -3,8 +3,8 @@
 // the value and sending input and change events), click, and wait for what the screen shows.
 // The GUI tests read this file and run it with their own lines after it, as one async function's
 // body: its declarations are what those lines call.
-/* exported until, openDialog, text, byLabel, buttonNamed, type, choose, pick, registerRows, registerReady, registerShown,
-   submitDialog, catchPosts, carryOnWithTheDraft */
+/* exported until, openDialog, text, byLabel, buttonNamed, type, choose, pick, registerRows, registerReady,
+   registerShown, submitDialog, catchPosts, carryOnWithTheDraft */
 const until = async (test, what, ms = 30000) => {
   const start = performance.now();
   for (;;) {
