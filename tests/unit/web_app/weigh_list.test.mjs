@@ -55,6 +55,10 @@ test('a list of weights with no tags is kept apart, to be set beside a list in t
     assert.deepEqual(matchWeighList(text, lambs).bareWeights, [412, 398.5, 405], text);
   }
   assert.equal(matchWeighList('826012345600001\t28', lambs).bareWeights, null);
+  // "101,28" alone could be 101.28 kg: the register's tags decide.
+  assert.deepEqual(matchWeighList('101,28\n102,31\n', lambs).lines.map((l) => [l.animal.id, l.kg]),
+    [['a1', 28], ['a2', 31]]);
+  assert.deepEqual(matchWeighList('412,5\n398,5\n', lambs).bareWeights, [412.5, 398.5]);
 });
 
 test('an animal that has left or was entered in error matches no line', () => {

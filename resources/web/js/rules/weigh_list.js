@@ -142,8 +142,12 @@ function animalsNamed(index, tags) {
 // weights in the order given (null otherwise), for the farmer to set beside a list of animals.
 export function matchWeighList(text, animals) {
   const parsed = parseWeighList(text);
-  if (isBareWeights(text)) return { ...parsed, bareWeights: parseScaleReadings(text), lines: [] };
-  return { ...parsed, bareWeights: null, lines: matchRows(parsed.rows, animals) };
+  const lines = matchRows(parsed.rows, animals);
+  // "101,28" is 101.28 kg from a scale that writes decimal commas, and lamb 101 at 28 kg in a comma
+  // file: when every line, split at its comma, names an animal on the register, the tags decide.
+  const tagged = parsed.delimiter === ',' && lines.length > 0 && lines.every((l) => l.animal);
+  if (isBareWeights(text) && !tagged) return { ...parsed, bareWeights: parseScaleReadings(text), lines: [] };
+  return { ...parsed, bareWeights: null, lines };
 }
 
 function matchRows(rows, animals) {
