@@ -84,7 +84,23 @@ async function unchooseTheNameColumn() {
   name.value = '';
   name.dispatchEvent(new Event('change'));
   await until(() => columns()[1] === '', 'the choice');
+  await untilTheSessionStoreHoldsWhatWasWritten();
   return { guessed, chosen: columns() };
+}
+
+// The session store is the engine's storage process's: the page's writes reach it a moment after
+// they are made, so a page process ended at once could take the last of them with it. A frame of
+// the page hears of a write (its storage event) only from that process, after the writes before
+// it: a mark written last and heard in a frame says that everything before it is kept there.
+async function untilTheSessionStoreHoldsWhatWasWritten() {
+  const frame = document.createElement('iframe');
+  frame.hidden = true;
+  document.body.append(frame);
+  let heard = false;
+  frame.contentWindow.addEventListener('storage', (e) => { heard = heard || e.key === 'kv-test-mark'; });
+  sessionStorage.setItem('kv-test-mark', String(performance.now()));
+  await until(() => heard, 'the session store to hold the choices');
+  frame.remove();
 }
 
 async function readTheColumnsOf(fileName) {
