@@ -15,11 +15,15 @@ namespace orvane::test_support {
 // in the real host, driven through the test's own page script.
 class FarmAppGui : public FarmWebViewHarness {
 protected:
-    explicit FarmAppGui(std::string pageScript) : page_(std::move(pageScript)) {}
+    // What the web view is given to serve: the application, or a page each test serves itself.
+    enum class Serves { TheApplication, WhatEachTestServes };
+
+    explicit FarmAppGui(std::string pageScript, Serves serves = Serves::TheApplication)
+        : page_(std::move(pageScript)), serves_(serves) {}
 
     void SetUp() override {
         FarmWebViewHarness::SetUp();
-        serveFolder(ORVANE_WEB_APP_FOLDER);
+        if (serves_ == Serves::TheApplication) serveFolder(ORVANE_WEB_APP_FOLDER);
     }
 
     // Runs `function` of the page script with `args` and returns its JSON value.
@@ -31,6 +35,7 @@ protected:
 
 private:
     PageScript page_;
+    Serves serves_;
 };
 
 }  // namespace orvane::test_support

@@ -23,9 +23,8 @@ using nlohmann::json;
 
 class ImportLimitsGui : public FarmAppGui {
 protected:
-    ImportLimitsGui() : FarmAppGui("import_limits_page.js") {}
     // Each test says what it serves: the worker's test serves a page of its own.
-    void SetUp() override { FarmWebViewHarness::SetUp(); }
+    ImportLimitsGui() : FarmAppGui("import_limits_page.js", Serves::WhatEachTestServes) {}
 };
 
 TEST_F(ImportLimitsGui, AWorkbookBombAnEnormousTextAndAMillionRowsAreRefusedWhileThePageAnswers) {
