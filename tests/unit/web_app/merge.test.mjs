@@ -124,32 +124,52 @@ function assertMergeWritten(doc, drawn, touched) {
 // onto the app's document, comparing only the facts the entries taken touched (factsTouched),
 // writes what comparing all does, and leaves the farm's indexes as reading the document afresh
 // makes them.
+function assertDrawnAgainIsDrawnWhole(steps, skew) {
+  const computers = sharedFarm(['c_office', 'c_kitchen', 'c_yard'], { animals: 2 });
+  for (const { sharing, farm } of computers) {
+    const [draw, take] = [sharing.farm.bind(sharing), sharing.take.bind(sharing)];
+    let taken = [];
+    sharing.take = (entries, nowMs) => {
+      taken.push(...entries.filter((e) => e.n > (sharing.state.seen[e.node] || 0)));
+      return take(entries, nowMs);
+    };
+    sharing.farm = () => {
+      const previous = sharing.drawn;
+      const before = JSON.stringify(previous);
+      const drawn = draw();
+      assert.deepEqual(drawn, renderFarm(sharing.state));
+      assert.equal(JSON.stringify(previous), before, 'the farm drawn before is left as it was');
+      const touched = factsTouched(taken, farm.doc, drawn);
+      assert.deepEqual(writesOf(farm.doc, drawn, touched), writesOf(farm.doc, drawn));
+      assertMergeWritten(farm.doc, drawn, touched);
+      taken = [];
+      return drawn;
+    };
+  }
+  play(computers, steps, skew);
+  deliverAll(computers, []);
+}
+
 test('property: the farm drawn again after each merge is the farm drawn whole', () => {
-  fc.assert(fc.property(fc.array(step(3), { minLength: 20, maxLength: 60 }), skews(3), (steps, skew) => {
-    const computers = sharedFarm(['c_office', 'c_kitchen', 'c_yard'], { animals: 2 });
-    for (const { sharing, farm } of computers) {
-      const [draw, take] = [sharing.farm.bind(sharing), sharing.take.bind(sharing)];
-      let taken = [];
-      sharing.take = (entries, nowMs) => {
-        taken.push(...entries.filter((e) => e.n > (sharing.state.seen[e.node] || 0)));
-        return take(entries, nowMs);
-      };
-      sharing.farm = () => {
-        const previous = sharing.drawn;
-        const before = JSON.stringify(previous);
-        const drawn = draw();
-        assert.deepEqual(drawn, renderFarm(sharing.state));
-        assert.equal(JSON.stringify(previous), before, 'the farm drawn before is left as it was');
-        const touched = factsTouched(taken, farm.doc, drawn);
-        assert.deepEqual(writesOf(farm.doc, drawn, touched), writesOf(farm.doc, drawn));
-        assertMergeWritten(farm.doc, drawn, touched);
-        taken = [];
-        return drawn;
-      };
-    }
-    play(computers, steps, skew);
-    deliverAll(computers, []);
-  }), { numRuns: 150 });
+  fc.assert(fc.property(fc.array(step(3), { minLength: 20, maxLength: 60 }), skews(3),
+    assertDrawnAgainIsDrawnWhole), { numRuns: 150 });
+});
+
+// Runs the property once found wrong, kept as cases of their own.
+const add = (on) => ({ on, op: 'addAnimal', args: [0, 0, 0] });
+const DRAWN_AGAIN_CASES = [
+  { name: 'a sale kept alive by a conflict, deleted again by a later edit: its animal is no longer sold',
+    steps: [{ on: 1, op: 'addRecord', args: [0, 5, 0] }, { on: 1, op: 'deleteRecord', args: [0, 0, 0] },
+      add(0), add(0), add(0), add(0), add(0), { from: 1, to: 0, keep: 1, times: 1 }, add(0), add(0), add(0),
+      { from: 1, to: 2, keep: 0.5, times: 1 }, add(0), { on: 2, op: 'editRecord', args: [0, 0, 0] },
+      { from: 2, to: 0, keep: 1, times: 1 }, add(0), { on: 0, op: 'editRecord', args: [0, 1, 0] }, add(0), add(0)],
+    skew: [0, 0, 0] },
+];
+
+test('the farm drawn again after each merge is the farm drawn whole, in the cases once found wrong', () => {
+  for (const { name, steps, skew } of DRAWN_AGAIN_CASES) {
+    assert.doesNotThrow(() => assertDrawnAgainIsDrawnWhole(steps, skew), name);
+  }
 });
 
 test('property: a computer that joins from another\'s compacted state ends with the same farm', () => {

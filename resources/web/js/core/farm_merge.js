@@ -40,19 +40,21 @@ export function writeDrawnFarm(edit, doc, drawn, touched = null) {
 }
 
 // The facts that entries from the other computers may have changed in the farm drawn: those
-// they edit, the animals of the records they edit (whose status is worked out from them), and
-// every fact a conflict names before or after (a tag taken from an animal no entry touched).
+// they edit, every fact a conflict names before or after (a tag taken from an animal no entry
+// touched, a record a conflict kept alive), and the animals of all those records, whose status
+// is worked out from them. The records a conflict names come first: a conflict that goes may
+// take its record's life with it, and so its animal's status.
 export function factsTouched(entries, doc, drawn) {
   const touched = new Map(FACT_PARTS.map((part) => [part, new Set()]));
   const note = (part, id) => { if (touched.has(part) && id) touched.get(part).add(id); };
   for (const entry of entries) for (const edit of entry.edits) note(edit.part, edit.id);
-  const records = touched.get('records');
-  for (const list of [doc.records || [], drawn.records || []]) {
-    for (const record of list) if (records.has(record.id)) note('animals', record.animalId);
-  }
   for (const conflict of [...(doc.conflicts || []), ...(drawn.conflicts || [])]) {
     note(conflict.part, conflict.itemId);
     for (const value of conflict.values || []) note('animals', value.animalId);
+  }
+  const records = touched.get('records');
+  for (const list of [doc.records || [], drawn.records || []]) {
+    for (const record of list) if (records.has(record.id)) note('animals', record.animalId);
   }
   return touched;
 }
