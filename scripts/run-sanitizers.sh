@@ -39,17 +39,16 @@ run_asan() {
   # Left out: the page's rule tests run in Node, none of our code; the store's fault probe
   # under fiu-run, whose LD_PRELOAD interposer and the sanitizer's interceptors cannot share a
   # process (the normal build runs both); and the tests that drive GTK's own file chooser through
-  # a folder (an import, a zip back-up's restore), whose folder loading keeps a 16 KB GLib buffer
-  # to the end: GLib has no frame pointers, so the recorded stack ends at g_malloc and no
-  # suppression could name the chooser without hiding every GLib allocation of ours too. And the
-  # import's column choices after a killed page: the engine writes session storage a moment after
-  # the page sets it, and under the sanitizers the kill can come first (the normal run keeps it).
+  # a folder (an import, a zip back-up's restore, the folder a farm is shared through or joined
+  # from), whose folder loading keeps a 16 KB GLib buffer to the end: GLib has no frame pointers,
+  # so the recorded stack ends at g_malloc and no suppression could name the chooser without
+  # hiding every GLib allocation of ours too.
   # verify_asan_link_order=0: the preloaded driver comes before the sanitizer runtime.
   ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:verify_asan_link_order=0:suppressions=$suppressions/asan.supp" \
   LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp" \
     "$root/scripts/with-display.sh" "${preload[@]}" ctest --test-dir "$folder" -L '^(unit|gui)$' \
-      -E '^(web_app_rules|ProbeTest\..*|ImportGui\.ACsvChosenInTheFileChooser.*|WebAppGui\.AZipBackUpsPhotosJoinTheFarmOnlyWhenTheRestoreIsConfirmed|ImportLimitsGui\.TheColumnsChosen.*)$' --output-on-failure -j "$jobs"
+      -E '^(web_app_rules|ProbeTest\..*|ImportGui\.ACsvChosenInTheFileChooser.*|WebAppGui\.AZipBackUpsPhotosJoinTheFarmOnlyWhenTheRestoreIsConfirmed|SharingGui\.(ShareFromTheFarm|JoiningKeeps).*)$' --output-on-failure -j "$jobs"
 }
 
 run_tsan() {
