@@ -42,7 +42,7 @@ export const LOG_MARK = 'logMark';
 
 // Gives a new entry of this computer's log its mark, and the document the same one.
 export function markLogged(doc, entry) {
-  entry.mark = newId('l');
+  entry.mark = newId('lm');
   doc[LOG_MARK] = entry.mark;
   return entry.mark;
 }
