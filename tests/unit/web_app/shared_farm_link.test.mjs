@@ -294,6 +294,13 @@ for (const { missed, lastChange } of [
     await office.link.folderChanged();
     assert.equal(office.farm.doc.animals.find((a) => a.name === 'Clover').notes, 'typed at the end');
     assert.deepEqual(facts(office), facts(again));
+    // The first merge after the start draws onto the farm the start found: the same farm again.
+    office.wallMs += 60_000;
+    office.farm.saveAnimal({ ...office.farm.doc.animals.find((a) => a.name === 'Clover'), notes: 'scanned' });
+    addEwe(office, 'UK0 712345 00404', 'Bryony');
+    await office.link.written();
+    await again.link.folderChanged();
+    assert.deepEqual(facts(again), facts(office));
     assert.deepEqual(again.link.otherComputers().map((o) => o.name), ['Office']);
     assert.equal(again.link.otherComputers()[0].lastChangeAt, office.wallMs, 'heard from at its last change');
   });

@@ -423,7 +423,8 @@ export class SharedFarmLink {
     if (read.error) return `The shared folder could not be read: ${read.error}`;
     Object.assign(this, { sharing: read.sharing, segment: read.segment, name: kept ? kept.name : '',
       lastMark: read.lastMark });
-    if (!this.lastMark || this.farm.doc[LOG_MARK] !== this.lastMark) this.#recordUnlogged();
+    if (this.lastMark && this.farm.doc[LOG_MARK] === this.lastMark) this.sharing.drawnIs(this.farm.doc);
+    else this.#recordUnlogged();
     const merged = await this.#mergeEntries(read.later);
     return merged.error || null;
   }
