@@ -6,7 +6,7 @@ import { FarmSharing } from '../../resources/web/js/core/farm_sharing.js';
 import { Farm } from '../../resources/web/js/core/farm.js';
 import { stateFromJson, stateJson } from '../../resources/web/js/rules/merge_state.js';
 import { readSegment, segmentName, segmentText } from '../../resources/web/js/rules/change_log.js';
-import { SharedFarmLink } from '../../resources/web/js/core/shared_farm.js';
+import { LOG_MARK, SharedFarmLink, markLogged } from '../../resources/web/js/core/shared_farm.js';
 import { COMPUTER_FILE, computerText, stateName } from '../../resources/web/js/rules/shared_files.js';
 import { documentError } from '../../resources/web/js/rules/document_check.js';
 import { createEmptyDocument } from '../../resources/web/js/rules/schema.js';
@@ -39,7 +39,7 @@ function farmDocument() {
 }
 
 const modules = { FarmSharing, Farm, stateFromJson, stateJson, readSegment, segmentName, segmentText, documentError,
-  SharedFarmLink, COMPUTER_FILE, computerText, stateName };
+  SharedFarmLink, LOG_MARK, markLogged, COMPUTER_FILE, computerText, stateName };
 const weeks = Number(process.env.WEEKS || 52);
 const measured = await measureSharing(modules, JSON.stringify(farmDocument()), { weeks });
 for (const line of figureLines(measured)) console.log(line);

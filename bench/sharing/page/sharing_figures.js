@@ -55,6 +55,8 @@ function computer(m, node, stateText, today) {
     const told = change && !['replaceDocument', 'mergeShared'].includes(change.kind);
     const entry = told && sharing.record(change, Date.parse(farm.nowIso()));
     if (entry) log.push(entry);
+    // Marked as the app's link marks them, so that a start finds the document in step with the log.
+    if (entry) m.markLogged(farm.doc, entry);
   });
   return { sharing, farm, log, sent: 0 };
 }
@@ -141,7 +143,8 @@ function yearOfTwoComputers(m, doc, { weeks, perWeek }) {
     takeFiles(m, kitchen, office, fromOffice);
   }
   const stateText = JSON.stringify(m.stateJson(office.sharing.state));
-  const docText = JSON.stringify(office.sharing.farm());
+  // The office's document as its app saved it: the farm both logs make, marked with its last entry.
+  const docText = JSON.stringify({ ...office.sharing.farm(), [m.LOG_MARK]: office.farm.doc[m.LOG_MARK] });
   const taken = { ...office.sharing.state.seen };
   delete taken[OFFICE];
   const folder = () => new Map([

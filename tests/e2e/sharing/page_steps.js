@@ -12,13 +12,15 @@ async function exists(url) {
 }
 
 // The farm as every computer must end with it: lists in id order, a list of conflicts emptied
-// taken as none, and the time of the last back-up (this computer's own) left out.
+// taken as none, and what is this computer's own left out: the time of its last back-up and the
+// mark of its log.
 window.__e2eFacts = (doc) => {
   const copy = JSON.parse(JSON.stringify(doc));
   for (const [key, value] of Object.entries(copy)) {
     if (Array.isArray(value)) copy[key] = value.sort((a, b) => (a.id < b.id ? -1 : 1));
   }
   delete copy.settings.lastBackupAt;
+  delete copy.logMark;
   if (copy.conflicts && !copy.conflicts.length) delete copy.conflicts;
   return copy;
 };

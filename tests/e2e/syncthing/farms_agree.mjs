@@ -13,7 +13,10 @@ const expect = (holds, what) => { if (!holds) problems.push(what); };
 
 const byId = (doc) => Object.fromEntries(Object.entries(doc).map(([part, value]) =>
   [part, Array.isArray(value) ? [...value].sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0)) : value]));
+// Each computer's document marks its own log (logMark): the one part that is each side's own.
+const ownParts = new Set(['logMark']);
 for (const part of new Set([...Object.keys(office), ...Object.keys(kitchen)])) {
+  if (ownParts.has(part)) continue;
   expect(isDeepStrictEqual(byId(office)[part], byId(kitchen)[part]), `the two documents' ${part} differ`);
 }
 const animals = office.animals.filter((a) => a.status === 'active' && !a.enteredInError);

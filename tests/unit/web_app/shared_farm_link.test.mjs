@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Farm } from '../../../resources/web/js/core/farm.js';
-import { COMPACT_EVERY, MANY_FACTS, SharedFarmLink } from '../../../resources/web/js/core/shared_farm.js';
+import { COMPACT_EVERY, LOG_MARK, MANY_FACTS, SharedFarmLink } from '../../../resources/web/js/core/shared_farm.js';
 import { stateName, stateNumber } from '../../../resources/web/js/rules/shared_files.js';
 import { createEmptyDocument } from '../../../resources/web/js/rules/schema.js';
 import { computerLines } from '../../../resources/web/js/rules/sharing_words.js';
@@ -44,6 +44,7 @@ function computer(folder, { wallMs = Date.parse('2027-05-01T08:00:00Z') } = {}) 
       return { ok: true };
     },
     sharedWrite: ({ name, content, saveId }) => {
+      if (c.stickOut) return { ok: false, error: 'The shared folder is not there.' };
       if (!c.folder.has(c.sharing.computer)) c.folder.set(c.sharing.computer, new Map());
       ownFiles().set(name, saveId ? c.parts.get(saveId).join('') : content);
       return { ok: true };
@@ -86,6 +87,8 @@ function facts(c) {
     if (Array.isArray(value)) doc[key] = value.sort((a, b) => (a.id < b.id ? -1 : 1));
   }
   delete doc.settings.lastBackupAt;
+  // Each computer's document marks its own log.
+  delete doc[LOG_MARK];
   // A list of conflicts emptied is no different from none.
   if (doc.conflicts && !doc.conflicts.length) delete doc.conflicts;
   return doc;
@@ -259,29 +262,49 @@ test('a photo of one computer reaches the other, also when its file comes after 
   assert.ok(kitchen.photoFiles.has('p_second'));
 });
 
-test('a start carries on from the folder, with a change that its log never got', async () => {
-  const { stick, office, kitchen } = await sharedPair();
-  office.wallMs += 30_000;
-  office.farm.saveAnimal({ ...office.farm.doc.animals[0], notes: 'in lamb' });
-  await office.link.written();
-  await kitchen.link.folderChanged();
-  addEwe(kitchen, 'UK0 712345 00303', 'Clover');
-  await kitchen.link.written();
-  // The kitchen's app starts again on its saved farm, in which one change never reached the log.
-  const again = computer(stick, { wallMs: kitchen.wallMs + 5000 });
-  again.sharing = { computer: kitchen.link.node, folder: '/media/usb' };
-  const saved = JSON.parse(JSON.stringify(kitchen.farm.doc));
-  saved.animals.find((a) => a.name === 'Clover').notes = 'typed while the stick was out';
-  again.farm.replaceDocument(saved);
-  assert.equal(await again.link.start(), true);
-  await again.link.written();
-  await office.link.folderChanged();
-  const clover = office.farm.doc.animals.find((a) => a.name === 'Clover');
-  assert.equal(clover.notes, 'typed while the stick was out');
-  assert.deepEqual(facts(office), facts(again));
-  assert.deepEqual(again.link.otherComputers().map((o) => o.name), ['Office']);
-  assert.equal(again.link.otherComputers()[0].lastChangeAt, office.wallMs, 'heard from at its last change');
-});
+// The kitchen's app starts again on the farm it saved last. Its latest change either reached the
+// log, so the document's mark is the log's and the start writes nothing, or did not (the folder
+// was away, or the app died between saving it and writing its entry): the saved document then
+// bears a mark that no entry in the log bears.
+for (const { missed, lastChange } of [
+  { missed: false, lastChange: () => {} },
+  { missed: true, lastChange: (kitchen) => { kitchen.stickOut = true; } },
+]) {
+  test(`a start carries on from the folder, ${missed ? 'with' : 'after'} a change that its log ${
+    missed ? 'never got' : 'got'}`, async () => {
+    const { stick, office, kitchen } = await sharedPair();
+    office.wallMs += 30_000;
+    office.farm.saveAnimal({ ...office.farm.doc.animals[0], notes: 'in lamb' });
+    await office.link.written();
+    await kitchen.link.folderChanged();
+    const clover = addEwe(kitchen, 'UK0 712345 00303', 'Clover');
+    await kitchen.link.written();
+    lastChange(kitchen);
+    kitchen.wallMs += 1000;
+    kitchen.farm.saveAnimal({ ...clover, notes: 'typed at the end' });
+    await kitchen.link.written();
+    const logBefore = JSON.stringify([...stick.get(kitchen.link.node)]);
+    const again = computer(stick, { wallMs: kitchen.wallMs + 5000 });
+    again.sharing = { computer: kitchen.link.node, folder: '/media/usb' };
+    again.farm.replaceDocument(JSON.parse(JSON.stringify(kitchen.farm.doc)));
+    assert.equal(await again.link.start(), true);
+    await again.link.written();
+    const logAfter = JSON.stringify([...stick.get(kitchen.link.node)]);
+    assert.equal(logAfter !== logBefore, missed, 'only a change the log lacks is written at start');
+    await office.link.folderChanged();
+    assert.equal(office.farm.doc.animals.find((a) => a.name === 'Clover').notes, 'typed at the end');
+    assert.deepEqual(facts(office), facts(again));
+    // The first merge after the start draws onto the farm the start found: the same farm again.
+    office.wallMs += 60_000;
+    office.farm.saveAnimal({ ...office.farm.doc.animals.find((a) => a.name === 'Clover'), notes: 'scanned' });
+    addEwe(office, 'UK0 712345 00404', 'Bryony');
+    await office.link.written();
+    await again.link.folderChanged();
+    assert.deepEqual(facts(again), facts(office));
+    assert.deepEqual(again.link.otherComputers().map((o) => o.name), ['Office']);
+    assert.equal(again.link.otherComputers()[0].lastChangeAt, office.wallMs, 'heard from at its last change');
+  });
+}
 
 test('a share or a join that the app did not live to finish is finished at the next start', async () => {
   const stick = usbStick();

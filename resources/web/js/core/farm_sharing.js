@@ -50,6 +50,13 @@ export class FarmSharing {
     return taken;
   }
 
+  // The farm here is known to be the one the state makes (its log holds every change of it): the
+  // next drawing starts from it rather than drawing the whole farm again.
+  drawnIs(doc) {
+    this.drawn = doc;
+    this.changed = new Set();
+  }
+
   farm() {
     this.drawn = this.drawn ? renderChangedFarm(this.state, this.drawn, this.changed) : renderFarm(this.state);
     this.changed = new Set();

@@ -34,6 +34,19 @@ const PART_UNITS = 1 << 20;
 const photosAdded = (entries) => entries.flatMap((e) => e.edits).filter((edit) => edit.part === 'photos' && edit.add)
   .map((edit) => edit.id);
 
+// The document's mark of the log: the mark of this computer's log entry that holds its latest
+// change. It is set with the change itself, so every saved document carries the mark of its own
+// state; the entry carries it into the log only when written, so a document whose mark the log's
+// last entry bears holds nothing the log lacks, and a start need not look for unlogged changes.
+export const LOG_MARK = 'logMark';
+
+// Gives a new entry of this computer's log its mark, and the document the same one.
+export function markLogged(doc, entry) {
+  entry.mark = newId('lm');
+  doc[LOG_MARK] = entry.mark;
+  return entry.mark;
+}
+
 const seenCount = (state) => Object.values(state.seen).reduce((sum, n) => sum + n, 0);
 
 export class SharedFarmLink {
@@ -97,7 +110,7 @@ export class SharedFarmLink {
       const chosen = await this.#choose('shareFarm', name);
       if (!chosen.ok) return chosen;
       this.sharing = FarmSharing.share(this.node, this.farm.doc);
-      this.name = name;
+      Object.assign(this, { name, lastMark: null });
       this.segment = { number: 1, entries: [] };
       this.#putPhotos((this.farm.doc.photos || []).map((p) => p.id));
       const failure = (await this.#writeState()) || (await this.#writeComputer());
@@ -120,7 +133,7 @@ export class SharedFarmLink {
         this.sharing = null;
         return { ok: false, error: `The shared farm could not be read, so nothing was joined: ${unfit}` };
       }
-      Object.assign(this, { sharing: read.sharing, segment: read.segment, name });
+      Object.assign(this, { sharing: read.sharing, segment: read.segment, lastMark: read.lastMark, name });
       await this.#takeSharedFarm();
       this.#tell();
       return { ok: true, folder: this.folder };
@@ -153,7 +166,7 @@ export class SharedFarmLink {
     this.name = kept ? kept.name : '';
     const read = await this.#readFolder({ taken: null });
     if (!read.error) {
-      Object.assign(this, { sharing: read.sharing, segment: read.segment });
+      Object.assign(this, { sharing: read.sharing, segment: read.segment, lastMark: read.lastMark });
       await this.#takeSharedFarm();
       return this.failure;
     }
@@ -199,9 +212,18 @@ export class SharedFarmLink {
     }
     const entry = this.sharing.record(withoutConflicts(change), this.nowMs());
     if (entry) this.#append(entry);
+    else this.#markDocument(null);
+  }
+
+  // The document bears `mark`; a change that made no entry leaves none, and the next start
+  // compares, to be sure.
+  #markDocument(mark) {
+    if (mark) this.farm.doc[LOG_MARK] = mark;
+    else delete this.farm.doc[LOG_MARK];
   }
 
   #append(entry) {
+    this.lastMark = markLogged(this.farm.doc, entry);
     this.#putPhotos(photosAdded([entry]));
     const number = segmentOf(entry.n);
     if (number !== this.segment.number) this.segment = { number, entries: [] };
@@ -334,7 +356,9 @@ export class SharedFarmLink {
     const ownEntries = entries.filter((e) => e.node === this.node);
     const last = sharing.lastNumber;
     const number = segmentOf(last + 1);
-    return { sharing, later: entries.filter((e) => !known.includes(e)),
+    const lastOwn = ownEntries.find((e) => e.n === last);
+    const lastMark = lastOwn && typeof lastOwn.mark === 'string' ? lastOwn.mark : null;
+    return { sharing, lastMark, later: entries.filter((e) => !known.includes(e)),
       segment: { number, entries: ownEntries.filter((e) => segmentOf(e.n) === number && e.n <= last) } };
   }
 
@@ -397,8 +421,10 @@ export class SharedFarmLink {
     const kept = mine ? readComputer(await this.#readText(this.node, COMPUTER_FILE)) : null;
     const read = await this.#readFolder({ taken: kept ? kept.taken : {} });
     if (read.error) return `The shared folder could not be read: ${read.error}`;
-    Object.assign(this, { sharing: read.sharing, segment: read.segment, name: kept ? kept.name : '' });
-    this.#recordUnlogged();
+    Object.assign(this, { sharing: read.sharing, segment: read.segment, name: kept ? kept.name : '',
+      lastMark: read.lastMark });
+    if (this.lastMark && this.farm.doc[LOG_MARK] === this.lastMark) this.sharing.drawnIs(this.farm.doc);
+    else this.#recordUnlogged();
     const merged = await this.#mergeEntries(read.later);
     return merged.error || null;
   }
@@ -410,7 +436,9 @@ export class SharedFarmLink {
     writeDrawnFarm(edit, known, this.farm.doc);
     const change = withoutConflicts(edit.describe('catchUp', 0, new Date(this.nowMs()).toISOString()));
     const entry = this.sharing.record(change, this.nowMs());
+    // Nothing differed: the farm here is the log's, as its last entry marks it.
     if (entry) this.#append(entry);
+    else this.#markDocument(this.lastMark);
   }
 
   async #mergeOthers() {
