@@ -437,8 +437,14 @@ double FarmStore::lastRotation() {
 std::filesystem::path FarmStore::sharedFarmPath() const { return folder_ / kSharedFarmName; }
 
 std::optional<SharedFarm> FarmStore::sharedFarm() {
-    std::optional<std::string> text;
-    queue_.sync([&] { text = readWholeFile(sharedFarmPath()); });
+    std::optional<SharedFarm> sharing;
+    queue_.sync([&] { sharing = sharedFarmHere(); });
+    return sharing;
+}
+
+// Runs on queue_.
+std::optional<SharedFarm> FarmStore::sharedFarmHere() const {
+    const std::optional<std::string> text = readWholeFile(sharedFarmPath());
     return text ? readSharedFarmText(*text) : std::nullopt;
 }
 
@@ -496,13 +502,17 @@ std::optional<Failure> FarmStore::stopSharing() {
     return failure;
 }
 
-std::optional<Failure> FarmStore::writeSharedFile(std::string_view name, std::string_view text) {
-    if (auto refusal = refusalWithoutLock()) return refusal;
-    const std::optional<SharedFarm> sharing = sharedFarm();
-    if (!sharing) return Failure{kNotShared};
-    std::optional<Failure> failure;
-    queue_.sync([&] { failure = writeOwnSharedFile(sharing->folder, sharing->computer, name, text); });
-    return failure;
+void FarmStore::writeSharedFileInOrder(std::string name, std::vector<std::string> parts, PersistDone done) {
+    queue_.async([this, name = std::move(name), parts = std::move(parts), done = std::move(done)] {
+        const std::optional<SharedFarm> sharing = sharedFarmHere();
+        std::optional<Failure> failure = refusalWithoutLock();
+        if (!failure && !sharing) failure = Failure{kNotShared};
+        if (!failure) {
+            const std::vector<std::string_view> views(parts.begin(), parts.end());
+            failure = writeOwnSharedFile(sharing->folder, sharing->computer, name, views);
+        }
+        if (done) done(std::move(failure));
+    });
 }
 
 platform::Result<std::vector<SharedFile>> FarmStore::otherComputersFiles() {

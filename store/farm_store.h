@@ -145,9 +145,10 @@ public:
     // Ends the sharing here (the page's way back from a join it could not finish): the farm is
     // then as one never shared. Returns why it could not.
     [[nodiscard]] std::optional<platform::Failure> stopSharing();
-    // Writes this computer's file `name` into the shared folder, after every save handed over
-    // before. Returns why it could not (also while the farm is not shared).
-    [[nodiscard]] std::optional<platform::Failure> writeSharedFile(std::string_view name, std::string_view text);
+    // Writes this computer's file `name`, its text given as parts, into the shared folder on the
+    // writer thread, after every save handed over before. Like persistInOrder, it returns at once
+    // and gives `done` why it could not (also while the farm is not shared), or nothing.
+    void writeSharedFileInOrder(std::string name, std::vector<std::string> parts, PersistDone done);
     // The other computers' files in the shared folder.
     [[nodiscard]] platform::Result<std::vector<SharedFile>> otherComputersFiles();
     // The text of another computer's file, bounded (kSharedFileLimit).
@@ -196,6 +197,7 @@ private:
     [[nodiscard]] BackupOpening openBackupFile(const std::filesystem::path& source);
     [[nodiscard]] std::optional<platform::Failure> keepStagedPhoto(const std::filesystem::path& staged);
     [[nodiscard]] platform::Result<std::vector<SharedFile>> sharingFolderFiles(const SharedFarm& sharing);
+    [[nodiscard]] std::optional<SharedFarm> sharedFarmHere() const;
 
     SerialQueue queue_;
     double lastRotation_ = kNeverRotated;  // touched only on queue_

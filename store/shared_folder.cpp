@@ -88,6 +88,11 @@ bool isSharedFileName(std::string_view text) {
 
 std::optional<platform::Failure> writeOwnSharedFile(const std::filesystem::path& folder, std::string_view computer,
                                                     std::string_view name, std::string_view text) {
+    return writeOwnSharedFile(folder, computer, name, std::span<const std::string_view>(&text, 1));
+}
+
+std::optional<platform::Failure> writeOwnSharedFile(const std::filesystem::path& folder, std::string_view computer,
+                                                    std::string_view name, std::span<const std::string_view> parts) {
     if (!isComputerId(computer) || !isSharedFileName(name))
         return platform::Failure{"Not a file this computer keeps: " + std::string(name)};
     struct stat info {};
@@ -99,7 +104,13 @@ std::optional<platform::Failure> writeOwnSharedFile(const std::filesystem::path&
     struct stat ownInfo {};
     if (::lstat(own.c_str(), &ownInfo) != 0 || !S_ISDIR(ownInfo.st_mode))
         return describe("Not a folder:", own, ENOTDIR);
-    return writeFileDurably(own / std::string(name), text, 0666);
+    // The parts go one after the other into the one file: a large state is not joined in memory.
+    return writeFileDurablyWith(own / std::string(name), 0666, [parts](int fd) {
+        for (const std::string_view part : parts) {
+            if (std::error_code error = writeAll(fd, part)) return error;
+        }
+        return std::error_code{};
+    });
 }
 
 std::optional<platform::Failure> removeOwnSharedFile(const std::filesystem::path& folder, std::string_view computer,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,6 +49,10 @@ struct SharedFile {
 [[nodiscard]] std::optional<platform::Failure> writeOwnSharedFile(const std::filesystem::path& folder,
                                                                   std::string_view computer, std::string_view name,
                                                                   std::string_view text);
+// The same, the file's text given as parts written in turn.
+[[nodiscard]] std::optional<platform::Failure> writeOwnSharedFile(const std::filesystem::path& folder,
+                                                                  std::string_view computer, std::string_view name,
+                                                                  std::span<const std::string_view> parts);
 
 // Removes this computer's file `name` from its own sub-folder (a compacted state that a later one
 // has replaced); a file already gone is no failure. Returns why it could not.

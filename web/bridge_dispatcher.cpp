@@ -207,22 +207,22 @@ void BridgeDispatcher::sharedFarm(const platform::ScriptMessageReply& reply) {
 void BridgeDispatcher::sharedWrite(nlohmann::json& message, const platform::ScriptMessageReply& reply) {
     const std::string* name = bridgeTextField(message, "name");
     if (!name) return replyWithError(reply, kBadMessage);
-    std::string content;
+    std::vector<std::string> parts;
     if (const std::string* saveId = bridgeTextField(message, "saveId")) {
         const std::optional<std::int64_t> count = bridgeCountField(message, "parts");
         if (!count) return replyWithError(reply, kBadMessage);
         auto finished = sharedParts_.finish(*saveId, *count);
         if (auto* failure = std::get_if<platform::Failure>(&finished))
             return replyWithValue(reply, bridgeFailure(std::move(*failure)));
-        for (const std::string& part : std::get<std::vector<std::string>>(finished)) content += part;
+        parts = std::get<std::vector<std::string>>(std::move(finished));
     } else if (std::optional<std::string> text = bridgeTakeText(message, "content")) {
-        content = std::move(*text);
+        parts.push_back(std::move(*text));
     } else {
         return replyWithError(reply, kBadMessage);
     }
-    if (auto failure = store_.writeSharedFile(*name, content))
-        return replyWithValue(reply, bridgeFailure(std::move(*failure)));
-    replyWithValue(reply, bridgeOk());
+    // Written on the store's thread and answered on a later turn, as a save is: a log segment at
+    // each change, or a state of many megabytes, never holds the main thread for its fsync.
+    store_.writeSharedFileInOrder(*name, std::move(parts), answerOnTheMainQueue(reply));
 }
 
 void BridgeDispatcher::stopSharing(const platform::ScriptMessageReply& reply) {
